@@ -1,0 +1,45 @@
+# One static library per layer. Each globs its own folders, so adding a
+# source file to a layer's folder is all it takes.
+
+function(game_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;RECURSIVE_DIRS;EXCLUDE;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${L_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir ${L_RECURSIVE_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern ${L_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    # A layer whose folders hold no source yet still links.
+    set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${sources} "")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# The OS layer: SDL2 and POSIX in place of the Windows services.
+game_layer(game_os
+  DIRS platform/os
+  DEPS PkgConfig::SDL2 Threads::Threads)
+target_compile_definitions(game_os PRIVATE
+  GAME_BUILD_DATE="${GAME_BUILD_DATE}" GAME_BUILD_TIME="${GAME_BUILD_TIME}")
+
+# Engine core: log, containers, strings, files, archives, XML, save stream.
+game_layer(game_core
+  DIRS engine/main/Logger platform/resource
+  RECURSIVE_DIRS engine/core
+  DEPS game_os PkgConfig::TINYXML PkgConfig::MINIZIP ZLIB::ZLIB)
+
+# Engine platform layer: window, pictures, batches, images, text, video.
+game_layer(game_platform
+  DIRS platform _sdk/Pellor
+  DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
+       PkgConfig::OGG PkgConfig::THEORA)

@@ -1,0 +1,50 @@
+#include "platform/os/Process.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace os {
+namespace {
+ExitHook gExitHook = nullptr;
+LocalTimeSource gTimeSource = nullptr;
+}  // namespace
+
+void ExitProcess(int code) {
+    if (gExitHook) gExitHook(code);
+    std::exit(code);
+}
+
+void SetExitHook(ExitHook hook) { gExitHook = hook; }
+
+bool IsDebuggerPresent() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return false;
+    char line[256];
+    long pid = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "TracerPid:", 10) == 0) {
+            pid = std::strtol(line + 10, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return pid != 0;
+}
+
+void DebugBreak() { std::raise(SIGTRAP); }
+
+LocalTime GetLocalTime() {
+    if (gTimeSource) return gTimeSource();
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return {static_cast<uint32_t>(parts.tm_hour), static_cast<uint32_t>(parts.tm_min),
+            static_cast<uint32_t>(parts.tm_sec)};
+}
+
+void SetLocalTimeSource(LocalTimeSource source) { gTimeSource = source; }
+
+}  // namespace os

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// Process-level services of the OS layer: ending the process, the debugger
+// check and the local time of day, each with a thin seam for tests.
+namespace os {
+
+// Ends the process with the given code through the normal exit path (static
+// destructors run). Tests may install a hook; when the hook returns, the
+// process still ends.
+[[noreturn]] void ExitProcess(int code);
+using ExitHook = void (*)(int code);
+void SetExitHook(ExitHook hook);  // null restores the real exit
+
+// True when a tracer (a debugger) is attached to this process.
+bool IsDebuggerPresent();
+
+// Breaks into an attached debugger.
+void DebugBreak();
+
+struct LocalTime {
+    uint32_t hour = 0, minute = 0, second = 0;
+};
+using LocalTimeSource = LocalTime (*)();
+LocalTime GetLocalTime();
+void SetLocalTimeSource(LocalTimeSource source);  // null restores the system clock
+
+}  // namespace os

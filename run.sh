@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and runs it from its home folder
+# (demo/). Without a display it runs on a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TESTS=OFF >/dev/null
+cmake --build build --target game
+cd demo
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec ../build/game
+else
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ../build/game
+fi

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the game and the tests need.
+# Quiet and quick when everything is present; refreshes the package lists only
+# when something has to be installed.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config ccache
+  # tests
+  googletest libgtest-dev libgmock-dev
+  # engine core
+  libtinyxml-dev zlib1g-dev libminizip-dev zip tar
+  # platform layer
+  libpng-dev libjpeg62-turbo-dev libfreetype-dev
+  libogg-dev libtheora-dev libvorbis-dev
+  libsdl2-dev libsdl2-mixer-dev libgl-dev
+  # scripts
+  liblua5.1-0-dev
+  # headless window and OpenGL for tests: Xvfb with Mesa's software renderer
+  xvfb xauth libgl1-mesa-dri
+  # test fixtures: fonts, and images written by another encoder
+  fonts-dejavu-core imagemagick
+  # fuzz targets (clang with libFuzzer)
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
