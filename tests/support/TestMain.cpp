@@ -1,0 +1,21 @@
+// The main() of every test executable: tests never show a real message box
+// and never need a sound device, whatever the caller's environment holds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+extern "C" {
+// Read by the sanitizer runtimes before main().
+const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+const char* __lsan_default_options() {
+    return "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0";
+}
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+}
+
+int main(int argc, char** argv) {
+    setenv("GAME_HEADLESS", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
