@@ -17,6 +17,7 @@ os::MessageBoxResult RecordBox(const os::MessageBoxRequest& request) {
     gSteps.push_back("box " + request.caption + ": " + request.text);
     EXPECT_EQ(request.icon, os::MessageBoxIcon::Warning);
     EXPECT_EQ(request.buttons, os::MessageBoxButtons::Ok);
+    EXPECT_EQ(request.owner, nullptr);
     return os::MessageBoxResult::Ok;
 }
 
@@ -25,6 +26,7 @@ protected:
     KMiscToolsBox() {
         gSteps.clear();
         os::SetMessageBoxSink(RecordBox);
+        os::SetMessageBoxOwner(&gSteps);  // a game window exists
         KMiscTools::MessageBoxHooks hooks;
         hooks.showHiddenCursor = [] {
             gSteps.push_back("show cursor");
@@ -37,6 +39,7 @@ protected:
     ~KMiscToolsBox() override {
         KMiscTools::setMessageBoxHooks({});
         os::SetMessageBoxSink(nullptr);
+        os::SetMessageBoxOwner(nullptr);
     }
 };
 
