@@ -120,7 +120,7 @@ void OFileSystem::RemoveAll(const char* path) { fs::remove_all(path); }
 bool OFileSystem::HasRootName(const char* path) {
     if (!path || !path[0]) return false;
     if (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return true;
-    if (IsSeparator(path[0]) && IsSeparator(path[1])) return path[2] != 0 && !IsSeparator(path[2]);
+    if (IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] != 0 && !IsSeparator(path[2])) return true;
     return path[0] == '/';
 }
 

@@ -187,7 +187,8 @@ TEST(OFileSystem, RootNames) {
     const std::pair<const char*, bool> cases[] = {
         {"C:\\game\\data", true}, {"d:/x", true},      {"\\\\server\\share", true},
         {"//server/share", true}, {"/home/u/a", true}, {"data/a.xml", false},
-        {"\\data\\a.xml", false}, {"\\\\", false},     {":x", false},
+        {"\\data\\a.xml", false}, {"\\\\", false},     {"///x", true},
+        {":x", false},
         {"1:x", false},           {"", false},
     };
     for (auto [path, root] : cases) EXPECT_EQ(OFileSystem::HasRootName(path), root) << path;
