@@ -89,6 +89,11 @@ TEST_F(TarArchive, ReadInTheMiddleOfAnEntryUnscramblesByArchiveOffset) {
     ASSERT_EQ(resource.seek(2, -990), K_RES_OK);
     ASSERT_EQ(resource.read(bytes, sizeof bytes), K_RES_OK);
     EXPECT_EQ(std::string(bytes, sizeof bytes), second.substr(2010, 100));
+    // A file still open when the archives go keeps the archive file alive.
+    KResource::cleanup();
+    ASSERT_EQ(resource.seek(0, 0), K_RES_OK);
+    ASSERT_EQ(resource.read(bytes, sizeof bytes), K_RES_OK);
+    EXPECT_EQ(std::string(bytes, sizeof bytes), second.substr(0, 100));
 }
 
 TEST_F(TarArchive, TwoThreadsReadOneArchiveAtOnce) {
