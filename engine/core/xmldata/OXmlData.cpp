@@ -64,7 +64,8 @@ bool OXmlData::Load() {
     }
     TiXmlElement* root = Document->FirstChildElement();
     if (!root || (!RootName.empty() && RootName != root->Value())) {
-        if (ReportErrors) O_WARNING("Root string does not match. Not valid file: %s:", FileName.c_str());
+        if (ReportErrors)
+            O_WARNING("Root string does not match. Not valid file: %s:", FileName.c_str());
         return false;
     }
     RootElement = root;
@@ -80,7 +81,8 @@ OXmlDataElement OXmlData::CaptureFirstElement() {
     AddRef();
     TiXmlElement* first = RootElement ? RootElement->FirstChildElement() : nullptr;
     if (!first) {
-        if (ReportErrors) O_WARNING("There is only a root Element in this XML file: %s", FileName.c_str());
+        if (ReportErrors)
+            O_WARNING("There is only a root Element in this XML file: %s", FileName.c_str());
         return OXmlDataElement::NullElement;
     }
     return OXmlDataElement(FileName, first);

@@ -75,7 +75,8 @@ float OXmlDataElement::GetFloat(const char* name, float defaultValue) const {
         return defaultValue;
     }
     // Beyond the float range is infinity, not an undefined narrowing.
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::copysign(INFINITY, static_cast<float>(value));
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        return std::copysign(INFINITY, static_cast<float>(value));
     return static_cast<float>(value);
 }
 

@@ -8,8 +8,8 @@
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/LogCapture.h"
-#include "tools/PakBuilder.h"
 #include "tests/support/TempDir.h"
+#include "tools/PakBuilder.h"
 
 using testsupport::LogCapture;
 using testsupport::TempDir;
@@ -23,7 +23,9 @@ protected:
     OXmlDataTest() { OXmlDataCache::New(); }
     ~OXmlDataTest() override { OXmlDataCache::Delete(); }
 
-    std::string File(const std::string& name, const std::string& text) { return Temp.Write(name, text); }
+    std::string File(const std::string& name, const std::string& text) {
+        return Temp.Write(name, text);
+    }
 
     LogCapture Log;
     TempDir Temp;
@@ -68,7 +70,8 @@ TEST_F(OXmlDataTest, AFileWithAnotherRootIsNotCached) {
 TEST_F(OXmlDataTest, LoadErrorsAreWarnedWithTheirRow) {
     const std::string broken = "<root>\n  <a>\n  <b x=\"1\"/>\n</root>\n";
     std::string crlf = broken;
-    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+        crlf.insert(at, "\r");
     struct Case {
         std::string name, text;
         std::string warning;  // after "Load file error: <path>, Desc: "
@@ -80,11 +83,13 @@ TEST_F(OXmlDataTest, LoadErrorsAreWarnedWithTheirRow) {
     for (const Case& c : cases) {
         std::string path = File(c.name, c.text);
         EXPECT_EQ(OXmlDataCache::G()->Load(path.c_str(), true, "root", true), nullptr);
-        EXPECT_TRUE(Log.Contains("Load file error: " + path + ", Desc: " + c.warning)) << Log.Text();
+        EXPECT_TRUE(Log.Contains("Load file error: " + path + ", Desc: " + c.warning))
+            << Log.Text();
     }
     std::string missing = Temp / "missing.xml";
     EXPECT_EQ(OXmlDataCache::G()->Load(missing.c_str(), true, "root", true), nullptr);
-    EXPECT_TRUE(Log.Contains("Load file error: " + missing + ", Desc: Failed to open file, Row: 0"));
+    EXPECT_TRUE(
+        Log.Contains("Load file error: " + missing + ", Desc: Failed to open file, Row: 0"));
 
     std::string quiet = File("quiet.xml", "<other/>");
     size_t lines = Log.Lines().size();
@@ -103,7 +108,8 @@ TEST_F(OXmlDataTest, TypedGettersReadWithDefaultsAndWarnings) {
     OXmlDataElement e = data->CaptureFirstElement();
     EXPECT_EQ(e.GetInt32("i", 5), 12);
     EXPECT_EQ(e.GetInt32("bad", 5), 5);
-    EXPECT_TRUE(Log.Contains("Attribute: bad has wrong type in XML file: " + path + ", Element: e"));
+    EXPECT_TRUE(
+        Log.Contains("Attribute: bad has wrong type in XML file: " + path + ", Element: e"));
     EXPECT_EQ(e.GetInt32("big", 5), 5);
     EXPECT_EQ(e.GetFloat("f", 0), 25.0f);
     EXPECT_EQ(e.GetFloat("s", 1.5f), 1.5f);
@@ -112,14 +118,16 @@ TEST_F(OXmlDataTest, TypedGettersReadWithDefaultsAndWarnings) {
     struct BoolCase {
         const char* name;
         bool defaultValue, expected;
-    } bools[] = {{"t", false, true},   {"one", false, true}, {"zero", true, false},
-                 {"no", true, false},  {"yes", false, false}, {"yes", true, true}};
-    for (const BoolCase& c : bools) EXPECT_EQ(e.GetBool(c.name, c.defaultValue), c.expected) << c.name;
+    } bools[] = {{"t", false, true},  {"one", false, true},  {"zero", true, false},
+                 {"no", true, false}, {"yes", false, false}, {"yes", true, true}};
+    for (const BoolCase& c : bools)
+        EXPECT_EQ(e.GetBool(c.name, c.defaultValue), c.expected) << c.name;
 
     EXPECT_FALSE(Log.Contains("missing from XML file"));
     EXPECT_EQ(e.GetInt32("absent", 7), 7);
-    EXPECT_TRUE(Log.Contains("OXmlDataElement::GetInt32() - Attribute: absent missing from XML file: " +
-                             path + ", Element: e"));
+    EXPECT_TRUE(Log.Contains(
+        "OXmlDataElement::GetInt32() - Attribute: absent missing from XML file: " + path +
+        ", Element: e"));
     EXPECT_TRUE(e.GetBool("absent2", true));
     EXPECT_TRUE(Log.Contains("OXmlDataElement::GetBool() - Attribute: absent2 missing"));
 
@@ -232,7 +240,8 @@ TEST_F(OXmlDataTest, ReadsADocumentFromAnArchive) {
     OFileSystem::SetHomePath(Temp.Path().string());
     OFileSystem::AddDataDirectory("data");
     KResource::cleanup();
-    File("packed/gui/menu.gui", "<gui>\r\n  <button id=\"play\" align_x=\"right\" align_y=\"top\"/>\r\n</gui>");
+    File("packed/gui/menu.gui",
+         "<gui>\r\n  <button id=\"play\" align_x=\"right\" align_y=\"top\"/>\r\n</gui>");
     std::string error;
     ASSERT_TRUE(pak::BuildZip(Temp / "packed", Temp / "data.pak", "archive key", &error)) << error;
     ASSERT_EQ(KResource::addArchive((Temp / "data.pak").c_str(), "archive key"), K_RES_OK);
