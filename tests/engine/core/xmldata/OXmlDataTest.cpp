@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/OFileSystem.h"
@@ -102,7 +104,7 @@ TEST_F(OXmlDataTest, TypedGettersReadWithDefaultsAndWarnings) {
     std::string path = File("values.xml",
                             "<r><e i=\"12abc\" bad=\"abc\" big=\"99999999999\" f=\"2.5e1\" "
                             "t=\"TRUE\" one=\"1\" zero=\"0\" no=\"False\" yes=\"yes\" "
-                            "pos_x=\"3\" pos_y=\"-4.5\" s=\"text\"/></r>");
+                            "pos_x=\"3\" pos_y=\"-4.5\" s=\"text\" huge=\"-1e300\"/></r>");
     OXmlData* data = OXmlDataCache::G()->Load(path.c_str(), true, "r", true);
     ASSERT_NE(data, nullptr);
     OXmlDataElement e = data->CaptureFirstElement();
@@ -113,6 +115,7 @@ TEST_F(OXmlDataTest, TypedGettersReadWithDefaultsAndWarnings) {
     EXPECT_EQ(e.GetInt32("big", 5), 5);
     EXPECT_EQ(e.GetFloat("f", 0), 25.0f);
     EXPECT_EQ(e.GetFloat("s", 1.5f), 1.5f);
+    EXPECT_EQ(e.GetFloat("huge", 0), -INFINITY);
     EXPECT_EQ(e.GetVector2("pos", 0, 0), OVector2(3, -4.5f));
     EXPECT_STREQ(e.GetString("s", "d"), "text");
     struct BoolCase {
@@ -252,6 +255,16 @@ TEST_F(OXmlDataTest, ReadsADocumentFromAnArchive) {
     EXPECT_EQ(play.GetAlign(), 12);
     data->Release();
     OXmlDataCache::G()->Release(data);
+
+    // An entry cut short inside its archive fails to load rather than parse
+    // whatever part of it could be read.
+    File("cut/gui/cut.gui", "<gui><button id=\"play\"/></gui>" + std::string(400, ' '));
+    ASSERT_TRUE(pak::BuildTar(Temp / "cut", Temp / "cut.pak", "", &error)) << error;
+    std::filesystem::resize_file(Temp / "cut.pak", 512 + 20);
+    ASSERT_EQ(KResource::addArchive((Temp / "cut.pak").c_str(), ""), K_RES_OK);
+    ASSERT_EQ(KResource().open("gui/cut.gui"), K_RES_OK) << "the entry is listed";
+    EXPECT_EQ(OXmlDataCache::G()->Load("gui/cut.gui", true, "gui", true), nullptr);
+    EXPECT_TRUE(Log.Contains("Load file error: gui/cut.gui, Desc: Failed to open file"));
 
     KResource::cleanup();
     OFileSystem::Reset();
