@@ -60,11 +60,6 @@ std::vector<DisplayMode> GetDisplayModes() {
 
 WindowFrame GetCaptionFrame() { return WindowFrame{3, 29, 3, 3}; }
 
-bool IsForegroundAssumed() {
-    const char* v = std::getenv("GAME_ASSUME_FOREGROUND");
-    return v != nullptr && *v != 0 && std::strcmp(v, "0") != 0;
-}
-
 GLWindow::~GLWindow() { Destroy(); }
 
 bool GLWindow::ChoosePixelFormat(int32_t colorBits) {
@@ -181,11 +176,5 @@ const char* GLWindow::GetPlatformExtensions() const {
     const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
     return list ? list : "";
 }
-
-bool GLWindow::HasFocus() const {
-    return Window != nullptr && (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
-
-bool GLWindow::IsInFront() const { return Window != nullptr && (HasFocus() || IsForegroundAssumed()); }
 
 }  // namespace os

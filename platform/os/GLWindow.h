@@ -37,11 +37,6 @@ std::vector<DisplayMode> GetDisplayModes();
 // exists, so a typical caption frame is assumed.
 WindowFrame GetCaptionFrame();
 
-// True when the environment declares every game window to be in front
-// (GAME_ASSUME_FOREGROUND set and not "0"): without a window manager, as
-// under Xvfb, input focus may never arrive.
-bool IsForegroundAssumed();
-
 class GLWindow {
 public:
     GLWindow() = default;
@@ -86,10 +81,6 @@ public:
     bool SetSwapInterval(int32_t interval);
     // The window system's extension list for this window ("" when unknown).
     const char* GetPlatformExtensions() const;
-
-    bool HasFocus() const;
-    // In front: has input focus or the environment says so.
-    bool IsInFront() const;
 
 private:
     SDL_Window* Window = nullptr;
