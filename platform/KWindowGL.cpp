@@ -26,20 +26,11 @@ namespace {
 // The window whose context serves the pixel shaders.
 KWindowGL* gPixelShaderWindow = nullptr;
 
-// Windows widened each byte of the title to one UTF-16 unit; SDL takes the
-// same characters as UTF-8.
-std::string WidenTitle(const char* title) {
-    std::string out;
-    if (title == nullptr) return out;
-    for (size_t i = 0; i < 255 && title[i] != 0; ++i) {
-        const unsigned char c = static_cast<unsigned char>(title[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+// Windows widened each byte of the title to one UTF-16 unit.
+std::u16string WidenTitle(const char* title) {
+    std::u16string out;
+    for (size_t i = 0; title != nullptr && i < 255 && title[i] != 0; ++i)
+        out += static_cast<char16_t>(static_cast<unsigned char>(title[i]));
     return out;
 }
 
@@ -171,10 +162,10 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
 
     // The pixel format belongs to the window from its creation on.
     if (!os::GLWindow::ChoosePixelFormat(ColorDepth)) return failOpen("OpenGL: ChoosePixelFormat ERROR");
-    const std::string wideTitle = WidenTitle(title);
+    const std::string windowTitle = os::Utf16ToUtf8(WidenTitle(title).c_str());
     const os::ScreenRect client = fullScreen ? os::ScreenRect{0, 0, Layout.modeWidth, Layout.modeHeight}
                                              : centredClientRect(Layout.actualWidth, Layout.actualHeight);
-    if (!Window.Create(wideTitle.c_str(), client, fullScreen)) return failOpen("OpenGL: CreateWindowEx ERROR");
+    if (!Window.Create(windowTitle.c_str(), client, fullScreen)) return failOpen("OpenGL: CreateWindowEx ERROR");
 
     if (fullScreen) {
         os::DisplayMode mode{Layout.modeWidth, Layout.modeHeight, ColorDepth, RefreshRate};
@@ -195,7 +186,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         os::SetWindowProcedure(Window.Handle(), KWindowProcedure);
         os::SetWindowUserData(Window.Handle(), this);
         Window.Show();
-        Window.Focus();
+        os::ActivateWindow(Window.Handle());
     }
 
     if (!Window.HasPixelFormat()) return failOpen("OpenGL: SetPixelFormat ERROR");
@@ -384,8 +375,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
         if (os::GetDesktopDisplayMode(&desktop)) ColorDepth = desktop.bitsPerPixel;
         Window.SetPopup(false);
         Window.SetClientRect(centredClientRect(Layout.gameWidth, Layout.gameHeight));
-        Window.Show();
-        Window.Focus();
+        os::ActivateWindow(Window.Handle());
         setGameViewport();
     }
 
@@ -426,7 +416,7 @@ void KWindowGL::leaveFullScreen() {
 }
 
 void KWindowGL::setWindowTitle(const char* title) {
-    if (Window.Exists()) Window.SetTitle(WidenTitle(title).c_str());
+    if (Window.Exists()) os::SetWindowTitle(Window.Handle(), WidenTitle(title).c_str());
 }
 
 void KWindowGL::setFadeLevel(float level) { FadeLevel = level; }

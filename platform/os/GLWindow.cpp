@@ -128,15 +128,6 @@ void GLWindow::Restore() {
         SDL_RestoreWindow(Window);
     }
 }
-void GLWindow::Focus() {
-    if (Window) {
-        SDL_RaiseWindow(Window);
-        SDL_SetWindowInputFocus(Window);
-    }
-}
-void GLWindow::SetTitle(const char* titleUtf8) {
-    if (Window) SDL_SetWindowTitle(Window, titleUtf8);
-}
 void GLWindow::SetPopup(bool popup) {
     if (Window) SDL_SetWindowBordered(Window, popup ? SDL_FALSE : SDL_TRUE);
 }

@@ -65,9 +65,6 @@ public:
     void Show();
     void Minimize();
     void Restore();
-    // Raises the window and asks for input focus.
-    void Focus();
-    void SetTitle(const char* titleUtf8);
     void SetPopup(bool popup);
     void SetClientRect(const ScreenRect& client);
 

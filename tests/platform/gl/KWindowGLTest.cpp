@@ -16,6 +16,8 @@
 #include "platform/KDuvo.h"
 #include "platform/KGLState.h"
 #include "platform/KImage.h"
+#include "platform/KWindowInput.h"
+#include "tests/platform/gl/FakeTargetGraphic.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -29,6 +31,37 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+// The real window system, except that the pointer is a recorded position in
+// client coordinates (the display's own pointer state lags behind warps).
+class PointerWindowSystem : public os::WindowSystem {
+public:
+    explicit PointerWindowSystem(os::WindowSystem& real) : Real(real) {}
+    bool isForeground(os::WindowHandle w) override { return Real.isForeground(w); }
+    void activate(os::WindowHandle w) override { Real.activate(w); }
+    void setCursorVisible(bool visible) override { Real.setCursorVisible(visible); }
+    void setArrowCursor() override { Real.setArrowCursor(); }
+    bool getCursorPosition(os::WindowHandle, int* x, int* y) override {
+        *x = X;
+        *y = Y;
+        return true;
+    }
+    void warpCursor(os::WindowHandle, int x, int y) override {
+        X = x;
+        Y = y;
+    }
+    void clipCursor(os::WindowHandle w, const os::CursorRect* rect) override {
+        Clip = rect ? *rect : os::CursorRect{};
+        Real.clipCursor(w, rect);
+    }
+    void setTitle(os::WindowHandle w, const char* utf8) override { Real.setTitle(w, utf8); }
+
+    int X = 0, Y = 0;
+    os::CursorRect Clip;
+
+private:
+    os::WindowSystem& Real;
+};
 
 class KWindowGLTest : public ::testing::Test {
 protected:
@@ -49,6 +82,12 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
         return Rgb{p[0], p[1], p[2]};
+    }
+
+    void TearDown() override {
+        os::SetWindowSystem(nullptr);
+        KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
+        FakeTargetGraphic::targetsWork = true;
     }
 
     static void ClearTo(float r, float g, float b) {
@@ -171,17 +210,100 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     EXPECT_EQ(ShownPixel(w, Desktop.width / 2, Desktop.height / 2), kWhite);
     EXPECT_EQ(ShownPixel(w, offset, 0), kWhite);
 
+    // The pointer is held in the game area on screen and keeps its game
+    // position across a switch.
+    PointerWindowSystem pointer(os::GetWindowSystem());
+    os::SetWindowSystem(&pointer);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(pointer.Clip.left, offset);
+    EXPECT_EQ(pointer.Clip.right, offset + w.getActualWidth());
+    EXPECT_EQ(pointer.Clip.bottom, Desktop.height);
+    KWindowInput::warpMouse(500, 400);
+    EXPECT_EQ(pointer.X, offset + static_cast<int>(500 * w.layout().scaleX));
+    // Warps truncate to whole screen pixels, so a game pixel may be lost.
+    EXPECT_NEAR(KWindowInput::getCursorX(), 500, 1);
+    EXPECT_NEAR(KWindowInput::getCursorY(), 400, 1);
+
     // leaveFullScreen goes windowed, and the next flip goes back.
     w.leaveFullScreen();
     EXPECT_FALSE(w.fullScreen);
     EXPECT_EQ(w.getActualWidth(), 1366);
     EXPECT_TRUE(Log.Contains("OpenGL: toggling to windowed mode"));
+    EXPECT_NEAR(pointer.X, 500, 1);
+    EXPECT_NEAR(pointer.Y, 400, 1);
     w.flipBackBuffer(false);
     EXPECT_TRUE(w.fullScreen);
     EXPECT_TRUE(Log.Contains("OpenGL: toggling display mode to fullscreen"));
     EXPECT_TRUE(Log.Contains("OpenGL: toggled to fullscreen mode, "));
     EXPECT_EQ(w.layout().offsetX, offset);
+    EXPECT_NEAR(KWindowInput::getCursorX(), 500, 2);
+    EXPECT_NEAR(KWindowInput::getCursorY(), 400, 2);
     EXPECT_TRUE(w.toggleFullScreen(true));  // already there
+    os::SetWindowSystem(nullptr);
+}
+
+TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
+    KWindowGL w;
+    w.setAspectCorrection(false);
+    ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
+    ASSERT_TRUE(w.fullScreen) << Log.Text();
+    EXPECT_EQ(w.getActualWidth(), Desktop.width);
+    EXPECT_EQ(w.layout().offsetX, 0);
+    ClearTo(1, 1, 1);
+    w.flipBackBuffer(false);
+    const int right = Desktop.width - 1, bottom = Desktop.height - 1;
+    EXPECT_EQ(ShownPixel(w, right, Desktop.height / 2), kBlack);
+    EXPECT_EQ(ShownPixel(w, Desktop.width / 2, bottom), kBlack);
+    EXPECT_EQ(ShownPixel(w, right - 2, Desktop.height / 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, 0, Desktop.height / 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, Desktop.width / 2, 0), kWhite);
+}
+
+TEST_F(KWindowGLTest, RenderTargetsRequiredButFailing) {
+    KDuvo::setMakers(K_RENDERER_OPENGL, []() -> KGraphic* { return new FakeTargetGraphic; }, nullptr);
+    FakeTargetGraphic::targetsWork = false;
+    KWindowGL w;
+    w.setMinimumRequirements(512, 0, 1);
+    EXPECT_FALSE(w.openGameWindow(640, 480, -1, true, "Game", 0));
+    for (const char* line : {"OpenGL: render target test failed", "OpenGL: GL extensions: GL_",
+                             "OpenGL: minimum requirement of render targets support not met, ERROR",
+                             "OpenGL: cleaned up"})
+        EXPECT_TRUE(Log.Contains(line)) << line;
+    EXPECT_FALSE(w.glWindow().Exists());
+    FakeTargetGraphic::targetsWork = true;
+    EXPECT_TRUE(w.openGameWindow(640, 480, -1, true, "Game", 0));
+}
+
+TEST_F(KWindowGLTest, FlipClosesRenderTargetsLeftOpen) {
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    FakeTargetGraphic outer, inner;
+    inner.leavesStack = false;  // must not hold the flip for ever
+    outer.beginRenderToTarget();
+    inner.beginRenderToTarget();
+    const size_t before = Log.Lines().size();
+    w.flipBackBuffer(false);
+    EXPECT_EQ(KGLState::targetDepth(), 0);
+    EXPECT_EQ(inner.ends, 1);
+    EXPECT_EQ(outer.ends, 1);
+    const std::vector<std::string> lines = Log.Lines();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_NE(lines[before].find("OpenGL: missing endRenderToTarget"), std::string::npos);
+    EXPECT_NE(lines[before + 1].find("OpenGL: missing endRenderToTarget"), std::string::npos);
+}
+
+TEST_F(KWindowGLTest, DesktopQueries) {
+    KWindowGL w;
+    EXPECT_EQ(w.getDesktopWidth(), Desktop.width);
+    EXPECT_TRUE(w.canFitWindow(640, 480));
+    EXPECT_FALSE(w.canFitWindow(Desktop.width, Desktop.height));  // the frame does not fit
+    static int calls;
+    calls = 0;
+    w.enumerateDisplayModes([](KDisplayMode* mode) {
+        ++calls;
+        return mode->bitsPerPixel > 14 && false;
+    });
+    EXPECT_EQ(calls, 1);  // stops when the callback answers false
 }
 
 TEST_F(KWindowGLTest, BackBufferSavedAsPngDecodesAgain) {
