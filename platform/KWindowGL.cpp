@@ -14,7 +14,6 @@
 #include "platform/KGLState.h"
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
-#include "platform/KImage.h"
 #include "platform/KPixelShader.h"
 #include "platform/KTouchEmulator.h"
 #include "platform/KWindowInput.h"

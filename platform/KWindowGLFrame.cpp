@@ -52,9 +52,11 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
     now = Timing.pace(now);
     Timing.record(now);
 
+    // Cleared first: the switch flips too, and a switch that fails must not
+    // try again from inside its own flip.
     if (ReenterFullScreen) {
-        toggleFullScreen(true);
         ReenterFullScreen = false;
+        toggleFullScreen(true);
     }
 }
 
@@ -138,6 +140,7 @@ void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y
         ClipEnabled = false;
         return;
     }
+    if (CurrentWidth <= 0 || CurrentHeight <= 0) return;  // nothing open to clip
     const float cw = static_cast<float>(CurrentWidth), ch = static_cast<float>(CurrentHeight);
     const int left = static_cast<int>(std::clamp(x1, 0.0f, cw));
     const int right = static_cast<int>(std::clamp(x2, 0.0f, cw));
