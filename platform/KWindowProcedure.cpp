@@ -7,6 +7,11 @@
 
 namespace {
 
+void SetMouse(KWindowEvent* event, int32_t type, int32_t button) {
+    event->type = type;
+    event->button = button;
+}
+
 void FillEvent(KWindow* window, os::WindowHandle hwnd, uint32_t message, os::WPARAM wParam, os::LPARAM lParam,
                KWindowEvent* event) {
     switch (message) {
@@ -52,15 +57,15 @@ void FillEvent(KWindow* window, os::WindowHandle hwnd, uint32_t message, os::WPA
         if (wParam == os::VK_RETURN && (static_cast<uint32_t>(lParam) & os::KEY_ALT_BIT)) event->type = KEVENT_ALT_ENTER;
         break;
     case os::WM_MOUSEMOVE: event->type = KEVENT_MOUSE_MOVE; break;
-    case os::WM_LBUTTONDOWN: event->type = KEVENT_MOUSE_DOWN, event->button = K_BUTTON_LEFT; break;
-    case os::WM_RBUTTONDOWN: event->type = KEVENT_MOUSE_DOWN, event->button = K_BUTTON_RIGHT; break;
-    case os::WM_MBUTTONDOWN: event->type = KEVENT_MOUSE_DOWN, event->button = K_BUTTON_MIDDLE; break;
-    case os::WM_LBUTTONUP: event->type = KEVENT_MOUSE_UP, event->button = K_BUTTON_LEFT; break;
-    case os::WM_RBUTTONUP: event->type = KEVENT_MOUSE_UP, event->button = K_BUTTON_RIGHT; break;
-    case os::WM_MBUTTONUP: event->type = KEVENT_MOUSE_UP, event->button = K_BUTTON_MIDDLE; break;
-    case os::WM_LBUTTONDBLCLK: event->type = KEVENT_DOUBLE_CLICK, event->button = K_BUTTON_LEFT; break;
-    case os::WM_RBUTTONDBLCLK: event->type = KEVENT_DOUBLE_CLICK, event->button = K_BUTTON_RIGHT; break;
-    case os::WM_MBUTTONDBLCLK: event->type = KEVENT_DOUBLE_CLICK, event->button = K_BUTTON_MIDDLE; break;
+    case os::WM_LBUTTONDOWN: SetMouse(event, KEVENT_MOUSE_DOWN, K_BUTTON_LEFT); break;
+    case os::WM_RBUTTONDOWN: SetMouse(event, KEVENT_MOUSE_DOWN, K_BUTTON_RIGHT); break;
+    case os::WM_MBUTTONDOWN: SetMouse(event, KEVENT_MOUSE_DOWN, K_BUTTON_MIDDLE); break;
+    case os::WM_LBUTTONUP: SetMouse(event, KEVENT_MOUSE_UP, K_BUTTON_LEFT); break;
+    case os::WM_RBUTTONUP: SetMouse(event, KEVENT_MOUSE_UP, K_BUTTON_RIGHT); break;
+    case os::WM_MBUTTONUP: SetMouse(event, KEVENT_MOUSE_UP, K_BUTTON_MIDDLE); break;
+    case os::WM_LBUTTONDBLCLK: SetMouse(event, KEVENT_DOUBLE_CLICK, K_BUTTON_LEFT); break;
+    case os::WM_RBUTTONDBLCLK: SetMouse(event, KEVENT_DOUBLE_CLICK, K_BUTTON_RIGHT); break;
+    case os::WM_MBUTTONDBLCLK: SetMouse(event, KEVENT_DOUBLE_CLICK, K_BUTTON_MIDDLE); break;
     case os::WM_MOUSEWHEEL:
         event->type = KEVENT_WHEEL;
         event->wheelDelta = static_cast<int16_t>(os::HiWord(wParam));
