@@ -18,6 +18,7 @@
 #include "platform/KImage.h"
 #include "platform/KWindowInput.h"
 #include "tests/platform/gl/FakeTargetGraphic.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -251,6 +252,23 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     EXPECT_NEAR(KWindowInput::getCursorY(), 400, 2);
     EXPECT_TRUE(w.toggleFullScreen(true));  // already there
     os::SetWindowSystem(nullptr);
+}
+
+TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
+    testsupport::FakeClock clock(10000);
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+    clock.Advance(30);
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 15);  // (0 + 30) / 2
+    clock.Advance(5000);
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), (0 + 30 + 2000) / 3.0f);
+    w.resetFrameTiming();
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
 }
 
 TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
