@@ -5,12 +5,14 @@
 #include <memory>
 #include <new>
 
+#include "platform/KImageHandlerJpg.h"
 #include "platform/KImageHandlerPng.h"
 
 namespace {
 
 std::unique_ptr<KImageHandler> createHandler(KImageFormat format) {
     switch (format) {
+    case K_IMAGE_FORMAT_JPEG: return std::make_unique<KImageHandlerJpg>();
     case K_IMAGE_FORMAT_PNG: return std::make_unique<KImageHandlerPng>();
     default: return nullptr;
     }
