@@ -7,12 +7,14 @@
 
 #include "platform/KImageHandlerJpg.h"
 #include "platform/KImageHandlerPng.h"
+#include "platform/KImageHandlerTga.h"
 
 namespace {
 
 std::unique_ptr<KImageHandler> createHandler(KImageFormat format) {
     switch (format) {
     case K_IMAGE_FORMAT_JPEG: return std::make_unique<KImageHandlerJpg>();
+    case K_IMAGE_FORMAT_TGA: return std::make_unique<KImageHandlerTga>();
     case K_IMAGE_FORMAT_PNG: return std::make_unique<KImageHandlerPng>();
     default: return nullptr;
     }
