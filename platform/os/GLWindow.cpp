@@ -121,8 +121,6 @@ void GLWindow::Destroy() {
     Window = nullptr;
 }
 
-uint32_t GLWindow::Id() const { return Window ? SDL_GetWindowID(Window) : 0; }
-
 void GLWindow::Show() {
     if (Window) SDL_ShowWindow(Window);
 }
