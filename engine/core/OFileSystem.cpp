@@ -1,0 +1,136 @@
+#include "engine/core/OFileSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/OCore.h"
+#include "engine/main/Logger/ILogger.h"
+#include "platform/os/FileLookup.h"
+#include "platform/os/Folders.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> OFileSystem::DataDirectories;
+
+namespace {
+
+std::string gHomePath;
+std::string gCurrentPath;
+bool gCurrentPathKnown = false;
+std::string gUserFolder;
+bool gUserFolderBuilt = false;
+OFileSystem::ArchiveAdder gArchiveAdder = nullptr;
+
+// Each path-making operation hands out a pointer into its own result, valid
+// until its next call.
+std::string gHomeResult;
+std::string gDataResult;
+std::string gUserResult;
+std::string gAppDataResult;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+const std::string& OFileSystem::GetCurrentPath() {
+    if (!gCurrentPathKnown) {
+        gCurrentPath = fs::current_path().string();
+        gCurrentPathKnown = true;
+    }
+    return gCurrentPath;
+}
+
+void OFileSystem::SetHomePath(const std::string& currentPath) {
+    DataDirectories.clear();
+    DataDirectories.push_back(currentPath);
+    gHomePath = currentPath + "/";
+}
+
+const std::string& OFileSystem::GetHomePath() { return gHomePath; }
+
+const char* OFileSystem::MakeHomePath(const char* relativePath, bool warnIfMissing) {
+    gHomeResult = gHomePath + relativePath;
+    std::string found = os::FindPath(gHomeResult);
+    if (!found.empty()) {
+        gHomeResult = found;
+    } else if (warnIfMissing) {
+        O_WARNING("File: %s is missing.", relativePath);
+    }
+    return gHomeResult.c_str();
+}
+
+void OFileSystem::AddDataDirectory(const char* name) { DataDirectories.push_back(gHomePath + name); }
+
+const char* OFileSystem::MakeDataPath(const char* relativePath) {
+    O_ASSERT(DataDirectories.size() > 0);
+    for (size_t i = DataDirectories.size(); i-- > 0;) {
+        std::string found = os::FindPath(DataDirectories[i] + "/" + relativePath);
+        if (!found.empty()) {
+            gDataResult = std::move(found);
+            return gDataResult.c_str();
+        }
+    }
+    return relativePath;
+}
+
+const char* OFileSystem::MakeUserPath(const char* relativePath) {
+    if (!gUserFolderBuilt) {
+        gUserFolderBuilt = true;
+        gUserFolder = GetAppDataPath();
+        gUserFolder += "/Corvandel/Emberhollow 2 - Wistmere CE/";
+        gUserFolder += "QHO";
+        gUserFolder += "/";
+        gUserFolder += OCore::Language.substr(0, 2);
+        gUserFolder += "/";
+        // A folder that cannot be made must not end the program: the paths
+        // below it simply fail to open, and the game runs without a log.
+        std::error_code error;
+        fs::create_directories(gUserFolder, error);
+    }
+    gUserResult = gUserFolder + relativePath;
+    return gUserResult.c_str();
+}
+
+void OFileSystem::AddPakFiles() {
+    if (DataDirectories.size() <= 1) return;
+    for (size_t i = DataDirectories.size() - 1; i >= 1; --i) {
+        std::string name = DataDirectories[i] + ".pak";
+        if (gArchiveAdder && gArchiveAdder(name.c_str())) O_LOG(0, "Add .pak file: %s", name.c_str());
+    }
+}
+
+void OFileSystem::SetArchiveAdder(ArchiveAdder adder) { gArchiveAdder = adder; }
+
+bool OFileSystem::FileExists(const char* path) { return fs::exists(path); }
+
+void OFileSystem::CreateDirectories(const char* path) { fs::create_directories(path); }
+
+void OFileSystem::RemoveFile(const char* path) { fs::remove(path); }
+
+void OFileSystem::RemoveAll(const char* path) { fs::remove_all(path); }
+
+bool OFileSystem::HasRootName(const char* path) {
+    if (!path || !path[0]) return false;
+    if (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return true;
+    if (IsSeparator(path[0]) && IsSeparator(path[1])) return path[2] != 0 && !IsSeparator(path[2]);
+    return path[0] == '/';
+}
+
+const char* OFileSystem::GetAppDataPath() {
+    gAppDataResult = os::GetAppDataFolder();
+    if (gAppDataResult.empty()) gAppDataResult = os::GetExecutableFolder() + "/";
+    std::replace(gAppDataResult.begin(), gAppDataResult.end(), '\\', '/');
+    return gAppDataResult.c_str();
+}
+
+void OFileSystem::Reset() {
+    DataDirectories.clear();
+    gHomePath.clear();
+    gCurrentPath.clear();
+    gCurrentPathKnown = false;
+    gUserFolder.clear();
+    gUserFolderBuilt = false;
+    gArchiveAdder = nullptr;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Turns the game's relative names into real paths in three places: the home
+// folder (the current folder at start), the data folders (read-only content,
+// searched from the most specific to the most general) and the user folder
+// (per-user writable data). Loose names may use '\\' and any letter case.
+class OFileSystem {
+public:
+    // Data folders in registration order; entry 0 is the home folder itself
+    // (without a trailing '/'), every further entry is home path + name.
+    static std::vector<std::string> DataDirectories;
+
+    // The process's current folder, asked once and cached.
+    static const std::string& GetCurrentPath();
+
+    // Start-up: the home path becomes `currentPath` + "/" and `currentPath`
+    // the only data folder (entry 0).
+    static void SetHomePath(const std::string& currentPath);
+    static const std::string& GetHomePath();
+
+    // Home path + relative path (resolved like any loose file when it exists
+    // in another letter case). With `warnIfMissing`, a missing result warns
+    // "File: %s is missing."; the path is returned anyway.
+    static const char* MakeHomePath(const char* relativePath, bool warnIfMissing);
+
+    // Appends home path + name to DataDirectories.
+    static void AddDataDirectory(const char* name);
+
+    // The first existing entry + "/" + relative path, from the last data
+    // folder down to entry 0; the caller's own pointer when none exists.
+    static const char* MakeDataPath(const char* relativePath);
+
+    // User folder + relative path; the user folder is built and created on
+    // first use.
+    static const char* MakeUserPath(const char* relativePath);
+
+    // Registers "<data folder>.pak" beside every data folder but the home
+    // folder, the last folder's first, through the archive adder.
+    static void AddPakFiles();
+    // The resource layer's archive registration: true when the archive was
+    // added. Without one, AddPakFiles registers nothing.
+    using ArchiveAdder = bool (*)(const char* archivePath);
+    static void SetArchiveAdder(ArchiveAdder adder);
+
+    // Single-path operations; errors are thrown as std::filesystem_error.
+    static bool FileExists(const char* path);
+    static void CreateDirectories(const char* path);
+    static void RemoveFile(const char* path);
+    static void RemoveAll(const char* path);
+
+    // True for a full path, opened as it is: a drive letter and a colon, a
+    // network name (two separators and a server name), or a path from the
+    // root '/'.
+    static bool HasRootName(const char* path);
+
+    // The user's application-data folder with '/' separators and no trailing
+    // '/'; when the system has none, the executable's folder + "/".
+    static const char* GetAppDataPath();
+
+    // Forgets every cached folder and registration (tests).
+    static void Reset();
+};

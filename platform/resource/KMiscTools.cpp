@@ -1,0 +1,116 @@
+#include "platform/resource/KMiscTools.h"
+
+#include <sys/utsname.h>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+
+KMiscTools gMiscTools;
+
+namespace {
+
+// Plain values only: these are read while other globals are still being
+// constructed.
+bool gSystemReady = false;
+bool gTimerReady = false;
+uint32_t gClockStart = 0;
+KMiscTools::MessageBoxHooks gMessageBoxHooks;
+KMiscTools::CleanupHook gFontLibraryRelease = nullptr;
+KMiscTools::CleanupHook gResourceCleanup = nullptr;
+
+std::string& ProgramFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void AppendUtf8(std::string* out, uint32_t cp) {
+    if (cp < 0x80) {
+        out->push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The system's boxes take UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            AppendUtf8(&out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendUtf8(&out, 0xFFFD);
+        } else {
+            AppendUtf8(&out, unit);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+KMiscTools::KMiscTools() { initSystem(); }
+
+KMiscTools::~KMiscTools() {
+    if (gFontLibraryRelease) gFontLibraryRelease();
+    if (gResourceCleanup) gResourceCleanup();
+}
+
+void KMiscTools::initSystem() {
+    if (gSystemReady) return;
+    gSystemReady = true;
+
+    utsname name{};
+    if (uname(&name) == 0)
+        log("System: running on %s %s (%s)", name.sysname, name.release, name.machine);
+    else
+        log("System: running on %s", "Linux");
+
+    initTimer();
+
+    ProgramFolder() = os::GetExecutableFolder();
+    log("System: data path is %s", ProgramFolder().c_str());
+}
+
+void KMiscTools::initTimer() {
+    if (gTimerReady) return;
+    gTimerReady = true;
+    // The monotonic clock needs neither a frequency nor a fixed processor.
+    gClockStart = os::GetMilliseconds();
+    log("System: using system time");
+}
+
+uint32_t KMiscTools::getMilliseconds() { return os::GetMilliseconds() - gClockStart; }
+
+const char* KMiscTools::getDataPath() {
+    static std::string result;
+    result = ProgramFolder() + "/";
+    return result.c_str();
+}
+
+os::MessageBoxResult KMiscTools::messageBox(const std::u16string& caption, const std::u16string& text) {
+    bool cursorWasHidden = gMessageBoxHooks.showHiddenCursor && gMessageBoxHooks.showHiddenCursor();
+    if (gMessageBoxHooks.leaveFullScreen) gMessageBoxHooks.leaveFullScreen();
+    os::MessageBoxResult result = os::ShowMessageBox(Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str(),
+                                                     os::MessageBoxIcon::Warning, os::MessageBoxButtons::Ok);
+    if (cursorWasHidden && gMessageBoxHooks.hideCursor) gMessageBoxHooks.hideCursor();
+    return result;
+}
+
+void KMiscTools::setMessageBoxHooks(const MessageBoxHooks& hooks) { gMessageBoxHooks = hooks; }
+
+void KMiscTools::setFontLibraryRelease(CleanupHook hook) { gFontLibraryRelease = hook; }
+
+void KMiscTools::setResourceCleanup(CleanupHook hook) { gResourceCleanup = hook; }
