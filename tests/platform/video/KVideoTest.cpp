@@ -312,7 +312,10 @@ TEST_F(VideoTest, PauseStopsThePlayClock) {
     std::string path = Write("pause.ogv", {});
     KVideo video;
     ASSERT_TRUE(video.open(path.c_str(), false, false));
-    Clock.Advance(1000);
+    for (int i = 0; i < 10; ++i) {  // updates keep reading the clock
+        Clock.Advance(100);
+        Step(video);
+    }
     EXPECT_DOUBLE_EQ(video.getPlayTimeSeconds(), 1.0);
     video.pause();
     Clock.Advance(5000);
@@ -363,16 +366,20 @@ TEST_F(VideoTest, RewindStartsOverWithTheSameTiming) {
 }
 
 TEST_F(VideoTest, RewindWhileDecodingNeverLosesOrRepeatsASlot) {
+    // A larger picture keeps the decoder busy for a while on each frame.
     TestVideoSpec spec;
     spec.frames = 40;
+    spec.width = 320;
+    spec.height = 240;
     std::string path = Write("busy.ogv", spec);
     KVideo video;
     ASSERT_TRUE(video.open(path.c_str(), true, false));
-    // Rewinds land at arbitrary points of the decoder's work.
-    for (int round = 0; round < 30; ++round) {
+    // Updates wake the decoder; the rewinds land at arbitrary points of its
+    // work.
+    for (int round = 0; round < 300; ++round) {
         Clock.Advance(40);
         video.update();
-        video.rewind();
+        if (round % 3 == 2) video.rewind();
     }
     Clock.Set(kStart + 100000);
     video.rewind();
