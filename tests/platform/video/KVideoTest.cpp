@@ -65,7 +65,9 @@ protected:
     static std::vector<int> Shown() {
         std::vector<int> frames;
         if (!gGraphic) return frames;
-        for (const auto& upload : gGraphic->uploads) frames.push_back(ReadFrameNumber(upload.pixels.data(), upload.width));
+        for (const auto& upload : gGraphic->uploads) {
+            frames.push_back(ReadFrameNumber(upload.pixels.data(), upload.width));
+        }
         return frames;
     }
     static int LastShown() {
