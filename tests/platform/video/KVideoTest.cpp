@@ -133,7 +133,7 @@ TEST_F(VideoTest, PlaysEveryFrameInTimeAndFinishes) {
         ASSERT_TRUE(video.open(path.c_str(), c.preload, c.seekable));
         ASSERT_NE(gGraphic, nullptr);
         EXPECT_EQ(video.getFrameGraphic(), gGraphic);
-        EXPECT_TRUE(gGraphic->linearFiltering);
+        EXPECT_EQ(gGraphic->calls, std::vector<std::string>{"setLinearFiltering 1"});
         EXPECT_EQ(video.getFrameWidth(), 64);
         EXPECT_EQ(video.getFrameHeight(), 16);
         EXPECT_FALSE(video.isFrameReady());
@@ -149,9 +149,11 @@ TEST_F(VideoTest, PlaysEveryFrameInTimeAndFinishes) {
         Step(video);
         EXPECT_TRUE(video.isFinished());
         EXPECT_EQ(video.getLengthSeconds(), c.seekable ? 12 / 25.0 : -1.0);
+        int pictures = FakeGraphic::liveCount;
         video.close();
         EXPECT_FALSE(video.hasVideoStream());
         EXPECT_EQ(video.getFrameGraphic(), nullptr);
+        EXPECT_EQ(FakeGraphic::liveCount, pictures - 1);
     }
 }
 
