@@ -118,6 +118,8 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
     theora_comment_init(&codec->comment);
     codec->headersReady = true;
     theoraFound = 0;
+    frameWidth = frameHeight = 0;
+    length = -1.0;
 
     // The streams: every logical stream begins with a page of its own; the
     // first Theora stream is kept and the others (Vorbis included) skipped.
