@@ -1,0 +1,219 @@
+#include "platform/os/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/os/SdlMessages.h"
+
+namespace os {
+namespace {
+
+bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+class SdlWindowSystem : public WindowSystem {
+public:
+    bool isForeground(WindowHandle window) override {
+        if (!window) return false;
+        const char* assume = std::getenv("GAME_ASSUME_FOREGROUND");
+        if (assume && *assume && std::strcmp(assume, "0") != 0) return true;
+        return VideoReady() && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+    void activate(WindowHandle window) override {
+        if (!window || !VideoReady()) return;
+        SDL_RestoreWindow(window);
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    }
+    void setCursorVisible(bool visible) override {
+        if (VideoReady()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void setArrowCursor() override {
+        if (VideoReady()) SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+    bool getCursorPosition(WindowHandle window, int* x, int* y) override {
+        *x = *y = 0;
+        if (!window || !VideoReady()) return false;
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        *x = globalX - windowX;
+        *y = globalY - windowY;
+        return true;
+    }
+    void warpCursor(WindowHandle window, int x, int y) override {
+        if (window && VideoReady()) SDL_WarpMouseInWindow(window, x, y);
+    }
+    void clipCursor(WindowHandle window, const CursorRect* rect) override {
+        if (!window || !VideoReady()) return;
+        if (!rect) {
+            SDL_SetWindowMouseRect(window, nullptr);
+            return;
+        }
+        SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+        SDL_SetWindowMouseRect(window, &area);
+    }
+    void setTitle(WindowHandle window, const char* utf8) override {
+        if (window && VideoReady()) SDL_SetWindowTitle(window, utf8);
+    }
+};
+
+SdlWindowSystem gSdlWindowSystem;
+WindowSystem* gWindowSystem = &gSdlWindowSystem;
+
+struct WindowEntry {
+    WindowProcedure procedure = nullptr;
+    void* userData = nullptr;
+    SdlInputState input;
+};
+std::unordered_map<WindowHandle, WindowEntry>& Windows() {
+    static std::unordered_map<WindowHandle, WindowEntry> windows;
+    return windows;
+}
+
+bool gQuitPosted = false;
+int gDisplayCount = 0;
+
+uint32_t EventWindowId(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return 0;
+    }
+}
+
+int Dispatch(const SDL_Event& event, WindowHandle fallback) {
+    WindowHandle target = fallback;
+    if (uint32_t id = EventWindowId(event)) {
+        WindowHandle owner = SDL_GetWindowFromID(id);
+        if (owner && owner != fallback && !Windows().count(owner)) return 0;  // a window we do not run
+        if (owner) target = owner;
+    }
+    if (!target) return 0;
+    std::vector<Message> messages = TranslateSdlEvent(event, target, Windows()[target].input);
+    int dispatched = 0;
+    for (const Message& message : messages) {
+        if (IsAcceleratorMessage(message)) continue;
+        SendMessage(message.window, message.message, message.wParam, message.lParam);
+        ++dispatched;
+    }
+    return dispatched;
+}
+
+}  // namespace
+
+void SetWindowSystem(WindowSystem* system) { gWindowSystem = system ? system : &gSdlWindowSystem; }
+
+WindowSystem& GetWindowSystem() { return *gWindowSystem; }
+
+void SetWindowProcedure(WindowHandle window, WindowProcedure procedure) { Windows()[window].procedure = procedure; }
+
+void SetWindowUserData(WindowHandle window, void* data) { Windows()[window].userData = data; }
+
+void* GetWindowUserData(WindowHandle window) {
+    auto found = Windows().find(window);
+    return found == Windows().end() ? nullptr : found->second.userData;
+}
+
+void ForgetWindow(WindowHandle window) { Windows().erase(window); }
+
+LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    auto found = Windows().find(window);
+    if (found == Windows().end() || !found->second.procedure) return DefWindowProc(window, message, wParam, lParam);
+    return found->second.procedure(window, message, wParam, lParam);
+}
+
+LRESULT DefWindowProc(WindowHandle, uint32_t, WPARAM, LPARAM) { return 0; }
+
+bool IsAcceleratorMessage(const Message& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    const bool alt = (static_cast<uint32_t>(message.lParam) & KEY_ALT_BIT) != 0;
+    if (message.wParam == VK_RETURN) return alt;
+    if (message.wParam == VK_F10) return !alt;
+    return false;
+}
+
+int PumpMessages(WindowHandle window) {
+    if (!VideoReady()) return 0;
+    int dispatched = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) dispatched += Dispatch(event, window);
+    return dispatched;
+}
+
+int WaitAndPumpMessages(WindowHandle window, int timeoutMs) {
+    if (!VideoReady()) return 0;
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return 0;
+    return Dispatch(event, window) + PumpMessages(window);
+}
+
+void PostQuitMessage(int) { gQuitPosted = true; }
+
+bool IsQuitMessagePosted() { return gQuitPosted; }
+
+void ClearQuitMessage() { gQuitPosted = false; }
+
+int ShowCursor(bool show) {
+    const bool wasVisible = gDisplayCount >= 0;
+    gDisplayCount += show ? 1 : -1;
+    const bool visible = gDisplayCount >= 0;
+    if (visible != wasVisible) gWindowSystem->setCursorVisible(visible);
+    return gDisplayCount;
+}
+
+void ClipCursor(WindowHandle window, const CursorRect* rect) { gWindowSystem->clipCursor(window, rect); }
+
+bool GetCursorPos(WindowHandle window, int* x, int* y) { return gWindowSystem->getCursorPosition(window, x, y); }
+
+void SetCursorPos(WindowHandle window, int x, int y) { gWindowSystem->warpCursor(window, x, y); }
+
+bool IsForegroundWindow(WindowHandle window) { return gWindowSystem->isForeground(window); }
+
+void ActivateWindow(WindowHandle window) { gWindowSystem->activate(window); }
+
+void SetWindowTitle(WindowHandle window, const char16_t* title) {
+    gWindowSystem->setTitle(window, Utf16ToUtf8(title).c_str());
+}
+
+void SetWindowTitleUtf8(WindowHandle window, const char* title) { gWindowSystem->setTitle(window, title ? title : ""); }
+
+std::string Utf16ToUtf8(const char16_t* text) {
+    std::string out;
+    if (!text) return out;
+    for (const char16_t* p = text; *p; ++p) {
+        uint32_t code = *p;
+        if (code >= 0xD800 && code <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace os
