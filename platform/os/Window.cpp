@@ -170,6 +170,14 @@ int ShowCursor(bool show) {
     return gDisplayCount;
 }
 
+void ShowSystemCursor() {
+    while (gDisplayCount < 0) ShowCursor(true);
+}
+
+void HideSystemCursor() {
+    while (gDisplayCount >= 0) ShowCursor(false);
+}
+
 void ClipCursor(WindowHandle window, const CursorRect* rect) { gWindowSystem->clipCursor(window, rect); }
 
 bool GetCursorPos(WindowHandle window, int* x, int* y) { return gWindowSystem->getCursorPosition(window, x, y); }

@@ -76,6 +76,9 @@ void ClearQuitMessage();
 // Raises (show) or lowers the display counter and returns its new value; the
 // cursor is visible while the counter is 0 or more. It starts at 0.
 int ShowCursor(bool show);
+// Raises the counter until the cursor shows, or lowers it until it hides.
+void ShowSystemCursor();
+void HideSystemCursor();
 void ClipCursor(WindowHandle window, const CursorRect* rect);
 bool GetCursorPos(WindowHandle window, int* x, int* y);
 void SetCursorPos(WindowHandle window, int x, int y);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/KDuvo.h"
+#include "platform/KGraphic.h"
+#include "platform/KWindowEvent.h"
+#include "tests/support/FakePlatform.h"
+
+TEST(KDuvo, FactoriesAnswerPerRendererKind) {
+    auto makeGraphic = [] { return static_cast<KGraphic*>(new testsupport::FakeGraphic); };
+    auto makeBatch = [] { return static_cast<KBatch*>(new testsupport::FakeBatch); };
+    const int32_t saved = KDuvo::rendererKind;
+
+    // Without installed classes the Direct3D kinds have nothing to make.
+    for (int32_t kind : {K_RENDERER_DIRECT3D8, K_RENDERER_DIRECT3D9, 2, -1, 4}) {
+        KDuvo::rendererKind = kind;
+        EXPECT_EQ(KDuvo::createKGraphic(), nullptr) << kind;
+        EXPECT_EQ(KDuvo::createKBatch(), nullptr) << kind;
+    }
+
+    for (int32_t kind : {K_RENDERER_DIRECT3D8, K_RENDERER_OPENGL, K_RENDERER_DIRECT3D9, 2})
+        KDuvo::setMakers(kind, makeGraphic, makeBatch);
+    for (int32_t kind : {0, 1, 2, 3, -1, 4, 100}) {
+        KDuvo::rendererKind = kind;
+        KGraphic* graphic = KDuvo::createKGraphic();
+        KBatch* batch = KDuvo::createKBatch();
+        const bool known = kind == 0 || kind == 1 || kind == 3;
+        EXPECT_EQ(graphic != nullptr, known) << kind;
+        EXPECT_EQ(batch != nullptr, known) << kind;
+        delete graphic;
+        delete batch;
+    }
+    for (int32_t kind : {0, 1, 3}) KDuvo::setMakers(kind, nullptr, nullptr);
+    KDuvo::rendererKind = saved;
+}
+
+TEST(KWindowEvent, FreshEventIsZeroWithNoKey) {
+    KWindowEvent event;
+    EXPECT_EQ(event.duvoKey, K_NO_KEY);
+    event.duvoKey = 0;
+    KWindowEvent zero;
+    std::memset(static_cast<void*>(&zero), 0, sizeof(zero));
+    // Compare field by field: padding bytes are not part of the record.
+    EXPECT_EQ(event.type, zero.type);
+    EXPECT_EQ(event.x, 0);
+    EXPECT_EQ(event.y, 0);
+    EXPECT_EQ(event.button, 0);
+    EXPECT_EQ(event.wheelDelta, 0);
+    EXPECT_EQ(event.keyByte, 0);
+    EXPECT_EQ(event.virtualKey, 0);
+    EXPECT_EQ(event.messageId, 0u);
+    EXPECT_EQ(event.lParam, 0);
+    EXPECT_EQ(event.character, 0);
+    EXPECT_EQ(event.touchPhase, 0);
+    EXPECT_EQ(event.touchCount, 0);
+    EXPECT_EQ(event.touchIndex, 0);
+    EXPECT_EQ(event.touchAux, 0);
+    EXPECT_EQ(event.touchX, 0);
+    EXPECT_EQ(event.touchY, 0);
+    EXPECT_EQ(event.touchPrevX, 0);
+    EXPECT_EQ(event.touchPrevY, 0);
+}
+
+TEST(KGraphicTables, BlendModesFactorsAndWraps) {
+    const int32_t modes[][2] = {
+        {K_BLEND_SRC_ALPHA, K_BLEND_ONE}, {K_BLEND_SRC_ALPHA, K_BLEND_ONE_MINUS_SRC_ALPHA},
+        {K_BLEND_ONE, K_BLEND_ONE_MINUS_SRC_ALPHA}, {K_BLEND_ZERO, K_BLEND_ONE_MINUS_SRC_ALPHA},
+        {K_BLEND_SRC_ALPHA, K_BLEND_ONE}, {K_BLEND_ZERO, K_BLEND_SRC_COLOR},
+    };
+    for (int mode = 0; mode < 6; ++mode) {
+        int32_t source = -1, destination = -1;
+        ASSERT_TRUE(KBlendModeFactors(mode, &source, &destination));
+        EXPECT_EQ(source, modes[mode][0]) << mode;
+        EXPECT_EQ(destination, modes[mode][1]) << mode;
+    }
+    int32_t source = 7, destination = 7;
+    EXPECT_FALSE(KBlendModeFactors(6, &source, &destination));
+    EXPECT_FALSE(KBlendModeFactors(-1, &source, &destination));
+    EXPECT_EQ(source, 7);  // unchanged
+    EXPECT_EQ(destination, 7);
+
+    EXPECT_EQ(KBlendSourceFactor(K_BLEND_ONE_MINUS_SRC_COLOR), K_BLEND_ONE_MINUS_SRC_COLOR);
+    EXPECT_EQ(KBlendSourceFactor(11), K_BLEND_SRC_ALPHA);
+    EXPECT_EQ(KBlendDestinationFactor(-1), K_BLEND_ONE);
+    EXPECT_EQ(KBlendDestinationFactor(K_BLEND_ZERO), K_BLEND_ZERO);
+
+    EXPECT_TRUE(KIsTextureWrap(K_WRAP_MIRRORED_REPEAT));
+    EXPECT_FALSE(KIsTextureWrap(3));
+
+    EXPECT_EQ(KDestination16(65535), -1);
+    EXPECT_EQ(KDestination16(0x12345), 0x2345);
+    EXPECT_EQ(KDestination16(-2), -2);
+}

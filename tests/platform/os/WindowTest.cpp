@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "platform/os/Window.h"
+#include "tests/support/FakePlatform.h"
+
+using namespace os;
+
+namespace {
+
+const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x3000);
+
+std::vector<Message> gReceived;
+LRESULT Record(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    gReceived.push_back({window, message, wParam, lParam});
+    return 7;
+}
+
+}  // namespace
+
+TEST(OsCursor, DisplayCounterShowsTheCursorFromZeroUp) {
+    testsupport::FakeWindowSystem system;
+    HideSystemCursor();
+    ShowSystemCursor();  // the counter is now exactly 0
+    EXPECT_TRUE(system.cursorVisible);
+    EXPECT_EQ(ShowCursor(false), -1);
+    EXPECT_FALSE(system.cursorVisible);
+    EXPECT_EQ(ShowCursor(false), -2);
+    EXPECT_EQ(ShowCursor(true), -1);
+    EXPECT_FALSE(system.cursorVisible);
+    EXPECT_EQ(ShowCursor(true), 0);
+    EXPECT_TRUE(system.cursorVisible);
+    EXPECT_EQ(ShowCursor(true), 1);
+    HideSystemCursor();
+    EXPECT_EQ(ShowCursor(true), 0);  // hiding stopped at -1
+    ShowCursor(false);
+    ShowSystemCursor();
+    EXPECT_TRUE(system.cursorVisible);
+    EXPECT_EQ(ShowCursor(false), -1);  // showing stopped at 0
+    ShowSystemCursor();
+}
+
+TEST(OsCursor, ClipWarpAndPositionReachTheWindowSystem) {
+    testsupport::FakeWindowSystem system;
+    CursorRect rect{96, 0, 1823, 1080};
+    ClipCursor(kWindow, &rect);
+    EXPECT_TRUE(system.clipped);
+    EXPECT_EQ(system.clip.right, 1823);
+    ClipCursor(kWindow, nullptr);
+    EXPECT_FALSE(system.clipped);
+
+    SetCursorPos(kWindow, 12, -4);
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetCursorPos(kWindow, &x, &y));
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, -4);
+}
+
+TEST(OsWindowTitle, Utf16BecomesUtf8) {
+    struct {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        {u"Game", "Game"},
+        {u"\u00e9t\u00e9", "\xC3\xA9t\xC3\xA9"},
+        {u"\u20ac", "\xE2\x82\xAC"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, u'\xD800') + u"x", "\xEF\xBF\xBDx"},   // lone high surrogate
+        {std::u16string(1, u'\xDC00'), "\xEF\xBF\xBD"},           // lone low surrogate
+    };
+    for (const auto& test : cases) EXPECT_EQ(Utf16ToUtf8(test.in.c_str()), test.out);
+    EXPECT_EQ(Utf16ToUtf8(nullptr), "");
+
+    testsupport::FakeWindowSystem system;
+    SetWindowTitle(kWindow, u"Wistmere \u00e9");
+    EXPECT_EQ(system.title, "Wistmere \xC3\xA9");
+}
+
+TEST(OsWindowDispatch, MessagesGoToTheWindowsProcedure) {
+    gReceived.clear();
+    EXPECT_EQ(SendMessage(kWindow, WM_CLOSE, 0, 0), 0);  // no procedure: default processing
+    SetWindowProcedure(kWindow, Record);
+    int data = 0;
+    SetWindowUserData(kWindow, &data);
+    EXPECT_EQ(GetWindowUserData(kWindow), &data);
+    EXPECT_EQ(SendMessage(kWindow, WM_CLOSE, 1, 2), 7);
+    ASSERT_EQ(gReceived.size(), 1u);
+    EXPECT_EQ(gReceived[0].message, WM_CLOSE);
+    ForgetWindow(kWindow);
+    EXPECT_EQ(GetWindowUserData(kWindow), nullptr);
+    EXPECT_EQ(SendMessage(kWindow, WM_CLOSE, 0, 0), 0);
+}
+
+// The pump with SDL's dummy video driver: events without a window go to the
+// pumped window, accelerator presses are dropped.
+TEST(OsWindowDispatch, PumpTranslatesWaitingEvents) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    gReceived.clear();
+    SetWindowProcedure(kWindow, Record);
+
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);  // Alt+Return press: taken by the accelerators
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);  // its release reaches the window
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    EXPECT_EQ(PumpMessages(kWindow), 2);
+    ASSERT_EQ(gReceived.size(), 2u);
+    EXPECT_EQ(gReceived[0].message, WM_SYSKEYUP);
+    EXPECT_EQ(gReceived[0].wParam, VK_RETURN);
+    EXPECT_EQ(gReceived[1].message, WM_CLOSE);
+    EXPECT_EQ(gReceived[1].window, kWindow);
+
+    ForgetWindow(kWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
