@@ -225,8 +225,9 @@ bool KTrueText::buildGlyphCache() {
         glyph.page = page;
         glyph.left = static_cast<float>(slot->bitmap_left);
         glyph.top = static_cast<float>(ascender - slot->bitmap_top);
-        usedWidth = std::max(usedWidth, static_cast<int>(std::ceil(glyph.x2)));
-        usedHeight = std::max(usedHeight, static_cast<int>(std::ceil(glyph.y2)));
+        // Quads sample one pixel past each bitmap, so the gap counts as used.
+        usedWidth = std::max(usedWidth, static_cast<int>(std::ceil(glyph.x2)) + kPageGap);
+        usedHeight = std::max(usedHeight, static_cast<int>(std::ceil(glyph.y2)) + kPageGap);
         if (rows > rowHeight) rowHeight = rows + 5;
         x = x + width + kPageGap;
         if (slot->bitmap_top > ascender && slot->bitmap_top - ascender > ExtraHeight)

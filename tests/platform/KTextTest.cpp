@@ -115,6 +115,17 @@ TEST_F(KTextDrawing, ExtendedGlyphsUseTheirOwnPageAndOffsets) {
     EXPECT_EQ(Face.measureText("AB", 0, 1, -1), 21);
 }
 
+TEST_F(KTextDrawing, NumbersPrintAtMostFifteenCharacters) {
+    Face.drawNumber(-1234567890123456789L, 0, 0, 0);
+    EXPECT_EQ(Batch->Quads.size(), 15u);
+    Batch->Clear();
+    Face.drawNumberRight(42, 100, 0, 0);
+    EXPECT_EQ(QuadXs(), (std::vector<float>{90, 80}));
+    Batch->Clear();
+    Face.drawNumberCenteredF(123, 0, 40, 0, 0);  // (40 - 30) / 2 to the left
+    EXPECT_EQ(QuadXs(), (std::vector<float>{5, 15, 25}));
+}
+
 TEST_F(KTextDrawing, GlyphsOnAnUnusablePageCountAsMissing) {
     KText::extendedGlyphs = true;
     Glyphs = {Glyph('A', 10, 0, 9), Glyph('B', 10, 0, 2), Glyph('C', 10, 0, -1), Glyph('D', 10), KTextGlyph{}};
@@ -135,10 +146,10 @@ TEST_F(KTextDrawing, ColourAndBlendModeReachEveryPage) {
     Face.setTextBlendMode(2);
     RecordingGraphic later;
     Face.setPageGraphic(1, &later);
-    EXPECT_EQ(later.Calls, (std::vector<std::string>{"color 0.5 0.25 1 1", "blend 2"}));
+    EXPECT_EQ(later.calls, (std::vector<std::string>{"setModulateColor 0.5 0.25 1 1", "setBlendMode 2"}));
     Face.setTextTint(0, 0, 0, 0.5f);
-    EXPECT_EQ(Page.Calls.back(), "color 0 0 0 0.5");
-    EXPECT_EQ(later.Calls.back(), "color 0 0 0 0.5");
+    EXPECT_EQ(Page.calls.back(), "setModulateColor 0 0 0 0.5");
+    EXPECT_EQ(later.calls.back(), "setModulateColor 0 0 0 0.5");
 
     Face.setOpacity(0.25f);
     Face.drawText("a", 0, 0, 0, -1);

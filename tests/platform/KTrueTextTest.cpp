@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <zip.h>
+
+#include "engine/core/OFileSystem.h"
 #include "platform/KTrueText.h"
 #include "tests/platform/RecordingGraphics.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace texttest;
 
@@ -42,7 +46,7 @@ TEST_F(KTrueTextTest, ConstructionMakesTheSharedBatch) {
     ASSERT_EQ(KTextFace::sharedBatch, nullptr);
     KTrueText face(kFont);
     ASSERT_NE(KTextFace::sharedBatch, nullptr);
-    EXPECT_EQ(Batch()->AllocatedQuads, 200);
+    EXPECT_EQ(Batch()->calls, (std::vector<std::string>{"allocateQuads 200"}));
     KBatch* first = KTextFace::sharedBatch;
     KTrueText second(nullptr);
     EXPECT_EQ(KTextFace::sharedBatch, first);
@@ -58,7 +62,7 @@ TEST_F(KTrueTextTest, SmallFontLaysEveryCachedCharacterOnOnePage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Width, 256);
     EXPECT_EQ(page->Height, 256);
-    EXPECT_EQ(page->Calls, (std::vector<std::string>{"linear 1"}));
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"setLinearFiltering 1"}));
 
     const KTrueTextGlyph* glyphs = face->getGlyphs();
     EXPECT_EQ(glyphs[225].code, 0);
@@ -180,10 +184,11 @@ TEST_F(KTrueTextTest, SameHeightDoesNotRebuildAndColoursReachOnlyExistingPages) 
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_GT(RecordingGraphic::Made, made);
     // A new page takes the colour only when it is set again.
-    EXPECT_EQ(rebuilt->Calls, (std::vector<std::string>{"linear 1"}));
+    EXPECT_EQ(rebuilt->calls, (std::vector<std::string>{"setLinearFiltering 1"}));
     face->setTextColor(0, 1, 0, 1);
     face->setTextBlendMode(0);
-    EXPECT_EQ(rebuilt->Calls, (std::vector<std::string>{"linear 1", "color 0 1 0 1", "blend 0"}));
+    EXPECT_EQ(rebuilt->calls, (std::vector<std::string>{"setLinearFiltering 1", "setModulateColor 0 1 0 1",
+                                                        "setBlendMode 0"}));
 }
 
 TEST_F(KTrueTextTest, RunningOutOfPagesWarnsAndKeepsWhatFits) {
@@ -198,8 +203,49 @@ TEST_F(KTrueTextTest, RunningOutOfPagesWarnsAndKeepsWhatFits) {
     EXPECT_EQ(Batch()->Quads.size(), 1u);
 }
 
+// Writes a one-entry deflated zip archive.
+bool WriteZip(const std::string& archive, const char* name, const std::string& bytes) {
+    zipFile zip = zipOpen(archive.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) return false;
+    bool written = zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK &&
+                   zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+                   zipCloseFileInZip(zip) == ZIP_OK;
+    return zipClose(zip, nullptr) == ZIP_OK && written;
+}
+
+TEST_F(KTrueTextTest, FontIsReadThroughTheResourceLayer) {
+    testsupport::TempDir home;
+    const std::string font = testsupport::ReadFile(kFont);
+    home.Write("data/Fonts/Sans.TTF", font);
+    ASSERT_TRUE(WriteZip(home / "fonts.pak", "packed/sans.ttf", font));
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(home.Path().string());
+    OFileSystem::AddDataDirectory("data");
+    KResource::cleanup();
+    ASSERT_EQ(KResource::addArchive((home / "fonts.pak").c_str(), ""), K_RES_OK);
+
+    auto direct = Open(16);
+    // A loose file found ignoring case, and a compressed archive entry that
+    // the font library reads out of order.
+    for (const char* name : {"fonts/sans.ttf", "packed/sans.ttf"}) {
+        SCOPED_TRACE(name);
+        KTrueText face(name);
+        ASSERT_TRUE(face.isLoaded());
+        ASSERT_TRUE(face.setPixelSize(16));
+        EXPECT_EQ(face.getGlyphCount(), 225);
+        EXPECT_EQ(face.measureText("Hello", 0, 1, -1), direct->measureText("Hello", 0, 1, -1));
+    }
+    KResource::cleanup();
+    OFileSystem::Reset();
+}
+
 TEST_F(KTrueTextTest, MissingFontMeasuresAndDrawsNothing) {
-    KTrueText face("no/such/font.ttf");
+    // Not a font at all: the library refuses it.
+    KTrueText notFont(PROJECT_SOURCE_DIR "/CMakeLists.txt");
+    EXPECT_FALSE(notFont.isLoaded());
+    EXPECT_EQ(notFont.getFontHeight(), 0);
+
+    KTrueText face("/no/such/font.ttf");
     EXPECT_FALSE(face.isLoaded());
     EXPECT_FALSE(face.setPixelSize(16));
     EXPECT_EQ(face.getFontHeight(), 0);

@@ -1,6 +1,5 @@
 #include "tests/platform/RecordingGraphics.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/KDuvo.h"
@@ -12,50 +11,31 @@ namespace {
 // Larger uploads are only measured, not copied.
 constexpr int kMaxCopiedPixels = 512 * 512;
 
-std::string Format(const char* name, float a, float b = 0, float c = 0, float d = 0, int values = 1) {
-    char text[128];
-    if (values == 1)
-        std::snprintf(text, sizeof text, "%s %g", name, a);
-    else
-        std::snprintf(text, sizeof text, "%s %g %g %g %g", name, a, b, c, d);
-    return text;
+KGraphic* MakeGraphic() {
+    ++RecordingGraphic::Made;
+    return new RecordingGraphic;
 }
-
-KGraphic* MakeGraphic() { return new RecordingGraphic; }
 KBatch* MakeBatch() { return new RecordingBatch; }
 }  // namespace
 
 int RecordingGraphic::Made = 0;
 
-std::vector<RecordingGraphic*>& RecordingGraphic::Alive() {
-    static std::vector<RecordingGraphic*> alive;
-    return alive;
-}
-
-RecordingGraphic::RecordingGraphic() {
-    Alive().push_back(this);
-    ++Made;
-}
-
-RecordingGraphic::~RecordingGraphic() {
-    auto& alive = Alive();
-    alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
-}
-
 bool RecordingGraphic::makePictureFromArray(const uint32_t* pixels, int width, int height, bool, bool, bool,
                                             const KSplice*) {
     Width = width;
     Height = height;
+    this->width = static_cast<float>(width);
+    this->height = static_cast<float>(height);
     if (width * height <= kMaxCopiedPixels) Pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
     return true;
 }
 
-void RecordingGraphic::setLinearFiltering(bool linear) { Calls.push_back(Format("linear", linear ? 1.0f : 0.0f)); }
-
-void RecordingGraphic::setBlendMode(int mode) { Calls.push_back(Format("blend", static_cast<float>(mode))); }
+void RecordingGraphic::setBlendMode(int mode) { calls.push_back("setBlendMode " + std::to_string(mode)); }
 
 void RecordingGraphic::setModulateColor(float r, float g, float b, float a) {
-    Calls.push_back(Format("color", r, g, b, a, 4));
+    char text[96];
+    std::snprintf(text, sizeof text, "setModulateColor %g %g %g %g", r, g, b, a);
+    calls.push_back(text);
 }
 
 void RecordingBatch::beginBatch(KGraphic* graphic) {
