@@ -224,4 +224,27 @@ TEST_F(KTextParagraph, CursorDrawingCallsBackAroundTheCursorGlyph) {
     EXPECT_EQ(log.cells[0], (std::vector<float>{20, 0, 30, 20}));
 }
 
+TEST_F(KTextParagraph, CursorParagraphClipsLinesToTheBox) {
+    std::vector<std::vector<float>> cells;
+    auto callback = [](KTextFace*, void* user, int, float x1, float y1, float x2, float y2) {
+        static_cast<std::vector<std::vector<float>>*>(user)->push_back({x1, y1, x2, y2});
+    };
+    // The second line starts at 20 and is cut at the box's bottom, 30.
+    Face.drawParagraphWithCursor("ab\ncd", 0, 0, 100, 30, KTEXT_ALIGN_LEFT, 0, 0, 0, 3, callback, &cells, -1);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0], (std::vector<float>{0, 20, 10, 30}));
+    ASSERT_EQ(Batch->Quads.size(), 4u);
+    EXPECT_EQ(Batch->Quads[2].dy, 20);
+    EXPECT_EQ(Batch->Quads[2].sy2 - Batch->Quads[2].sy1, 10);
+
+    // Scrolled up by a line, the first line draws nothing and the second
+    // moves to the top.
+    Batch->Clear();
+    cells.clear();
+    Face.drawParagraphWithCursor("ab\ncd", 0, 0, 100, 30, KTEXT_ALIGN_LEFT, 0, -20, 0, 3, callback, &cells, -1);
+    ASSERT_EQ(Batch->Quads.size(), 2u);
+    EXPECT_EQ(Batch->Quads[0].dy, 0);
+    EXPECT_EQ(cells[0], (std::vector<float>{0, 0, 10, 20}));
+}
+
 }  // namespace
