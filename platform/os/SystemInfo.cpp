@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,13 @@ LocalDate GetLocalDate() {
 DisplayInfo GetDisplayInfo() {
     DisplayInfo info;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return info;  // no display
+    // SDL falls back to drivers that only pretend to have a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return info;
+    }
     const int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode = {};

@@ -53,7 +53,8 @@ struct DisplayInfo {
     int desktopWidth = 0, desktopHeight = 0;
     int dpiX = 96, dpiY = 96;  // logical pixels per inch, 96 when unknown
 };
-// Asks SDL's video subsystem when a display can be opened.
+// Asks SDL's video subsystem when a real display can be opened (SDL's
+// offscreen and dummy drivers count as none).
 DisplayInfo GetDisplayInfo();
 
 }  // namespace os

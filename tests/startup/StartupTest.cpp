@@ -160,6 +160,21 @@ TEST_F(StartupTest, SecondCopyIsRefusedAndTheFirstRunsOn) {
     EXPECT_TRUE(ExitedWith(third.Wait(), 0)) << third.ErrorText();
 }
 
+TEST_F(StartupTest, WithoutADisplayTheReportHasNoDevicesAnd96Dpi) {
+    auto environment = Environment("");
+    environment["DISPLAY"] = "";
+    environment["SDL_VIDEODRIVER"] = "offscreen";  // SDL's stand-in screen is no display
+    ChildProcess game(TEST_GAME_PATH, Temp / "cwd", environment);
+    ASSERT_TRUE(ExitedWith(game.Wait(), 0)) << game.ErrorText();
+    const std::vector<std::string> lines = LogLines();
+    const size_t at = IndexOf(lines, "Number of Display Devices: ");
+    ASSERT_LT(at + 4, lines.size());
+    const std::vector<std::string> expected = {
+        "Number of Display Devices: 0", "Primary Desktop: 0 x 0",
+        "Scaled Primary Desktop: 0 x 0", "DPI: x: 96, y: 96", ""};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + 5), expected);
+}
+
 TEST_F(StartupTest, UnwritableUserFolderRunsWithoutALog) {
     Temp.Write("data/Corvandel", "a file where the folder should be");
     ChildProcess game(TEST_GAME_PATH, Temp / "cwd", Environment(""));
