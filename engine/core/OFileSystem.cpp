@@ -23,12 +23,25 @@ std::string gUserFolder;
 bool gUserFolderBuilt = false;
 OFileSystem::ArchiveAdder gArchiveAdder = nullptr;
 
-// Each path-making operation hands out a pointer into its own result, valid
-// until its next call.
-std::string gHomeResult;
-std::string gDataResult;
-std::string gUserResult;
-std::string gAppDataResult;
+// Each path-making operation hands out a pointer into its own result, which
+// the next call overwrites. The storage stays where it is, so a pointer kept
+// too long reads a newer path rather than freed memory.
+class Result {
+public:
+    const char* Set(const std::string& path) {
+        if (Text.capacity() < 4096) Text.reserve(4096);
+        Text.assign(path);
+        return Text.c_str();
+    }
+
+private:
+    std::string Text;
+};
+
+Result gHomeResult;
+Result gDataResult;
+Result gUserResult;
+Result gAppDataResult;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -51,14 +64,11 @@ void OFileSystem::SetHomePath(const std::string& currentPath) {
 const std::string& OFileSystem::GetHomePath() { return gHomePath; }
 
 const char* OFileSystem::MakeHomePath(const char* relativePath, bool warnIfMissing) {
-    gHomeResult = gHomePath + relativePath;
-    std::string found = os::FindPath(gHomeResult);
-    if (!found.empty()) {
-        gHomeResult = found;
-    } else if (warnIfMissing) {
-        O_WARNING("File: %s is missing.", relativePath);
-    }
-    return gHomeResult.c_str();
+    std::string path = gHomePath + relativePath;
+    std::string found = os::FindPath(path);
+    if (!found.empty()) return gHomeResult.Set(found);
+    if (warnIfMissing) O_WARNING("File: %s is missing.", relativePath);
+    return gHomeResult.Set(path);
 }
 
 void OFileSystem::AddDataDirectory(const char* name) { DataDirectories.push_back(gHomePath + name); }
@@ -67,10 +77,7 @@ const char* OFileSystem::MakeDataPath(const char* relativePath) {
     O_ASSERT(DataDirectories.size() > 0);
     for (size_t i = DataDirectories.size(); i-- > 0;) {
         std::string found = os::FindPath(DataDirectories[i] + "/" + relativePath);
-        if (!found.empty()) {
-            gDataResult = std::move(found);
-            return gDataResult.c_str();
-        }
+        if (!found.empty()) return gDataResult.Set(found);
     }
     return relativePath;
 }
@@ -89,8 +96,7 @@ const char* OFileSystem::MakeUserPath(const char* relativePath) {
         std::error_code error;
         fs::create_directories(gUserFolder, error);
     }
-    gUserResult = gUserFolder + relativePath;
-    return gUserResult.c_str();
+    return gUserResult.Set(gUserFolder + relativePath);
 }
 
 void OFileSystem::AddPakFiles() {
@@ -114,15 +120,15 @@ void OFileSystem::RemoveAll(const char* path) { fs::remove_all(path); }
 bool OFileSystem::HasRootName(const char* path) {
     if (!path || !path[0]) return false;
     if (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return true;
-    if (IsSeparator(path[0]) && IsSeparator(path[1])) return path[2] != 0 && !IsSeparator(path[2]);
+    if (IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] != 0 && !IsSeparator(path[2])) return true;
     return path[0] == '/';
 }
 
 const char* OFileSystem::GetAppDataPath() {
-    gAppDataResult = os::GetAppDataFolder();
-    if (gAppDataResult.empty()) gAppDataResult = os::GetExecutableFolder() + "/";
-    std::replace(gAppDataResult.begin(), gAppDataResult.end(), '\\', '/');
-    return gAppDataResult.c_str();
+    std::string folder = os::GetAppDataFolder();
+    if (folder.empty()) folder = os::GetExecutableFolder() + "/";
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return gAppDataResult.Set(folder);
 }
 
 void OFileSystem::Reset() {

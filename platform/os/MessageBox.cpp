@@ -75,6 +75,10 @@ MessageBoxResult ShowMessageBox(const char* caption, const char* text, MessageBo
     request.icon = icon;
     request.buttons = buttons;
     request.owner = gOwner;
+    return ShowMessageBox(request);
+}
+
+MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) {
     return (gSink ? gSink : DefaultMessageBoxSink)(request);
 }
 

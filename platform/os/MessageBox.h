@@ -26,6 +26,9 @@ using MessageBoxSink = MessageBoxResult (*)(const MessageBoxRequest& request);
 MessageBoxResult ShowMessageBox(const char* caption, const char* text, MessageBoxIcon icon,
                                 MessageBoxButtons buttons = MessageBoxButtons::Ok);
 
+// Shows a box exactly as requested (its own owner, null for none).
+MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
+
 // Installs a sink; null restores the default one.
 void SetMessageBoxSink(MessageBoxSink sink);
 

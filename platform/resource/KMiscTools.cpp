@@ -104,8 +104,15 @@ const char* KMiscTools::getDataPath() {
 os::MessageBoxResult KMiscTools::messageBox(const std::u16string& caption, const std::u16string& text) {
     bool cursorWasHidden = gMessageBoxHooks.showHiddenCursor && gMessageBoxHooks.showHiddenCursor();
     if (gMessageBoxHooks.leaveFullScreen) gMessageBoxHooks.leaveFullScreen();
-    os::MessageBoxResult result = os::ShowMessageBox(Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str(),
-                                                     os::MessageBoxIcon::Warning, os::MessageBoxButtons::Ok);
+    // No owner: the box must not wait behind a game window that is leaving
+    // full screen.
+    os::MessageBoxRequest request;
+    request.caption = Utf16ToUtf8(caption);
+    request.text = Utf16ToUtf8(text);
+    request.icon = os::MessageBoxIcon::Warning;
+    request.buttons = os::MessageBoxButtons::Ok;
+    request.owner = nullptr;
+    os::MessageBoxResult result = os::ShowMessageBox(request);
     if (cursorWasHidden && gMessageBoxHooks.hideCursor) gMessageBoxHooks.hideCursor();
     return result;
 }

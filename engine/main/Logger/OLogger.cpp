@@ -16,8 +16,6 @@ ILogger* gLogger = nullptr;
 
 namespace {
 
-constexpr size_t kMessageSize = 512;  // messages are cut at 511 bytes
-constexpr size_t kLineSize = 1024;    // lines are at most 1023 bytes
 
 // The box is drawn with Windows-1252 bytes: A4 is the currency sign, B0 the
 // degree sign; every box line is 42 bytes wide.
@@ -26,12 +24,12 @@ const char kBoxLeft[] = "\xA4o";
 const char kBoxRight[] = "o\xA4";
 
 // Formats "<body>\r\n" into `line`, cutting the body, never the line end.
-void FinishLine(char (&line)[kLineSize], const char* format, ...) {
+void FinishLine(char (&line)[OLogger::kLineSize], const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(line, kLineSize - 2, format, args);
+    int written = std::vsnprintf(line, OLogger::kLineSize - 2, format, args);
     va_end(args);
-    size_t length = written < 0 ? 0 : std::min(static_cast<size_t>(written), kLineSize - 3);
+    size_t length = written < 0 ? 0 : std::min(static_cast<size_t>(written), OLogger::kLineSize - 3);
     line[length] = '\r';
     line[length + 1] = '\n';
     line[length + 2] = 0;
@@ -151,6 +149,18 @@ void OLogger::LogV(uint32_t level, const char* format, va_list args) {
     WriteRaw(line, std::strlen(line));
 }
 
+// "# WARNING # " and "# PANIC # " lines: with a context the function, the
+// message, the file and the line; the context is used once.
+void OLogger::FormatTagged(char (&line)[kLineSize], const char* tag, const char* message) {
+    if (ContextFile) {
+        FinishLine(line, "%s%s() - %s : %s(%d)", tag, ContextFunction ? ContextFunction : "",
+                   message, ContextFile, ContextLine);
+        ClearContext();
+    } else {
+        FinishLine(line, "%s%s", tag, message);
+    }
+}
+
 void OLogger::Warning(const char* format, ...) {
     char message[kMessageSize];
     va_list args;
@@ -159,13 +169,7 @@ void OLogger::Warning(const char* format, ...) {
     va_end(args);
 
     char line[kLineSize];
-    if (ContextFile) {
-        FinishLine(line, "# WARNING # %s() - %s : %s(%d)",
-                   ContextFunction ? ContextFunction : "", message, ContextFile, ContextLine);
-        ClearContext();
-    } else {
-        FinishLine(line, "# WARNING # %s", message);
-    }
+    FormatTagged(line, "# WARNING # ", message);
     // Each line reaches the kernel with one write(2): nothing is buffered in
     // the process, so the warning is already flushed when this returns.
     WriteRaw(line, std::strlen(line));
@@ -178,18 +182,13 @@ void OLogger::Panic(const char* format, ...) {
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
 
-    char line[kLineSize];
     char boxText[kLineSize];
-    if (ContextFile) {
-        const char* function = ContextFunction ? ContextFunction : "";
-        FinishLine(line, "# PANIC # %s() - %s : %s(%d)", function, message, ContextFile,
-                   ContextLine);
-        FinishLine(boxText, "%s() - %s", function, message);
-        ClearContext();
-    } else {
-        FinishLine(line, "# PANIC # %s", message);
+    if (ContextFile)
+        FinishLine(boxText, "%s() - %s", ContextFunction ? ContextFunction : "", message);
+    else
         std::snprintf(boxText, sizeof boxText, "%s", message);
-    }
+    char line[kLineSize];
+    FormatTagged(line, "# PANIC # ", message);
 
     WriteRaw(line, std::strlen(line));
     OnPanic();

@@ -34,12 +34,16 @@ public:
     // straight to it from a signal handler.
     int GetFileDescriptor() const { return File; }
 
+    static constexpr size_t kMessageSize = 512;  // messages are cut at 511 bytes
+    static constexpr size_t kLineSize = 1024;    // lines are at most 1023 bytes
+
 private:
     void LogV(uint32_t level, const char* format, va_list args);
     void WriteRaw(const char* text, size_t length);
     void WriteBoxLine(const char* text, int left);
     void WriteBorder();
     void ClearContext();
+    void FormatTagged(char (&line)[kLineSize], const char* tag, const char* message);
 
     int File = -1;
     uint32_t Level = 0;
