@@ -1,0 +1,104 @@
+#include "platform/resource/KResource.h"
+
+#include "engine/core/OFileSystem.h"
+#include "platform/resource/KList.h"
+#include "platform/resource/KResourceArchiveDirect.h"
+#include "platform/resource/KResourceArchiveManager.h"
+
+namespace {
+
+KList<KResourceArchive> gArchives;
+KList<KResourceArchiveManager> gManagers;
+KResourceArchiveDirect* gDirect = nullptr;
+std::string gArchiveKey;
+
+KResourceArchiveDirect* Direct() {
+    if (!gDirect) gDirect = new KResourceArchiveDirect;
+    return gDirect;
+}
+
+template <typename T>
+void DeleteAll(KList<T>& list) {
+    for (T* object : list) {
+        list.remove(object);
+        delete object;
+    }
+}
+
+}  // namespace
+
+KResource::~KResource() { close(); }
+
+int32_t KResource::addArchive(const char* path, const char* key) {
+    if (gManagers.count == 0) {
+        gManagers.prepend(new KResourceArchiveManagerTar);
+        gManagers.prepend(new KResourceArchiveManagerZip);
+    }
+    for (KResourceArchiveManager* manager : gManagers) {
+        KResourceArchive* archive = manager->createArchive();
+        if (archive->open(path, 1, key) == K_RES_OK) {
+            gArchives.append(archive);
+            return K_RES_OK;
+        }
+        delete archive;
+    }
+    return K_RES_UNKNOWN_ARCHIVE;
+}
+
+bool KResource::addPakFile(const char* path) {
+    return addArchive(path, gArchiveKey.c_str()) == K_RES_OK;
+}
+
+int32_t KResource::open(const char* path) {
+    close();
+    if (!path) return K_RES_OPEN_FAILED;
+    if (OFileSystem::HasRootName(path)) {
+        File = Direct()->openFile(path);
+    } else {
+        File = Direct()->openFile(OFileSystem::MakeDataPath(path));
+        for (KResourceArchive* archive : gArchives) {
+            if (File) break;
+            File = archive->openFile(path);
+        }
+        if (!File) File = Direct()->openFile(OFileSystem::MakeDataPath(path));
+    }
+    return File ? K_RES_OK : K_RES_OPEN_FAILED;
+}
+
+bool KResource::loadResource(const char* path, unsigned char** buffer, size_t* size) {
+    *buffer = nullptr;
+    *size = 0;
+    if (!path) return false;
+    if (OFileSystem::HasRootName(path)) return Direct()->loadFile(path, buffer, size);
+    for (KResourceArchive* archive : gArchives)
+        if (archive->loadFile(path, buffer, size)) return true;
+    return Direct()->loadFile(OFileSystem::MakeDataPath(path), buffer, size);
+}
+
+int32_t KResource::read(void* buffer, size_t size) {
+    return File ? File->read(buffer, size) : K_RES_NOT_OPEN;
+}
+
+int32_t KResource::seek(int32_t origin, int64_t offset) {
+    return File ? File->seek(origin, offset) : K_RES_NOT_OPEN;
+}
+
+int32_t KResource::tell(int64_t* position) {
+    return File ? File->tell(position) : K_RES_NOT_OPEN;
+}
+
+void KResource::close() {
+    delete File;
+    File = nullptr;
+}
+
+void KResource::cleanup() {
+    DeleteAll(gArchives);
+    DeleteAll(gManagers);
+    delete gDirect;
+    gDirect = nullptr;
+}
+
+void KResource::setArchiveKey(const std::string& key) { gArchiveKey = key; }
+
+const std::string& KResource::getArchiveKey() { return gArchiveKey; }

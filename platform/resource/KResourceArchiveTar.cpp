@@ -1,0 +1,189 @@
+#include "platform/resource/KResourceArchiveTar.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "platform/resource/KResourceFileTar.h"
+#include "platform/resource/KResourceLog.h"
+
+namespace {
+
+constexpr int64_t kBlock = 512;
+// A long name beyond this is taken for damage rather than read into memory.
+constexpr int64_t kLongNameLimit = 65536;
+
+// An octal header field, read the way strtol reads it: leading blanks, an
+// optional sign, octal digits up to the first other character.
+int64_t ParseOctal(const unsigned char* field, size_t width) {
+    size_t i = 0;
+    while (i < width && std::isspace(field[i])) ++i;
+    bool negative = false;
+    if (i < width && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    int64_t value = 0;
+    for (; i < width && field[i] >= '0' && field[i] <= '7'; ++i) {
+        if (value > (INT64_MAX >> 3)) break;
+        value = value * 8 + (field[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::string FieldText(const unsigned char* field, size_t width) {
+    const char* text = reinterpret_cast<const char*>(field);
+    return std::string(text, strnlen(text, width));
+}
+
+bool IsZeroBlock(const unsigned char* block) {
+    for (int64_t i = 0; i < kBlock; ++i)
+        if (block[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+KResourceArchiveTar::~KResourceArchiveTar() { close(); }
+
+void KResourceArchiveTar::close() {
+    for (KTarEntry* entry : Entries) {
+        Entries.remove(entry);
+        delete entry;
+    }
+    Stream.reset();
+    Key.clear();
+    FileSize = 0;
+}
+
+void KResourceArchiveTar::scramble(unsigned char* bytes, size_t size, int64_t offset,
+                                   const std::string& key) {
+    if (key.empty() || offset < 0) return;
+    size_t at = static_cast<size_t>(offset % static_cast<int64_t>(key.size()));
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] ^= static_cast<unsigned char>(key[at]);
+        if (++at == key.size()) at = 0;
+    }
+}
+
+size_t KResourceArchiveTar::readUnscrambled(FILE* stream, int64_t offset, void* buffer,
+                                            size_t size, const std::string& key) {
+    if (!stream || fseeko(stream, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
+    size_t got = std::fread(buffer, 1, size, stream);
+    scramble(static_cast<unsigned char*>(buffer), got, offset, key);
+    return got;
+}
+
+int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* key) {
+    close();
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return K_RES_OPEN_FAILED;
+    Stream.reset(file, std::fclose);
+    Key = key ? key : "";
+    int64_t fileSize = 0;
+    if (fseeko(file, 0, SEEK_END) == 0) fileSize = ftello(file);
+    FileSize = fileSize;
+
+    int64_t offset = 0;
+    bool previousZero = false;
+    bool haveLongName = false;
+    std::string longName;
+    unsigned char header[kBlock];
+    while (offset < fileSize && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) {
+        if (readUnscrambled(file, offset, header, kBlock, Key) != kBlock) break;
+        if (IsZeroBlock(header)) {
+            if (previousZero) break;
+            previousZero = true;
+            offset += kBlock;
+            continue;
+        }
+        previousZero = false;
+
+        int64_t size = ParseOctal(header + 124, 12);
+        if (size < 0) {
+            resourceLog("Resource: archive '%s' seems to be invalid, WARNING", path);
+            break;
+        }
+        std::string name = FieldText(header, 100);
+        bool isLongNameHeader = name == "././@LongLink";
+        char type = static_cast<char>(header[156]);
+        if (isLongNameHeader) {
+            haveLongName = false;
+            if (size <= kLongNameLimit) {
+                std::string bytes(static_cast<size_t>(size), '\0');
+                if (readUnscrambled(file, offset + kBlock, bytes.data(), bytes.size(), Key) ==
+                    bytes.size()) {
+                    longName = bytes.substr(0, strnlen(bytes.c_str(), bytes.size()));
+                    haveLongName = true;
+                }
+            }
+        } else if (type == '\0' || type == '0' || type == '5') {
+            KTarEntry* entry = new KTarEntry;
+            entry->isDirectory = type == '5';
+            if (!entry->isDirectory) {
+                entry->dataOffset = offset + kBlock;
+                entry->size = size;
+            }
+            entry->modificationTime = ParseOctal(header + 136, 12);
+            std::string prefix = FieldText(header + 345, 155);
+            if (haveLongName)
+                entry->name = longName;
+            else if (std::memcmp(header + 257, "ustar", 6) == 0 && !prefix.empty())
+                entry->name = prefix + "/" + name;
+            else
+                entry->name = name;
+            Entries.append(entry);
+        }
+        offset += kBlock + (size + kBlock - 1) / kBlock * kBlock;
+        if (!isLongNameHeader) haveLongName = false;
+    }
+
+    resourceLog("Resource: added archive '%s' with %d %s", path, Entries.count,
+                Entries.count == 1 ? "entry" : "entries");
+    return K_RES_OK;
+}
+
+bool KResourceArchiveTar::enumerate(const char* folder, EnumerateCallback callback,
+                                    void* userData) {
+    for (KTarEntry* entry : Entries)
+        if (!enumerateEntry(entry->name, entry->isDirectory, folder, callback, userData))
+            return false;
+    return true;
+}
+
+bool KResourceArchiveTar::stat(const char* path, KResourceStat* result) {
+    for (KTarEntry* entry : Entries) {
+        if (!sameName(entry->name, path)) continue;
+        result->isDirectory = entry->isDirectory;
+        result->inArchive = true;
+        result->size = entry->size;
+        result->modificationTime = entry->modificationTime;
+        return true;
+    }
+    return false;
+}
+
+const KTarEntry* KResourceArchiveTar::findFile(const char* path) const {
+    for (KTarEntry* entry : Entries)
+        if (!entry->isDirectory && sameName(entry->name, path)) return entry;
+    return nullptr;
+}
+
+KResourceFile* KResourceArchiveTar::openFile(const char* path) {
+    const KTarEntry* entry = findFile(path);
+    if (!entry || !Stream) return nullptr;
+    return new KResourceFileTar(Stream, entry->dataOffset, entry->size, Key);
+}
+
+bool KResourceArchiveTar::loadFile(const char* path, unsigned char** buffer, size_t* size) {
+    const KTarEntry* entry = findFile(path);
+    // A damaged size must not make us allocate more than the archive holds.
+    if (!entry || !Stream || entry->size > FileSize - entry->dataOffset) return false;
+    unsigned char* data = new (std::nothrow) unsigned char[static_cast<size_t>(entry->size)];
+    if (!data) return false;
+    size_t wanted = static_cast<size_t>(entry->size);
+    if (readUnscrambled(Stream.get(), entry->dataOffset, data, wanted, Key) != wanted) {
+        delete[] data;
+        return false;
+    }
+    *buffer = data;
+    *size = wanted;
+    return true;
+}

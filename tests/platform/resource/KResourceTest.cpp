@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/OFileSystem.h"
+#include "platform/resource/KResource.h"
+#include "tests/platform/resource/ArchiveFixtures.h"
+#include "tests/support/LogCapture.h"
+
+using namespace archivetest;
+
+namespace {
+
+class ResourceLookup : public ResourceTest {
+protected:
+    // "data.pak" (zip, protected) and "data_en-us.pak" (scrambled tar) beside
+    // the loose data folder.
+    void SetUp() override {
+        ResourceTest::SetUp();
+        WriteTree("data", {{"fonts.xml", "loose fonts"}, {"images/p.png", "loose picture"}});
+        WriteTree("zipped", {{"fonts.xml", "zipped fonts"},
+                             {"images/p.png", "zipped picture"},
+                             {"only.txt", "zipped only"}});
+        WriteTree("tarred", {{"only.txt", "tarred only"}, {"tar.txt", "tarred"}});
+        ASSERT_TRUE(RunProgram({"zip", "-q", "-r", "-P", TestKey().substr(0, 255),
+                                Temp / "data.pak", "."},
+                               Temp / "zipped"));
+        ASSERT_TRUE(RunProgram({"tar", "-cf", Temp / "data_en-us.pak", "only.txt", "tar.txt"},
+                               Temp / "tarred"));
+        ScrambleFile(Temp / "data_en-us.pak", TestKey());
+        KResource::setArchiveKey(TestKey());
+    }
+    void TearDown() override {
+        KResource::setArchiveKey("");
+        ResourceTest::TearDown();
+    }
+};
+
+TEST_F(ResourceLookup, OpenPrefersLooseFilesAndLoadPrefersArchives) {
+    ASSERT_EQ(KResource::addArchive((Temp / "data.pak").c_str(), TestKey().c_str()), K_RES_OK);
+    ASSERT_EQ(KResource::addArchive((Temp / "data_en-us.pak").c_str(), TestKey().c_str()),
+              K_RES_OK);
+    struct Case {
+        const char* name;
+        const char* opened;
+        const char* loaded;
+    };
+    for (const Case& test : std::vector<Case>{
+             {"fonts.xml", "loose fonts", "zipped fonts"},
+             {"FONTS.XML", "loose fonts", "zipped fonts"},
+             {"images/p.png", "loose picture", "zipped picture"},
+             {"only.txt", "zipped only", "zipped only"},  // registration order
+             {"Tar.txt", "tarred", "tarred"},
+             {"missing.txt", "<none>", "<none>"}}) {
+        EXPECT_EQ(OpenAndRead(test.name), test.opened) << test.name;
+        EXPECT_EQ(Load(test.name), test.loaded) << test.name;
+    }
+    // A full path opens the file itself, never an archive's copy.
+    std::string full = Temp / "data/fonts.xml";
+    EXPECT_EQ(OpenAndRead(full.c_str()), "loose fonts");
+    EXPECT_EQ(Load(full.c_str()), "loose fonts");
+
+    KResource::cleanup();
+    EXPECT_EQ(OpenAndRead("only.txt"), "<none>");
+    EXPECT_EQ(OpenAndRead("fonts.xml"), "loose fonts");
+}
+
+TEST_F(ResourceLookup, DataFoldersMountTheirArchivesWithTheKey) {
+    testsupport::LogCapture log;
+    OFileSystem::AddDataDirectory("data_en-us");
+    OFileSystem::AddDataDirectory("data_missing");
+    OFileSystem::SetArchiveAdder(KResource::addPakFile);
+    OFileSystem::AddPakFiles();
+    // The last data folder's archive is searched first.
+    EXPECT_EQ(Load("only.txt"), "tarred only");
+    EXPECT_EQ(Load("fonts.xml"), "zipped fonts");
+    EXPECT_TRUE(log.Contains("Add .pak file: " + Temp / "data.pak"));
+    EXPECT_FALSE(log.Contains("data_missing.pak")) << "a missing archive logs nothing";
+    EXPECT_EQ(KResource::addArchive((Temp / "data_missing.pak").c_str(), ""),
+              K_RES_UNKNOWN_ARCHIVE);
+}
+
+TEST(KResource, WithoutAnOpenFileEveryOperationSaysSo) {
+    KResource resource;
+    char byte;
+    int64_t position;
+    EXPECT_EQ(resource.read(&byte, 1), K_RES_NOT_OPEN);
+    EXPECT_EQ(resource.seek(0, 0), K_RES_NOT_OPEN);
+    EXPECT_EQ(resource.tell(&position), K_RES_NOT_OPEN);
+}
+
+}  // namespace
