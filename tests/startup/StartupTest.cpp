@@ -108,7 +108,9 @@ TEST_F(StartupTest, NormalRunWritesTheLogWithTheReportInTheUserFolder) {
         ASSERT_LT(at, lines.size());
         EXPECT_THAT(lines[at++], MatchesRegex(pattern));
     }
-    if (devices == 0) EXPECT_EQ(lines[at - 2], "DPI: x: 96, y: 96");
+    if (devices == 0) {
+        EXPECT_EQ(lines[at - 2], "DPI: x: 96, y: 96");
+    }
     EXPECT_LT(at, IndexOf(lines, "End Log"));
     EXPECT_LT(IndexOf(lines, "End Log"), lines.size());
 }

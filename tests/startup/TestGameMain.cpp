@@ -32,7 +32,9 @@ public:
             while (::read(0, &byte, 1) > 0) {
             }
         } else if (mode == "segv") {
-            int* volatile target = nullptr;
+            // A volatile store to an address the optimiser cannot see.
+            int* volatile address = nullptr;
+            volatile int* target = address;
             *target = 1;
         } else if (mode == "fpe") {
             // Both operands volatile: "1 / x" is folded into a compare.
