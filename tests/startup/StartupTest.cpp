@@ -203,6 +203,7 @@ TEST_F(StartupTest, CrashEndsTheLogWithTheExceptionBlock) {
          {"INT_DIVIDE_BY_ZERO",
           "The thread tried to divide an integer value by an integer divisor of zero."},
          "[0-9A-F]{8,16}"},
+        {"stack", SIGSEGV, {"STACK_OVERFLOW", "The thread used up its stack."}, "[0-9A-F]{8,16}"},
         {"signal", SIGBUS, {"Unknown exception."}, "[0-9A-F]{8,16}"},
         {"throw", SIGABRT, {"Unknown exception."}, "00000000"},
     };

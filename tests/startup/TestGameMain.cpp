@@ -1,7 +1,8 @@
 // The game program's start-up with a test game object. GAME_TEST_MODE says
 // what its main loop does: nothing (""), "wait" until standard input closes,
-// "segv" (a null write), "fpe" (an integer division by zero), "signal" (a
-// fault signal sent by the process itself) or "throw" (a C++ exception).
+// "segv" (a null write), "fpe" (an integer division by zero), "stack" (a
+// runaway recursion), "signal" (a fault signal sent by the process itself)
+// or "throw" (a C++ exception).
 // The main loop writes "MainLoop\n" to standard output when it starts.
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,15 @@
 #include "startup/WinMain.h"
 
 namespace {
+
+// Recurses until the stack runs out; the frame's array and the use of the
+// result keep the compiler from turning it into a loop.
+int Deeper(int depth) {
+    if (depth < 0) return 0;  // never: the stack runs out long before
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return Deeper(depth + 1) + frame[0];
+}
 
 class TestGame : public IGameObject {
 public:
@@ -41,6 +51,8 @@ public:
             volatile int dividend = 7, zero = 0;
             volatile int quotient = dividend / zero;
             (void)quotient;
+        } else if (mode == "stack") {
+            Deeper(0);
         } else if (mode == "signal") {
             ::raise(SIGBUS);
         } else if (mode == "throw") {
