@@ -1,6 +1,11 @@
 #include "platform/resource/KResourceArchiveTar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -63,22 +68,38 @@ void KResourceArchiveTar::scramble(unsigned char* bytes, size_t size, int64_t of
     }
 }
 
-size_t KResourceArchiveTar::readUnscrambled(FILE* stream, int64_t offset, void* buffer,
-                                            size_t size, const std::string& key) {
-    if (!stream || fseeko(stream, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
-    size_t got = std::fread(buffer, 1, size, stream);
-    scramble(static_cast<unsigned char*>(buffer), got, offset, key);
+KTarStream::~KTarStream() {
+    if (fd >= 0) ::close(fd);
+}
+
+size_t KResourceArchiveTar::readUnscrambled(const KTarStream& stream, int64_t offset,
+                                            void* buffer, size_t size, const std::string& key) {
+    if (offset < 0) return 0;
+    unsigned char* bytes = static_cast<unsigned char*>(buffer);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = pread(stream.fd, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    scramble(bytes, got, offset, key);
     return got;
 }
 
 int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* key) {
     close();
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return K_RES_OPEN_FAILED;
-    Stream.reset(file, std::fclose);
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return K_RES_OPEN_FAILED;
+    Stream = std::make_shared<KTarStream>(fd);
+    // A folder does not open as a file, as on Windows.
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Stream.reset();
+        return K_RES_OPEN_FAILED;
+    }
     Key = key ? key : "";
-    int64_t fileSize = 0;
-    if (fseeko(file, 0, SEEK_END) == 0) fileSize = ftello(file);
+    int64_t fileSize = info.st_size;
     FileSize = fileSize;
 
     int64_t offset = 0;
@@ -86,8 +107,8 @@ int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* ke
     bool haveLongName = false;
     std::string longName;
     unsigned char header[kBlock];
-    while (offset < fileSize && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) {
-        if (readUnscrambled(file, offset, header, kBlock, Key) != kBlock) break;
+    while (offset < fileSize) {
+        if (readUnscrambled(*Stream, offset, header, kBlock, Key) != kBlock) break;
         if (IsZeroBlock(header)) {
             if (previousZero) break;
             previousZero = true;
@@ -108,7 +129,7 @@ int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* ke
             haveLongName = false;
             if (size <= kLongNameLimit) {
                 std::string bytes(static_cast<size_t>(size), '\0');
-                if (readUnscrambled(file, offset + kBlock, bytes.data(), bytes.size(), Key) ==
+                if (readUnscrambled(*Stream, offset + kBlock, bytes.data(), bytes.size(), Key) ==
                     bytes.size()) {
                     longName = bytes.substr(0, strnlen(bytes.c_str(), bytes.size()));
                     haveLongName = true;
@@ -179,7 +200,7 @@ bool KResourceArchiveTar::loadFile(const char* path, unsigned char** buffer, siz
     unsigned char* data = new (std::nothrow) unsigned char[static_cast<size_t>(entry->size)];
     if (!data) return false;
     size_t wanted = static_cast<size_t>(entry->size);
-    if (readUnscrambled(Stream.get(), entry->dataOffset, data, wanted, Key) != wanted) {
+    if (readUnscrambled(*Stream, entry->dataOffset, data, wanted, Key) != wanted) {
         delete[] data;
         return false;
     }

@@ -1,10 +1,19 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/resource/KResourceArchive.h"
+
+// The archive file, shared by the archive and the files it opened; closed
+// when the last of them goes.
+struct KTarStream {
+    explicit KTarStream(int descriptor) : fd(descriptor) {}
+    ~KTarStream();
+    KTarStream(const KTarStream&) = delete;
+    KTarStream& operator=(const KTarStream&) = delete;
+    int fd;
+};
 
 // One member of a tar archive.
 struct KTarEntry : KObjectListable {
@@ -31,9 +40,11 @@ public:
     const KList<KTarEntry>& entries() const { return Entries; }
 
     // Reads `size` bytes at `offset` of the archive and unscrambles them;
-    // returns how many were read.
-    static size_t readUnscrambled(FILE* stream, int64_t offset, void* buffer, size_t size,
-                                  const std::string& key);
+    // returns how many were read. Reads are positioned, not seek-then-read,
+    // so a video streamed on its own thread and the main thread can read
+    // the same archive at once.
+    static size_t readUnscrambled(const KTarStream& stream, int64_t offset, void* buffer,
+                                  size_t size, const std::string& key);
     // XORs bytes that sit at `offset` of the archive with the key.
     static void scramble(unsigned char* bytes, size_t size, int64_t offset,
                          const std::string& key);
@@ -42,7 +53,7 @@ private:
     void close();
     const KTarEntry* findFile(const char* path) const;
 
-    std::shared_ptr<FILE> Stream;
+    std::shared_ptr<KTarStream> Stream;
     std::string Key;
     int64_t FileSize = 0;
     KList<KTarEntry> Entries;

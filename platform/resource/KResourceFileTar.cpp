@@ -18,7 +18,7 @@ int32_t KResourceFileTar::read(void* buffer, size_t size) {
     if (size == 0) return K_RES_OK;
     if (Position >= Size) return K_RES_IO_ERROR;
     size_t wanted = std::min(size, static_cast<size_t>(Size - Position));
-    size_t got = KResourceArchiveTar::readUnscrambled(Stream.get(), DataOffset + Position, buffer,
+    size_t got = KResourceArchiveTar::readUnscrambled(*Stream, DataOffset + Position, buffer,
                                                       wanted, Key);
     Position += static_cast<int64_t>(size);
     return got == size ? K_RES_OK : K_RES_IO_ERROR;

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/resource/KResourceFile.h"
 
-// A tar entry read straight from its archive's stream, which it shares (the
-// stream closes when the archive and all its files are gone). Every read
-// positions the stream first and unscrambles by archive offset.
+struct KTarStream;
+
+// A tar entry read straight from its archive's file, which it shares (the
+// file closes when the archive and all its files are gone). Every read is
+// positioned in the archive and unscrambled by archive offset.
 class KResourceFileTar : public KResourceFile {
 public:
-    KResourceFileTar(std::shared_ptr<FILE> stream, int64_t dataOffset, int64_t size,
+    KResourceFileTar(std::shared_ptr<KTarStream> stream, int64_t dataOffset, int64_t size,
                      std::string key)
         : Stream(std::move(stream)), DataOffset(dataOffset), Size(size), Key(std::move(key)) {}
 
@@ -21,7 +22,7 @@ public:
     int32_t read(void* buffer, size_t size) override;
 
 private:
-    std::shared_ptr<FILE> Stream;
+    std::shared_ptr<KTarStream> Stream;
     int64_t DataOffset;
     int64_t Size;
     int64_t Position = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "platform/resource/KResource.h"
 #include "platform/resource/KResourceArchiveTar.h"
@@ -88,6 +89,40 @@ TEST_F(TarArchive, ReadInTheMiddleOfAnEntryUnscramblesByArchiveOffset) {
     ASSERT_EQ(resource.seek(2, -990), K_RES_OK);
     ASSERT_EQ(resource.read(bytes, sizeof bytes), K_RES_OK);
     EXPECT_EQ(std::string(bytes, sizeof bytes), second.substr(2010, 100));
+    // A file still open when the archives go keeps the archive file alive.
+    KResource::cleanup();
+    ASSERT_EQ(resource.seek(0, 0), K_RES_OK);
+    ASSERT_EQ(resource.read(bytes, sizeof bytes), K_RES_OK);
+    EXPECT_EQ(std::string(bytes, sizeof bytes), second.substr(0, 100));
+}
+
+TEST_F(TarArchive, TwoThreadsReadOneArchiveAtOnce) {
+    // A video streams from its own thread while the main thread loads other
+    // files from the same archive.
+    std::string first = Pattern(4096, 1), second = Pattern(4096, 2);
+    WriteTree("src", {{"video.ogv", first}, {"fonts.xml", second}});
+    std::string pak = MakeTar("gnu", {"video.ogv", "fonts.xml"}, TestKey());
+    ASSERT_EQ(KResource::addArchive(pak.c_str(), TestKey().c_str()), K_RES_OK);
+    auto reader = [](const char* name, const std::string* expected, int* mismatches) {
+        KResource file;
+        if (file.open(name) != K_RES_OK) {
+            ++*mismatches;
+            return;
+        }
+        char block[64];
+        for (int round = 0; round < 2000; ++round) {
+            int64_t at = (round * 97) % 4000;
+            if (file.seek(0, at) != K_RES_OK || file.read(block, sizeof block) != K_RES_OK ||
+                std::string(block, sizeof block) != expected->substr(at, sizeof block))
+                ++*mismatches;
+        }
+    };
+    int videoMismatches = 0, fontMismatches = 0;
+    std::thread video(reader, "video.ogv", &first, &videoMismatches);
+    reader("fonts.xml", &second, &fontMismatches);
+    video.join();
+    EXPECT_EQ(videoMismatches, 0);
+    EXPECT_EQ(fontMismatches, 0);
 }
 
 TEST_F(TarArchive, OneZeroBlockIsSkippedAndTwoEndTheScan) {
