@@ -40,7 +40,8 @@ void OGameSaver::CreateToWrite(const char* fileName) {
     TemporaryFileName = OutputFileName + ".tmp";
     WriteFailed = false;
     // Binary: the CR LF line ends are written explicitly.
-    auto* stream = new std::ofstream(TemporaryFileName, std::ios::out | std::ios::binary | std::ios::trunc);
+    auto* stream =
+        new std::ofstream(TemporaryFileName, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!stream->is_open()) {
         delete stream;
         throw kWriteError;

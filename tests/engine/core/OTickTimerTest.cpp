@@ -40,7 +40,8 @@ TEST(OTickTimer, CountsTowardsTheEndAndStops) {
     };
     for (const Case& c : cases) {
         OTickTimer timers;
-        OIdx idx = c.step ? timers.AddTimer(c.start, c.end, c.step) : timers.AddTimer(c.start, c.end);
+        OIdx idx =
+            c.step ? timers.AddTimer(c.start, c.end, c.step) : timers.AddTimer(c.start, c.end);
         EXPECT_EQ(TickValues(timers, idx, c.ticks), c.values) << c.start << " -> " << c.end;
         EXPECT_TRUE(timers.IsTimerFinished(idx));
         EXPECT_EQ(timers.GetTimerEndValue(idx), c.end);
