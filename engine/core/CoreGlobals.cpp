@@ -13,12 +13,17 @@
 #include "engine/core/OCore.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/OTickTimer.h"
+#include "engine/core/xmldata/OXmlDataElement.h"
 #include "platform/resource/KMiscTools.h"
 #include "platform/resource/KResource.h"
 #include "platform/resource/KResourceGlobals.h"
 
 // The GUI's tick timers: none yet.
 OTickTimer gGuiTickTimer;
+
+// The element handed out for anything missing: no element, no file name,
+// errors reported.
+const OXmlDataElement OXmlDataElement::NullElement;
 
 // File-system globals: no data folder until start-up registers the home
 // folder.
