@@ -1,3 +1,9 @@
-// The program's entry point; the start-up sequence is filled in as the
-// engine grows.
-int main() { return 0; }
+// The program's entry point. The core's globals are already set up (their
+// order lives in engine/core/CoreGlobals.cpp); the single-instance lock comes
+// last, then the game starts.
+#include "startup/WinMain.h"
+
+int main() {
+    TakeSingleInstanceLock();
+    return WinMain();
+}

@@ -6,11 +6,8 @@
 #include "engine/main/Logger/ILogger.h"
 #include "platform/resource/KMiscTools.h"
 
-std::string OCore::ThousandsSeparator = ",";
-std::string OCore::Language = "en-us";
-std::string OCore::CurrencyPrefix = "$";
-std::string OCore::CurrencySuffix;
-bool OCore::CurrencyHasAmount = true;
+// The regional settings' defaults are defined with the other core globals
+// (CoreGlobals.cpp), which fixes their start-up order.
 
 namespace {
 const char kNumberMark[] = "_NUMBER_";

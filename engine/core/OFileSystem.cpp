@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> OFileSystem::DataDirectories;
+// DataDirectories is defined with the other core globals (CoreGlobals.cpp).
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/core/OGameSaver.h"
 #include "engine/main/Logger/ILogger.h"
 
-OTickTimer gGuiTickTimer;
+// gGuiTickTimer is defined with the other core globals (CoreGlobals.cpp).
 
 OIdx OTickTimer::AddTimer(int32_t start, int32_t end) {
     return AddTimer(start, end, start < end ? 1 : -1);

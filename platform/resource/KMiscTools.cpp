@@ -5,7 +5,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 
-KMiscTools gMiscTools;
+// gMiscTools is defined with the other core globals (CoreGlobals.cpp), after
+// everything its destructor's clean-up still uses.
 
 namespace {
 

@@ -2,15 +2,13 @@
 
 #include "engine/core/OFileSystem.h"
 #include "platform/resource/KList.h"
+#include "platform/resource/KResourceGlobals.h"
 #include "platform/resource/KResourceArchiveDirect.h"
 #include "platform/resource/KResourceArchiveManager.h"
 
 namespace {
 
-KList<KResourceArchive> gArchives;
-KList<KResourceArchiveManager> gManagers;
 KResourceArchiveDirect* gDirect = nullptr;
-std::string gArchiveKey;
 
 KResourceArchiveDirect* Direct() {
     if (!gDirect) gDirect = new KResourceArchiveDirect;
@@ -30,14 +28,14 @@ void DeleteAll(KList<T>& list) {
 KResource::~KResource() { close(); }
 
 int32_t KResource::addArchive(const char* path, const char* key) {
-    if (gManagers.count == 0) {
-        gManagers.prepend(new KResourceArchiveManagerTar);
-        gManagers.prepend(new KResourceArchiveManagerZip);
+    if (gResourceArchiveManagers.count == 0) {
+        gResourceArchiveManagers.prepend(new KResourceArchiveManagerTar);
+        gResourceArchiveManagers.prepend(new KResourceArchiveManagerZip);
     }
-    for (KResourceArchiveManager* manager : gManagers) {
+    for (KResourceArchiveManager* manager : gResourceArchiveManagers) {
         KResourceArchive* archive = manager->createArchive();
         if (archive->open(path, 1, key) == K_RES_OK) {
-            gArchives.append(archive);
+            gResourceArchives.append(archive);
             return K_RES_OK;
         }
         delete archive;
@@ -46,7 +44,7 @@ int32_t KResource::addArchive(const char* path, const char* key) {
 }
 
 bool KResource::addPakFile(const char* path) {
-    return addArchive(path, gArchiveKey.c_str()) == K_RES_OK;
+    return addArchive(path, gResourceArchiveKey.c_str()) == K_RES_OK;
 }
 
 int32_t KResource::open(const char* path) {
@@ -56,7 +54,7 @@ int32_t KResource::open(const char* path) {
         File = Direct()->openFile(path);
     } else {
         File = Direct()->openFile(OFileSystem::MakeDataPath(path));
-        for (KResourceArchive* archive : gArchives) {
+        for (KResourceArchive* archive : gResourceArchives) {
             if (File) break;
             File = archive->openFile(path);
         }
@@ -70,7 +68,7 @@ bool KResource::loadResource(const char* path, unsigned char** buffer, size_t* s
     *size = 0;
     if (!path) return false;
     if (OFileSystem::HasRootName(path)) return Direct()->loadFile(path, buffer, size);
-    for (KResourceArchive* archive : gArchives)
+    for (KResourceArchive* archive : gResourceArchives)
         if (archive->loadFile(path, buffer, size)) return true;
     return Direct()->loadFile(OFileSystem::MakeDataPath(path), buffer, size);
 }
@@ -93,12 +91,12 @@ void KResource::close() {
 }
 
 void KResource::cleanup() {
-    DeleteAll(gArchives);
-    DeleteAll(gManagers);
+    DeleteAll(gResourceArchives);
+    DeleteAll(gResourceArchiveManagers);
     delete gDirect;
     gDirect = nullptr;
 }
 
-void KResource::setArchiveKey(const std::string& key) { gArchiveKey = key; }
+void KResource::setArchiveKey(const std::string& key) { gResourceArchiveKey = key; }
 
-const std::string& KResource::getArchiveKey() { return gArchiveKey; }
+const std::string& KResource::getArchiveKey() { return gResourceArchiveKey; }

@@ -11,7 +11,7 @@
 
 #include "engine/main/Logger/ILogger.h"
 
-const OXmlDataElement OXmlDataElement::NullElement;
+// NullElement is defined with the other core globals (CoreGlobals.cpp).
 
 OXmlDataElement::OXmlDataElement(const std::string& fileName, TiXmlElement* element)
     : Element(element), FileName(fileName) {}

@@ -28,6 +28,7 @@ public:
     void LogMemoryInfo() override;
 
     void SetShowTime(bool show) { ShowTime = show; }
+    bool GetShowTime() const { return ShowTime; }
     uint32_t GetLevel() const { return Level; }
     // The open file descriptor, -1 without a file; the crash guard writes
     // straight to it from a signal handler.

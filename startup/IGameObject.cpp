@@ -1,0 +1,9 @@
+#include "startup/IGameObject.h"
+
+namespace {
+IGameObject* gGameObject = nullptr;
+}
+
+void SetGameObject(IGameObject* game) { gGameObject = game; }
+
+IGameObject* GetGameObject() { return gGameObject; }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// The game object as start-up sees it. The game layer registers an
+// implementation that forwards to its singleton (New, G()->SetGameState,
+// G()->MainLoop, Delete), so start-up never includes the game's headers.
+class IGameObject {
+public:
+    virtual ~IGameObject() = default;
+    virtual void New() = 0;
+    virtual void SetGameState(int32_t state) = 0;
+    virtual void MainLoop() = 0;
+    virtual void Delete() = 0;
+};
+
+// The registered game object; null until the game layer registers one, and
+// then RunGame only writes the report.
+void SetGameObject(IGameObject* game);
+IGameObject* GetGameObject();

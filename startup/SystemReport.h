@@ -1,0 +1,5 @@
+#pragma once
+
+// Writes the ten-line system report (processors, memory, operating system,
+// date, displays, desktop, DPI, an empty line) to the game log.
+void LogSystemInformation();

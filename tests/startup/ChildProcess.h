@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+
+namespace testsupport {
+
+// A program run as a child process with its own folder and environment
+// (only the variables given, plus what the display and the sanitizers
+// need); standard input, output and error are pipes.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::string& folder,
+                 const std::map<std::string, std::string>& environment);
+    ~ChildProcess();
+
+    // Reads standard output up to and including the next line end.
+    std::string ReadLine();
+    void CloseInput();
+    // Waits for the end; the raw wait status.
+    int Wait();
+    std::string ErrorText() const { return Error; }
+
+private:
+    pid_t Pid = -1;
+    int Input = -1, Output = -1, ErrorPipe = -1;
+    std::string Error;
+    bool Ended = false;
+    int Status = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,233 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/startup/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testsupport::ChildProcess;
+
+namespace {
+
+const char kUserFolder[] = "Corvandel/Emberhollow 2 - Wistmere CE/QHO/en/";
+
+// One run's world: a home folder to start in, a user's HOME and data folder,
+// and a runtime folder for the single-instance lock.
+class StartupTest : public testsupport::TempDirTest {
+protected:
+    StartupTest() {
+        for (const char* folder : {"cwd", "home", "data", "run"})
+            std::filesystem::create_directories(Temp.Path() / folder);
+    }
+
+    std::map<std::string, std::string> Environment(const std::string& mode,
+                                                   const std::string& data = "data") const {
+        return {{"HOME", Temp / "home"},
+                {"XDG_DATA_HOME", Temp / data},
+                {"XDG_RUNTIME_DIR", Temp / "run"},
+                {"GAME_TEST_MODE", mode}};
+    }
+
+    std::string LogPath(const std::string& data = "data") const {
+        return Temp / (data + "/" + kUserFolder + "game.log");
+    }
+
+    // The log's lines without CR LF and without the time prefix.
+    std::vector<std::string> LogLines(const std::string& data = "data") const {
+        std::string text = testsupport::ReadFile(LogPath(data));
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            EXPECT_THAT(line, MatchesRegex("@ [0-9][0-9]:[0-9][0-9]:[0-9][0-9] - .*"));
+            lines.push_back(line.size() >= 13 ? line.substr(13) : line);
+            start = end + 2;
+        }
+        return lines;
+    }
+};
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+TEST_F(StartupTest, NormalRunWritesTheLogWithTheReportInTheUserFolder) {
+    ChildProcess game(GAME_PATH, Temp / "cwd", Environment(""));
+    const int status = game.Wait();
+    ASSERT_TRUE(ExitedWith(status, 0)) << "status " << status << "\n" << game.ErrorText();
+
+    EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "cwd/game.log"));
+    const std::vector<std::string> lines = LogLines();
+    const size_t report = IndexOf(lines, "Number of processors: ");
+    ASSERT_LT(IndexOf(lines, "Start Log"), report);
+    ASSERT_LT(report, lines.size());
+    EXPECT_EQ(lines[IndexOf(lines, "Log file: ")], "Log file: " + LogPath());
+
+    const std::vector<const char*> head = {
+        "Number of processors: [0-9]+, Processor type: [0-9]+",
+        "Processor: [^ ].* / .* / .* / .*",
+        "Available Physical Memory: [0-9]+ MB, Total Physical Memory: [1-9][0-9]* MB",
+        "Operating System: [^ ].*",
+        "Date: Year:20[0-9][0-9], Month:[0-9]+, Day:[0-9]+",
+        "Number of Display Devices: [0-9]+",
+    };
+    size_t at = report;
+    for (const char* pattern : head) {
+        ASSERT_LT(at, lines.size());
+        EXPECT_THAT(lines[at++], MatchesRegex(pattern));
+    }
+    const int devices = std::stoi(lines[at - 1].substr(lines[at - 1].rfind(' ')));
+    for (int i = 0; i < devices; ++i) {
+        ASSERT_LT(at, lines.size());
+        EXPECT_THAT(lines[at++], MatchesRegex("(Not )?Primary Device: [0-9]+ x [0-9]+ , [0-9]+ "
+                                              "bit / [0-9]+ Hz"));
+    }
+    const std::vector<const char*> tail = {
+        "Primary Desktop: [0-9]+ x [0-9]+",
+        "Scaled Primary Desktop: -?[0-9]+ x -?[0-9]+",
+        "DPI: x: [0-9]+, y: [0-9]+",
+        "",
+    };
+    for (const char* pattern : tail) {
+        ASSERT_LT(at, lines.size());
+        EXPECT_THAT(lines[at++], MatchesRegex(pattern));
+    }
+    if (devices == 0) {
+        EXPECT_EQ(lines[at - 2], "DPI: x: 96, y: 96");
+    }
+    EXPECT_LT(at, IndexOf(lines, "End Log"));
+    EXPECT_LT(IndexOf(lines, "End Log"), lines.size());
+}
+
+TEST_F(StartupTest, GameRunsInOrderWithTheCurrentFolderAsHome) {
+    ChildProcess game(TEST_GAME_PATH, Temp / "cwd", Environment(""));
+    EXPECT_EQ(game.ReadLine(), "MainLoop\n");
+    ASSERT_TRUE(ExitedWith(game.Wait(), 0)) << game.ErrorText();
+
+    const std::vector<std::string> lines = LogLines();
+    const std::string home = std::filesystem::canonical(Temp.Path() / "cwd").string() + "/";
+    const std::vector<std::string> steps = {
+        "DPI: x: ",
+        "TestGame: New",
+        "TestGame: SetGameState 1",
+        "TestGame: MainLoop home " + home,
+        "TestGame: Delete",
+        "End Log",
+    };
+    size_t previous = 0;
+    for (const std::string& step : steps) {
+        const size_t at = IndexOf(lines, step);
+        ASSERT_LT(at, lines.size()) << step;
+        EXPECT_GE(at, previous) << step;
+        previous = at;
+    }
+    EXPECT_EQ(lines[IndexOf(lines, "TestGame: MainLoop")], "TestGame: MainLoop home " + home);
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedAndTheFirstRunsOn) {
+    ChildProcess first(TEST_GAME_PATH, Temp / "cwd", Environment("wait"));
+    ASSERT_EQ(first.ReadLine(), "MainLoop\n");  // the first holds the lock now
+
+    ChildProcess second(TEST_GAME_PATH, Temp / "cwd", Environment("", "data2"));
+    EXPECT_TRUE(ExitedWith(second.Wait(), 1));
+    EXPECT_THAT(second.ErrorText(),
+                HasSubstr("[Error] Another instance of this game is already running"));
+    // Nothing else started: no user folder, no log.
+    EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "data2/Corvandel"));
+
+    first.CloseInput();
+    ASSERT_TRUE(ExitedWith(first.Wait(), 0)) << first.ErrorText();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_LT(IndexOf(lines, "TestGame: Delete"), IndexOf(lines, "End Log"));
+    EXPECT_LT(IndexOf(lines, "End Log"), lines.size());
+
+    // Once the first has ended, a new copy starts.
+    ChildProcess third(TEST_GAME_PATH, Temp / "cwd", Environment("", "data3"));
+    EXPECT_TRUE(ExitedWith(third.Wait(), 0)) << third.ErrorText();
+}
+
+TEST_F(StartupTest, WithoutADisplayTheReportHasNoDevicesAnd96Dpi) {
+    auto environment = Environment("");
+    environment["DISPLAY"] = "";
+    environment["SDL_VIDEODRIVER"] = "offscreen";  // SDL's stand-in screen is no display
+    ChildProcess game(TEST_GAME_PATH, Temp / "cwd", environment);
+    ASSERT_TRUE(ExitedWith(game.Wait(), 0)) << game.ErrorText();
+    const std::vector<std::string> lines = LogLines();
+    const size_t at = IndexOf(lines, "Number of Display Devices: ");
+    ASSERT_LT(at + 4, lines.size());
+    const std::vector<std::string> expected = {
+        "Number of Display Devices: 0", "Primary Desktop: 0 x 0",
+        "Scaled Primary Desktop: 0 x 0", "DPI: x: 96, y: 96", ""};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + 5), expected);
+}
+
+TEST_F(StartupTest, UnwritableUserFolderRunsWithoutALog) {
+    Temp.Write("data/Corvandel", "a file where the folder should be");
+    ChildProcess game(TEST_GAME_PATH, Temp / "cwd", Environment(""));
+    EXPECT_EQ(game.ReadLine(), "MainLoop\n");
+    EXPECT_TRUE(ExitedWith(game.Wait(), 0)) << game.ErrorText();
+    EXPECT_FALSE(std::filesystem::exists(LogPath()));
+}
+
+struct CrashCase {
+    const char* mode;
+    int signal;
+    std::vector<std::string> named;  // name and description lines, or "Unknown exception."
+    const char* address;             // pattern of the address
+};
+
+TEST_F(StartupTest, CrashEndsTheLogWithTheExceptionBlock) {
+    const CrashCase cases[] = {
+        {"segv", SIGSEGV,
+         {"ACCESS_VIOLATION",
+          "The thread tried to read from or write to a virtual address for which it does not "
+          "have the appropriate access."},
+         "[0-9A-F]{8,16}"},
+        {"fpe", SIGFPE,
+         {"INT_DIVIDE_BY_ZERO",
+          "The thread tried to divide an integer value by an integer divisor of zero."},
+         "[0-9A-F]{8,16}"},
+        {"stack", SIGSEGV, {"STACK_OVERFLOW", "The thread used up its stack."}, "[0-9A-F]{8,16}"},
+        {"signal", SIGBUS, {"Unknown exception."}, "[0-9A-F]{8,16}"},
+        {"throw", SIGABRT, {"Unknown exception."}, "00000000"},
+    };
+    for (const CrashCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::filesystem::remove_all(Temp.Path() / "data");
+        ChildProcess game(TEST_GAME_PATH, Temp / "cwd", Environment(c.mode));
+        EXPECT_EQ(game.ReadLine(), "MainLoop\n");
+        const int status = game.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "status " << status << "\n" << game.ErrorText();
+
+        std::vector<std::string> expected = {"###########################",
+                                             "### Unhandled Exception ###"};
+        expected.insert(expected.end(), c.named.begin(), c.named.end());
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_GE(lines.size(), expected.size() + 2);
+        const size_t start = lines.size() - expected.size() - 2;
+        EXPECT_THAT(lines[start - 1], HasSubstr("TestGame: MainLoop"));
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[start + i], expected[i]);
+        EXPECT_THAT(lines[lines.size() - 2],
+                    MatchesRegex(std::string("Address of Exception: \\(") + c.address + "\\)"));
+        EXPECT_EQ(lines.back(), "###########################");
+    }
+}
+
+}  // namespace
