@@ -47,8 +47,11 @@ KList<KResourceArchive> gResourceArchives;
 // clock; its destruction releases the archives mounted by then.
 KMiscTools gMiscTools;
 
+// The file system mounts the data folders' .pak files through the resource
+// layer, and the system tools release them at exit.
 namespace {
-const bool kResourceCleanupAtExit = [] {
+const bool kResourceHooks = [] {
+    OFileSystem::SetArchiveAdder(KResource::addPakFile);
     KMiscTools::setResourceCleanup(KResource::cleanup);
     return true;
 }();
