@@ -28,7 +28,7 @@ endfunction()
 # The OS layer: SDL2 and POSIX in place of the Windows services.
 game_layer(game_os
   DIRS platform/os
-  DEPS PkgConfig::SDL2 Threads::Threads)
+  DEPS PkgConfig::SDL2 OpenGL::GL Threads::Threads)
 target_compile_definitions(game_os PRIVATE
   GAME_BUILD_DATE="${GAME_BUILD_DATE}" GAME_BUILD_TIME="${GAME_BUILD_TIME}")
 

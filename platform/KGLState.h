@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+class KWindowGL;
+class KGraphic;
+class KBatch;
+
+// The draw-state cache shared by the OpenGL window, pictures and batches:
+// one process-wide record, reset for each new context, so that redundant
+// state changes are skipped. Drawing is in game coordinates with y down;
+// OpenGL keeps y up, so every vertex's y is written as (flipHeight - y).
+struct KGLState {
+    static KWindowGL* window;
+
+    static int32_t boundTexture;   // -1 none
+    static int32_t enabledTarget;  // -1 none; GL_TEXTURE_2D or the rectangle target
+    static float divisorU, divisorV;
+    static int32_t blendSource, blendDestination;  // -1 not set yet
+    static bool colorSet;  // the current colour may not be opaque white
+
+    // The batch whose client arrays are bound; while null the arrays point
+    // at the scratch quad that all immediate drawing uses.
+    static KBatch* currentBatch;
+    static float scratchPositions[8];
+    static float scratchTexCoords[8];
+
+    // The game height while drawing into the window, 0 into a render target.
+    static float flipHeight;
+
+    // Open render targets, top first.
+    static KGraphic* targetStack[4];
+    static int32_t targetDepth();
+
+    static void reset(KWindowGL* window);
+    // After the swap: closes render targets left open and forgets the
+    // texture, blend and colour state.
+    static void endFrame();
+    // An untextured rectangle in game coordinates, blended; nothing when
+    // the alpha is not above 0.
+    static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+    // Points the client arrays back at the scratch quad when a batch had them.
+    static void useScratchQuad();
+    static void unbindTexture();
+};
