@@ -14,6 +14,7 @@
 #include "platform/KGLState.h"
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
+#include "platform/KGraphicGL.h"
 #include "platform/KImage.h"
 #include "platform/KPixelShader.h"
 #include "platform/KTouchEmulator.h"
@@ -59,6 +60,8 @@ KWindowGL::~KWindowGL() {
     if (!testWindow) {
         os::ClipCursor(Window.Handle(), nullptr);
         KWindowInput::detachWindow();
+        // Pictures outlive the window and can be loaded again under a new one.
+        for (KGraphicGL* picture : KGraphicGL::list()) picture->freePicture();
         if (KWindow::currentWindow == this) KWindow::currentWindow = nullptr;
         if (gPixelShaderWindow == this) gPixelShaderWindow = nullptr;
         if (KGLState::window == this) KGLState::window = nullptr;
