@@ -30,7 +30,7 @@ int32_t KGLState::targetDepth() {
 
 void KGLState::unbindTexture() {
     glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    if (window == nullptr || window->caps().rectangleTextures) glDisable(GL_TEXTURE_RECTANGLE_ARB);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     boundTexture = -1;
     enabledTarget = -1;

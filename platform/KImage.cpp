@@ -5,13 +5,21 @@
 #include <memory>
 #include <new>
 
+#include "platform/KImageHandlerBmp.h"
+#include "platform/KImageHandlerGif.h"
+#include "platform/KImageHandlerJpg.h"
 #include "platform/KImageHandlerPng.h"
+#include "platform/KImageHandlerTga.h"
 
 namespace {
 
 std::unique_ptr<KImageHandler> createHandler(KImageFormat format) {
     switch (format) {
+    case K_IMAGE_FORMAT_BMP: return std::make_unique<KImageHandlerBmp>();
+    case K_IMAGE_FORMAT_JPEG: return std::make_unique<KImageHandlerJpg>();
+    case K_IMAGE_FORMAT_TGA: return std::make_unique<KImageHandlerTga>();
     case K_IMAGE_FORMAT_PNG: return std::make_unique<KImageHandlerPng>();
+    case K_IMAGE_FORMAT_GIF: return std::make_unique<KImageHandlerGif>();
     default: return nullptr;
     }
 }

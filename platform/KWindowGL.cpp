@@ -4,20 +4,16 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "platform/KDuvo.h"
 #include "platform/KGLLog.h"
 #include "platform/KGLState.h"
-#include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/KGraphicGL.h"
-#include "platform/KImage.h"
 #include "platform/KPixelShader.h"
-#include "platform/KTouchEmulator.h"
 #include "platform/KWindowInput.h"
 #include "platform/KWindowProcedure.h"
 #include "platform/os/Window.h"
@@ -402,8 +398,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (Layout.mapped) setScissorOnGameArea();
     if (systemCursorShown) {
-        if (KWindow::cursorHidden) while (os::ShowCursor(false) >= 0) {
-            }
+        if (KWindow::cursorHidden) os::HideSystemCursor();
         systemCursorShown = false;
     }
     if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
@@ -479,9 +474,7 @@ void KWindowGL::setRenderingToTarget(bool toTarget, int width, int height) {
     CurrentHeight = height;
 }
 
-
 bool KWindowGL::isSoftwareCursorVisible() { return !systemCursorShown && os::IsForegroundWindow(Window.Handle()); }
-
 
 void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) {
     if (callback == nullptr) return;

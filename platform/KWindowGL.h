@@ -105,7 +105,7 @@ private:
     void setGameViewport();
     void setScissorOnGameArea();
     void drawMargins();
-    void waitWhileInactive();
+    void waitUntilInFront();
     bool failOpen(const char* message);
 
     bool AspectCorrectionRequested = false;

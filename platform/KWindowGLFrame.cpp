@@ -10,11 +10,11 @@
 #include "platform/KGLLog.h"
 #include "platform/KGLState.h"
 #include "platform/KImage.h"
-#include "platform/KWindowGL.h"
 #include "platform/KTouchEmulator.h"
+#include "platform/KWindowGL.h"
 #include "platform/KWindowInput.h"
-#include "platform/os/Window.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Window.h"
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
     if (fullScreen) {
@@ -28,7 +28,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
         if (changed) KWindowInput::warpMouse(cursorX, cursorY);
     }
     if (ClipEnabled) setClipRegion(false, 0, 0, 0, 0);
-    if (SoftwareCursor && !systemCursorShown && os::IsForegroundWindow(Window.Handle())) KWindowInput::drawSoftwareCursor();
+    if (SoftwareCursor && !systemCursorShown && os::IsForegroundWindow(Window.Handle()))
+        KWindowInput::drawSoftwareCursor();
     resetViewTransform();
     if (Layout.mapped) drawMargins();
     if (FadeLevel < 1)
@@ -43,22 +44,25 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
         if (skipNextWait)
             skipNextWait = false;
         else
-            this->waitWhileInactive();
+            waitUntilInFront();
     }
 
     uint32_t now = os::GetMilliseconds();
+    // Without a previous frame no time has passed for the touch emulator.
     if (touchEmulation && eventCallback != nullptr)
         KTouchEmulator::tick(Timing.lastFrameTime == -1 ? 0 : Timing.since(now), eventCallback);
     now = Timing.pace(now);
     Timing.record(now);
 
+    // Cleared first: the switch flips too, and a switch that fails must not
+    // try again from inside its own flip.
     if (ReenterFullScreen) {
-        toggleFullScreen(true);
         ReenterFullScreen = false;
+        toggleFullScreen(true);
     }
 }
 
-void KWindowGL::waitWhileInactive() {
+void KWindowGL::waitUntilInFront() {
     while (Window.Exists() && !os::IsForegroundWindow(Window.Handle())) {
         os::WaitAndPumpMessages(Window.Handle(), -1);
         resetFrameTiming();
@@ -138,6 +142,7 @@ void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y
         ClipEnabled = false;
         return;
     }
+    if (CurrentWidth <= 0 || CurrentHeight <= 0) return;  // nothing open to clip
     const float cw = static_cast<float>(CurrentWidth), ch = static_cast<float>(CurrentHeight);
     const int left = static_cast<int>(std::clamp(x1, 0.0f, cw));
     const int right = static_cast<int>(std::clamp(x2, 0.0f, cw));

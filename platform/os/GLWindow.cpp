@@ -5,8 +5,7 @@
 
 #include <GL/glx.h>
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/os/ProgramIcon.h"
 
 namespace os {
 
@@ -84,7 +83,15 @@ bool GLWindow::Create(const char* titleUtf8, const ScreenRect& client, bool popu
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     Window = SDL_CreateWindow(titleUtf8, client.x, client.y, client.width, client.height, flags);
-    return Window != nullptr;
+    if (Window == nullptr) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(GetProgramIcon()), kProgramIconSize,
+                                                           kProgramIconSize, 32, kProgramIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(Window, icon);
+        SDL_FreeSurface(icon);
+    }
+    return true;
 }
 
 bool GLWindow::HasPixelFormat() const {
@@ -113,8 +120,6 @@ void GLWindow::Destroy() {
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
 }
-
-uint32_t GLWindow::Id() const { return Window ? SDL_GetWindowID(Window) : 0; }
 
 void GLWindow::Show() {
     if (Window) SDL_ShowWindow(Window);

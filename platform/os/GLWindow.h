@@ -49,8 +49,10 @@ public:
     // compatibility context.
     static bool ChoosePixelFormat(int32_t colorBits);
 
-    // Creates the window hidden; `popup` means without decorations.
+    // Creates the window hidden, with the program's icon; `popup` means
+    // without decorations.
     bool Create(const char* titleUtf8, const ScreenRect& client, bool popup);
+    // The window was made for OpenGL drawing.
     bool HasPixelFormat() const;
     bool CreateContext();
     bool MakeCurrent();
@@ -60,7 +62,6 @@ public:
 
     bool Exists() const { return Window != nullptr; }
     SDL_Window* Handle() const { return Window; }
-    uint32_t Id() const;
 
     void Show();
     void Minimize();

@@ -65,7 +65,7 @@ void WriteWithConverter(const std::string& path, int32_t width, int32_t height, 
 
 std::vector<uint32_t> ReadWithConverter(const std::string& path, int32_t width, int32_t height) {
     std::string raw = path + ".out.rgba";
-    Run("/usr/bin/convert '" + path + "' -depth 8 'rgba:" + raw + "'");
+    Run("/usr/bin/convert '" + path + "' -auto-orient -depth 8 'rgba:" + raw + "'");
     std::vector<uint8_t> bytes = ReadBytes(raw);
     EXPECT_EQ(bytes.size(), size_t(width) * height * 4);
     std::vector<uint32_t> pixels(bytes.size() / 4);

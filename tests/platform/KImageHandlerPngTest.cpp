@@ -157,14 +157,6 @@ TEST(KImageHandlerPng, EncodesColourTypeByAlphaFlagAndDecodesBack) {
     }
 }
 
-TEST(KImageHandlerPng, EncodingNothingFails) {
-    KImage empty;
-    uint8_t* buffer = nullptr;
-    int32_t size = 0;
-    for (KImageFormat format : {K_IMAGE_FORMAT_PNG})
-        EXPECT_FALSE(KImage::encodeToMemory(format, &buffer, &size, &empty));
-}
-
 class KImageHandlerPngConverter : public testsupport::TempDirTest {};
 
 TEST_F(KImageHandlerPngConverter, RoundTripsWithAnotherEncoder) {

@@ -36,6 +36,21 @@ TEST(KImage, UnknownFormatFailsAndLeavesImageAlone) {
     EXPECT_EQ(buffer, nullptr);
 }
 
+TEST(KImage, EncodingAnImageWithoutPixelsFails) {
+    KImage empty;
+    KImage noRows;
+    SetPixels(noRows, 2, 1, false, {1, 2});
+    noRows.height = 0;
+    for (KImageFormat format : {K_IMAGE_FORMAT_BMP, K_IMAGE_FORMAT_JPEG, K_IMAGE_FORMAT_TGA, K_IMAGE_FORMAT_PNG}) {
+        for (const KImage* image : {&empty, &noRows}) {
+            uint8_t* buffer = nullptr;
+            int32_t size = 0;
+            EXPECT_FALSE(KImage::encodeToMemory(format, &buffer, &size, image)) << format;
+            EXPECT_EQ(buffer, nullptr);
+        }
+    }
+}
+
 TEST(KImage, ResampleAveragesFourSamplesInFixedPoint) {
     KImage image;
     std::vector<uint32_t> source;

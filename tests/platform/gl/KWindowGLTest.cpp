@@ -18,6 +18,7 @@
 #include "platform/KImage.h"
 #include "platform/KWindowInput.h"
 #include "tests/platform/gl/FakeTargetGraphic.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -157,6 +158,7 @@ TEST_F(KWindowGLTest, TooSmallTextureLimitFailsTheOpenAndCleansUp) {
 TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
     KWindowGL w;
     ASSERT_TRUE(w.openGameWindow(640, 480, -1, true, "Game", 0));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Fade 0 covers the frame with opaque black.
     ClearTo(1, 1, 1);
@@ -175,6 +177,16 @@ TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
     w.flipBackBuffer(false);
     EXPECT_EQ(ShownPixel(w, 115, 85), kWhite);
     EXPECT_EQ(ShownPixel(w, 105, 105), kBlack);
+
+    // The world matrix's y axis points up from the top edge of the game.
+    ClearTo(0, 0, 0);
+    w.resetViewTransform();
+    const float move[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 50, -30, 0, 1};
+    w.setWorldMatrix(move);
+    KGLState::fillRect(0, 0, 10, 10, 1, 1, 1, 1);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(ShownPixel(w, 55, 35), kWhite);
+    EXPECT_EQ(ShownPixel(w, 5, 5), kBlack);
 
     // Only the clip region receives drawing.
     ClearTo(0, 0, 0);
@@ -242,6 +254,23 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     os::SetWindowSystem(nullptr);
 }
 
+TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
+    testsupport::FakeClock clock(10000);
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+    clock.Advance(30);
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 15);  // (0 + 30) / 2
+    clock.Advance(5000);
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), (0 + 30 + 2000) / 3.0f);
+    w.resetFrameTiming();
+    w.flipBackBuffer(false);
+    EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+}
+
 TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
     KWindowGL w;
     w.setAspectCorrection(false);
@@ -257,6 +286,23 @@ TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
     EXPECT_EQ(ShownPixel(w, right - 2, Desktop.height / 2), kWhite);
     EXPECT_EQ(ShownPixel(w, 0, Desktop.height / 2), kWhite);
     EXPECT_EQ(ShownPixel(w, Desktop.width / 2, 0), kWhite);
+}
+
+TEST_F(KWindowGLTest, ReturnToFullScreenThatFailsStaysWindowed) {
+    // Stretched, a game a little wider than the desktop goes full screen; with
+    // aspect correction its mode would be its own size, which does not exist.
+    KWindowGL w;
+    w.setAspectCorrection(false);
+    ASSERT_TRUE(w.openGameWindow(Desktop.width + 10, Desktop.height, -1, false, "Game", 0));
+    ASSERT_TRUE(w.fullScreen) << Log.Text();
+    w.leaveFullScreen();
+    w.setAspectCorrection(true);
+    w.flipBackBuffer(false);
+    EXPECT_FALSE(w.fullScreen);
+    EXPECT_TRUE(Log.Contains("OpenGL: failed to switch to fullscreen, continuing in windowed mode"));
+    w.flipBackBuffer(false);  // no second attempt
+    EXPECT_EQ(Log.Text().find("OpenGL: toggling display mode to fullscreen"),
+              Log.Text().rfind("OpenGL: toggling display mode to fullscreen"));
 }
 
 TEST_F(KWindowGLTest, RenderTargetsRequiredButFailing) {
