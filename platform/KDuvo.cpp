@@ -1,13 +1,17 @@
 #include "platform/KDuvo.h"
 
+#include "platform/KGraphicGL.h"
+
 int32_t KDuvo::rendererKind = K_RENDERER_OPENGL;
 
 namespace {
 constexpr int kKinds = 4;
 
+KGraphic* MakeGraphicGL() { return new KGraphicGL; }
+
 // The renderers' own classes, by kind. The Direct3D kinds have none on this
 // platform, so their factories answer null.
-constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {};
+constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {nullptr, MakeGraphicGL, nullptr, nullptr};
 constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {};
 
 // Makers installed in place of the own ones.

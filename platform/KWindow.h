@@ -118,6 +118,9 @@ public:
     static bool cursorHidden;
     static bool touchEmulationActive;
 
+    // Video memory of the device in bytes; 0 when it cannot be told.
+    static int queryAvailableVram();
+
     // Window state shared with the window procedure and the flip.
     KMessageHook messageHook = nullptr;
     KWindowEventCallback eventCallback = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/KGLLog.h"
 #include "platform/KGLState.h"
 #include "platform/KGraphic.h"
+#include "platform/KGraphicGL.h"
 #include "platform/KPixelShader.h"
 #include "platform/KWindowInput.h"
 #include "platform/KWindowProcedure.h"
@@ -55,6 +56,8 @@ KWindowGL::~KWindowGL() {
     if (!testWindow) {
         os::ClipCursor(Window.Handle(), nullptr);
         KWindowInput::detachWindow();
+        // Pictures outlive the window and can be loaded again under a new one.
+        for (KGraphicGL* picture : KGraphicGL::list()) picture->freePicture();
         if (KWindow::currentWindow == this) KWindow::currentWindow = nullptr;
         if (gPixelShaderWindow == this) gPixelShaderWindow = nullptr;
         if (KGLState::window == this) KGLState::window = nullptr;
