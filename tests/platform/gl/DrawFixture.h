@@ -81,7 +81,6 @@ protected:
     static uint32_t Gradient(int x, int y) {
         return Rgba(x & 0xFF, y & 0xFF, 0x40 | (x >> 8) << 2 | (y >> 8));
     }
-    static uint32_t Solid(uint32_t pixel) { return pixel; }
 
     testsupport::LogCapture Log;
     std::unique_ptr<KWindowGL> Window;
