@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/KGLCaps.h"
@@ -25,6 +26,38 @@ void DisableTextureTargets() {
 void DrawScratch(GLenum mode, int vertices) {
     glDrawArrays(mode, 0, vertices);
 }
+
+// Translation, then rotation, then scale, as the model-view would apply
+// them, worked out here so that a sprite costs no matrix change.
+struct QuadTransform {
+    bool active = false;
+    float x = 0, y = 0, cosine = 1, sine = 0, scaleX = 1, scaleY = 1;
+
+    void set(float tx, float ty, float angleDegrees, float zoomX, float zoomY) {
+        const double radians = angleDegrees * 3.14159265358979323846 / 180.0;
+        active = true;
+        x = tx, y = ty;
+        cosine = static_cast<float>(std::cos(radians));
+        sine = static_cast<float>(std::sin(radians));
+        scaleX = zoomX, scaleY = zoomY;
+    }
+    void apply(float* positions, int vertices) const {
+        for (int i = 0; i < vertices; ++i) {
+            const float px = positions[i * 2] * scaleX, py = positions[i * 2 + 1] * scaleY;
+            positions[i * 2] = x + px * cosine - py * sine;
+            positions[i * 2 + 1] = y + px * sine + py * cosine;
+        }
+    }
+};
+QuadTransform gTransform;
+
+// Sets the transform for the quads drawn in its scope.
+struct ScopedTransform {
+    ScopedTransform(float tx, float ty, float angle, float zoomX, float zoomY) {
+        gTransform.set(tx, ty, angle, zoomX, zoomY);
+    }
+    ~ScopedTransform() { gTransform.active = false; }
+};
 }  // namespace
 
 // --- binding ---------------------------------------------------------------
@@ -125,6 +158,7 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     t[0] = u1, t[1] = v1, t[2] = u2, t[3] = v1, t[4] = u1, t[5] = v2, t[6] = u2, t[7] = v2;
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y1, p[4] = x1, p[5] = y2, p[6] = x2, p[7] = y2;
+    if (gTransform.active) gTransform.apply(p, 4);
     DrawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
@@ -211,12 +245,8 @@ void KGraphicGL::blitRegionBlendedF(float sx1, float sy1, float sx2, float sy2, 
 void KGraphicGL::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                                  float zoomX, float zoomY, bool flipX, bool flipY, float centreX, float centreY) {
     const float halfW = (sx2 - sx1) / 2 + centreX, halfH = (sy2 - sy1) / 2 + centreY;
-    glPushMatrix();
-    glTranslatef(dx + halfW, KGLState::flipHeight - dy - halfH, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoomX, zoomY, 1);
+    ScopedTransform transform(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoomX, zoomY);
     drawTileQuad(sx1, sy1, sx2, sy2, -halfW, halfH, flipX, flipY);
-    glPopMatrix();
 }
 
 void KGraphicGL::blitRegionTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy, float angle,
@@ -273,11 +303,8 @@ void KGraphicGL::blitRegionStretched(float sx1, float sy1, float sx2, float sy2,
     bindTileBlended(0, opacity);
     const float w = dx2 - dx1, h = dy2 - dy1;
     const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
-    glPushMatrix();
-    glTranslatef(dx1 + halfW, KGLState::flipHeight - dy1 - halfH, 0);
-    glRotatef(angle, 0, 0, 1);
+    ScopedTransform transform(dx1 + halfW, KGLState::flipHeight - dy1 - halfH, angle, 1, 1);
     drawTileQuadAt(sx1, sy1, sx2, sy2, -halfW, halfH, w - halfW, halfH - h, flipX, flipY);
-    glPopMatrix();
 }
 
 void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1,
@@ -458,10 +485,7 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
     if (!isSpliced() || zoom <= 0) return;
     const float regionW = sx2 - sx1, regionH = sy2 - sy1;
     const float halfW = regionW / 2 + centreX, halfH = regionH / 2 + centreY;
-    glPushMatrix();
-    glTranslatef(dx + halfW, KGLState::flipHeight - dy - halfH, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 1);
+    ScopedTransform transform(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoom, zoom);
 
     // A source edge before the picture's is cut there; the drawing moves on
     // by the amount cut.
@@ -506,5 +530,4 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
         if (rowHeight <= 0) break;
         y += rowHeight;
     }
-    glPopMatrix();
 }

@@ -49,6 +49,15 @@ TEST_F(KGraphicGLDrawTest, SplicedBlitCoversItsDestinationOnceAndEqualsTheWholeP
         ExpectFrame(Read(), expected, "whole");
     }
 
+    // Turned, the pieces still make up the whole picture.
+    Clear(0, 0, 0);
+    whole->blitRegionBlendedTransformed(0, 0, 800, 600, dx, dy, 90, 1, 1, false, false, 0, 0);
+    const Frame turned = Read();
+    EXPECT_EQ(turned.at(dx + 350, dy + 399), Gradient(300, 250));  // x now runs upwards
+    Clear(0, 0, 0);
+    spliced->blitRegionBlendedTransformed(0, 0, 800, 600, dx, dy, 90, 1, 1, false, false, 0, 0);
+    ExpectFrame(Read(), [&](int x, int y) { return turned.at(x, y); }, "spliced, turned");
+
     // Overlaps drawn once: at half opacity a second pass would show.
     Clear(0, 0, 0);
     spliced->blitSplicedBlendedTransformed(0, 0, 800, 600, dx, dy, 0, 1, 0.5f, false, false, 0, 0);
