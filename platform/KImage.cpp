@@ -1,5 +1,6 @@
 #include "platform/KImage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -109,6 +110,7 @@ void KImage::freePixels(KImage* image) {
 }
 
 uint32_t* KImage::allocatePixels(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0 || width > kMaxPixelBytes / 4 || height > kMaxPixelBytes / 4 / width) return nullptr;
+    const int64_t limit = std::min(pixelByteLimit, kMaxPixelBytes);
+    if (width <= 0 || height <= 0 || width > limit / 4 || height > limit / 4 / width) return nullptr;
     return new (std::nothrow) uint32_t[static_cast<size_t>(width * height)];
 }

@@ -36,10 +36,12 @@ public:
     static void freePixels(KImage* image);
 
     // Largest pixel block, in bytes, that a decoder hands out: sizes travel
-    // as int32 through the picture and encoder interfaces.
+    // as int32 through the picture and encoder interfaces. Fuzzing lowers it
+    // so that headers announcing huge pictures stay cheap.
     static constexpr int64_t kMaxPixelBytes = INT32_MAX;
+    static inline int64_t pixelByteLimit = kMaxPixelBytes;
     // A new pixel block of width x height, or null when either is not
-    // positive, the block would exceed kMaxPixelBytes or memory runs out.
+    // positive, the block would exceed pixelByteLimit or memory runs out.
     static uint32_t* allocatePixels(int64_t width, int64_t height);
 
     int32_t width = 0;

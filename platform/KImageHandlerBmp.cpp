@@ -144,10 +144,13 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImage* out) {
 
     const uint64_t rowBytes = (uint64_t(width) * bitCount + 7) / 8;
     const uint64_t stride = (rowBytes + 3) & ~uint64_t(3);
+    // Uncompressed rows must all be there (the last one may lack its padding).
+    if (!runLength) {
+        const uint64_t available = dataOffset > size ? 0 : size - dataOffset;
+        if (available < rowBytes || (available - rowBytes) / stride < uint64_t(rows - 1)) return false;
+    }
     std::unique_ptr<uint32_t[]> pixels(KImage::allocatePixels(width, rows));
     if (!pixels) return false;
-    // Uncompressed rows must all be there (the last one may lack its padding).
-    if (!runLength && (dataOffset > size || (size - dataOffset) < stride * (rows - 1) + rowBytes)) return false;
     auto imageRow = [&](int64_t fileRow) { return pixels.get() + size_t(bottomUp ? rows - 1 - fileRow : fileRow) * width; };
 
     if (!runLength) {

@@ -113,6 +113,20 @@ bool rewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, 
     return true;
 }
 
+// True unless a chunk before IEND claims more bytes than the file holds.
+// Files without the signature are left to the library to refuse.
+bool chunksFit(const uint8_t* data, uint32_t size) {
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
+    for (size_t position = 8; position < size;) {
+        if (size - position < 12) return false;
+        const uint32_t length = readBigEndian32(data + position);
+        if (length > size - position - 12) return false;
+        if (std::memcmp(data + position + 4, "IEND", 4) == 0) return true;
+        position += size_t(length) + 12;
+    }
+    return false;
+}
+
 }  // namespace
 
 KImageHandlerPng::~KImageHandlerPng() {
@@ -126,8 +140,9 @@ void KImageHandlerPng::readData(png_structp png, png_bytep target, png_size_t le
     size_t count = std::min(length, available);
     if (count) std::memcpy(target, codec->InData + codec->InPosition, count);
     codec->InPosition += static_cast<int32_t>(count);
-    // A short read leaves the rest of target as it was; the library then
-    // finds a bad chunk length or checksum and reports it.
+    // Reading past the end is an error: left to itself the library may take
+    // the stale bytes for the same damaged ancillary chunk again and again.
+    if (count < length) png_error(png, "unexpected end of data");
 }
 
 void KImageHandlerPng::onError(png_structp png, png_const_charp message) {
@@ -172,6 +187,10 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
         return false;
     }
 
+    png_set_error_fn(Png, this, onError, onWarning);
+    // The library allocates a text chunk's length before reading it, so a
+    // lying length field in a small file could ask for gigabytes.
+    if (!chunksFit(data, size)) png_error(Png, "chunk runs past the end of the data");
     bool cgbi = false;
     if (rewriteCgBI(data, size, Rewrapped, cgbi, [](const char* text) { log("PNG: library warning: %s", text); })) {
         data = Rewrapped.data();
@@ -181,7 +200,6 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
     InSize = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
     InPosition = 0;
     png_set_read_fn(Png, this, readData);
-    png_set_error_fn(Png, this, onError, onWarning);
 
     png_read_info(Png, Info);
     png_set_strip_16(Png);

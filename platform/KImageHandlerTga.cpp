@@ -78,6 +78,12 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
         log("TGA: file is too short");
         return false;
     }
+    // A packet of two bytes or more yields at most 128 pixels: a file that
+    // cannot hold the image ends before it is complete.
+    if (runLength && uint64_t(size - position) * 128 < uint64_t(width) * height) {
+        log("TGA: end of file met while decompressing");
+        return false;
+    }
     std::unique_ptr<uint32_t[]> pixels(KImage::allocatePixels(width, height));
     if (!pixels) {
         log("TGA: unsupported image size %dx%d", width, height);

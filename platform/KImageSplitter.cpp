@@ -81,9 +81,6 @@ int KImageSplitter::nextPowerOfTwo(int n) {
     return p;
 }
 
-int KImageSplitter::packedCount() { return SpliceCount; }
-const KSplice* KImageSplitter::packedSplices() { return Splices; }
-
 void KImageSplitter::reset() {
     ImageNodeCount = 0;
     TextureNodeCount = 0;

@@ -48,10 +48,6 @@ public:
     // Text of the last failure of pack.
     static const char* lastError;
 
-    // Results of the last pack; read them only while nothing else packs.
-    static int packedCount();
-    static const KSplice* packedSplices();
-
 private:
     struct ImageNode {
         int32_t x1, y1, x2, y2;

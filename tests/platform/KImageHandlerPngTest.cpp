@@ -142,6 +142,27 @@ TEST(KImageHandlerPng, DamagedFilesFailAndLeaveImageUntouched) {
     EXPECT_TRUE(log.Contains("PNG: library error: "));
 }
 
+TEST(KImageHandlerPng, ChunkRunningPastTheEndFails) {
+    std::vector<uint8_t> image = WritePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3}});
+    image.resize(image.size() - 12);  // without IEND
+    // Cut inside a text chunk: left with stale bytes, the reader would skip
+    // the same damaged chunk forever.
+    std::vector<uint8_t> cut = image;
+    AppendChunk(cut, "tEXt", Bytes(std::string("Comment\0a text that the file does not finish", 45)));
+    cut.resize(cut.size() - 20);
+    // A text chunk claiming 2 GB: the reader would allocate it all first.
+    std::vector<uint8_t> huge = image;
+    AppendChunk(huge, "tEXt", Bytes("Comment"));
+    const size_t lengthAt = image.size();
+    huge[lengthAt] = 0x77;
+    for (const auto& file : {cut, huge}) {
+        LogCapture log;
+        KImage decoded;
+        EXPECT_FALSE(Decode(K_IMAGE_FORMAT_PNG, file, decoded));
+        EXPECT_TRUE(log.Contains("PNG: library error: "));
+    }
+}
+
 TEST(KImageHandlerPng, EncodesColourTypeByAlphaFlagAndDecodesBack) {
     for (bool alpha : {false, true}) {
         KImage image;

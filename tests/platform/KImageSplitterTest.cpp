@@ -103,7 +103,8 @@ TEST(KImageSplitter, TooLargeEndsAsOneWholeSplice) {
 // texture, and the pieces walked from them tile the picture.
 TEST(KImageSplitter, PackedSplicesFitTheirTexturesAndCoverThePicture) {
     const int sizes[][2] = {{100, 100}, {513, 300}, {300, 513}, {1000, 700}, {1366, 768}, {1920, 1080},
-                            {1024, 1024}, {2000, 500}, {1, 1}, {700, 1}};
+                            {1024, 1024}, {2000, 500}, {1, 1}, {700, 1},
+                            {3589, 1548}};  // the last fills all 32 splices
     for (const auto& size : sizes) {
         const int width = size[0], height = size[1];
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
