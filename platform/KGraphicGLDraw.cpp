@@ -23,10 +23,6 @@ void DisableTextureTargets() {
     if (RectangleTexturesOn()) glDisable(GL_TEXTURE_RECTANGLE_ARB);
 }
 
-void DrawScratch(GLenum mode, int vertices) {
-    glDrawArrays(mode, 0, vertices);
-}
-
 // Translation, then rotation, then scale, as the model-view would apply
 // them, worked out here so that a sprite costs no matrix change.
 struct QuadTransform {
@@ -63,7 +59,10 @@ struct ScopedTransform {
 // --- binding ---------------------------------------------------------------
 
 void KGraphicGL::bindTexture(int n) {
-    if (n < 0 || n >= kMaxTiles) return;
+    if (n < 0 || n >= kMaxTiles) {
+        KGLState::unbindTexture();
+        return;
+    }
     Tile& t = Tiles[n];
     if (KGLState::boundTexture != t.texture) {
         if (t.texture == -1) {
@@ -159,7 +158,7 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y1, p[4] = x1, p[5] = y2, p[6] = x2, p[7] = y2;
     if (gTransform.active) gTransform.apply(p, 4);
-    DrawScratch(GL_TRIANGLE_STRIP, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // --- primitives ------------------------------------------------------------
@@ -170,7 +169,7 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     KGLState::useScratchQuad();
     float* p = KGLState::scratchPositions;
     p[0] = x, p[1] = KGLState::flipHeight - y;
-    DrawScratch(GL_POINTS, 1);
+    glDrawArrays(GL_POINTS, 0, 1);
 }
 
 void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -180,7 +179,7 @@ void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r
     const float flip = KGLState::flipHeight;
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
-    DrawScratch(GL_LINES, 2);
+    glDrawArrays(GL_LINES, 0, 2);
 }
 
 void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -191,7 +190,7 @@ void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, 
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y1;
     p[4] = x1, p[5] = flip - y2, p[6] = x2, p[7] = flip - y2;
-    DrawScratch(GL_TRIANGLE_STRIP, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
@@ -204,7 +203,7 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
     // A strip runs 1, 2, 4, 3 around the quad.
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
     p[4] = x4, p[5] = flip - y4, p[6] = x3, p[7] = flip - y3;
-    DrawScratch(GL_TRIANGLE_STRIP, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // --- blits -----------------------------------------------------------------
@@ -379,7 +378,7 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, maskCoords);
 
-    DrawScratch(GL_TRIANGLE_STRIP, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     glDisable(masking.target);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -406,7 +405,7 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
             KGLState::scratchPositions[i * 2] = dst[i * 2];
             KGLState::scratchPositions[i * 2 + 1] = flip - dst[i * 2 + 1];
         }
-        DrawScratch(GL_TRIANGLE_STRIP, 4);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         return;
     }
 
@@ -442,7 +441,7 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
                     KGLState::scratchPositions[v * 2] = x;
                     KGLState::scratchPositions[v * 2 + 1] = flip - y;
                 }
-                DrawScratch(GL_TRIANGLES, 3);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
             }
         }
     }
