@@ -1,5 +1,6 @@
 #include "platform/KDuvo.h"
 
+#include "platform/KBatchGL.h"
 #include "platform/KGraphicGL.h"
 
 int32_t KDuvo::rendererKind = K_RENDERER_OPENGL;
@@ -8,11 +9,12 @@ namespace {
 constexpr int kKinds = 4;
 
 KGraphic* MakeGraphicGL() { return new KGraphicGL; }
+KBatch* MakeBatchGL() { return new KBatchGL; }
 
 // The renderers' own classes, by kind. The Direct3D kinds have none on this
 // platform, so their factories answer null.
 constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {nullptr, MakeGraphicGL, nullptr, nullptr};
-constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {};
+constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {nullptr, MakeBatchGL, nullptr, nullptr};
 
 // Makers installed in place of the own ones.
 KDuvo::GraphicMaker gGraphicMakers[kKinds] = {};

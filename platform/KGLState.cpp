@@ -39,6 +39,8 @@ void KGLState::unbindTexture() {
 
 void KGLState::useScratchQuad() {
     if (currentBatch == nullptr) return;
+    // The batch's colour array would otherwise colour the scratch quad.
+    glDisableClientState(GL_COLOR_ARRAY);
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
     glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);

@@ -149,6 +149,13 @@ public:
                                int x1, int y1, int x2, int y2, uint32_t* destination, int destinationWidth,
                                int destinationHeight, int tx, int ty) const;
 
+    // Binds tile n through the draw cache for opaque drawing, or blended
+    // with the picture's factors and the opacity; batches bind this way too.
+    void bindTile(int n);
+    void bindTileBlended(int n, float opacity);
+    // The modulate colour when set, else opaque white.
+    void modulateColor(float rgba[4]) const;
+
     // What the drawing code and tests read.
     int tileCount() const { return TileCount; }
     const Tile& tile(int index) const { return Tiles[index]; }
@@ -177,6 +184,17 @@ private:
     void uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask, int width, int height,
                             const TextureSize& size);
     void applySampling(uint32_t target) const;
+    // Drawing helpers (KGraphicGLDraw.cpp).
+    void bindTexture(int n);
+    void useBlendFactors() const;
+    void setUntextured(float r, float g, float b, float a);
+    void drawTileQuad(float sx1, float sy1, float sx2, float sy2, float x, float top, bool flipX, bool flipY);
+    void drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
+                        bool flipX, bool flipY);
+    void drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoomX,
+                         float zoomY, bool flipX, bool flipY, float centreX, float centreY);
+    void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                     bool blended, float opacity, bool flipX, bool flipY, float centreX, float centreY);
     void deleteTile(int index);
     void freeKeptImages();
     int copySplices(const KSplice* splices);

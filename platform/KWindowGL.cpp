@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/KBatchGL.h"
 #include "platform/KDuvo.h"
 #include "platform/KGLLog.h"
 #include "platform/KGLState.h"
@@ -56,7 +57,9 @@ KWindowGL::~KWindowGL() {
     if (!testWindow) {
         os::ClipCursor(Window.Handle(), nullptr);
         KWindowInput::detachWindow();
-        // Pictures outlive the window and can be loaded again under a new one.
+        // Batches and pictures outlive the window and can be filled again
+        // under a new one.
+        for (KBatchGL* batch : KBatchGL::list()) batch->freeVertices();
         for (KGraphicGL* picture : KGraphicGL::list()) picture->freePicture();
         if (KWindow::currentWindow == this) KWindow::currentWindow = nullptr;
         if (gPixelShaderWindow == this) gPixelShaderWindow = nullptr;

@@ -1,0 +1,183 @@
+// Drawing OpenGL pictures on the virtual display, checked by reading pixels
+// back.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/gl/DrawFixture.h"
+
+namespace {
+
+constexpr uint32_t kBlack = Rgba(0, 0, 0), kRed = Rgba(255, 0, 0), kGreen = Rgba(0, 255, 0),
+                   kBlue = Rgba(0, 0, 255), kWhite = Rgba(255, 255, 255);
+
+using KGraphicGLDrawTest = DrawFixture;
+
+// Every pixel of the frame against what should be there; reports the first
+// few differences only.
+template <typename Expected>
+void ExpectFrame(const Frame& f, Expected expected, const char* what) {
+    int wrong = 0;
+    for (int y = 0; y < f.height && wrong < 5; ++y)
+        for (int x = 0; x < f.width && wrong < 5; ++x)
+            if (f.at(x, y) != Opaque(expected(x, y))) {
+                ++wrong;
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << f.at(x, y)
+                              << " instead of " << Opaque(expected(x, y));
+            }
+}
+
+TEST_F(KGraphicGLDrawTest, SplicedBlitCoversItsDestinationOnceAndEqualsTheWholePicture) {
+    auto whole = Picture(800, 600, Gradient);
+    auto spliced = Picture(800, 600, Gradient, true);
+    ASSERT_FALSE(whole->isSpliced());
+    ASSERT_EQ(spliced->spliceCount(), 7);
+    const int dx = 100, dy = 80;
+    struct Case {
+        bool flipX, flipY;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        auto expected = [&](int x, int y) {
+            if (x < dx || x >= dx + 800 || y < dy || y >= dy + 600) return kBlack;
+            const int px = c.flipX ? 799 - (x - dx) : x - dx, py = c.flipY ? 599 - (y - dy) : y - dy;
+            return Gradient(px, py);
+        };
+        Clear(0, 0, 0);
+        spliced->blitRegionBlended(0, 0, 800, 600, dx, dy, c.flipX, c.flipY);
+        ExpectFrame(Read(), expected, "spliced");
+        Clear(0, 0, 0);
+        whole->blitRegionBlended(0, 0, 800, 600, dx, dy, c.flipX, c.flipY);
+        ExpectFrame(Read(), expected, "whole");
+    }
+
+    // Turned, the pieces still make up the whole picture.
+    Clear(0, 0, 0);
+    whole->blitRegionBlendedTransformed(0, 0, 800, 600, dx, dy, 90, 1, 1, false, false, 0, 0);
+    const Frame turned = Read();
+    EXPECT_EQ(turned.at(dx + 350, dy + 399), Gradient(300, 250));  // x now runs upwards
+    Clear(0, 0, 0);
+    spliced->blitRegionBlendedTransformed(0, 0, 800, 600, dx, dy, 90, 1, 1, false, false, 0, 0);
+    ExpectFrame(Read(), [&](int x, int y) { return turned.at(x, y); }, "spliced, turned");
+
+    // Overlaps drawn once: at half opacity a second pass would show.
+    Clear(0, 0, 0);
+    spliced->blitSplicedBlendedTransformed(0, 0, 800, 600, dx, dy, 0, 1, 0.5f, false, false, 0, 0);
+    Frame f = Read();
+    for (int x : {510, 511, 512, 731, 732, 733})
+        for (int y : {420, 421, 422, 510, 511, 512}) {
+            const uint32_t want = Gradient(x, y);
+            const uint32_t got = f.at(dx + x, dy + y);
+            EXPECT_NEAR(got >> 16 & 0xFF, (want >> 16 & 0xFF) / 2.0, 1.0) << x << ", " << y;
+        }
+}
+
+TEST_F(KGraphicGLDrawTest, QuadOntoItsOwnRectangleEqualsTheBlendedBlit) {
+    // Alpha varies so that the blending shows too.
+    auto pixel = [](int x, int y) { return Rgba(x * 4, y * 5, 200, (x * 7 + y * 3) & 0xFF); };
+    for (bool split : {false, true}) {
+        auto picture = split ? Picture(800, 600, [&](int x, int y) { return pixel(x & 63, y % 48); }, true)
+                             : Picture(64, 48, pixel);
+        const float w = picture->getWidth(), h = picture->getHeight();
+        Clear(0, 0, 1);
+        picture->blitRegionBlended(0, 0, w, h, 10, 20, false, false);
+        const Frame blit = Read();
+        Clear(0, 0, 1);
+        picture->blitQuad(0, 0, w, 0, w, h, 0, h, 10, 20, 10 + w, 20, 10 + w, 20 + h, 10, 20 + h);
+        ExpectFrame(Read(), [&](int x, int y) { return blit.at(x, y); }, split ? "spliced quad" : "quad");
+    }
+}
+
+TEST_F(KGraphicGLDrawTest, IntegerDestinationsUseTheirLow16Bits) {
+    auto picture = Picture(16, 16, [](int, int) { return kGreen; });
+    // Moves the drawing 4400 pixels left, so that 4464 shows at 64.
+    Window->setViewTransform(-4400, 0, 0, 1, false);
+    picture->blitRegion(0, 0, 16, 16, 70000, 10, false, false);
+    Window->resetViewTransform();
+    Frame f = Read();
+    EXPECT_EQ(f.at(64, 10), kGreen);
+    EXPECT_EQ(f.at(79, 25), kGreen);
+    EXPECT_EQ(f.at(63, 10), kBlack);
+    EXPECT_EQ(f.at(80, 10), kBlack);
+}
+
+TEST_F(KGraphicGLDrawTest, RotationTurnsCounterClockwiseAboutTheOffsetCentre) {
+    auto halves = Picture(40, 10, [](int x, int) { return x < 20 ? kRed : kGreen; });
+    halves->blitRegionBlendedTransformed(0, 0, 40, 10, 100, 100, 90, 1, 1, false, false, 0, 0);
+    // The centre moved 20 pixels right, onto the right edge: the turn is
+    // about (240, 105).
+    halves->blitRegionTransformed(0, 0, 40, 10, 200, 100, 90, 1, false, false, 20, 0);
+    Frame f = Read();
+    EXPECT_EQ(f.at(120, 95), kGreen);  // the right half points up
+    EXPECT_EQ(f.at(120, 115), kRed);
+    EXPECT_EQ(f.at(105, 105), kBlack);
+    EXPECT_EQ(f.at(240, 95), kBlack);  // now wholly below that point
+    EXPECT_EQ(f.at(240, 115), kGreen);
+    EXPECT_EQ(f.at(240, 135), kRed);
+}
+
+TEST_F(KGraphicGLDrawTest, OpaqueBlitsIgnoreAlphaBlendedOnesUseItAndTheColour) {
+    auto half = Picture(16, 16, [](int, int) { return Rgba(255, 255, 255, 128); });
+    Clear(0, 0, 1);
+    half->blitRegion(0, 0, 16, 16, 0, 0, false, false);
+    half->blitRegionBlended(0, 0, 16, 16, 20, 0, false, false);
+    half->blitRegionBlendedTransformed(0, 0, 16, 16, 40, 0, 0, 1, 0.5f, false, false, 0, 0);
+    half->blitRegionStretched(0, 0, 16, 16, 60, 0, 92, 8, 1, 0, false, false, 0, 0);
+    half->setModulateColor(1, 0, 0, 1);
+    half->blitRegion(0, 0, 16, 16, 0, 20, false, false);
+    half->blitRegionScaledXY(0, 0, 16, 16, 100, 0, 0, 2, 1, 1, false, false, 0, 0);
+    Frame f = Read();
+    EXPECT_EQ(f.at(8, 8), kWhite);
+    EXPECT_NEAR(f.at(28, 8) & 0xFF, 128, 2);
+    EXPECT_NEAR(f.at(48, 8) & 0xFF, 64, 2);
+    EXPECT_NEAR(f.at(90, 4) & 0xFF, 128, 2);   // stretched to 32 x 8
+    EXPECT_EQ(f.at(90, 10), kBlue);
+    EXPECT_EQ(f.at(8, 28), kRed);
+    EXPECT_NEAR(f.at(123, 8) & 0xFF, 128, 2);  // scaled 2 x 1 about its centre: 92..124
+    EXPECT_EQ(f.at(123, 8) >> 8 & 0xFF, 0u);
+    EXPECT_EQ(f.at(124, 8), kBlue);
+
+    // After a plain blended blit the current colour is white again.
+    half->setModulateColor(1, 1, 1, 1);
+    half->blitRegionBlended(0, 0, 16, 16, 20, 40, false, false);
+    float colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[1], 1);
+    EXPECT_FALSE(KGLState::colorSet);
+}
+
+TEST_F(KGraphicGLDrawTest, PrimitivesAreUntexturedAndBlended) {
+    auto picture = Picture(16, 16, [](int, int) { return kGreen; });
+    picture->blitRegionBlended(0, 0, 16, 16, 0, 0, false, false);  // leaves a texture bound
+    picture->fillRectangle(10, 10, 20, 20, 1, 0, 0, 1);
+    picture->fillQuad(30, 10, 40, 10, 40, 20, 30, 20, 0, 0, 1, 1);
+    picture->drawLineSegment(50, 10.5f, 60, 10.5f, 1, 1, 1, 1);
+    picture->drawPoint(70.5f, 10.5f, 1, 1, 1, 1);
+    picture->fillRectangle(80, 10, 90, 20, 1, 1, 1, 0.5f);
+    picture->fillRectangle(100, 10, 110, 20, 1, 1, 1, 0);  // nothing
+    Frame f = Read();
+    EXPECT_EQ(f.at(15, 15), kRed);
+    EXPECT_EQ(f.at(20, 15), kBlack);
+    EXPECT_EQ(f.at(35, 15), kBlue);
+    EXPECT_EQ(f.at(55, 10), kWhite);
+    EXPECT_EQ(f.at(55, 12), kBlack);
+    EXPECT_EQ(f.at(70, 10), kWhite);
+    EXPECT_NEAR(f.at(85, 15) & 0xFF, 128, 2);
+    EXPECT_EQ(f.at(105, 15), kBlack);
+}
+
+TEST_F(KGraphicGLDrawTest, MaskedBlitTakesAlphaFromTheMask) {
+    if (!Window->caps().multitexture) GTEST_SKIP() << "needs two texture units";
+    auto picture = Picture(16, 16, [](int, int) { return kRed; });
+    // The mask's alpha: opaque left half, transparent right half.
+    auto mask = Picture(16, 16, [](int x, int) { return x < 8 ? kWhite : Rgba(255, 255, 255, 0); });
+    picture->blitRegionMasked(0, 0, 16, 16, mask.get(), 0, 0, 16, 16, 10, 10, 42, 42, false, false);
+    picture->blitRegionMasked(0, 0, 16, 16, mask.get(), 0, 0, 16, 16, 50, 10, 82, 42, true, false);
+    picture->fillRectangle(100, 10, 110, 20, 0, 1, 0, 1);  // state is sound afterwards
+    Frame f = Read();
+    EXPECT_EQ(f.at(15, 20), kRed);
+    EXPECT_EQ(f.at(38, 20), kBlack);
+    EXPECT_EQ(f.at(55, 20), kBlack);  // mirrored
+    EXPECT_EQ(f.at(78, 20), kRed);
+    EXPECT_EQ(f.at(105, 15), kGreen);
+}
+
+}  // namespace
