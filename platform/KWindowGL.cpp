@@ -15,6 +15,7 @@
 #include "platform/KGraphic.h"
 #include "platform/KGraphicGL.h"
 #include "platform/KPixelShader.h"
+#include "platform/KTextFace.h"
 #include "platform/KWindowInput.h"
 #include "platform/KWindowProcedure.h"
 #include "platform/os/Window.h"
@@ -56,6 +57,8 @@ KWindowGL::~KWindowGL() {
     eventCallback = nullptr;
     if (!testWindow) {
         os::ClipCursor(Window.Handle(), nullptr);
+        delete KTextFace::sharedBatch;
+        KTextFace::sharedBatch = nullptr;
         KWindowInput::detachWindow();
         // Batches and pictures outlive the window and can be filled again
         // under a new one.

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "platform/KTextFace.h"
 #include "tests/platform/gl/DrawFixture.h"
 
 namespace {
@@ -224,9 +225,12 @@ TEST_F(KBatchGLTest, StaticVerticesDrawUnderTheCurrentMatrices) {
 
 TEST_F(KBatchGLTest, DeletingTheWindowFreesEveryBatch) {
     Batch->allocateQuads(10);
+    ASSERT_NE(KTextFace::createSharedBatch(), nullptr);
     Window.reset();
     EXPECT_EQ(Batch->capacity(), 0);
     EXPECT_FALSE(Batch->isCollecting());
+    // The text faces' batch goes with the window and is made anew on next use.
+    EXPECT_EQ(KTextFace::sharedBatch, nullptr);
 }
 
 }  // namespace
