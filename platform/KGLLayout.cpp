@@ -1,8 +1,9 @@
 #include "platform/KGLLayout.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <cmath>
 
-#include "platform/KGLLog.h"
 
 void KGLLayout::resetToWindowed() {
     scaleX = scaleY = 1;
@@ -31,11 +32,11 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
         const bool wide = gameAspect <= desktopAspect && desktopAspect < 2;
         const bool narrow = !wide && desktopAspect < gameAspect - 0.01f && desktopAspect > 1;
         if (!wide && !narrow) {
-            if (!quiet) KGLLog("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
+            if (!quiet) platformLog("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
             return;
         }
         if (!quiet)
-            KGLLog("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
+            platformLog("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
                    wide ? "widescreen" : "narrow");
         l.mapped = true;
         l.aspectCorrected = wide;
@@ -51,12 +52,12 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
         l.modeWidth = desktopWidth;
         l.modeHeight = desktopHeight;
         if (!quiet)
-            KGLLog("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
+            platformLog("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
                    l.actualWidth, l.actualHeight);
         return;
     }
 
-    if (!quiet) KGLLog("OpenGL: actual game window: %d x %d", l.gameWidth, l.gameHeight);
+    if (!quiet) platformLog("OpenGL: actual game window: %d x %d", l.gameWidth, l.gameHeight);
     l.aspectCorrected = std::fabs(gameAspect - desktopAspect) > 0.01f;
     l.mapped = true;
     l.scaleX = static_cast<float>(desktopWidth) / static_cast<float>(l.gameWidth);
@@ -66,6 +67,6 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
     l.modeWidth = desktopWidth;
     l.modeHeight = desktopHeight;
     if (!quiet)
-        KGLLog("OpenGL: disabling 4:3 aspect correction, actual game window resized to %dx%d",
+        platformLog("OpenGL: disabling 4:3 aspect correction, actual game window resized to %dx%d",
                l.actualWidth, l.actualHeight);
 }

@@ -4,9 +4,9 @@
 #include <GL/glext.h>
 
 #include "platform/KGLCaps.h"
-#include "platform/KGLLog.h"
 #include "platform/KGraphic.h"
 #include "platform/KWindowGL.h"
+#include "platform/resource/KPlatformLog.h"
 
 KWindowGL* KGLState::window = nullptr;
 int32_t KGLState::boundTexture = -1;
@@ -71,7 +71,7 @@ void KGLState::reset(KWindowGL* w) {
 
 void KGLState::endFrame() {
     for (int32_t depth = targetDepth(); depth > 0; depth = targetDepth()) {
-        KGLLog("OpenGL: missing endRenderToTarget");
+        platformLog("OpenGL: missing endRenderToTarget");
         KGraphic* top = targetStack[0];
         top->endRenderToTarget();
         // A target that failed to leave the stack would hold the flip here

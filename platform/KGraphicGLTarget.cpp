@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/KGLCaps.h"
-#include "platform/KGLLog.h"
 #include "platform/KGLState.h"
 #include "platform/KGraphicGL.h"
 #include "platform/KWindowGL.h"
+#include "platform/resource/KPlatformLog.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, int, bool alpha, bool
     Framebuffer = framebuffer;
     DepthBuffer = depthBuffer;
     if (!complete) {
-        KGLLog("OpenGL: wglCreatePbufferARB ERROR");
+        platformLog("OpenGL: wglCreatePbufferARB ERROR");
         freePicture();
         return false;
     }
@@ -261,7 +261,7 @@ bool KGraphicGL::savePicture(const char* file, int format) {
     uint8_t* encoded = nullptr;
     int32_t encodedSize = 0;
     if (image.pixels == nullptr || !KImage::encodeToMemory(format, &encoded, &encodedSize, &image)) {
-        KGLLog("OpenGL: failed to encode image in format %d for savePicture", format);
+        platformLog("OpenGL: failed to encode image in format %d for savePicture", format);
         return false;
     }
     // A file that cannot be written is a failed save.

@@ -1,20 +1,5 @@
 #include "platform/KImageHandler.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-#include "engine/main/Logger/ILogger.h"
-#include "platform/resource/KMiscTools.h"
-
-void KImageHandler::log(const char* format, ...) {
-    char message[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
-    va_end(args);
-    O_LOG(0, "%s", message);
-    KMiscTools::log("%s", message);
-}
 
 void KImageHandler::fill(KImage* out, int32_t width, int32_t height, bool alpha, uint32_t* pixels) {
     KImage::freePixels(out);

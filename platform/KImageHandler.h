@@ -15,8 +15,6 @@ public:
     // *outSize bytes of file.
     virtual bool encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t quality) = 0;
 
-    // Codec messages go to the game log at level 0 and to the engine-layer log.
-    static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 protected:
     // Hands a finished pixel block to out, releasing what it held before.

@@ -1,5 +1,7 @@
 #include "platform/KImageHandlerBmp.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -99,17 +101,17 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImage* out) {
             layout = Layout::Bgra32;
             alpha = true;
             break;
-        default: log("BMP: unsupported bit depth of %d for uncompressed data", int(bitCount)); return false;
+        default: platformLog("BMP: unsupported bit depth of %d for uncompressed data", int(bitCount)); return false;
         }
     } else if (compression == 1 && bitCount != 8) {
-        log("BMP: unsupported bit depth of %d for RLE8 method", int(bitCount));
+        platformLog("BMP: unsupported bit depth of %d for RLE8 method", int(bitCount));
         return false;
     } else if (compression == 2 && bitCount != 4) {
-        log("BMP: unsupported bit depth of %d for RLE4 method", int(bitCount));
+        platformLog("BMP: unsupported bit depth of %d for RLE4 method", int(bitCount));
         return false;
     } else if (compression == 3) {
         if (bitCount != 16 && bitCount != 32) {
-            log("BMP: unsupported bit depth of %d for bitfields method", int(bitCount));
+            platformLog("BMP: unsupported bit depth of %d for bitfields method", int(bitCount));
             return false;
         }
         if (size < 66) return false;
@@ -126,11 +128,11 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImage* out) {
         } else {
             // Other masks would need general channel extraction; refuse them
             // rather than hand out an image without pixels.
-            log("BMP: unsupported bit masks for bitfields method");
+            platformLog("BMP: unsupported bit masks for bitfields method");
             return false;
         }
     } else if (compression > 3) {
-        log("BMP: unsupported compression method %d", int(compression));
+        platformLog("BMP: unsupported compression method %d", int(compression));
         return false;
     }
 

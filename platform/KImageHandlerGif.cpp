@@ -1,5 +1,7 @@
 #include "platform/KImageHandlerGif.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -137,7 +139,7 @@ void KImageHandlerGif::decodeFrame(const uint8_t* start, const Frame& frame, con
     ReadPointer = start + 1;
     // Codes are at most 12 bits wide, so the literals fit below 2048.
     if (minimumCodeSize > 11) {
-        log("GIF: invalid LZW code");
+        platformLog("GIF: invalid LZW code");
         return;
     }
     InitialCodeSize = CodeSize = minimumCodeSize + 1;
@@ -186,7 +188,7 @@ void KImageHandlerGif::decodeFrame(const uint8_t* start, const Frame& frame, con
             continue;
         }
         if (code > nextCode) {
-            log("GIF: invalid LZW code");
+            platformLog("GIF: invalid LZW code");
             Error = true;
             break;
         }
@@ -197,7 +199,7 @@ void KImageHandlerGif::decodeFrame(const uint8_t* start, const Frame& frame, con
         }
         while (value >= ClearCode) {
             if (depth >= 4095) {
-                log("GIF: stack overflow");
+                platformLog("GIF: stack overflow");
                 Error = true;
                 break;
             }
@@ -222,6 +224,6 @@ void KImageHandlerGif::decodeFrame(const uint8_t* start, const Frame& frame, con
 }
 
 bool KImageHandlerGif::encode(uint8_t**, int32_t*, const KImage*, int32_t) {
-    log("GIF: encoding isn't supported");
+    platformLog("GIF: encoding isn't supported");
     return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/KImageHandlerJpg.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <csetjmp>
 #include <cstdio>
 // clang-format off
@@ -136,7 +138,7 @@ bool KImageHandlerJpg::decode(const uint8_t* data, uint32_t size, KImage* out) {
         delete[] pixels;
         delete[] row;
         jpeg_destroy_decompress(&cinfo);
-        log("Jpeg: JPEG code has signaled an error");
+        platformLog("Jpeg: JPEG code has signaled an error");
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -147,7 +149,7 @@ bool KImageHandlerJpg::decode(const uint8_t* data, uint32_t size, KImage* out) {
 
     const int components = cinfo.output_components;
     if (components != 1 && components != 3) {
-        log("Jpeg: unsupported number of color components (%d)", components);
+        platformLog("Jpeg: unsupported number of color components (%d)", components);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

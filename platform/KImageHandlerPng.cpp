@@ -1,5 +1,7 @@
 #include "platform/KImageHandlerPng.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -146,12 +148,12 @@ void KImageHandlerPng::readData(png_structp png, png_bytep target, png_size_t le
 }
 
 void KImageHandlerPng::onError(png_structp png, png_const_charp message) {
-    log("PNG: library error: %s", message);
+    platformLog("PNG: library error: %s", message);
     png_longjmp(png, 1);
 }
 
 void KImageHandlerPng::onWarning(png_structp png, png_const_charp message) {
-    log("PNG: library warning: %s", message);
+    platformLog("PNG: library warning: %s", message);
 }
 
 void KImageHandlerPng::releaseDecodeBuffers() {
@@ -173,12 +175,12 @@ void KImageHandlerPng::releaseDecodeBuffers() {
 bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
     Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!Png) {
-        log("PNG: k_png_create_read_struct failed to initialize for decoding");
+        platformLog("PNG: k_png_create_read_struct failed to initialize for decoding");
         return false;
     }
     Info = png_create_info_struct(Png);
     if (!Info) {
-        log("PNG: k_png_create_info_struct failed to initialize for decoding");
+        platformLog("PNG: k_png_create_info_struct failed to initialize for decoding");
         releaseDecodeBuffers();
         return false;
     }
@@ -192,7 +194,7 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
     // lying length field in a small file could ask for gigabytes.
     if (!chunksFit(data, size)) png_error(Png, "chunk runs past the end of the data");
     bool cgbi = false;
-    if (rewriteCgBI(data, size, Rewrapped, cgbi, [](const char* text) { log("PNG: library warning: %s", text); })) {
+    if (rewriteCgBI(data, size, Rewrapped, cgbi, [](const char* text) { platformLog("PNG: library warning: %s", text); })) {
         data = Rewrapped.data();
         size = static_cast<uint32_t>(std::min<size_t>(Rewrapped.size(), INT32_MAX));
     }
@@ -218,11 +220,11 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
     const size_t rowBytes = png_get_rowbytes(Png, Info);
     const int channels = png_get_channels(Png, Info);
     if (bitDepth != 8) {
-        log("PNG: unsupported bit depth (%d)", bitDepth);
+        platformLog("PNG: unsupported bit depth (%d)", bitDepth);
         png_longjmp(Png, 1);
     }
     if (channels != 3 && channels != 4) {
-        log("PNG: unsupported number of channels (%d)", channels);
+        platformLog("PNG: unsupported number of channels (%d)", channels);
         png_longjmp(Png, 1);
     }
     Pixels = KImage::allocatePixels(width, height);
@@ -287,12 +289,12 @@ bool KImageHandlerPng::encode(uint8_t** outBuffer, int32_t* outSize, const KImag
     if (!encodable(image)) return false;
     Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!Png) {
-        log("PNG: k_png_create_write_struct failed to initialize for encoding");
+        platformLog("PNG: k_png_create_write_struct failed to initialize for encoding");
         return false;
     }
     Info = png_create_info_struct(Png);
     if (!Info) {
-        log("PNG: k_png_create_info_struct failed to initialize for encoding");
+        platformLog("PNG: k_png_create_info_struct failed to initialize for encoding");
         png_destroy_write_struct(&Png, nullptr);
         return false;
     }

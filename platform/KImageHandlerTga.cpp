@@ -1,5 +1,7 @@
 #include "platform/KImageHandlerTga.h"
 
+#include "platform/resource/KPlatformLog.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -33,7 +35,7 @@ uint32_t readPixel(const uint8_t* p, int depth, const uint32_t* colorTable) {
 
 bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
     if (size < 18) {
-        log("TGA: file is too short");
+        platformLog("TGA: file is too short");
         return false;
     }
     const uint32_t idLength = data[0];
@@ -46,7 +48,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
     const int depth = data[16];
     const uint8_t descriptor = data[17];
     if (idLength != 0 && size < idLength + 18) {
-        log("TGA: file is too short");
+        platformLog("TGA: file is too short");
         return false;
     }
     uint32_t position = 18 + idLength;
@@ -55,38 +57,38 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
     uint32_t colorTable[256] = {};
     if (hasColorMap) {
         if (mapEntryBits != 24) {
-            log("TGA: unsupported color map entry size of %d bits", mapEntryBits);
+            platformLog("TGA: unsupported color map entry size of %d bits", mapEntryBits);
             return false;
         }
         if (mapLength > 256) {
-            log("TGA: unsupported color map length of %u entries", mapLength);
+            platformLog("TGA: unsupported color map length of %u entries", mapLength);
             return false;
         }
         if (size - position < mapLength * 3) {
-            log("TGA: file is too short");
+            platformLog("TGA: file is too short");
             return false;
         }
         for (uint32_t i = 0; i < mapLength; ++i, position += 3)
             colorTable[i] = pixel(data[position + 2], data[position + 1], data[position], 255);
     }
     if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) {
-        log("TGA: unsupported pixel depth of %d", depth);
+        platformLog("TGA: unsupported pixel depth of %d", depth);
         return false;
     }
     const uint32_t bytesPerPixel = (depth + 7) / 8;
     if (!runLength && uint64_t(size - position) < uint64_t(width) * height * bytesPerPixel) {
-        log("TGA: file is too short");
+        platformLog("TGA: file is too short");
         return false;
     }
     // A packet of two bytes or more yields at most 128 pixels: a file that
     // cannot hold the image ends before it is complete.
     if (runLength && uint64_t(size - position) * 128 < uint64_t(width) * height) {
-        log("TGA: end of file met while decompressing");
+        platformLog("TGA: end of file met while decompressing");
         return false;
     }
     std::unique_ptr<uint32_t[]> pixels(KImage::allocatePixels(width, height));
     if (!pixels) {
-        log("TGA: unsupported image size %dx%d", width, height);
+        platformLog("TGA: unsupported image size %dx%d", width, height);
         return false;
     }
 
@@ -101,19 +103,19 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
         }
         for (int32_t x = 0; x < width;) {
             if (position >= size) {
-                log("TGA: end of file met while decompressing");
+                platformLog("TGA: end of file met while decompressing");
                 return false;
             }
             const uint8_t header = data[position++];
             const int32_t count = (header & 0x7F) + 1;
             if (x + count > width) {
-                log("TGA: decompressing past the end of the current scanline at %d,%d; length was %d", x, fileRow,
+                platformLog("TGA: decompressing past the end of the current scanline at %d,%d; length was %d", x, fileRow,
                     count);
                 return false;
             }
             const uint32_t valueBytes = (header & 0x80) ? bytesPerPixel : bytesPerPixel * count;
             if (size - position < valueBytes) {
-                log("TGA: end of file met while decompressing");
+                platformLog("TGA: end of file met while decompressing");
                 return false;
             }
             for (int32_t i = 0; i < count; ++i, ++x) {

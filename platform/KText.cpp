@@ -142,31 +142,6 @@ bool KText::hasGlyph(int code) { return findGlyph(code) != nullptr; }
 
 // ---- settings ----
 
-void KText::setTextTint(float r, float g, float b, float a) { setTextColor(r, g, b, a); }
-
-void KText::setTextColor(float r, float g, float b, float a) {
-    Color[0] = r;
-    Color[1] = g;
-    Color[2] = b;
-    Color[3] = a;
-    for (KGraphic* page : Pages)
-        if (page) page->setModulateColor(r, g, b, a);
-}
-
-void KText::setOpacity(float opacity) { Opacity = opacity; }
-
-void KText::setTextBlendMode(int mode) {
-    BlendMode = mode;
-    for (KGraphic* page : Pages)
-        if (page) page->setBlendMode(mode);
-}
-
-float KText::getLineSpacing() { return LineSpacing; }
-
-void KText::setLineSpacing(float spacing) { LineSpacing = spacing; }
-
-void KText::setSpaceExtra(float extra) { SpaceExtra = extra; }
-
 // ---- drawing ----
 
 void KText::drawText(const void* text, int x, int y, float spacing, int encoding) {

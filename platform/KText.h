@@ -8,8 +8,6 @@
 
 #include "platform/KTextFace.h"
 
-constexpr int KTEXT_MAXPAGES = 8;
-
 // One glyph of a bitmap font; an array of them ends with a record whose code
 // is 0. The layout is the font tools' binary record, so it stays 28 bytes.
 struct KTextGlyph {
@@ -45,10 +43,6 @@ public:
     float measureTextPrefix(const void* text, int count, float spacing, float scale) override;
     float getCharAdvance(int code, float spacing) override;
     float getCharXOffset(int code) override;
-    void setTextTint(float r, float g, float b, float a) override;
-    void setTextColor(float r, float g, float b, float a) override;
-    void setOpacity(float opacity) override;
-    void setTextBlendMode(int mode) override;
     void drawText(const void* text, int x, int y, float spacing, int encoding) override;
     void drawTextRight(const void* text, int xRight, int y, float spacing) override;
     void drawTextWithCallback(const void* text, int clipX1, int clipY1, int clipX2, int clipY2, int x, int y,
@@ -68,9 +62,6 @@ public:
     int hitTestCharF(const void* text, float x1, float x2, float xOffset, float spacing, float px, bool clamp,
                      int encoding) override;
     bool hasGlyph(int code) override;
-    float getLineSpacing() override;
-    void setLineSpacing(float spacing) override;
-    void setSpaceExtra(float extra) override;
 
     // Advance corrections between two characters, filled by the font loader.
     std::map<std::pair<int, int>, int> kerningPairs;
@@ -99,11 +90,5 @@ private:
     const KTextGlyph* Glyphs = nullptr;
     std::vector<int32_t> BlockKeys;
     std::vector<std::array<int32_t, 2048>> Blocks;
-    float Opacity = 1.0f;
-    int BlendMode = 1;
-    float Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float SpaceExtra = 0.0f;
-    float LineSpacing = 0.0f;
-    KGraphic* Pages[KTEXT_MAXPAGES] = {};
     float PageExtraAdvance[KTEXT_MAXPAGES] = {};
 };

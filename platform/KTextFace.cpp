@@ -5,6 +5,7 @@
 
 #include "platform/KBatch.h"
 #include "platform/KDuvo.h"
+#include "platform/KGraphic.h"
 
 KBatch* KTextFace::sharedBatch = nullptr;
 
@@ -571,3 +572,30 @@ int KTextFace::hitTestParagraph(const void* text, int x1, int y1, int x2, int y2
                     nullptr, nullptr);
     return result;
 }
+
+// ---- settings ----
+
+void KTextFace::setTextTint(float r, float g, float b, float a) { setTextColor(r, g, b, a); }
+
+void KTextFace::setTextColor(float r, float g, float b, float a) {
+    Color[0] = r;
+    Color[1] = g;
+    Color[2] = b;
+    Color[3] = a;
+    for (KGraphic* page : Pages)
+        if (page) page->setModulateColor(r, g, b, a);
+}
+
+void KTextFace::setOpacity(float opacity) { Opacity = opacity; }
+
+void KTextFace::setTextBlendMode(int mode) {
+    BlendMode = mode;
+    for (KGraphic* page : Pages)
+        if (page) page->setBlendMode(mode);
+}
+
+float KTextFace::getLineSpacing() { return LineSpacing; }
+
+void KTextFace::setLineSpacing(float spacing) { LineSpacing = spacing; }
+
+void KTextFace::setSpaceExtra(float extra) { SpaceExtra = extra; }

@@ -8,6 +8,9 @@ class KBatch;
 class KGraphic;
 class KTextFace;
 
+// Glyph pages a face can draw from.
+constexpr int KTEXT_MAXPAGES = 8;
+
 // How the code units of a text argument are read. -1 in an encoding
 // argument means the face class's default encoding.
 enum KTextEncoding : int32_t {
@@ -71,10 +74,10 @@ public:
     virtual float measureTextPrefix(const void* text, int count, float spacing, float scale) = 0;
     virtual float getCharAdvance(int code, float spacing) = 0;
     virtual float getCharXOffset(int code) = 0;
-    virtual void setTextTint(float r, float g, float b, float a) = 0;
-    virtual void setTextColor(float r, float g, float b, float a) = 0;
-    virtual void setOpacity(float opacity) = 0;
-    virtual void setTextBlendMode(int mode) = 0;
+    virtual void setTextTint(float r, float g, float b, float a);
+    virtual void setTextColor(float r, float g, float b, float a);
+    virtual void setOpacity(float opacity);
+    virtual void setTextBlendMode(int mode);
     virtual void drawNumber(long value, int x, int y, float spacing);
     virtual void drawText(const void* text, int x, int y, float spacing, int encoding) = 0;
     virtual void drawNumberRight(long value, int xRight, int y, float spacing);
@@ -102,9 +105,9 @@ public:
     virtual int hitTestCharF(const void* text, float x1, float x2, float xOffset, float spacing, float px,
                              bool clamp, int encoding) = 0;
     virtual bool hasGlyph(int code) = 0;
-    virtual float getLineSpacing() = 0;
-    virtual void setLineSpacing(float spacing) = 0;
-    virtual void setSpaceExtra(float extra) = 0;
+    virtual float getLineSpacing();
+    virtual void setLineSpacing(float spacing);
+    virtual void setSpaceExtra(float extra);
     virtual void drawParagraph(const void* text, int x1, int x2, int y, int alignment, float spacing,
                                float lineHeight);
     virtual int measureParagraphWidth(const void* text, int x1, int x2, int y, int alignment, float spacing,
@@ -143,6 +146,14 @@ public:
     static float roundHalfUp(float value);
 
 protected:
+    // Settings both faces keep; colour and blending also go to their pages.
+    float Opacity = 1.0f;
+    int32_t BlendMode = 1;
+    float Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float SpaceExtra = 0.0f;
+    float LineSpacing = 0.0f;
+    KGraphic* Pages[KTEXT_MAXPAGES] = {};
+
     // A face with nothing to draw from (no glyph table, no font) skips the
     // paragraph operations.
     virtual bool hasGlyphSource() = 0;

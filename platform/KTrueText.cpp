@@ -341,31 +341,6 @@ bool KTrueText::hasGlyph(int code) { return ready() && findGlyph(code) >= 0; }
 
 // ---- settings ----
 
-void KTrueText::setTextTint(float r, float g, float b, float a) { setTextColor(r, g, b, a); }
-
-void KTrueText::setTextColor(float r, float g, float b, float a) {
-    Color[0] = r;
-    Color[1] = g;
-    Color[2] = b;
-    Color[3] = a;
-    for (KGraphic* page : Pages)
-        if (page) page->setModulateColor(r, g, b, a);
-}
-
-void KTrueText::setOpacity(float opacity) { Opacity = opacity; }
-
-void KTrueText::setTextBlendMode(int mode) {
-    BlendMode = mode;
-    for (KGraphic* page : Pages)
-        if (page) page->setBlendMode(mode);
-}
-
-float KTrueText::getLineSpacing() { return LineSpacing; }
-
-void KTrueText::setLineSpacing(float spacing) { LineSpacing = spacing; }
-
-void KTrueText::setSpaceExtra(float extra) { SpaceExtra = extra; }
-
 // ---- drawing ----
 
 void KTrueText::drawText(const void* text, int x, int y, float spacing, int encoding) {

@@ -46,10 +46,6 @@ public:
     float measureTextPrefix(const void* text, int count, float spacing, float scale) override;
     float getCharAdvance(int code, float spacing) override;
     float getCharXOffset(int code) override;
-    void setTextTint(float r, float g, float b, float a) override;
-    void setTextColor(float r, float g, float b, float a) override;
-    void setOpacity(float opacity) override;
-    void setTextBlendMode(int mode) override;
     void drawText(const void* text, int x, int y, float spacing, int encoding) override;
     void drawTextRight(const void* text, int xRight, int y, float spacing) override;
     void drawTextWithCallback(const void* text, int clipX1, int clipY1, int clipX2, int clipY2, int x, int y,
@@ -69,9 +65,6 @@ public:
     int hitTestCharF(const void* text, float x1, float x2, float xOffset, float spacing, float px, bool clamp,
                      int encoding) override;
     bool hasGlyph(int code) override;
-    float getLineSpacing() override;
-    void setLineSpacing(float spacing) override;
-    void setSpaceExtra(float extra) override;
 
     // What the last cache build made (for diagnostics and tests).
     int getPageCount() const { return PageCount; }
@@ -80,7 +73,7 @@ public:
     const KTrueTextGlyph* getGlyphs() const { return Glyphs.data(); }
     int getExtraHeight() const { return ExtraHeight; }
 
-    static constexpr int kMaxPages = 8;
+    static constexpr int kMaxPages = KTEXT_MAXPAGES;
 
 protected:
     bool hasGlyphSource() override;
@@ -101,16 +94,10 @@ private:
     FT_StreamRec_* Stream = nullptr;
     FT_FaceRec_* Face = nullptr;
     KResource File;
-    float Opacity = 1.0f;
-    int32_t BlendMode = 1;
-    float Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float SpaceExtra = 0.0f;
-    float LineSpacing = 0.0f;
     bool SizeSet = false;
     bool Dirty = true;
     int32_t ExtraHeight = 0;
     int32_t PageCount = 0;
-    KGraphic* Pages[kMaxPages] = {};
     int32_t GlyphCount = 0;
     std::vector<KTrueTextGlyph> Glyphs;
     int32_t FallbackGlyph = 0;

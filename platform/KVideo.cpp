@@ -16,7 +16,7 @@
 #include "platform/KSysThread.h"
 #include "platform/os/Clock.h"
 #include "platform/resource/KMiscTools.h"
-#include "platform/resource/KResourceLog.h"
+#include "platform/resource/KPlatformLog.h"
 
 KList<KVideo> KVideo::list;
 
@@ -154,7 +154,7 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
     while (theoraFound == 1 || theoraFound == 2) {
         int result = ogg_stream_packetout(&codec->stream, &codec->packet);
         if (result < 0 || (result > 0 && theora_decode_header(&codec->info, &codec->comment, &codec->packet) < 0)) {
-            resourceLog("KVideo: %s: error parsing Theora stream headers; corrupt stream?", fileName);
+            platformLog("KVideo: %s: error parsing Theora stream headers; corrupt stream?", fileName);
             close();
             return false;
         }
@@ -166,7 +166,7 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
         if (paged > 0) {
             ogg_stream_pagein(&codec->stream, &codec->page);
         } else if (paged == 0 && readBlock() == 0) {
-            resourceLog("KVideo: %s: end of file while searching for codec headers, ERROR", fileName);
+            platformLog("KVideo: %s: end of file while searching for codec headers, ERROR", fileName);
             close();
             return false;
         }
@@ -185,7 +185,7 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
         theora_info_clear(&codec->info);
         theora_comment_clear(&codec->comment);
         codec->headersReady = false;
-        resourceLog("KVideo: %s: no video stream found, WARNING", fileName);
+        platformLog("KVideo: %s: no video stream found, WARNING", fileName);
         Sleep(10);
         return true;
     }
@@ -194,16 +194,16 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
     theora_decode_init(&codec->state, &codec->info);
     codec->decoderReady = true;
     if (info.pixelformat != OC_PF_420 && info.pixelformat != OC_PF_422 && info.pixelformat != OC_PF_444) {
-        resourceLog("KVideo: %s: chroma sampling unknown, WARNING", fileName);
+        platformLog("KVideo: %s: chroma sampling unknown, WARNING", fileName);
     }
     if (info.width != info.frame_width || info.height != info.frame_height) {
-        resourceLog("KVideo: %s: frame content is %dx%d with offset (%d,%d).", fileName,
+        platformLog("KVideo: %s: frame content is %dx%d with offset (%d,%d).", fileName,
                     static_cast<int>(info.frame_width), static_cast<int>(info.frame_height),
                     static_cast<int>(info.offset_x), static_cast<int>(info.offset_y));
     }
     if (info.colorspace != OC_CS_UNSPECIFIED && info.colorspace != OC_CS_ITU_REC_470M &&
         info.colorspace != OC_CS_ITU_REC_470BG) {
-        resourceLog("KVideo: %s: encoder specified unknown colorspace (%d), WARNING", fileName,
+        platformLog("KVideo: %s: encoder specified unknown colorspace (%d), WARNING", fileName,
                     static_cast<int>(info.colorspace));
     }
     theora_control(&codec->state, TH_DECCTL_GET_PPLEVEL_MAX, &ppLevelMax, sizeof ppLevelMax);

@@ -10,7 +10,6 @@
 
 #include "platform/KBatchGL.h"
 #include "platform/KDuvo.h"
-#include "platform/KGLLog.h"
 #include "platform/KGLState.h"
 #include "platform/KGraphic.h"
 #include "platform/KGraphicGL.h"
@@ -19,6 +18,7 @@
 #include "platform/KWindowInput.h"
 #include "platform/KWindowProcedure.h"
 #include "platform/os/Window.h"
+#include "platform/resource/KPlatformLog.h"
 
 namespace {
 
@@ -78,10 +78,10 @@ void KWindowGL::cleanup() {
         os::ForgetWindow(Window.Handle());
         if (fullScreen) {
             Window.LeaveFullScreen();
-            if (!testWindow) KGLLog("OpenGL: switched back to windowed mode");
+            if (!testWindow) platformLog("OpenGL: switched back to windowed mode");
         }
         Window.Destroy();
-        if (!testWindow) KGLLog("OpenGL: cleaned up");
+        if (!testWindow) platformLog("OpenGL: cleaned up");
     }
 }
 
@@ -133,7 +133,7 @@ os::ScreenRect KWindowGL::centredClientRect(int width, int height) const {
 }
 
 bool KWindowGL::failOpen(const char* message) {
-    if (!testWindow) KGLLog("%s", message);
+    if (!testWindow) platformLog("%s", message);
     cleanup();
     return false;
 }
@@ -141,11 +141,11 @@ bool KWindowGL::failOpen(const char* message) {
 bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windowed, const char* title, int) {
     cleanup();
     if (!testWindow)
-        KGLLog("OpenGL: creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
+        platformLog("OpenGL: creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
 
     // The window class of Windows stands for the video subsystem here.
     if (!os::InitVideo()) {
-        if (!testWindow) KGLLog("OpenGL: RegisterClassEx ERROR");
+        if (!testWindow) platformLog("OpenGL: RegisterClassEx ERROR");
         return false;
     }
 
@@ -176,10 +176,10 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         os::DisplayMode mode{Layout.modeWidth, Layout.modeHeight, ColorDepth, RefreshRate};
         if (Window.EnterFullScreen(mode)) {
             if (!testWindow)
-                KGLLog("OpenGL: switched to fullscreen mode, %dx%dx%d", Layout.modeWidth, Layout.modeHeight,
+                platformLog("OpenGL: switched to fullscreen mode, %dx%dx%d", Layout.modeWidth, Layout.modeHeight,
                        ColorDepth);
         } else {
-            if (!testWindow) KGLLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
+            if (!testWindow) platformLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             fullScreen = false;
             Layout.resetToWindowed();
             Window.SetPopup(false);
@@ -216,7 +216,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             flipBackBuffer(true);
         }
-        KGLLog("OpenGL: game window successfully created, actual size is %dx%d", Layout.actualWidth,
+        platformLog("OpenGL: game window successfully created, actual size is %dx%d", Layout.actualWidth,
                Layout.actualHeight);
     }
 
@@ -226,10 +226,10 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
     const char* extensions = GLText(GL_EXTENSIONS);
     const char* platformExtensions = Window.GetPlatformExtensions();
     Caps = KGLCaps::probe(version, extensions, platformExtensions, ResolveProc);
-    if (!testWindow) KGLLog("OpenGL: system supports version %g", Caps.version);
+    if (!testWindow) platformLog("OpenGL: system supports version %g", Caps.version);
     std::snprintf(AdapterName, sizeof AdapterName, "%s", renderer ? renderer : "");
     if (!testWindow)
-        KGLLog("OpenGL: display adapter is '%s' '%s'", vendor ? vendor : "", renderer ? renderer : "");
+        platformLog("OpenGL: display adapter is '%s' '%s'", vendor ? vendor : "", renderer ? renderer : "");
     Accelerated = true;
     const std::string lowRenderer = Lower(renderer);
     // Mesa's software rasterizers stand where Windows' generic GDI driver did.
@@ -238,23 +238,23 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
                                   lowRenderer.find("softpipe") != std::string::npos ||
                                   lowRenderer.find("swrast") != std::string::npos;
     if (softwareRenderer || Lower(vendor).find("microsoft corporation") != std::string::npos) {
-        if (!testWindow) KGLLog("OpenGL: driver seems to do software rendering");
+        if (!testWindow) platformLog("OpenGL: driver seems to do software rendering");
         Accelerated = false;
     }
 
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     MaxTextureSize = maxTexture > 0 ? maxTexture : 1024;
-    if (!testWindow) KGLLog("OpenGL: display adapter supports %dx%d textures", MaxTextureSize, MaxTextureSize);
+    if (!testWindow) platformLog("OpenGL: display adapter supports %dx%d textures", MaxTextureSize, MaxTextureSize);
 
     if (!testWindow) {
-        KGLLog("OpenGL: non-square textures are %s", Supported(Caps.rectangleTextures));
-        KGLLog("OpenGL: wait for vertical blank is %s", Supported(Caps.swapControl));
-        KGLLog("OpenGL: multitexturing is %s", Supported(Caps.multitexture));
-        KGLLog("OpenGL: clamp to edge is %s", Supported(Caps.edgeClamp != 0));
-        KGLLog("OpenGL: render targets are %s", Supported(Caps.renderTargets));
-        KGLLog("OpenGL: VBOs are %s", Supported(Caps.vertexBufferObjects));
-        KGLLog("OpenGL: pixel shaders are %s", Supported(Caps.pixelShaders));
+        platformLog("OpenGL: non-square textures are %s", Supported(Caps.rectangleTextures));
+        platformLog("OpenGL: wait for vertical blank is %s", Supported(Caps.swapControl));
+        platformLog("OpenGL: multitexturing is %s", Supported(Caps.multitexture));
+        platformLog("OpenGL: clamp to edge is %s", Supported(Caps.edgeClamp != 0));
+        platformLog("OpenGL: render targets are %s", Supported(Caps.renderTargets));
+        platformLog("OpenGL: VBOs are %s", Supported(Caps.vertexBufferObjects));
+        platformLog("OpenGL: pixel shaders are %s", Supported(Caps.pixelShaders));
     }
     if (Caps.pixelShaders) glDisable(GL_FRAGMENT_PROGRAM_ARB);
 
@@ -279,7 +279,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
     KWindow::currentWindow = this;
 
     if (maxTexture > 0 && maxTexture < MinimumTextureSize) {
-        KGLLog("OpenGL: minimum requirement of %dx%d textures not met, ERROR", MinimumTextureSize,
+        platformLog("OpenGL: minimum requirement of %dx%d textures not met, ERROR", MinimumTextureSize,
                MinimumTextureSize);
         cleanup();
         return false;
@@ -290,10 +290,10 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         const bool ok = probe != nullptr && probe->createRenderTarget(256, 256, 1, true, false);
         delete probe;
         if (!ok) {
-            KGLLog("OpenGL: render target test failed");
-            KGLLog("OpenGL: GL extensions: %s", extensions ? extensions : "");
-            if (*platformExtensions) KGLLog("OpenGL: WGL extensions: %s", platformExtensions);
-            KGLLog("OpenGL: minimum requirement of render targets support not met, ERROR");
+            platformLog("OpenGL: render target test failed");
+            platformLog("OpenGL: GL extensions: %s", extensions ? extensions : "");
+            if (*platformExtensions) platformLog("OpenGL: WGL extensions: %s", platformExtensions);
+            platformLog("OpenGL: minimum requirement of render targets support not met, ERROR");
             cleanup();
             return false;
         }
@@ -354,17 +354,17 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
         computeLayout(desktop.width, desktop.height);
         ColorDepth = desktop.bitsPerPixel;
         RefreshRate = desktop.refreshRate;
-        KGLLog("OpenGL: toggling display mode to fullscreen");
+        platformLog("OpenGL: toggling display mode to fullscreen");
         Window.SetPopup(true);
         Window.SetClientRect(os::ScreenRect{0, 0, Layout.modeWidth, Layout.modeHeight});
         if (Window.EnterFullScreen(os::DisplayMode{Layout.modeWidth, Layout.modeHeight, ColorDepth, RefreshRate})) {
-            KGLLog("OpenGL: toggled to fullscreen mode, %dx%dx%d", Layout.modeWidth, Layout.modeHeight, ColorDepth);
+            platformLog("OpenGL: toggled to fullscreen mode, %dx%dx%d", Layout.modeWidth, Layout.modeHeight, ColorDepth);
             Window.Show();
             setGameViewport();
             clipCursorToGameArea();
             switched = true;
         } else {
-            KGLLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
+            platformLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             fullScreen = false;
             Layout.resetToWindowed();
             Window.SetPopup(false);
@@ -373,7 +373,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
             setGameViewport();
         }
     } else {
-        KGLLog("OpenGL: toggling to windowed mode");
+        platformLog("OpenGL: toggling to windowed mode");
         Window.LeaveFullScreen();
         Layout.resetToWindowed();
         os::DisplayMode desktop;

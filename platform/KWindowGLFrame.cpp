@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/KGLLog.h"
 #include "platform/KGLState.h"
 #include "platform/KImage.h"
 #include "platform/KTouchEmulator.h"
@@ -15,6 +14,7 @@
 #include "platform/KWindowInput.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Window.h"
+#include "platform/resource/KPlatformLog.h"
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
     if (fullScreen) {
@@ -280,7 +280,7 @@ bool KWindowGL::saveBackBuffer(const char* file, int format, int width, int heig
     uint8_t* encoded = nullptr;
     int32_t size = 0;
     if (!KImage::encodeToMemory(format, &encoded, &size, &image)) {
-        KGLLog("OpenGL: failed to encode image in format %d for saveBackBuffer", format);
+        platformLog("OpenGL: failed to encode image in format %d for saveBackBuffer", format);
         return false;
     }
     // A screenshot that cannot be written is a failure, not a success.
@@ -289,7 +289,7 @@ bool KWindowGL::saveBackBuffer(const char* file, int format, int width, int heig
     const bool closed = f != nullptr && std::fclose(f) == 0;
     delete[] encoded;
     if (!written || !closed) {
-        KGLLog("OpenGL: failed to write '%s' for saveBackBuffer", file ? file : "");
+        platformLog("OpenGL: failed to write '%s' for saveBackBuffer", file ? file : "");
         return false;
     }
     return true;

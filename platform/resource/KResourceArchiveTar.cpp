@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/resource/KPlatformLog.h"
 #include "platform/resource/KResourceFileTar.h"
-#include "platform/resource/KResourceLog.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* ke
 
         int64_t size = ParseOctal(header + 124, 12);
         if (size < 0) {
-            resourceLog("Resource: archive '%s' seems to be invalid, WARNING", path);
+            platformLog("Resource: archive '%s' seems to be invalid, WARNING", path);
             break;
         }
         std::string name = FieldText(header, 100);
@@ -156,7 +156,7 @@ int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* ke
         if (!isLongNameHeader) haveLongName = false;
     }
 
-    resourceLog("Resource: added archive '%s' with %d %s", path, Entries.count,
+    platformLog("Resource: added archive '%s' with %d %s", path, Entries.count,
                 Entries.count == 1 ? "entry" : "entries");
     return K_RES_OK;
 }

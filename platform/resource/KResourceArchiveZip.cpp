@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "platform/resource/KPlatformLog.h"
 #include "platform/resource/KResource.h"
 #include "platform/resource/KResourceFileZip.h"
-#include "platform/resource/KResourceLog.h"
 #include "platform/resource/KZipCipher.h"
 
 namespace {
@@ -138,7 +138,7 @@ int32_t KResourceArchiveZip::open(const char* path, int32_t flag, const char* ke
 
     unz_global_info64 global{};
     unzGetGlobalInfo64(Handle, &global);
-    resourceLog("Resource: added archive '%s' with %d %s", path,
+    platformLog("Resource: added archive '%s' with %d %s", path,
                 static_cast<int>(global.number_entry), global.number_entry == 1 ? "entry" : "entries");
 
     for (int step = unzGoToFirstFile(Handle); step == UNZ_OK; step = unzGoToNextFile(Handle)) {
@@ -240,7 +240,7 @@ std::unique_ptr<unsigned char[]> KResourceArchiveZip::readEntry(
         done += slice;
     }
     if (crc != info.crc) {
-        resourceLog("Resource: checksum error in '%s' of archive '%s', WARNING",
+        platformLog("Resource: checksum error in '%s' of archive '%s', WARNING",
                     entry.name.c_str(), Path.c_str());
         return nullptr;
     }

@@ -1,4 +1,4 @@
-#include "platform/resource/KResourceLog.h"
+#include "platform/resource/KPlatformLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "platform/resource/KMiscTools.h"
 
-void resourceLog(const char* format, ...) {
+void platformLog(const char* format, ...) {
     char message[2048];
     va_list args;
     va_start(args, format);
