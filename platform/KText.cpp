@@ -189,14 +189,7 @@ void KText::drawTextF(const void* text, float x, float y, float spacing, float s
 void KText::drawRight(const void* text, float xRight, float y, float spacing, bool floorPen) {
     if (!sharedBatch || !Glyphs) return;
     const int encoding = defaultEncoding;
-    int end = 0;
-    for (int position = 0;;) {
-        const int before = position;
-        if (decodeChar(&position, text, encoding, true) == 0) {
-            end = before;
-            break;
-        }
-    }
+    const int end = endOfText(text, encoding);
     BatchRun run(sharedBatch);
     float pen = xRight;
     for (int position = end; position > 0;) {

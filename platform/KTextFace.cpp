@@ -573,6 +573,13 @@ int KTextFace::hitTestParagraph(const void* text, int x1, int y1, int x2, int y2
     return result;
 }
 
+int KTextFace::endOfText(const void* text, int encoding) {
+    for (int position = 0;;) {
+        const int before = position;
+        if (decodeChar(&position, text, encoding, true) == 0) return before;
+    }
+}
+
 // ---- settings ----
 
 void KTextFace::setTextTint(float r, float g, float b, float a) { setTextColor(r, g, b, a); }

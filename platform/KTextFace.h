@@ -128,6 +128,8 @@ public:
     static int decodeChar(int* position, const void* text, int encoding, bool forward);
     // Characters before the terminator; encoding 0-5.
     static int textLength(const void* text, int encoding);
+    // The position of the terminator, in code units.
+    static int endOfText(const void* text, int encoding);
     // The paragraph layout shared by both faces. inX/inY carry the point of a
     // hit test in and the located left and top out.
     static float layoutParagraph(KTextFace* face, int encoding, const void* text, float x1, float y, float x2,
