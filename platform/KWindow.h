@@ -40,7 +40,9 @@ using KDisplayModeCallback = bool (*)(KDisplayMode* mode);
 // KWindowInput, which read and write the fields kept here.
 class KWindow : public KObjectBase {
 public:
-    KWindow() = default;
+    // Also lets the platform's message boxes step around the game window
+    // (see KMiscTools::messageBox).
+    KWindow();
     KWindow(const KWindow&) = delete;
     KWindow& operator=(const KWindow&) = delete;
 
