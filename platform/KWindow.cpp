@@ -7,35 +7,29 @@ KWindow* KWindow::currentWindow = nullptr;
 bool KWindow::cursorHidden = false;
 bool KWindow::touchEmulationActive = false;
 
+// A warning box must be usable over the game: the system cursor the game hid
+// comes back while the box is open, and a full-screen window steps aside
+// (it returns to full screen after its next frame).
 namespace {
-
-// A box must be seen and clicked: a cursor the game hid shows while it is
-// open, and a full-screen window steps aside until its next frame.
-bool ShowHiddenCursorForBox() {
-    if (!KWindow::cursorHidden) return false;
-    KWindow::cursorHidden = false;
-    os::ShowSystemCursor();
-    return true;
-}
-
-void LeaveFullScreenForBox() {
-    if (KWindow::currentWindow) KWindow::currentWindow->leaveFullScreen();
-}
-
-void HideCursorAfterBox() {
-    KWindow::cursorHidden = true;
-    os::HideSystemCursor();
-}
-
-}  // namespace
-
-KWindow::KWindow() {
+const bool kMessageBoxHooks = [] {
     KMiscTools::MessageBoxHooks hooks;
-    hooks.showHiddenCursor = ShowHiddenCursorForBox;
-    hooks.leaveFullScreen = LeaveFullScreenForBox;
-    hooks.hideCursor = HideCursorAfterBox;
+    hooks.showHiddenCursor = [] {
+        if (!KWindow::cursorHidden) return false;
+        KWindow::cursorHidden = false;
+        os::ShowSystemCursor();
+        return true;
+    };
+    hooks.leaveFullScreen = [] {
+        if (KWindow::currentWindow) KWindow::currentWindow->leaveFullScreen();
+    };
+    hooks.hideCursor = [] {
+        KWindow::cursorHidden = true;
+        os::HideSystemCursor();
+    };
     KMiscTools::setMessageBoxHooks(hooks);
-}
+    return true;
+}();
+}  // namespace
 
 KWindow::~KWindow() {
     messageHook = nullptr;

@@ -40,9 +40,7 @@ using KDisplayModeCallback = bool (*)(KDisplayMode* mode);
 // KWindowInput, which read and write the fields kept here.
 class KWindow : public KObjectBase {
 public:
-    // Also lets the platform's message boxes step around the game window
-    // (see KMiscTools::messageBox).
-    KWindow();
+    KWindow() = default;
     KWindow(const KWindow&) = delete;
     KWindow& operator=(const KWindow&) = delete;
 

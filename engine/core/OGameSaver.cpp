@@ -165,10 +165,11 @@ void OGameSaver::Write(const std::string& value) {
         WriteLine(value.data(), value.size());
         return;
     }
-    O_WARNING("Line break in a saved text replaced by a space: %s", value.c_str());
     std::string flat = value;
     for (char& c : flat)
         if (c == '\r' || c == '\n') c = ' ';
+    // The flattened text: the raw one would break the log line as well.
+    O_WARNING("Line break in a saved text replaced by a space: %s", flat.c_str());
     WriteLine(flat.data(), flat.size());
 }
 

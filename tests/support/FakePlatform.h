@@ -182,7 +182,7 @@ public:
     void bindPixelShader(KPixelShader*) override {}
     void setPixelShaderConstant(int, const float*) override {}
     void enumerateDisplayModes(KDisplayModeCallback) override {}
-    void leaveFullScreen() override { calls.push_back("leaveFullScreen"); }
+    void leaveFullScreen() override {}
     void disable32BitTextures() override {}
 };
 

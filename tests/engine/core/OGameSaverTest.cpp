@@ -219,7 +219,8 @@ TEST_F(OGameSaverTest, LineBreaksInTextAreReplacedWithAWarning) {
     saver.Write(int32_t{9});
     saver.Close();
     EXPECT_EQ(ReadFile(path), "two  lines \r\n9\r\n");
-    EXPECT_TRUE(capture.Contains("Line break in a saved text replaced by a space"));
+    EXPECT_TRUE(capture.Contains("Line break in a saved text replaced by a space: two  lines "))
+        << "the warning is one log line";
 }
 
 TEST_F(OGameSaverTest, FailuresToOpenThrow) {
