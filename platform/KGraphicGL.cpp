@@ -404,6 +404,8 @@ bool KGraphicGL::uploadImage(const KSplice* splices, const uint32_t* pixels, con
                         static_cast<int>(s.tx), static_cast<int>(s.ty));
             }
             fillTile(t, buffer, size);
+            // Levels left from an earlier whole picture no longer match.
+            Tiles[t].mipmapped = false;
         }
         TileCount = textures;
     } else {

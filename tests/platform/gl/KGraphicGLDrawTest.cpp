@@ -78,8 +78,15 @@ TEST_F(KGraphicGLDrawTest, MipmappingOnTexturesWithoutLevelsStillDraws) {
     std::vector<uint32_t> pixels(800 * 600);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) pixels[size_t(y) * 800 + x] = Gradient(x, y);
+    // First a whole picture whose 512 x 512 texture gets levels; the first
+    // splice texture then reuses it without them.
+    ASSERT_TRUE(spliced->makePictureFromArray(pixels.data(), 300, 300, true, true, false, nullptr));
+    ASSERT_TRUE(spliced->tile(0).mipmapped);
+    const int32_t texture = spliced->tile(0).texture;
     ASSERT_TRUE(spliced->makePictureFromArray(pixels.data(), 800, 600, true, true, true, nullptr));
     ASSERT_TRUE(spliced->isSpliced());
+    EXPECT_EQ(spliced->tile(0).texture, texture);
+    EXPECT_FALSE(spliced->tile(0).mipmapped);
 
     KGraphicGL target;
     target.setMipmapping(true);
