@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "engine/main/Logger/ILogger.h"
 
@@ -24,6 +25,9 @@ bool GetLine(std::istream& in, std::string& line) {
 }  // namespace
 
 OGameSaver::~OGameSaver() {
+    // Unwinding from an error part-way through a save: the file is incomplete
+    // and must not replace the previous one.
+    if (OutputStream && std::uncaught_exceptions() > ExceptionsAtCreate) CloseOutput(false);
     try {
         Close();
     } catch (const char*) {
@@ -38,6 +42,7 @@ void OGameSaver::CreateToWrite(const char* fileName) {
     if (OutputStream) std::abort();
     OutputFileName = fileName;
     TemporaryFileName = OutputFileName + ".tmp";
+    ExceptionsAtCreate = std::uncaught_exceptions();
     WriteFailed = false;
     // Binary: the CR LF line ends are written explicitly.
     auto* stream =

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/OGameSaver.h"
@@ -251,6 +252,21 @@ TEST_F(OGameSaverTest, AFailedWriteLeavesThePreviousFileIntact) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(error, "Savegame write error");
+    EXPECT_EQ(ReadFile(path), "previous\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// Any other error thrown by the caller part-way through a save: the saver
+// goes out of scope while unwinding and must not commit the half-written file.
+TEST_F(OGameSaverTest, AnErrorWhileSavingKeepsThePreviousFile) {
+    std::string path = Temp.Write("game.save", "previous\r\n");
+    try {
+        OGameSaver saver;
+        saver.CreateToWrite(path.c_str());
+        saver.Write("half of the new save");
+        throw std::runtime_error("out of memory in a loader");
+    } catch (const std::runtime_error&) {
+    }
     EXPECT_EQ(ReadFile(path), "previous\r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
