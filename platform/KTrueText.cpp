@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/main/Logger/ILogger.h"
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/resource/KMiscTools.h"
+#include "platform/resource/KPlatformLog.h"
 
 namespace {
 
@@ -41,13 +41,6 @@ void PrepareCachedChars() {
 void ReleaseLibrary() {
     if (gLibrary) FT_Done_FreeType(gLibrary);
     gLibrary = nullptr;
-}
-
-void LogWarning(const char* fontName) {
-    static const char* const kFormat =
-        "KTrueText: %s: maximum graphics per font reached, some characters will be missing, WARNING.";
-    KMiscTools::log(kFormat, fontName);
-    O_LOG(0, kFormat, fontName);
 }
 
 // Copies a rendered bitmap into the page buffer at (left, top), white with
@@ -207,7 +200,9 @@ bool KTrueText::buildGlyphCache() {
         }
         if (y + rowHeight > pageSize) {
             if (page == kMaxPages - 1) {
-                LogWarning(FontName);
+                platformLog("KTrueText: %s: maximum graphics per font reached, some characters will be missing, "
+                            "WARNING.",
+                            FontName);
                 break;
             }
             ++page;

@@ -144,6 +144,13 @@ TEST_F(KTextParagraph, WideWordBreaksOnlyWhenBreakingAnywhere) {
     }
 }
 
+TEST_F(KTextParagraph, OverlongSourceLineKeepsItsFirst4094Characters) {
+    // The characters past the working buffer take no room but still count.
+    const std::string text = std::string(5000, 'a') + "\nb";
+    EXPECT_EQ(Face.measureParagraphWidth(text.c_str(), 0, 100000, 0, KTEXT_ALIGN_LEFT, 0, -1), 40940);
+    EXPECT_EQ(Face.hitTestParagraph(text.c_str(), 0, 0, 100000, 100, 0, 0, 0, 0, 5, 25, -1), 5001);
+}
+
 TEST_F(KTextParagraph, JustificationSpreadsEveryLineButTheLast) {
     Face.drawParagraph("aa bb cc", 0, 55, 0, KTEXT_ALIGN_JUSTIFY, 0, -1);
     // First line "aa bb": the 5 spare pixels go to its one space.

@@ -76,7 +76,9 @@ TEST_F(KTrueTextTest, SmallFontLaysEveryCachedCharacterOnOnePage) {
         if (g.top == 0) rose = true;
         for (int j = 0; j < i; ++j) EXPECT_FALSE(Overlap(g, glyphs[j])) << g.code << " " << glyphs[j].code;
     }
-    if (face->getExtraHeight() > 0) EXPECT_TRUE(rose);
+    if (face->getExtraHeight() > 0) {
+        EXPECT_TRUE(rose);
+    }
 
     // White pixels whose alpha is the coverage; the margin stays empty.
     int covered = 0;
