@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/resource/KMiscTools.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -22,8 +23,8 @@ protected:
     }
     void TearDown() override { KGLFrameTiming::sleep = Saved; }
 
-    // One flip's timing: pacing, then the frame time.
-    void Flip(KGLFrameTiming& t) { t.record(t.pace(FakeClock::Now())); }
+    // One flip's timing on the program clock: pacing, then the frame time.
+    void Flip(KGLFrameTiming& t) { t.record(t.pace(KMiscTools::getMilliseconds())); }
 
     FakeClock Clock{5000};
     KGLFrameTiming::SleepFunction Saved = KGLFrameTiming::sleep;
@@ -61,7 +62,7 @@ TEST_F(KGLFrameTimingTest, LongStallsAndClockStepsAreClamped) {
     EXPECT_EQ(t.frameTimes[7], 0);
     // Across the 32-bit wrap the frame still takes 16 ms.
     FakeClock::Set(0xFFFFFFF8u);
-    t.lastFrameTime = static_cast<int32_t>(0xFFFFFFF8u - 16);
+    t.lastFrameTime = static_cast<int32_t>(KMiscTools::getMilliseconds() - 16);
     Flip(t);
     EXPECT_EQ(t.frameTimes[7], 16);
     FakeClock::Advance(16);

@@ -64,6 +64,22 @@ private:
     os::WindowSystem& Real;
 };
 
+// The real window system, except that the game window stays behind another
+// one. Every question for the foreground queues an event so that the wait
+// never blocks; the third one queues a close request, and after 50 the window
+// comes to the front.
+class BackgroundWindowSystem : public PointerWindowSystem {
+public:
+    using PointerWindowSystem::PointerWindowSystem;
+    bool isForeground(os::WindowHandle) override {
+        SDL_Event event{};
+        event.type = ++Questions == 3 ? SDL_QUIT : SDL_USEREVENT;
+        SDL_PushEvent(&event);
+        return Questions > 50;
+    }
+    int Questions = 0;
+};
+
 class KWindowGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -222,6 +238,18 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     EXPECT_EQ(ShownPixel(w, Desktop.width / 2, Desktop.height / 2), kWhite);
     EXPECT_EQ(ShownPixel(w, offset, 0), kWhite);
 
+    // The clip region lands on the scaled game area: (200, 427) to (683, 854).
+    ClearTo(0, 0, 0);
+    w.setClipRegion(true, 200, 427, 683, 854);
+    KGLState::fillRect(0, 0, 1366, 854, 1, 1, 1, 1);
+    w.flipBackBuffer(false);
+    const int actual = w.getActualWidth(), left = offset + 200 * actual / 1366;
+    EXPECT_EQ(ShownPixel(w, left + 2, Desktop.height - 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, offset + actual / 2 - 2, Desktop.height / 2 + 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, left - 3, Desktop.height * 3 / 4), kBlack);
+    EXPECT_EQ(ShownPixel(w, left + 20, Desktop.height / 2 - 3), kBlack);
+    EXPECT_EQ(ShownPixel(w, offset + actual / 2 + 3, Desktop.height * 3 / 4), kBlack);
+
     // The pointer is held in the game area on screen and keeps its game
     // position across a switch.
     PointerWindowSystem pointer(os::GetWindowSystem());
@@ -269,6 +297,19 @@ TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
     w.resetFrameTiming();
     w.flipBackBuffer(false);
     EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+}
+
+TEST_F(KWindowGLTest, CloseRequestEndsTheWaitBehindAnotherWindow) {
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    BackgroundWindowSystem behind(os::GetWindowSystem());
+    os::SetWindowSystem(&behind);
+    w.skipNextWait = false;
+    w.flipBackBuffer(true);
+    os::SetWindowSystem(nullptr);
+    EXPECT_TRUE(w.getQuitFlag());
+    EXPECT_EQ(behind.Questions, 3);
+    os::ClearQuitMessage();
 }
 
 TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
