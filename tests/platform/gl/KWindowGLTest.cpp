@@ -16,6 +16,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KGLState.h"
 #include "platform/KImage.h"
+#include "platform/KTouchEmulator.h"
 #include "platform/KWindowInput.h"
 #include "tests/platform/gl/FakeTargetGraphic.h"
 #include "tests/support/FakeClock.h"
@@ -297,6 +298,30 @@ TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
     w.resetFrameTiming();
     w.flipBackBuffer(false);
     EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+}
+
+TEST_F(KWindowGLTest, FlipsCountDownTheDelayedTouchRelease) {
+    testsupport::FakeClock clock(10000);
+    static int mouseUps;
+    mouseUps = 0;
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    w.setEventCallback([](KWindowEvent* event) {
+        if (event->type == KEVENT_MOUSE_UP) ++mouseUps;
+        return true;
+    });
+    w.setTouchEmulation(true);
+    w.flipBackBuffer(false);  // the first frame after a reset takes no time
+    os::SendMessage(w.getHwnd(), os::WM_LBUTTONDOWN, 0, 0);
+    os::SendMessage(w.getHwnd(), os::WM_LBUTTONUP, 0, 0);
+    clock.Advance(19);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(mouseUps, 0);
+    clock.Advance(1);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(mouseUps, 1);
+    w.setTouchEmulation(false);
+    KTouchEmulator::reset();
 }
 
 TEST_F(KWindowGLTest, CloseRequestEndsTheWaitBehindAnotherWindow) {
