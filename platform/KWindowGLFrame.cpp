@@ -137,7 +137,9 @@ void KWindowGL::setViewTransform(float dx, float dy, float angle, float zoom, bo
 void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y2) {
     if (!enable) {
         if (!ClipEnabled) return;
-        if (Layout.mapped)
+        // The game area's scissor is in window pixels; a render target is
+        // drawn unclipped, as it was begun.
+        if (Layout.mapped && !RenderingToTarget)
             setScissorOnGameArea();
         else
             glDisable(GL_SCISSOR_TEST);

@@ -15,6 +15,7 @@
 
 #include "platform/KDuvo.h"
 #include "platform/KGLState.h"
+#include "platform/KGraphicGL.h"
 #include "platform/KImage.h"
 #include "platform/KTouchEmulator.h"
 #include "platform/KWindowInput.h"
@@ -106,6 +107,12 @@ protected:
         os::SetWindowSystem(nullptr);
         KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
         FakeTargetGraphic::targetsWork = true;
+    }
+
+    // The desktop is wider than a 1366 x 854 game, but less than twice as wide
+    // as high: the full-screen game area gets bars left and right.
+    bool Widescreen() const {
+        return Desktop.width * 854 > Desktop.height * 1366 && Desktop.width < 2 * Desktop.height;
     }
 
     static void ClearTo(float r, float g, float b) {
@@ -218,8 +225,7 @@ TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
 }
 
 TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
-    if (Desktop.width * 854 <= Desktop.height * 1366 || Desktop.width >= 2 * Desktop.height)
-        GTEST_SKIP() << "needs a widescreen display";
+    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
     KWindowGL w;
     w.setAspectCorrection(true);
     ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
@@ -281,6 +287,24 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     EXPECT_NEAR(KWindowInput::getCursorY(), 400, 2);
     EXPECT_TRUE(w.toggleFullScreen(true));  // already there
     os::SetWindowSystem(nullptr);
+}
+
+TEST_F(KWindowGLTest, ClipRegionEndedInsideARenderTargetLeavesItUnclipped) {
+    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
+    KWindowGL w;
+    w.setAspectCorrection(true);
+    ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
+    ASSERT_GT(w.layout().offsetX, 8) << Log.Text();
+    KGraphicGL target;
+    ASSERT_TRUE(target.createRenderTarget(64, 64, 1, true, false));
+    target.beginRenderToTarget();
+    w.setClipRegion(true, 0, 0, 8, 8);
+    w.setClipRegion(false, 0, 0, 0, 0);
+    KGLState::fillRect(0, 0, 64, 64, 1, 1, 1, 1);
+    unsigned char corner[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    target.endRenderToTarget();
+    EXPECT_EQ((Rgb{corner[0], corner[1], corner[2]}), kWhite);
 }
 
 TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
