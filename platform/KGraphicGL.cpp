@@ -277,6 +277,7 @@ void KGraphicGL::deleteTile(int index) {
     t.format = -1;
     t.width = t.height = 1;
     t.target = GL_TEXTURE_2D;
+    t.mipmapped = false;
 }
 
 // ---- upload
@@ -299,11 +300,12 @@ int32_t KGraphicGL::internalFormat() const {
     return TrueColor ? GL_RGB8 : GL_RGB;
 }
 
-void KGraphicGL::applySampling(uint32_t target) const {
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, Filter);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, Filter == GL_NEAREST || Filter == GL_NEAREST_MIPMAP_NEAREST
-                                                       ? GL_NEAREST
-                                                       : GL_LINEAR);
+void KGraphicGL::applySampling(const Tile& tile) const {
+    const uint32_t target = tile.target;
+    const bool nearest = Filter == GL_NEAREST || Filter == GL_NEAREST_MIPMAP_NEAREST;
+    const GLint plain = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, tile.mipmapped ? Filter : plain);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, plain);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, Wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, Wrap);
 }
@@ -323,21 +325,21 @@ bool KGraphicGL::fillTile(int index, const std::vector<uint32_t>& buffer, const 
         glGenTextures(1, &name);
         glBindTexture(size.target, name);
         glTexImage2D(size.target, 0, format, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
-        // Sampling settings go with the texture, so a texture is complete
-        // even before the drawing code applies them.
-        applySampling(size.target);
         t.texture = static_cast<int32_t>(name);
         t.format = format;
         t.width = static_cast<float>(size.width);
         t.height = static_cast<float>(size.height);
         t.target = size.target;
+        // Sampling settings go with the texture, so a texture is complete
+        // even before the drawing code applies them.
+        applySampling(t);
         created = true;
     }
     t.filterDirty = t.wrapDirty = true;
     return created;
 }
 
-void KGraphicGL::uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask, int width, int height,
+bool KGraphicGL::uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask, int width, int height,
                                     const TextureSize& size) {
     KImage picture, maskImage;
     auto copy = [](KImage& image, const uint32_t* from, int w, int h) {
@@ -348,7 +350,8 @@ void KGraphicGL::uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask
         image.height = h;
         return true;
     };
-    if (!copy(picture, pixels, width, height) || (mask != nullptr && !copy(maskImage, mask, width, height))) return;
+    if (!copy(picture, pixels, width, height) || (mask != nullptr && !copy(maskImage, mask, width, height)))
+        return false;
     const int32_t format = internalFormat();
     int side = size.width;
     for (int level = 1; (side /= 2) > 0; ++level) {
@@ -361,6 +364,7 @@ void KGraphicGL::uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask
                 picture.width, picture.height, buffer.data(), side, side, 0, 0);
         glTexImage2D(GL_TEXTURE_2D, level, format, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
     }
+    return true;
 }
 
 bool KGraphicGL::uploadImage(const KSplice* splices, const uint32_t* pixels, const uint32_t* mask, int width,
@@ -400,6 +404,8 @@ bool KGraphicGL::uploadImage(const KSplice* splices, const uint32_t* pixels, con
                         static_cast<int>(s.tx), static_cast<int>(s.ty));
             }
             fillTile(t, buffer, size);
+            // Levels left from an earlier whole picture no longer match.
+            Tiles[t].mipmapped = false;
         }
         TileCount = textures;
     } else {
@@ -408,7 +414,8 @@ bool KGraphicGL::uploadImage(const KSplice* splices, const uint32_t* pixels, con
         TileCount = 1;
         std::vector<uint32_t> buffer(size_t(size.width) * size.height, 0);
         prepare(pixels, usedMask, width, height, 0, 0, width, height, buffer.data(), size.width, size.height, 0, 0);
-        if (fillTile(0, buffer, size) && Mipmapping) uploadMipmapLevels(pixels, usedMask, width, height, size);
+        if (fillTile(0, buffer, size) && Mipmapping)
+            Tiles[0].mipmapped = uploadMipmapLevels(pixels, usedMask, width, height, size);
     }
     KGLState::unbindTexture();
     return true;

@@ -27,6 +27,9 @@ public:
         float width = 1, height = 1;
         uint32_t target = 0x0DE1;  // GL_TEXTURE_2D
         bool filterDirty = true, wrapDirty = true;
+        // Holds mipmap levels; without them a mipmap filter would leave the
+        // texture incomplete, drawing nothing of it.
+        bool mipmapped = false;
     };
 
     // Size and target of a texture.
@@ -181,9 +184,11 @@ private:
     int32_t internalFormat() const;
     // Puts a buffer into a tile as level 0; true when a new texture was made.
     bool fillTile(int index, const std::vector<uint32_t>& buffer, const TextureSize& size);
-    void uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask, int width, int height,
+    // True when every level down to 1 x 1 was uploaded.
+    bool uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask, int width, int height,
                             const TextureSize& size);
-    void applySampling(uint32_t target) const;
+    // The picture's filter and wrap on the bound texture of the tile.
+    void applySampling(const Tile& tile) const;
     // Drawing helpers (KGraphicGLDraw.cpp).
     void bindTexture(int n);
     void useBlendFactors() const;

@@ -82,7 +82,7 @@ void KGraphicGL::bindTexture(int n) {
         }
     }
     if (t.texture != -1 && (t.filterDirty || t.wrapDirty)) {
-        applySampling(t.target);
+        applySampling(t);
         t.filterDirty = t.wrapDirty = false;
     }
 }
@@ -347,7 +347,7 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     DisableTextureTargets();
     glEnable(own.target);
     glBindTexture(own.target, static_cast<GLuint>(own.texture));
-    applySampling(own.target);
+    applySampling(own);
     own.filterDirty = own.wrapDirty = false;
     glEnable(GL_BLEND);
     glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
@@ -363,7 +363,7 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     gKGLProcs.activeTexture(GL_TEXTURE1_ARB);
     glEnable(masking.target);
     glBindTexture(masking.target, static_cast<GLuint>(masking.texture));
-    m->applySampling(masking.target);
+    m->applySampling(masking);
     masking.filterDirty = masking.wrapDirty = false;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_REPLACE);

@@ -50,14 +50,14 @@ bool KGraphicGL::createRenderTarget(int width, int height, int, bool alpha, bool
     glBindTexture(size.target, texture);
     const GLint format = alpha ? GL_RGBA : GL_RGB;
     glTexImage2D(size.target, 0, format, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    applySampling(size.target);
-    KGLState::unbindTexture();
     Tile& t = Tiles[0];
     t.texture = static_cast<int32_t>(texture);
     t.format = format;
     t.width = static_cast<float>(size.width);
     t.height = static_cast<float>(size.height);
     t.target = size.target;
+    applySampling(t);
+    KGLState::unbindTexture();
     t.filterDirty = t.wrapDirty = true;
 
     // The surface the target draws into; the texture receives the drawing.

@@ -1,10 +1,35 @@
 #include "platform/KWindow.h"
 
 #include "platform/os/Window.h"
+#include "platform/resource/KMiscTools.h"
 
 KWindow* KWindow::currentWindow = nullptr;
 bool KWindow::cursorHidden = false;
 bool KWindow::touchEmulationActive = false;
+
+// A warning box must be usable over the game: the system cursor the game hid
+// comes back while the box is open, and a full-screen window steps aside
+// (it returns to full screen after its next frame).
+namespace {
+const bool kMessageBoxHooks = [] {
+    KMiscTools::MessageBoxHooks hooks;
+    hooks.showHiddenCursor = [] {
+        if (!KWindow::cursorHidden) return false;
+        KWindow::cursorHidden = false;
+        os::ShowSystemCursor();
+        return true;
+    };
+    hooks.leaveFullScreen = [] {
+        if (KWindow::currentWindow) KWindow::currentWindow->leaveFullScreen();
+    };
+    hooks.hideCursor = [] {
+        KWindow::cursorHidden = true;
+        os::HideSystemCursor();
+    };
+    KMiscTools::setMessageBoxHooks(hooks);
+    return true;
+}();
+}  // namespace
 
 KWindow::~KWindow() {
     messageHook = nullptr;

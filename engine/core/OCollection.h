@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/main/Logger/ILogger.h"
@@ -68,9 +69,11 @@ public:
         return index;
     }
 
-    int32_t Add(const T& value) {
+    // The value is taken as a copy: it may live in this collection's own
+    // slots, which Add can reallocate.
+    int32_t Add(T value) {
         int32_t index = Add();
-        Items[index].Value = value;
+        Items[index].Value = std::move(value);
         return index;
     }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "engine/main/Logger/ILogger.h"
 
@@ -24,6 +25,9 @@ bool GetLine(std::istream& in, std::string& line) {
 }  // namespace
 
 OGameSaver::~OGameSaver() {
+    // Unwinding from an error part-way through a save: the file is incomplete
+    // and must not replace the previous one.
+    if (OutputStream && std::uncaught_exceptions() > ExceptionsAtCreate) CloseOutput(false);
     try {
         Close();
     } catch (const char*) {
@@ -38,6 +42,7 @@ void OGameSaver::CreateToWrite(const char* fileName) {
     if (OutputStream) std::abort();
     OutputFileName = fileName;
     TemporaryFileName = OutputFileName + ".tmp";
+    ExceptionsAtCreate = std::uncaught_exceptions();
     WriteFailed = false;
     // Binary: the CR LF line ends are written explicitly.
     auto* stream =
@@ -165,10 +170,11 @@ void OGameSaver::Write(const std::string& value) {
         WriteLine(value.data(), value.size());
         return;
     }
-    O_WARNING("Line break in a saved text replaced by a space: %s", value.c_str());
     std::string flat = value;
     for (char& c : flat)
         if (c == '\r' || c == '\n') c = ' ';
+    // The flattened text: the raw one would break the log line as well.
+    O_WARNING("Line break in a saved text replaced by a space: %s", flat.c_str());
     WriteLine(flat.data(), flat.size());
 }
 

@@ -81,4 +81,5 @@ private:
     std::string MarkerBuffer;
     uint32_t MarkerCount = 0;
     int32_t MarkerIndex = 1;
+    int ExceptionsAtCreate = 0;  // exceptions in flight when writing began
 };

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "platform/os/MessageBox.h"
+#include "platform/resource/KObjectBase.h"
 
 // System tools of the platform classes: the program's millisecond clock, the
 // executable's folder, a warning box that is safe over a full-screen game and
 // the engine layer's memory log. One global object (gMiscTools) sets the
 // system up before the entry point and cleans up at process exit.
-class KMiscTools {
+class KMiscTools : public KObjectBase {
 public:
     KMiscTools();
-    ~KMiscTools();
+    ~KMiscTools() override;
     KMiscTools(const KMiscTools&) = delete;
     KMiscTools& operator=(const KMiscTools&) = delete;
 

@@ -73,6 +73,21 @@ bool KResource::loadResource(const char* path, unsigned char** buffer, size_t* s
     return Direct()->loadFile(OFileSystem::MakeDataPath(path), buffer, size);
 }
 
+bool KResource::loadResource(const char* path, void** buffer, int* size) {
+    unsigned char* bytes = nullptr;
+    size_t length = 0;
+    *buffer = nullptr;
+    *size = 0;
+    if (!loadResource(path, &bytes, &length)) return false;
+    if (length > static_cast<size_t>(INT32_MAX)) {
+        delete[] bytes;
+        return false;
+    }
+    *buffer = bytes;
+    *size = static_cast<int>(length);
+    return true;
+}
+
 int32_t KResource::read(void* buffer, size_t size) {
     return File ? File->read(buffer, size) : K_RES_NOT_OPEN;
 }

@@ -32,6 +32,9 @@ public:
     // The whole file in a new[] buffer the caller delete[]s. Archives are
     // searched before the loose file.
     static bool loadResource(const char* path, unsigned char** buffer, size_t* size);
+    // The same for callers that count in 32 bits (the buffer is still freed
+    // with delete[] as unsigned char); a file of 2 GB or more is refused.
+    static bool loadResource(const char* path, void** buffer, int* size);
 
     // The open file's operations; K_RES_NOT_OPEN when no file is open.
     int32_t read(void* buffer, size_t size);

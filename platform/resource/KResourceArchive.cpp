@@ -15,6 +15,7 @@ bool KResourceArchive::enumerateEntry(const std::string& name, bool isDirectory,
     if (name.size() < folderLength || strncasecmp(name.c_str(), folder, folderLength) != 0)
         return true;
     size_t start = name.find_first_not_of('/', folderLength);
+    // The folder's own entry names nothing inside it.
     if (start == std::string::npos) return true;
     std::string rest = name.substr(start);
     size_t slash = rest.find('/');

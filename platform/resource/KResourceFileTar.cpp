@@ -16,10 +16,13 @@ int32_t KResourceFileTar::tell(int64_t* position) {
 int32_t KResourceFileTar::read(void* buffer, size_t size) {
     if (!Stream) return K_RES_NOT_OPEN;
     if (size == 0) return K_RES_OK;
-    if (Position >= Size) return K_RES_IO_ERROR;
-    size_t wanted = std::min(size, static_cast<size_t>(Size - Position));
-    size_t got = KResourceArchiveTar::readUnscrambled(*Stream, DataOffset + Position, buffer,
-                                                      wanted, Key);
+    // Nothing is read at or past the end, yet the position moves on by the
+    // whole request as after any other read.
+    size_t left = Position < Size ? static_cast<size_t>(Size - Position) : 0;
+    size_t wanted = std::min(size, left);
+    size_t got = wanted ? KResourceArchiveTar::readUnscrambled(*Stream, DataOffset + Position,
+                                                               buffer, wanted, Key)
+                        : 0;
     Position += static_cast<int64_t>(size);
     return got == size ? K_RES_OK : K_RES_IO_ERROR;
 }

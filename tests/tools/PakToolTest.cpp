@@ -8,7 +8,8 @@ using namespace archivetest;
 
 namespace {
 
-const std::string kLongName = std::string(80, 'l') + "/" + std::string(70, 'm') + ".txt";
+// Longer than the 259 characters a Windows path could hold: kept whole.
+const std::string kLongName = std::string(150, 'l') + "/" + std::string(150, 'm') + ".txt";
 
 class PakBuilder : public ResourceTest {
 protected:

@@ -26,6 +26,14 @@ TEST(OCollection, GrowsTo20ThenByOnePointTwo) {
     EXPECT_EQ(c[28], 28);
 }
 
+TEST(OCollection, AddingAValueFromTheCollectionItselfSurvivesGrowth) {
+    OCollection<int> c;
+    for (int i = 0; i < 20; ++i) c.Add(100 + i);
+    // The 21st add reallocates the slots its argument refers to.
+    EXPECT_EQ(c.Add(c[3]), 20);
+    EXPECT_EQ(c[20], 103);
+}
+
 TEST(OCollection, FreedSlotsAreReusedFirstInFirstOut) {
     OCollection<int> c;
     c.Add(10);

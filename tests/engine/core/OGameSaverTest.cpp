@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/OGameSaver.h"
@@ -219,7 +220,8 @@ TEST_F(OGameSaverTest, LineBreaksInTextAreReplacedWithAWarning) {
     saver.Write(int32_t{9});
     saver.Close();
     EXPECT_EQ(ReadFile(path), "two  lines \r\n9\r\n");
-    EXPECT_TRUE(capture.Contains("Line break in a saved text replaced by a space"));
+    EXPECT_TRUE(capture.Contains("Line break in a saved text replaced by a space: two  lines "))
+        << "the warning is one log line";
 }
 
 TEST_F(OGameSaverTest, FailuresToOpenThrow) {
@@ -250,6 +252,21 @@ TEST_F(OGameSaverTest, AFailedWriteLeavesThePreviousFileIntact) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(error, "Savegame write error");
+    EXPECT_EQ(ReadFile(path), "previous\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// Any other error thrown by the caller part-way through a save: the saver
+// goes out of scope while unwinding and must not commit the half-written file.
+TEST_F(OGameSaverTest, AnErrorWhileSavingKeepsThePreviousFile) {
+    std::string path = Temp.Write("game.save", "previous\r\n");
+    try {
+        OGameSaver saver;
+        saver.CreateToWrite(path.c_str());
+        saver.Write("half of the new save");
+        throw std::runtime_error("out of memory in a loader");
+    } catch (const std::runtime_error&) {
+    }
     EXPECT_EQ(ReadFile(path), "previous\r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

@@ -70,6 +70,41 @@ TEST_F(KGraphicGLDrawTest, SplicedBlitCoversItsDestinationOnceAndEqualsTheWholeP
         }
 }
 
+// Only a whole picture gets mipmap levels; the textures of a spliced picture
+// and of a render target must still draw with mipmapping on.
+TEST_F(KGraphicGLDrawTest, MipmappingOnTexturesWithoutLevelsStillDraws) {
+    auto spliced = std::make_unique<KGraphicGL>();
+    spliced->setMipmapping(true);
+    std::vector<uint32_t> pixels(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) pixels[size_t(y) * 800 + x] = Gradient(x, y);
+    // First a whole picture whose 512 x 512 texture gets levels; the first
+    // splice texture then reuses it without them.
+    ASSERT_TRUE(spliced->makePictureFromArray(pixels.data(), 300, 300, true, true, false, nullptr));
+    ASSERT_TRUE(spliced->tile(0).mipmapped);
+    const int32_t texture = spliced->tile(0).texture;
+    ASSERT_TRUE(spliced->makePictureFromArray(pixels.data(), 800, 600, true, true, true, nullptr));
+    ASSERT_TRUE(spliced->isSpliced());
+    EXPECT_EQ(spliced->tile(0).texture, texture);
+    EXPECT_FALSE(spliced->tile(0).mipmapped);
+
+    KGraphicGL target;
+    target.setMipmapping(true);
+    target.setLinearFiltering(true);
+    ASSERT_TRUE(target.createRenderTarget(64, 64, 0, true, false));
+    target.beginRenderToTarget();
+    KGLState::fillRect(0, 0, 64, 64, 0, 1, 0, 1);
+    target.endRenderToTarget();
+
+    Clear(0, 0, 0);
+    spliced->blitRegionBlended(0, 0, 800, 600, 0, 0, false, false);
+    target.blitRegionBlended(0, 0, 64, 64, 900, 0, false, false);
+    const Frame f = Read();
+    const int points[][2] = {{10, 10}, {600, 100}, {100, 550}, {790, 590}};
+    for (const auto& p : points) EXPECT_EQ(f.at(p[0], p[1]), Opaque(Gradient(p[0], p[1]))) << p[0] << ", " << p[1];
+    EXPECT_EQ(f.at(930, 30), kGreen);
+}
+
 TEST_F(KGraphicGLDrawTest, QuadOntoItsOwnRectangleEqualsTheBlendedBlit) {
     // Alpha varies so that the blending shows too.
     auto pixel = [](int x, int y) { return Rgba(x * 4, y * 5, 200, (x * 7 + y * 3) & 0xFF); };

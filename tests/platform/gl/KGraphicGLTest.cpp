@@ -282,6 +282,7 @@ TEST_F(KGraphicGLTest, MipmappedPictureHasLevelsDownToOnePixel) {
     const KGraphicGL::Tile& t = picture.tile(0);
     EXPECT_EQ(t.target, GLenum(GL_TEXTURE_2D));
     EXPECT_EQ(t.width, 128);
+    EXPECT_TRUE(t.mipmapped);
     for (int level = 0, side = 128; side >= 1; ++level, side /= 2) {
         EXPECT_EQ(TextureParameter(t, level, GL_TEXTURE_WIDTH), side) << level;
         EXPECT_EQ(TextureParameter(t, level, GL_TEXTURE_HEIGHT), side) << level;

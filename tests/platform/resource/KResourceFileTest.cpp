@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/resource/KResource.h"
 #include "tests/platform/resource/ArchiveFixtures.h"
 
@@ -29,7 +31,12 @@ protected:
 };
 
 TEST_F(ResourceFiles, ShortReadsAndSeeksBeforeTheStartFailOnEveryKind) {
-    for (const char* name : {"loose.bin", "zip.bin", "tar.bin"}) {
+    struct Case {
+        const char* name;
+        int64_t afterReadAtEnd;  // archive entries move on by the request
+    };
+    for (const auto& [name, afterReadAtEnd] :
+         std::vector<Case>{{"loose.bin", 100}, {"zip.bin", 101}, {"tar.bin", 101}}) {
         SCOPED_TRACE(name);
         KResource file;
         ASSERT_EQ(file.open(name), K_RES_OK);
@@ -57,6 +64,8 @@ TEST_F(ResourceFiles, ShortReadsAndSeeksBeforeTheStartFailOnEveryKind) {
         EXPECT_EQ(std::string(buffer, 10), Content.substr(90));
         EXPECT_EQ(file.seek(0, 100), K_RES_OK);
         EXPECT_EQ(file.read(buffer, 1), K_RES_IO_ERROR);
+        EXPECT_EQ(file.tell(&position), K_RES_OK);
+        EXPECT_EQ(position, afterReadAtEnd);
         EXPECT_EQ(file.seek(0, 500), K_RES_OK) << "past the end is a position like any other";
         EXPECT_EQ(file.read(buffer, 1), K_RES_IO_ERROR);
     }

@@ -53,6 +53,13 @@ TEST_F(ResourceLookup, OpenPrefersLooseFilesAndLoadPrefersArchives) {
         EXPECT_EQ(OpenAndRead(test.name), test.opened) << test.name;
         EXPECT_EQ(Load(test.name), test.loaded) << test.name;
     }
+    // Callers that count in 32 bits get the same bytes.
+    void* bytes = nullptr;
+    int size = 0;
+    ASSERT_TRUE(KResource::loadResource("fonts.xml", &bytes, &size));
+    EXPECT_EQ(std::string(static_cast<char*>(bytes), size), "zipped fonts");
+    delete[] static_cast<unsigned char*>(bytes);
+
     // A full path opens the file itself, never an archive's copy.
     std::string full = Temp / "data/fonts.xml";
     EXPECT_EQ(OpenAndRead(full.c_str()), "loose fonts");
