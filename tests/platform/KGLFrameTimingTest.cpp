@@ -60,9 +60,10 @@ TEST_F(KGLFrameTimingTest, LongStallsAndClockStepsAreClamped) {
     FakeClock::Set(FakeClock::Now() - 500);  // a clock going backwards
     Flip(t);
     EXPECT_EQ(t.frameTimes[7], 0);
-    // Across the 32-bit wrap the frame still takes 16 ms.
-    FakeClock::Set(0xFFFFFFF8u);
-    t.lastFrameTime = static_cast<int32_t>(KMiscTools::getMilliseconds() - 16);
+    // Across the 32-bit wrap of the program clock the frame still takes 16 ms.
+    const uint32_t programStart = FakeClock::Now() - KMiscTools::getMilliseconds();
+    FakeClock::Set(programStart + 0xFFFFFFF8u);
+    t.lastFrameTime = static_cast<int32_t>(0xFFFFFFF8u - 16);
     Flip(t);
     EXPECT_EQ(t.frameTimes[7], 16);
     FakeClock::Advance(16);
