@@ -114,7 +114,12 @@ void SetWindowSystem(WindowSystem* system) { gWindowSystem = system ? system : &
 
 WindowSystem& GetWindowSystem() { return *gWindowSystem; }
 
-void SetWindowProcedure(WindowHandle window, WindowProcedure procedure) { Windows()[window].procedure = procedure; }
+void SetWindowProcedure(WindowHandle window, WindowProcedure procedure) {
+    Windows()[window].procedure = procedure;
+    // The counter may have moved before the display was up (the game hides
+    // the cursor before it opens its window); the new window follows it.
+    gWindowSystem->setCursorVisible(gDisplayCount >= 0);
+}
 
 void SetWindowUserData(WindowHandle window, void* data) { Windows()[window].userData = data; }
 

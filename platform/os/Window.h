@@ -41,7 +41,8 @@ WindowSystem& GetWindowSystem();
 // --- dispatch -------------------------------------------------------------
 
 // The procedure that receives a window's messages, and the window object a
-// procedure finds through the window (its user data).
+// procedure finds through the window (its user data). Setting the procedure
+// also shows or hides the cursor as the display counter says.
 void SetWindowProcedure(WindowHandle window, WindowProcedure procedure);
 void SetWindowUserData(WindowHandle window, void* data);
 void* GetWindowUserData(WindowHandle window);

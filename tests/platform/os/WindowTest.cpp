@@ -41,6 +41,16 @@ TEST(OsCursor, DisplayCounterShowsTheCursorFromZeroUp) {
     ShowSystemCursor();
 }
 
+TEST(OsCursor, NewWindowFollowsACounterThatMovedBeforeTheDisplayWasUp) {
+    testsupport::FakeWindowSystem system;
+    HideSystemCursor();
+    system.cursorVisible = true;  // the display came up showing it
+    SetWindowProcedure(kWindow, Record);
+    EXPECT_FALSE(system.cursorVisible);
+    ForgetWindow(kWindow);
+    ShowSystemCursor();
+}
+
 TEST(OsCursor, ClipWarpAndPositionReachTheWindowSystem) {
     testsupport::FakeWindowSystem system;
     CursorRect rect{96, 0, 1823, 1080};
