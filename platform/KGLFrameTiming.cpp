@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/os/Clock.h"
+#include "platform/resource/KMiscTools.h"
 
 KGLFrameTiming::SleepFunction KGLFrameTiming::sleep = os::SleepMilliseconds;
 
@@ -29,7 +30,7 @@ uint32_t KGLFrameTiming::pace(uint32_t now) {
         elapsed = std::max(since(now), 1);
         if (elapsed >= target) break;
         sleep(1);
-        now = os::GetMilliseconds();
+        now = KMiscTools::getMilliseconds();
     }
     carry = carry + period - static_cast<float>(elapsed);
     return now;

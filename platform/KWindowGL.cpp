@@ -189,7 +189,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
 
     if (!testWindow) {
         os::SetWindowProcedure(Window.Handle(), KWindowProcedure);
-        os::SetWindowUserData(Window.Handle(), this);
+        os::SetWindowUserData(Window.Handle(), static_cast<KWindow*>(this));
         Window.Show();
         os::ActivateWindow(Window.Handle());
     }

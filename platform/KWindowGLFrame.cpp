@@ -12,8 +12,8 @@
 #include "platform/KTouchEmulator.h"
 #include "platform/KWindowGL.h"
 #include "platform/KWindowInput.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Window.h"
+#include "platform/resource/KMiscTools.h"
 #include "platform/resource/KPlatformLog.h"
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
@@ -47,7 +47,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
             waitUntilInFront();
     }
 
-    uint32_t now = os::GetMilliseconds();
+    uint32_t now = KMiscTools::getMilliseconds();
     // Without a previous frame no time has passed for the touch emulator.
     if (touchEmulation && eventCallback != nullptr)
         KTouchEmulator::tick(Timing.lastFrameTime == -1 ? 0 : Timing.since(now), eventCallback);
@@ -63,7 +63,9 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
 }
 
 void KWindowGL::waitUntilInFront() {
-    while (Window.Exists() && !os::IsForegroundWindow(Window.Handle())) {
+    // A close request ends the wait: the game must see its quit flag without
+    // first being brought to the front.
+    while (Window.Exists() && !quitFlag && !os::IsForegroundWindow(Window.Handle())) {
         os::WaitAndPumpMessages(Window.Handle(), -1);
         resetFrameTiming();
     }
@@ -135,7 +137,9 @@ void KWindowGL::setViewTransform(float dx, float dy, float angle, float zoom, bo
 void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y2) {
     if (!enable) {
         if (!ClipEnabled) return;
-        if (Layout.mapped)
+        // The game area's scissor is in window pixels; a render target is
+        // drawn unclipped, as it was begun.
+        if (Layout.mapped && !RenderingToTarget)
             setScissorOnGameArea();
         else
             glDisable(GL_SCISSOR_TEST);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/resource/KMiscTools.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -22,8 +23,8 @@ protected:
     }
     void TearDown() override { KGLFrameTiming::sleep = Saved; }
 
-    // One flip's timing: pacing, then the frame time.
-    void Flip(KGLFrameTiming& t) { t.record(t.pace(FakeClock::Now())); }
+    // One flip's timing on the program clock: pacing, then the frame time.
+    void Flip(KGLFrameTiming& t) { t.record(t.pace(KMiscTools::getMilliseconds())); }
 
     FakeClock Clock{5000};
     KGLFrameTiming::SleepFunction Saved = KGLFrameTiming::sleep;
@@ -59,8 +60,9 @@ TEST_F(KGLFrameTimingTest, LongStallsAndClockStepsAreClamped) {
     FakeClock::Set(FakeClock::Now() - 500);  // a clock going backwards
     Flip(t);
     EXPECT_EQ(t.frameTimes[7], 0);
-    // Across the 32-bit wrap the frame still takes 16 ms.
-    FakeClock::Set(0xFFFFFFF8u);
+    // Across the 32-bit wrap of the program clock the frame still takes 16 ms.
+    const uint32_t programStart = FakeClock::Now() - KMiscTools::getMilliseconds();
+    FakeClock::Set(programStart + 0xFFFFFFF8u);
     t.lastFrameTime = static_cast<int32_t>(0xFFFFFFF8u - 16);
     Flip(t);
     EXPECT_EQ(t.frameTimes[7], 16);

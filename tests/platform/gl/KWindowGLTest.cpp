@@ -15,7 +15,9 @@
 
 #include "platform/KDuvo.h"
 #include "platform/KGLState.h"
+#include "platform/KGraphicGL.h"
 #include "platform/KImage.h"
+#include "platform/KTouchEmulator.h"
 #include "platform/KWindowInput.h"
 #include "tests/platform/gl/FakeTargetGraphic.h"
 #include "tests/support/FakeClock.h"
@@ -64,6 +66,22 @@ private:
     os::WindowSystem& Real;
 };
 
+// The real window system, except that the game window stays behind another
+// one. Every question for the foreground queues an event so that the wait
+// never blocks; the third one queues a close request, and after 50 the window
+// comes to the front.
+class BackgroundWindowSystem : public PointerWindowSystem {
+public:
+    using PointerWindowSystem::PointerWindowSystem;
+    bool isForeground(os::WindowHandle) override {
+        SDL_Event event{};
+        event.type = ++Questions == 3 ? SDL_QUIT : SDL_USEREVENT;
+        SDL_PushEvent(&event);
+        return Questions > 50;
+    }
+    int Questions = 0;
+};
+
 class KWindowGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,6 +107,12 @@ protected:
         os::SetWindowSystem(nullptr);
         KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
         FakeTargetGraphic::targetsWork = true;
+    }
+
+    // The desktop is wider than a 1366 x 854 game, but less than twice as wide
+    // as high: the full-screen game area gets bars left and right.
+    bool Widescreen() const {
+        return Desktop.width * 854 > Desktop.height * 1366 && Desktop.width < 2 * Desktop.height;
     }
 
     static void ClearTo(float r, float g, float b) {
@@ -201,8 +225,7 @@ TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
 }
 
 TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
-    if (Desktop.width * 854 <= Desktop.height * 1366 || Desktop.width >= 2 * Desktop.height)
-        GTEST_SKIP() << "needs a widescreen display";
+    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
     KWindowGL w;
     w.setAspectCorrection(true);
     ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
@@ -221,6 +244,18 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     EXPECT_EQ(ShownPixel(w, Desktop.width - 1 - offset / 2, Desktop.height / 2), kBlack);
     EXPECT_EQ(ShownPixel(w, Desktop.width / 2, Desktop.height / 2), kWhite);
     EXPECT_EQ(ShownPixel(w, offset, 0), kWhite);
+
+    // The clip region lands on the scaled game area: (200, 427) to (683, 854).
+    ClearTo(0, 0, 0);
+    w.setClipRegion(true, 200, 427, 683, 854);
+    KGLState::fillRect(0, 0, 1366, 854, 1, 1, 1, 1);
+    w.flipBackBuffer(false);
+    const int actual = w.getActualWidth(), left = offset + 200 * actual / 1366;
+    EXPECT_EQ(ShownPixel(w, left + 2, Desktop.height - 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, offset + actual / 2 - 2, Desktop.height / 2 + 2), kWhite);
+    EXPECT_EQ(ShownPixel(w, left - 3, Desktop.height * 3 / 4), kBlack);
+    EXPECT_EQ(ShownPixel(w, left + 20, Desktop.height / 2 - 3), kBlack);
+    EXPECT_EQ(ShownPixel(w, offset + actual / 2 + 3, Desktop.height * 3 / 4), kBlack);
 
     // The pointer is held in the game area on screen and keeps its game
     // position across a switch.
@@ -254,6 +289,24 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     os::SetWindowSystem(nullptr);
 }
 
+TEST_F(KWindowGLTest, ClipRegionEndedInsideARenderTargetLeavesItUnclipped) {
+    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
+    KWindowGL w;
+    w.setAspectCorrection(true);
+    ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
+    ASSERT_GT(w.layout().offsetX, 8) << Log.Text();
+    KGraphicGL target;
+    ASSERT_TRUE(target.createRenderTarget(64, 64, 1, true, false));
+    target.beginRenderToTarget();
+    w.setClipRegion(true, 0, 0, 8, 8);
+    w.setClipRegion(false, 0, 0, 0, 0);
+    KGLState::fillRect(0, 0, 64, 64, 1, 1, 1, 1);
+    unsigned char corner[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    target.endRenderToTarget();
+    EXPECT_EQ((Rgb{corner[0], corner[1], corner[2]}), kWhite);
+}
+
 TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
     testsupport::FakeClock clock(10000);
     KWindowGL w;
@@ -269,6 +322,43 @@ TEST_F(KWindowGLTest, FlipsTimeFramesWithTheProgramClock) {
     w.resetFrameTiming();
     w.flipBackBuffer(false);
     EXPECT_FLOAT_EQ(w.getFrameTimeMs(), 1000.0f / 60.0f);
+}
+
+TEST_F(KWindowGLTest, FlipsCountDownTheDelayedTouchRelease) {
+    testsupport::FakeClock clock(10000);
+    static int mouseUps;
+    mouseUps = 0;
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    w.setEventCallback([](KWindowEvent* event) {
+        if (event->type == KEVENT_MOUSE_UP) ++mouseUps;
+        return true;
+    });
+    w.setTouchEmulation(true);
+    w.flipBackBuffer(false);  // the first frame after a reset takes no time
+    os::SendMessage(w.getHwnd(), os::WM_LBUTTONDOWN, 0, 0);
+    os::SendMessage(w.getHwnd(), os::WM_LBUTTONUP, 0, 0);
+    clock.Advance(19);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(mouseUps, 0);
+    clock.Advance(1);
+    w.flipBackBuffer(false);
+    EXPECT_EQ(mouseUps, 1);
+    w.setTouchEmulation(false);
+    KTouchEmulator::reset();
+}
+
+TEST_F(KWindowGLTest, CloseRequestEndsTheWaitBehindAnotherWindow) {
+    KWindowGL w;
+    ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
+    BackgroundWindowSystem behind(os::GetWindowSystem());
+    os::SetWindowSystem(&behind);
+    w.skipNextWait = false;
+    w.flipBackBuffer(true);
+    os::SetWindowSystem(nullptr);
+    EXPECT_TRUE(w.getQuitFlag());
+    EXPECT_EQ(behind.Questions, 3);
+    os::ClearQuitMessage();
 }
 
 TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
