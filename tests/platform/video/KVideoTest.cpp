@@ -443,7 +443,7 @@ TEST_F(VideoTest, ClockSkipsWholeVideoLengthsWhenNotReadForLong) {
         double expected;
     };
     const Case cases[] = {
-        {25, 10, 1000, 0.040},    // eight frames decoded: 0.32 s; 1000 ms skips three of them
+        {25, 10, 1000, 0.280},    // nine frames decoded: 0.36 s; 1000 ms skips two of them
         {2000, 1, 100, 0.100},  // the longest frame time is below 1 ms: nothing to skip by
     };
     for (const Case& c : cases) {
@@ -455,6 +455,9 @@ TEST_F(VideoTest, ClockSkipsWholeVideoLengthsWhenNotReadForLong) {
         KVideo video;
         ASSERT_TRUE(video.open(path.c_str(), false, false));
         Step(video);
+        // The shown frame's slot is refilled: wait for that too, so the
+        // longest frame time no longer moves.
+        ASSERT_TRUE(video.waitForDecoderIdle(kDecoderWait));
         Clock.Advance(c.pause);
         EXPECT_NEAR(video.getClockSeconds(), c.expected, 1e-9) << c.fps;
     }
