@@ -81,6 +81,16 @@ TEST(KImageHandlerBmp, CoreHeaderWithThreeByteTable) {
     EXPECT_EQ(PixelsOf(image), (std::vector<uint32_t>{R, B}));
 }
 
+TEST(KImageHandlerBmp, ColourTableIsFreshForEachFile) {
+    KImage image;
+    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_BMP, Bmp({2, 1, 8, 0, kTable, {}, {1, 3, 0, 0}}), image));
+    EXPECT_EQ(PixelsOf(image), (std::vector<uint32_t>{R, B}));
+    // No table before the pixels, which double as entry 0: entry 3 is empty,
+    // not the blue of the last file.
+    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_BMP, Bmp({2, 1, 8, 0, {}, {}, {3, 3, 0, 0}}), image));
+    EXPECT_EQ(PixelsOf(image), (std::vector<uint32_t>{0, 0}));
+}
+
 TEST(KImageHandlerBmp, RunLengthData) {
     const struct {
         const char* name;

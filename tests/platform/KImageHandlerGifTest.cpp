@@ -103,25 +103,52 @@ TEST(KImageHandlerGif, LocalTableOverridesGlobalEntries) {
 }
 
 TEST(KImageHandlerGif, DamagedImageDataKeepsThePixelsDecodedSoFar) {
+    // An 8 x 1 frame on a blue background whose image data is given raw:
+    // the minimum code size, then one sub-block.
+    auto frameWithData = [](uint8_t minimumCodeSize, const std::vector<uint8_t>& codes) {
+        std::vector<uint8_t> file = Gif(8, 1, kTable, 3, {});
+        file.pop_back();
+        file.insert(file.end(), {0x2C, 0, 0, 0, 0, 8, 0, 1, 0, 0, minimumCodeSize, uint8_t(codes.size())});
+        file.insert(file.end(), codes.begin(), codes.end());
+        file.insert(file.end(), {0, 0x3B});
+        return file;
+    };
+    const uint32_t blue = kColours[3];
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* message;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        // 3-bit codes, least significant bit first: clear (4), 1, then 7
+        // while the next free code is 6.
+        {"code above the next free one", frameWithData(2, {0xCC, 0x01}), "GIF: invalid LZW code",
+         {kColours[1], blue, blue, blue, blue, blue, blue, blue}},
+        // Clear, then 6 as a first code, 6 defined as itself, and 6 again:
+        // the string of code 6 now leads back to itself without end.
+        {"string that never ends", frameWithData(2, {0xB4, 0x0D}), "GIF: stack overflow",
+         {Rgba(6, 6, 6), kColours[0], kColours[0], Rgba(6, 6, 6), blue, blue, blue, blue}},
+        // 13-bit codes would index past the 4096-entry tables: clear (4096),
+        // 8000 as a first code, then 4098, the next free code.
+        {"codes wider than 12 bits", frameWithData(12, {0x00, 0x10, 0xE8, 0x0B, 0x40}), "GIF: invalid LZW code",
+         std::vector<uint32_t>(8, blue)},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        KImage image;
+        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_GIF, c.file, image)) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name;
+        EXPECT_EQ(PixelsOf(image), c.expected) << c.name;
+    }
+
+    // Cut inside the image data: what arrived stays, the rest is background.
     GifFrame frame;
     frame.width = 8;
     frame.height = 1;
     frame.indices = {1, 1, 1, 1, 1, 1, 1, 1};
     std::vector<uint8_t> good = Gif(8, 1, kTable, 3, {frame});
-    // 3-bit codes, least significant bit first: clear (4), 1, then 7 while
-    // the next free code is 6.
-    std::vector<uint8_t> invalid = Gif(8, 1, kTable, 3, {});
-    invalid.pop_back();
-    invalid.insert(invalid.end(), {0x2C, 0, 0, 0, 0, 8, 0, 1, 0, 0, 2, 2, 0xCC, 0x01, 0, 0x3B});
-    LogCapture log;
-    KImage image;
-    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_GIF, invalid, image));
-    EXPECT_TRUE(log.Contains("GIF: invalid LZW code"));
-    EXPECT_EQ(image.pixels[0], kColours[1]);
-    EXPECT_EQ(image.pixels[1], kColours[3]);
-
-    // Cut inside the image data: what arrived stays, the rest is background.
     std::vector<uint8_t> cut(good.begin(), good.end() - 4);
+    KImage image;
     ASSERT_TRUE(Decode(K_IMAGE_FORMAT_GIF, cut, image));
     EXPECT_EQ(image.width, 8);
     EXPECT_EQ(image.pixels[0], kColours[1]);
