@@ -12,7 +12,11 @@ KBatch* KTextFace::sharedBatch = nullptr;
 namespace {
 
 constexpr int kSharedBatchQuads = 200;
-constexpr int kNumberBufferSize = 16;
+// A number drawn as text: at most 15 characters.
+struct NumberText {
+    char text[16];
+    explicit NumberText(long value) { std::snprintf(text, sizeof text, "%ld", value); }
+};
 // One source line of a paragraph: 4,094 characters and the terminator.
 constexpr int kParagraphBufferSize = 4095;
 uint32_t gParagraphBuffer[kParagraphBufferSize];
@@ -159,21 +163,15 @@ KBatch* KTextFace::createSharedBatch() {
 // ---- number and centred forms ----
 
 void KTextFace::drawNumber(long value, int x, int y, float spacing) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawText(buffer, x, y, spacing, -1);
+    drawText(NumberText(value).text, x, y, spacing, -1);
 }
 
 void KTextFace::drawNumberRight(long value, int xRight, int y, float spacing) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawTextRight(buffer, xRight, y, spacing);
+    drawTextRight(NumberText(value).text, xRight, y, spacing);
 }
 
 void KTextFace::drawNumberCentered(long value, int x1, int x2, int y, float spacing) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawTextCentered(buffer, x1, x2, y, spacing);
+    drawTextCentered(NumberText(value).text, x1, x2, y, spacing);
 }
 
 void KTextFace::drawTextCentered(const void* text, int x1, int x2, int y, float spacing) {
@@ -182,21 +180,15 @@ void KTextFace::drawTextCentered(const void* text, int x1, int x2, int y, float 
 }
 
 void KTextFace::drawNumberF(long value, float x, float y, float spacing, float scale) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawTextF(buffer, x, y, spacing, scale, -1);
+    drawTextF(NumberText(value).text, x, y, spacing, scale, -1);
 }
 
 void KTextFace::drawNumberRightF(long value, float xRight, float y, float spacing) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawTextRightF(buffer, xRight, y, spacing);
+    drawTextRightF(NumberText(value).text, xRight, y, spacing);
 }
 
 void KTextFace::drawNumberCenteredF(long value, float x1, float x2, float y, float spacing) {
-    char buffer[kNumberBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    drawTextCenteredF(buffer, x1, x2, y, spacing);
+    drawTextCenteredF(NumberText(value).text, x1, x2, y, spacing);
 }
 
 void KTextFace::drawTextCenteredF(const void* text, float x1, float x2, float y, float spacing) {
