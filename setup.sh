@@ -21,8 +21,6 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # test fixtures: fonts, and images written by another encoder
   fonts-dejavu-core imagemagick
-  # fuzz targets (clang with libFuzzer)
-  clang libclang-rt-14-dev
 )
 
 missing=()
