@@ -10,5 +10,6 @@ cd demo
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ../build/game
 else
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ../build/game
+  # No window manager hands out the focus on the virtual screen.
+  GAME_ASSUME_FOREGROUND=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" ../build/game
 fi
