@@ -148,15 +148,21 @@ bool KGraphicGL::loadPicture(const char* file, bool trueColor, bool alpha, bool 
     return ok;
 }
 
+namespace {
+// Decodes a file held in memory, the format taken from its name.
+bool DecodeFile(const char* name, const void* data, int size, KImage* out) {
+    return data != nullptr && size >= 0 &&
+           KImage::decodeFromMemory(KImage::getFormatFromName(name), static_cast<const uint8_t*>(data),
+                                    static_cast<uint32_t>(size), out);
+}
+}  // namespace
+
 bool KGraphicGL::loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha,
                                     bool split, int stage, const KSplice* splices) {
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (data == nullptr || size < 0 ||
-            !KImage::decodeFromMemory(KImage::getFormatFromName(name), static_cast<const uint8_t*>(data),
-                                      static_cast<uint32_t>(size), &Picture))
-            return false;
+        if (!DecodeFile(name, data, size, &Picture)) return false;
         TrueColor = trueColor;
         Alpha = alpha;
         Width = static_cast<float>(Picture.width);
@@ -197,13 +203,8 @@ bool KGraphicGL::loadPictureWithMaskFromPtr(const char* name, const void* data, 
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (data == nullptr || size < 0 ||
-            !KImage::decodeFromMemory(KImage::getFormatFromName(name), static_cast<const uint8_t*>(data),
-                                      static_cast<uint32_t>(size), &Picture))
-            return false;
-        if (maskData == nullptr || maskSize < 0 ||
-            !KImage::decodeFromMemory(KImage::getFormatFromName(maskName), static_cast<const uint8_t*>(maskData),
-                                      static_cast<uint32_t>(maskSize), &Mask)) {
+        if (!DecodeFile(name, data, size, &Picture)) return false;
+        if (!DecodeFile(maskName, maskData, maskSize, &Mask)) {
             freeKeptImages();
             return false;
         }

@@ -244,16 +244,8 @@ bool KImageHandlerBmp::encode(uint8_t** outBuffer, int32_t* outSize, const KImag
     write16(file + 28, static_cast<uint32_t>(bytesPerPixel * 8));
     write32(file + 38, 2835);
     write32(file + 42, 2835);
-    for (size_t fileRow = 0; fileRow < height; ++fileRow) {
-        const uint8_t* source = reinterpret_cast<const uint8_t*>(image->pixels + (height - 1 - fileRow) * width);
-        uint8_t* target = file + 54 + fileRow * stride;
-        for (size_t x = 0; x < width; ++x, source += 4, target += bytesPerPixel) {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-            if (bytesPerPixel == 4) target[3] = source[3];
-        }
-    }
+    for (size_t fileRow = 0; fileRow < height; ++fileRow)
+        writeBgrRow(image->pixels + (height - 1 - fileRow) * width, width, bytesPerPixel, file + 54 + fileRow * stride);
     *outBuffer = file;
     *outSize = static_cast<int32_t>(total);
     return true;

@@ -146,15 +146,7 @@ bool KImageHandlerTga::encode(uint8_t** outBuffer, int32_t* outSize, const KImag
     file[16] = uint8_t(bytesPerPixel * 8);
     // Descriptor 0: rows run bottom to top, so the last image row comes first.
     uint8_t* target = file + 18;
-    for (size_t row = height; row-- > 0;) {
-        const uint8_t* source = reinterpret_cast<const uint8_t*>(image->pixels + row * width);
-        for (size_t x = 0; x < width; ++x, source += 4, target += bytesPerPixel) {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-            if (bytesPerPixel == 4) target[3] = source[3];
-        }
-    }
+    for (size_t row = height; row-- > 0;) target = writeBgrRow(image->pixels + row * width, width, bytesPerPixel, target);
     *outBuffer = file;
     *outSize = static_cast<int32_t>(total);
     return true;

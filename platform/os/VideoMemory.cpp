@@ -3,7 +3,8 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <cstring>
+
+#include "platform/os/GLExtensions.h"
 
 namespace os {
 
@@ -11,16 +12,6 @@ namespace {
 
 constexpr GLenum kTotalAvailableMemoryNvx = 0x9048;  // GL_NVX_gpu_memory_info, KB
 constexpr GLenum kTextureFreeMemoryAti = 0x87FC;     // GL_ATI_meminfo, KB first
-
-bool Named(const char* list, const char* name) {
-    const size_t length = std::strlen(name);
-    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == 0;
-        if (starts && ends) return true;
-    }
-    return false;
-}
 
 int32_t KilobytesToBytes(GLint kb) {
     if (kb <= 0) return 0;
@@ -37,11 +28,11 @@ int32_t QueryAvailableVram() {
     GLint values[4] = {};
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    if (Named(extensions, "GL_NVX_gpu_memory_info")) {
+    if (HasExtensionName(extensions, "GL_NVX_gpu_memory_info")) {
         glGetIntegerv(kTotalAvailableMemoryNvx, values);
         return glGetError() == GL_NO_ERROR ? KilobytesToBytes(values[0]) : 0;
     }
-    if (Named(extensions, "GL_ATI_meminfo")) {
+    if (HasExtensionName(extensions, "GL_ATI_meminfo")) {
         glGetIntegerv(kTextureFreeMemoryAti, values);
         return glGetError() == GL_NO_ERROR ? KilobytesToBytes(values[0]) : 0;
     }
