@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/KBatchGL.h"
+#include "platform/gl/KBatchGL.h"
 #include "platform/KDuvo.h"
-#include "platform/KGraphicGL.h"
-#include "platform/KWindowGL.h"
+#include "platform/gl/KGraphicGL.h"
+#include "platform/gl/KWindowGL.h"
 
 namespace {
 

@@ -40,6 +40,6 @@ game_layer(game_core
 
 # Engine platform layer: window, pictures, batches, images, text, video.
 game_layer(game_platform
-  DIRS platform _sdk/Pellor
+  DIRS platform platform/gl platform/image platform/text platform/video platform/input _sdk/Pellor
   DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)

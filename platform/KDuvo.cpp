@@ -1,7 +1,7 @@
 #include "platform/KDuvo.h"
 
-#include "platform/KBatchGL.h"
-#include "platform/KGraphicGL.h"
+#include "platform/gl/KBatchGL.h"
+#include "platform/gl/KGraphicGL.h"
 
 int32_t KDuvo::rendererKind = K_RENDERER_OPENGL;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/KImage.h"
-#include "tests/platform/ImageTestUtil.h"
+#include "platform/image/KImage.h"
+#include "tests/platform/image/ImageTestUtil.h"
 
 // The fuzz target linked into this executable.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

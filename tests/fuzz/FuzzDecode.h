@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/KImage.h"
+#include "platform/image/KImage.h"
 
 // The body of every decoder fuzz target: decode, then read every pixel so a
 // pixel block smaller than the image shows up under the address sanitizer.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/KDuvo.h"
-#include "platform/KGLState.h"
-#include "platform/KGraphicGL.h"
-#include "platform/KWindowGL.h"
+#include "platform/gl/KGLState.h"
+#include "platform/gl/KGraphicGL.h"
+#include "platform/gl/KWindowGL.h"
 #include "tests/support/LogCapture.h"
 
 // Pixels are 32-bit values whose bytes are red, green, blue, alpha.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KGLState.h"
+#include "platform/gl/KGLState.h"
 #include "tests/support/FakePlatform.h"
 
 // A picture that only plays the render-target part: it enters and leaves

@@ -1,10 +1,10 @@
 // OpenGL batches on the virtual display, checked by reading pixels back.
-#include "platform/KBatchGL.h"
+#include "platform/gl/KBatchGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "platform/KTextFace.h"
+#include "platform/text/KTextFace.h"
 #include "tests/platform/gl/DrawFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // OpenGL pictures on a real context (run under Xvfb with Mesa's software
 // renderer): what reaches the textures is read back with glGetTexImage.
-#include "platform/KGraphicGL.h"
+#include "platform/gl/KGraphicGL.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/KDuvo.h"
-#include "platform/KGLState.h"
-#include "platform/KImage.h"
-#include "platform/KWindowGL.h"
+#include "platform/gl/KGLState.h"
+#include "platform/image/KImage.h"
+#include "platform/gl/KWindowGL.h"
 #include "platform/os/VideoMemory.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

@@ -1,7 +1,7 @@
 // The OpenGL window on a real display: run under Xvfb with Mesa's software
 // renderer. Pixels are read back after the flip: Mesa's software renderer
 // presents by copying and keeps the back buffer as it was shown.
-#include "platform/KWindowGL.h"
+#include "platform/gl/KWindowGL.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/KDuvo.h"
-#include "platform/KGLState.h"
-#include "platform/KGraphicGL.h"
-#include "platform/KImage.h"
-#include "platform/KTouchEmulator.h"
-#include "platform/KWindowInput.h"
+#include "platform/gl/KGLState.h"
+#include "platform/gl/KGraphicGL.h"
+#include "platform/image/KImage.h"
+#include "platform/input/KTouchEmulator.h"
+#include "platform/input/KWindowInput.h"
 #include "tests/platform/gl/FakeTargetGraphic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/KDuvo.h"
-#include "platform/KVideo.h"
+#include "platform/video/KVideo.h"
 #include "tests/platform/video/RecordingGraphic.h"
 #include "tests/platform/video/TestVideo.h"
 #include "tests/support/FakeClock.h"

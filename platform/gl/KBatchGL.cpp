@@ -1,0 +1,348 @@
+#include "platform/gl/KBatchGL.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "platform/gl/KGLCaps.h"
+#include "platform/gl/KGLState.h"
+#include "platform/gl/KGraphicGL.h"
+#include "platform/gl/KWindowGL.h"
+
+namespace {
+constexpr int32_t kQuadVertices = 4;
+constexpr int32_t kTriangleVertices = 3;
+constexpr int32_t kStaticFloats = 8;
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
+KList<KBatchGL>& KBatchGL::list() {
+    static KList<KBatchGL> batches;
+    return batches;
+}
+
+KBatchGL::KBatchGL() { list().append(this); }
+
+KBatchGL::~KBatchGL() {
+    freeVertices();
+    list().remove(this);
+}
+
+void KBatchGL::allocateQuads(int quads) { allocateVertices(quads * 6, DYNL); }
+
+bool KBatchGL::allocateVertices(int count, int kind) {
+    if (kind != DYNTL && kind != DYNL && kind != STAT3D) return false;
+    freeVertices();
+    Capacity = count > 0 ? count : 0;
+    PendingQuads = PendingTriangles = 0;
+    const size_t vertices = static_cast<size_t>(Capacity);
+    if (kind == STAT3D) {
+        StaticVertices = new float[vertices * kStaticFloats]();
+        KWindowGL* window = KGLState::window;
+        if (window != nullptr && window->caps().vertexBufferObjects && gKGLProcs.genBuffers) {
+            unsigned name = 0;
+            gKGLProcs.genBuffers(1, &name);
+            BufferObject = static_cast<int32_t>(name);
+            // Sized at once, so a draw before the first upload reads zeros
+            // rather than past an empty buffer.
+            gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, name);
+            gKGLProcs.bufferData(GL_ARRAY_BUFFER_ARB,
+                                 static_cast<intptr_t>(vertices * kStaticFloats * sizeof(float)), StaticVertices,
+                                 GL_STATIC_DRAW_ARB);
+            gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+        }
+    } else {
+        Positions = new float[vertices * 4]();
+        TexCoords = new float[vertices * 2]();
+        Colors = new float[vertices * 4]();
+    }
+    return true;
+}
+
+void KBatchGL::freeVertices() {
+    // The client arrays may still point into this batch: put them back on
+    // the scratch quad before the memory goes.
+    if (KGLState::currentBatch == this) {
+        if (KGLState::window != nullptr) KGLState::useScratchQuad();
+        KGLState::currentBatch = nullptr;
+    }
+    if (BufferObject != -1) {
+        const unsigned name = static_cast<unsigned>(BufferObject);
+        if (gKGLProcs.deleteBuffers) gKGLProcs.deleteBuffers(1, &name);
+        BufferObject = -1;
+    }
+    delete[] Positions;
+    delete[] TexCoords;
+    delete[] Colors;
+    delete[] StaticVertices;
+    Positions = TexCoords = Colors = StaticVertices = nullptr;
+    Capacity = 0;
+    PendingQuads = PendingTriangles = 0;
+    Collecting = false;
+    StaticLocked = false;
+}
+
+void KBatchGL::beginBatch(KGraphic* graphic) {
+    if (graphic == nullptr || Positions == nullptr) return;
+    Picture = static_cast<KGraphicGL*>(graphic);
+    DivisorU = Picture->getTexCoordDivisorU();
+    DivisorV = Picture->getTexCoordDivisorV();
+    PendingQuads = PendingTriangles = 0;
+    Collecting = true;
+}
+
+void KBatchGL::endBatch() {
+    // With nothing collected the batch keeps collecting for its picture.
+    if (!Collecting || (PendingQuads == 0 && PendingTriangles == 0)) return;
+    if (KGLState::currentBatch != this) {
+        if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, TexCoords);
+        glColorPointer(4, GL_FLOAT, 0, Colors);
+        KGLState::currentBatch = this;
+    }
+    Picture->bindTileBlended(0, 1);
+    KGLState::colorSet = true;
+    if (PendingQuads > 0) {
+        glVertexPointer(2, GL_FLOAT, 0, Positions);
+        glDrawArrays(GL_QUADS, 0, PendingQuads);
+        PendingQuads = 0;
+    }
+    if (PendingTriangles > 0) {
+        glVertexPointer(4, GL_FLOAT, 0, Positions);
+        glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
+        PendingTriangles = 0;
+    }
+    Collecting = false;
+}
+
+void KBatchGL::flush() {
+    KGraphicGL* picture = Picture;
+    endBatch();
+    beginBatch(picture);
+}
+
+bool KBatchGL::reserve(Kind kind, int32_t vertices) {
+    if (!Collecting) return false;
+    // A primitive larger than the whole batch can never fit: flushing would
+    // not make room, so it is dropped.
+    if (vertices > Capacity) return false;
+    const int32_t other = kind == Kind::Quads ? PendingTriangles : PendingQuads;
+    const int32_t same = kind == Kind::Quads ? PendingQuads : PendingTriangles;
+    if (other > 0 || same + vertices > Capacity) flush();
+    return true;
+}
+
+void KBatchGL::pictureColor(float opacity, float rgba[4]) const {
+    Picture->modulateColor(rgba);
+    rgba[3] *= opacity;
+}
+
+void KBatchGL::putQuadVertex(float x, float y, float u, float v, const float rgba[4]) {
+    const int32_t i = PendingQuads++;
+    Positions[i * 2] = x;
+    Positions[i * 2 + 1] = KGLState::flipHeight - y;
+    TexCoords[i * 2] = u;
+    TexCoords[i * 2 + 1] = v;
+    std::memcpy(Colors + i * 4, rgba, 4 * sizeof(float));
+}
+
+void KBatchGL::putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
+                                 float a) {
+    const int32_t i = PendingTriangles++;
+    float* p = Positions + i * 4;
+    p[0] = x;
+    p[1] = y;
+    p[2] = z;
+    p[3] = w;
+    TexCoords[i * 2] = su / DivisorU;
+    TexCoords[i * 2 + 1] = sv / DivisorV;
+    float* c = Colors + i * 4;
+    c[0] = r;
+    c[1] = g;
+    c[2] = b;
+    c[3] = a;
+}
+
+void KBatchGL::addColoredTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g,
+                                  float b, float a) {
+    if (!reserve(Kind::Triangles, kTriangleVertices)) return;
+    const float flip = KGLState::flipHeight;
+    putTriangleVertex(0, 0, x1, flip - y1, 0, 1, r, g, b, a);
+    putTriangleVertex(0, 0, x2, flip - y2, 0, 1, r, g, b, a);
+    putTriangleVertex(0, 0, x3, flip - y3, 0, 1, r, g, b, a);
+}
+
+void KBatchGL::addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    if (!reserve(Kind::Quads, kQuadVertices)) return;
+    const float rgba[4] = {r, g, b, a};
+    putQuadVertex(x1, y1, 0, 0, rgba);
+    putQuadVertex(x2, y1, 0, 0, rgba);
+    putQuadVertex(x2, y2, 0, 0, rgba);
+    putQuadVertex(x1, y2, 0, 0, rgba);
+}
+
+// One textured rectangle: the corners (left, top) to (right, bottom) turned
+// counter-clockwise on screen by the angle about the rectangle's centre.
+void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
+                            float bottom, float angle, float opacity, bool flipX, bool flipY) {
+    float rgba[4];
+    pictureColor(opacity, rgba);
+    float u1 = sx1 / DivisorU, u2 = sx2 / DivisorU, v1 = sy1 / DivisorV, v2 = sy2 / DivisorV;
+    if (flipX) std::swap(u1, u2);
+    if (flipY) std::swap(v1, v2);
+    float x[4] = {left, right, right, left};
+    float y[4] = {top, top, bottom, bottom};
+    if (angle != 0) {
+        const float radians = angle * kPi / 180.0f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        const float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+            // y points down on screen, so a counter-clockwise turn lifts +x.
+            const float ox = x[i] - cx, oy = y[i] - cy;
+            x[i] = cx + ox * c + oy * s;
+            y[i] = cy - ox * s + oy * c;
+        }
+    }
+    putQuadVertex(x[0], y[0], u1, v1, rgba);
+    putQuadVertex(x[1], y[1], u2, v1, rgba);
+    putQuadVertex(x[2], y[2], u2, v2, rgba);
+    putQuadVertex(x[3], y[3], u1, v2, rgba);
+}
+
+void KBatchGL::addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+    if (!reserve(Kind::Quads, kQuadVertices)) return;
+    addRectangle(sx1, sy1, sx2, sy2, dx, dy, dx + (sx2 - sx1), dy + (sy2 - sy1), 0, 1, flipX, flipY);
+}
+
+void KBatchGL::addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                    float zoom, float opacity, bool flipX, bool flipY, float centreX,
+                                    float centreY) {
+    if (opacity <= 0 || zoom <= 0) return;
+    if (!reserve(Kind::Quads, kQuadVertices)) return;
+    const float w = sx2 - sx1, h = sy2 - sy1;
+    const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
+    // The point (dx + halfW, dy + halfH) stays where it is.
+    const float left = dx + halfW - zoom * halfW, top = dy + halfH - zoom * halfH;
+    addRectangle(sx1, sy1, sx2, sy2, left, top, left + zoom * w, top + zoom * h, angle, opacity, flipX, flipY);
+}
+
+void KBatchGL::addRegionScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
+                               float opacity, float centreX, float centreY) {
+    if (opacity <= 0 || zoom <= 0) return;
+    if (!reserve(Kind::Quads, kQuadVertices)) return;
+    const float w = sx2 - sx1, h = sy2 - sy1;
+    const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
+    const float left = dx + halfW - zoom * halfW, top = dy + halfH - zoom * halfH;
+    addRectangle(sx1, sy1, sx2, sy2, left, top, left + zoom * w, top + zoom * h, 0, opacity, false, false);
+}
+
+void KBatchGL::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                       float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
+    if (!reserve(Kind::Quads, kQuadVertices)) return;
+    float rgba[4];
+    pictureColor(1, rgba);
+    putQuadVertex(dx1, dy1, sx1 / DivisorU, sy1 / DivisorV, rgba);
+    putQuadVertex(dx2, dy2, sx2 / DivisorU, sy2 / DivisorV, rgba);
+    putQuadVertex(dx3, dy3, sx3 / DivisorU, sy3 / DivisorV, rgba);
+    putQuadVertex(dx4, dy4, sx4 / DivisorU, sy4 / DivisorV, rgba);
+}
+
+namespace {
+// A homogeneous vertex: scaled by |w| so that OpenGL divides it back and
+// interpolates the texture with perspective.
+struct Homogeneous {
+    float x, y, z, w;
+};
+Homogeneous MakeHomogeneous(float x, float y, float z, float w) {
+    const float m = std::fabs(w);
+    return {m * x, m * (KGLState::flipHeight - y), m * (1 - z), m};
+}
+}  // namespace
+
+void KBatchGL::addTriangleUVW(float su1, float sv1, float su2, float sv2, float su3, float sv3, float x1, float y1,
+                              float z1, float w1, float x2, float y2, float z2, float w2, float x3, float y3,
+                              float z3, float w3) {
+    addTintedTriangle(su1, sv1, su2, sv2, su3, sv3, x1, y1, z1, w1, 1, 1, 1, x2, y2, z2, w2, 1, 1, 1, x3, y3, z3, w3,
+                      1, 1, 1);
+}
+
+void KBatchGL::addShadedTriangle(float su1, float sv1, float su2, float sv2, float su3, float sv3, float x1,
+                                 float y1, float z1, float w1, float brightness1, float x2, float y2, float z2,
+                                 float w2, float brightness2, float x3, float y3, float z3, float w3,
+                                 float brightness3) {
+    addTintedTriangle(su1, sv1, su2, sv2, su3, sv3, x1, y1, z1, w1, brightness1, brightness1, brightness1, x2, y2,
+                      z2, w2, brightness2, brightness2, brightness2, x3, y3, z3, w3, brightness3, brightness3,
+                      brightness3);
+}
+
+void KBatchGL::addTintedTriangle(float su1, float sv1, float su2, float sv2, float su3, float sv3, float x1,
+                                 float y1, float z1, float w1, float r1, float g1, float b1, float x2, float y2,
+                                 float z2, float w2, float r2, float g2, float b2, float x3, float y3, float z3,
+                                 float w3, float r3, float g3, float b3) {
+    if (!reserve(Kind::Triangles, kTriangleVertices)) return;
+    float rgba[4];
+    pictureColor(1, rgba);
+    const float su[3] = {su1, su2, su3}, sv[3] = {sv1, sv2, sv3};
+    const Homogeneous v[3] = {MakeHomogeneous(x1, y1, z1, w1), MakeHomogeneous(x2, y2, z2, w2),
+                              MakeHomogeneous(x3, y3, z3, w3)};
+    const float tint[3][3] = {{r1, g1, b1}, {r2, g2, b2}, {r3, g3, b3}};
+    for (int i = 0; i < 3; ++i) {
+        putTriangleVertex(su[i], sv[i], v[i].x, v[i].y, v[i].z, v[i].w, rgba[0] * tint[i][0], rgba[1] * tint[i][1],
+                          rgba[2] * tint[i][2], rgba[3]);
+    }
+}
+
+void KBatchGL::lockStaticVertices() {
+    if (StaticVertices != nullptr) StaticLocked = true;
+}
+
+void KBatchGL::setStaticVertex(int index, float x, float y, float z, float nx, float ny, float nz, float u,
+                               float v) {
+    if (!StaticLocked || index < 0 || index >= Capacity) return;
+    float* p = StaticVertices + static_cast<size_t>(index) * kStaticFloats;
+    const float values[kStaticFloats] = {x, y, z, nx, ny, nz, u, v};
+    std::memcpy(p, values, sizeof values);
+}
+
+void KBatchGL::unlockStaticVertices() {
+    if (!StaticLocked) return;
+    if (BufferObject != -1) {
+        gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, static_cast<unsigned>(BufferObject));
+        gKGLProcs.bufferData(GL_ARRAY_BUFFER_ARB,
+                             static_cast<intptr_t>(static_cast<size_t>(Capacity) * kStaticFloats * sizeof(float)),
+                             StaticVertices, GL_STATIC_DRAW_ARB);
+        gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    }
+    StaticLocked = false;
+}
+
+void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
+    if (StaticVertices == nullptr || graphic == nullptr) return;
+    // Only vertices inside the buffer are drawn.
+    if (first < 0 || count <= 0 || first > Capacity || count > Capacity - first) return;
+    KGLState::currentBatch = this;
+    const GLsizei stride = kStaticFloats * sizeof(float);
+    // From the buffer object the pointers are offsets into it.
+    uintptr_t base = reinterpret_cast<uintptr_t>(StaticVertices);
+    if (BufferObject != -1) {
+        gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, static_cast<unsigned>(BufferObject));
+        base = 0;
+    }
+    auto at = [base](int floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+    glVertexPointer(3, GL_FLOAT, stride, at(0));
+    glNormalPointer(GL_FLOAT, stride, at(3));
+    glTexCoordPointer(2, GL_FLOAT, stride, at(6));
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    static_cast<KGraphicGL*>(graphic)->bindTileBlended(0, 1);
+    KGLState::colorSet = true;
+    glDrawArrays(GL_TRIANGLES, first, count);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+}
