@@ -34,8 +34,7 @@ target_compile_definitions(game_os PRIVATE
 
 # Engine core: log, containers, strings, files, archives, XML, save stream.
 game_layer(game_core
-  DIRS engine/main/Logger platform/resource
-  RECURSIVE_DIRS engine/core
+  DIRS engine/core engine/core/xmldata engine/main/Logger platform/resource
   DEPS game_os PkgConfig::TINYXML PkgConfig::MINIZIP ZLIB::ZLIB)
 
 # Engine platform layer: window, pictures, batches, images, text, video.
@@ -43,3 +42,16 @@ game_layer(game_platform
   DIRS platform platform/gl platform/image platform/text platform/video platform/input _sdk/Pellor
   DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)
+
+# Scene and media layer: everything of engine/ that the core does not keep
+# (engine object, images, scenes, models, resources, sound, video, effects,
+# widgets).
+game_layer(game_scene
+  RECURSIVE_DIRS engine
+  EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
+  DEPS game_platform game_core game_os)
+
+# The game: worlds, game play, GUI, scripts, menus, over the engine layers.
+game_layer(game_logic
+  RECURSIVE_DIRS game
+  DEPS game_scene)

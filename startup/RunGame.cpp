@@ -1,8 +1,8 @@
 #include "startup/RunGame.h"
 
-#include <cstdlib>
 #include <ctime>
 
+#include "engine/core/Random.h"
 #include "platform/os/CrashGuard.h"
 #include "startup/CrashLog.h"
 #include "startup/IGameObject.h"
@@ -14,7 +14,7 @@ void LogCrash(const os::ExceptionInformation& information) { LogUnhandledExcepti
 
 void RunGame() {
     LogSystemInformation();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Random::Seed(static_cast<uint32_t>(std::time(nullptr)));
 
     IGameObject* game = GetGameObject();
     if (game == nullptr) return;
