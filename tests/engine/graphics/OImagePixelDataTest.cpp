@@ -3,16 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
-#include "engine/main/Logger/ILogger.h"
 #include "platform/image/KImage.h"
 #include "platform/resource/KResource.h"
+#include "tests/engine/graphics/RecordingLogger.h"
 #include "tests/support/Death.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -49,25 +48,6 @@ std::string ScrambledTar(const std::string& name, const std::string& data, const
     return tar;
 }
 
-// Keeps the ordinary log lines (every level) and drops the rest.
-class RecordingLogger : public ILogger {
-public:
-    std::vector<std::string> lines;
-    void SetContext(const char*, int32_t, const char*) override {}
-    void Log(uint32_t level, const char* format, ...) override {
-        char text[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        lines.push_back(std::to_string(level) + " " + text);
-    }
-    void Warning(const char*, ...) override {}
-    void Panic(const char*, ...) override { ADD_FAILURE() << "panic"; }
-    void OnPanic() override {}
-    void LogMemoryInfo() override {}
-};
-
 // A home folder with the data folder "data"; the resource layer starts empty.
 class OImagePixelDataTest : public testsupport::TempDirTest {
 protected:
@@ -89,13 +69,9 @@ protected:
 
 TEST_F(OImagePixelDataTest, VisibilityComesFromColourNotAlpha) {
     Temp.Write("data/maps/hit.png", Png(Pixels, 3));
-    RecordingLogger logger;
-    ILogger* previous = gLogger;
-    gLogger = &logger;
     OImagePixelData data;
-    const bool loaded = data.Load("maps/hit.png");
-    gLogger = previous;
-    ASSERT_TRUE(loaded);
+    RecordingLogger logger;
+    ASSERT_TRUE(data.Load("maps/hit.png"));
     EXPECT_EQ(logger.lines, std::vector<std::string>{"3 Image (OImagePixelData) loaded: 'maps/hit.png'"});
     EXPECT_STREQ(data.GetFileName(), "maps/hit.png");
     ASSERT_EQ(data.GetWidth(), 3);
@@ -109,8 +85,10 @@ TEST_F(OImagePixelDataTest, FileOnlyInsideAnArchiveLoads) {
     const std::string key = "pixel-data-key";
     Temp.Write("packed.pak", ScrambledTar("maps/packed.png", Png(Pixels, 2), key));
     ASSERT_EQ(KResource::addArchive((Temp / "packed.pak").c_str(), key.c_str()), K_RES_OK);
+    Temp.Write("data/maps/hit.png", Png(Pixels, 3));
     OImagePixelData data;
-    ASSERT_TRUE(data.Load("maps/packed.png"));
+    ASSERT_TRUE(data.Load("maps/hit.png"));
+    ASSERT_TRUE(data.Load("maps/packed.png"));  // replaces the first image
     EXPECT_EQ(data.GetWidth(), 2);
     EXPECT_EQ(data.GetHeight(), 3);
     EXPECT_FALSE(data.IsVisiblePixel(1, 0));

@@ -9,6 +9,7 @@
 
 #include "engine/graphics/OGraphicsEngine.h"
 #include "platform/KDuvo.h"
+#include "tests/engine/graphics/RecordingLogger.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
@@ -76,11 +77,14 @@ TEST_F(OImageTest, LoadMakesALinearPictureOfTheFile) {
 TEST_F(OImageTest, FailedLoadIsSilentAndKeepsNoPicture) {
     FakeGraphic::loadPictureFails = true;
     const int live = FakeGraphic::liveCount;
-    EXPECT_FALSE(Image->Load("pictures/missing.png"));
+    {
+        RecordingLogger logger;
+        EXPECT_FALSE(Image->Load("pictures/missing.png"));
+        EXPECT_EQ(logger.lines, Strings{});
+    }
     EXPECT_EQ(FakeGraphic::liveCount, live);
     EXPECT_EQ(Image->GetKGraphic(), nullptr);
     EXPECT_STREQ(Image->GetFileName(), "pictures/missing.png");
-    EXPECT_TRUE(Log.Lines().empty());
     float width = -1, height = -2;
     Image->GetSize(width, height);
     EXPECT_EQ(width, -1);
