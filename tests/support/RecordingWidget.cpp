@@ -45,8 +45,11 @@ void RecordingWidget::RunAction(const char* handler) {
     action();
 }
 
+void RecordingWidget::Render() {
+    if (RecordUpdates) Record("Render");
+}
+
 bool RecordingWidget::Update(float frameMs) {
-    if (RecordUpdates) Record("Update");
     OWidgetRef self(this);
     RunAction("Update");
     if (!self) return true;

@@ -26,6 +26,7 @@ public:
     // The name of a live recording widget, "?" for anything else.
     static std::string NameOf(const OWidget* widget);
 
+    void Render() override;
     bool Update(float frameMs) override;
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
@@ -55,7 +56,7 @@ public:
     std::string Name;
     std::set<int32_t> ClaimedIds;  // OnEvent answers true for these
     bool ClaimInput = false;       // key, char and focused handlers answer this
-    bool RecordUpdates = false;    // Update and Tick are logged only when set
+    bool RecordUpdates = false;    // Render and Tick are logged only when set
 
 private:
     void Record(const std::string& call);

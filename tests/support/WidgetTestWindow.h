@@ -28,6 +28,12 @@ public:
     // (x, y) with the given size.
     RecordingWidget* Make(const std::string& name, OWidget* parent, float x, float y, int32_t width,
                           int32_t height);
+    // Takes a widget created elsewhere into the deletion order; returns it.
+    template <typename W>
+    W* Adopt(W* widget) {
+        Made.emplace_back(widget);
+        return widget;
+    }
     // Makes a widget the game window of its subtree. The engine only keeps
     // and compares that pointer, so any widget can stand in for it.
     static void StandInAsGameWindow(OWidget* widget);
