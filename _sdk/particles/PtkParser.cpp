@@ -96,6 +96,11 @@ PtkEffect::sEmitter PtkParser::ReadEmitter(const TiXmlElement& element) const {
     for (const TiXmlElement* e = element.FirstChildElement(); e; e = e->NextSiblingElement())
         emitter.layers.push_back(ReadLayer(*e));
     if (emitter.layers.empty()) Fail(element.Row(), "no \"layer\" in emitter " + Quoted(name));
+    int64_t pools = 0;
+    for (const PtkEffect::sLayer& layer : emitter.layers) pools += layer.maxParticles;
+    if (pools > kMaxEmitterParticles)
+        Fail(element.Row(), "emitter " + Quoted(name) + " holds " + std::to_string(pools) +
+                                " particles in all, over the limit of " + std::to_string(kMaxEmitterParticles));
     return emitter;
 }
 

@@ -20,6 +20,8 @@ public:
 
     // Largest particle pool of a layer.
     static constexpr int32_t kMaxParticles = 16384;
+    // Largest sum of an emitter's pools: each emitter allocates them whole.
+    static constexpr int32_t kMaxEmitterParticles = 65536;
 
 private:
     explicit PtkParser(const char* name) : Name(name) {}
