@@ -6,6 +6,7 @@
 #include <string>
 
 #include "_sdk/particles/ParticleKit.h"
+#include "engine/core/Random.h"
 #include "tests/support/FakeParticleTextures.h"
 #include "tests/support/MemoryParticleFileIO.h"
 #include "tests/support/RecordingParticleDevice.h"
