@@ -31,6 +31,7 @@ constexpr BlendWord kBlendWords[] = {
 
 // Shortest text that reads back as the same float, whatever the C locale.
 std::string FormatNumber(float value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e9f) return std::to_string(static_cast<int64_t>(value));
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     return std::string(buffer, result.ptr);

@@ -7,15 +7,16 @@
 
 namespace testsupport {
 
-namespace {
-
-struct State {
+struct FakeParticleTextures::State {
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, int> loads;
     bool serveAnyPath = false;
     std::vector<uint8_t> anyPicture;
 };
-State* gState = nullptr;
+
+namespace {
+
+FakeParticleTextures::State* gState = nullptr;
 
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& pixels) {
     KImage image;
@@ -48,17 +49,16 @@ bool Serve(const char* path, unsigned char** buffer, size_t* size) {
 
 }  // namespace
 
-FakeParticleTextures::FakeParticleTextures(bool serveAnyPath) {
-    gState = new State;
-    gState->serveAnyPath = serveAnyPath;
-    gState->anyPicture = EncodePng(4, 4, std::vector<uint32_t>(16, 0x80FFFFFFu));
+FakeParticleTextures::FakeParticleTextures(bool serveAnyPath) : Own(std::make_unique<State>()), Previous(gState) {
+    Own->serveAnyPath = serveAnyPath;
+    Own->anyPicture = EncodePng(4, 4, std::vector<uint32_t>(16, 0x80FFFFFFu));
+    gState = Own.get();
     ParticleKit::TextureLoader::SetSource(&Serve);
 }
 
 FakeParticleTextures::~FakeParticleTextures() {
-    ParticleKit::TextureLoader::SetSource(nullptr);
-    delete gState;
-    gState = nullptr;
+    gState = Previous;
+    if (!gState) ParticleKit::TextureLoader::SetSource(nullptr);
 }
 
 void FakeParticleTextures::Add(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
