@@ -22,7 +22,10 @@ int32_t IDevice::CreateVertexBuffer2(IVertexBuffer2** out, int32_t vertexCount, 
 int32_t IDevice::DrawQuads(IVertexBuffer*, int32_t, int32_t, int32_t) { return kRefused; }
 
 int32_t IDevice::DrawQuads2(IVertexBuffer2* buffer, int32_t firstQuad, int32_t quadCount, int32_t reserved) {
-    return DrawQuads(static_cast<CVertexBuffer2Adaptor*>(buffer)->GetBuffer(), firstQuad, quadCount, reserved);
+    // Only buffers made by CreateVertexBuffer2 above wrap a plain buffer.
+    auto* adaptor = dynamic_cast<CVertexBuffer2Adaptor*>(buffer);
+    if (!adaptor) return kRefused;
+    return DrawQuads(adaptor->GetBuffer(), firstQuad, quadCount, reserved);
 }
 
 }  // namespace ParticleKit::KitGraphics

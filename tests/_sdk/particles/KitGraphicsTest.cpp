@@ -31,6 +31,7 @@ TEST(KitGraphics, BaseRefusesPlainBuffersAndPassesTheRefusalOn) {
     EXPECT_EQ(device.CreateVertexBuffer2(&buffer, 8, 28, 0, 0), 1);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(device.DrawQuads(nullptr, 0, 1, 0), 1);
+    EXPECT_EQ(device.DrawQuads2(nullptr, 0, 1, 0), 1);
 }
 
 TEST(KitGraphics, UpdateCopiesIntoTheWrappedBufferAndRefusesPastItsEnd) {
