@@ -43,6 +43,13 @@ game_layer(game_platform
   DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)
 
+# The particle kit: .ptk effect files, emitters and their drawing through a
+# device the program hands in. Its graphics adaptor (common/) belongs to the
+# scene layer.
+game_layer(game_particles
+  DIRS _sdk/particles
+  DEPS game_platform game_core PkgConfig::TINYXML)
+
 # Scene and media layer: everything of engine/ that the core does not keep
 # (engine object, images, scenes, models, resources, sound, video, effects,
 # widgets).
