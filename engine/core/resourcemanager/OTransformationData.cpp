@@ -165,8 +165,7 @@ void OTransformationData::PrepareBezier(sCurveData& curve, const std::string& cu
                   "Transformation %s Curve ID: %s",
                   Description.c_str(), curveId.c_str());
     if (samplesGoBack)
-        O_WARNING("Bezier control points turn the curve back in x; values there follow the first "
-                  "matching sample: Transformation %s Curve ID: %s",
+        O_WARNING("Bezier control points turn the curve back in x: Transformation %s Curve ID: %s",
                   Description.c_str(), curveId.c_str());
 }
 

@@ -146,6 +146,34 @@ TEST_F(OTransformationResourcesTest, CurvesWithoutAValueGiveZeroWithAWarning) {
     EXPECT_EQ(Warnings(Log).size(), 5u) << "one warning per evaluation";
 }
 
+TEST_F(OTransformationResourcesTest, FreeControlPointsThatTurnBackAreKeptWithOneWarning) {
+    Write("t.xml",
+          Transformations(
+              "<t id=\"back\" transformation_anchor_point_x=\"0\" transformation_anchor_point_y=\"0\">"
+              "<c id=\"rotation\" interpolation_type=\"bezier_with_free_control_points\">"
+              "<p x=\"0\" y=\"0\" control_point_left_x=\"0\" control_point_left_y=\"0\""
+              " control_point_right_x=\"2\" control_point_right_y=\"0\"/>"
+              "<p x=\"1\" y=\"100\" control_point_left_x=\"-1\" control_point_left_y=\"100\""
+              " control_point_right_x=\"1\" control_point_right_y=\"100\"/>"
+              "</c></t>"));
+    Resources().Load("t.xml", true);
+    EXPECT_TRUE(Log.Contains("Bezier control points turn the curve back in x: Transformation ID: back, "
+                             "File: t.xml Curve ID: rotation"));
+    EXPECT_EQ(Warnings(Log).size(), 1u);
+    const Data::sCurveData& curve = Curve("back", "rotation");
+    for (float x = 0.0f; x <= 1.0f; x += 0.01f) {
+        const float value = curve.GetValue(x);
+        EXPECT_TRUE(value >= 0.0f && value <= 100.0f) << x;
+    }
+
+    // Two samples at the same x are passed over, not divided by.
+    Data::sCurveData turning;
+    turning.InterpolationType = Data::INTERPOLATION_BEZIER_FREE;
+    turning.Points = {{{0, 0}, {}, {}}, {{1, 100}, {}, {}}};
+    turning.Segments = {{{0, 0}, {0.5f, 10}, {0.5f, 20}, {0.9f, 30}, {1, 100}}};
+    EXPECT_EQ(turning.GetValue(0.5f), 20.0f);
+}
+
 TEST_F(OTransformationResourcesTest, ElementsAreReadByPositionAndAttributesByExactText) {
     // Element names do not matter, comments are skipped, optional attributes
     // are read quietly, and a later curve of the same id replaces the first.
