@@ -43,9 +43,9 @@ public:
     // False while a transformation places the part by direct values.
     bool CanSetPos() const;
 
-    // Runs on a freshly made, empty manager; the transformation data must be
-    // loaded by then.
     void SaveGamePlay(OGameSaver& saver) const;
+    // Runs on a freshly made, empty manager; the transformation data must be
+    // loaded by then. Opacity is not saved: 1 until the next tick.
     void LoadGamePlay(OGameSaver& saver);
 
     const OTransformation* GetTransformation(const char* id) const;
