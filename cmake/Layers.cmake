@@ -2,7 +2,7 @@
 # source file to a layer's folder is all it takes.
 
 function(game_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;RECURSIVE_DIRS;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;RECURSIVE_DIRS;EXCLUDE;FILES;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${L_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
@@ -14,6 +14,10 @@ function(game_layer name)
   endforeach()
   foreach(pattern ${L_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  # Single files that live in another layer's folder.
+  foreach(file ${L_FILES})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/${file})
   endforeach()
   if(NOT sources)
     # A layer whose folders hold no source yet still links.
@@ -33,8 +37,11 @@ target_compile_definitions(game_os PRIVATE
   GAME_BUILD_DATE="${GAME_BUILD_DATE}" GAME_BUILD_TIME="${GAME_BUILD_TIME}")
 
 # Engine core: log, containers, strings, files, archives, XML, save stream.
+# The running transformations sit beside them but draw through the scene
+# layer's blit parameters, so they belong to that layer.
 game_layer(game_core
   DIRS engine/core engine/core/xmldata engine/main/Logger platform/resource
+  EXCLUDE "/engine/core/OTransformation(Manager)?\\.cpp$"
   DEPS game_os PkgConfig::TINYXML PkgConfig::MINIZIP ZLIB::ZLIB)
 
 # Engine platform layer: window, pictures, batches, images, text, video.
@@ -56,6 +63,7 @@ game_layer(game_particles
 game_layer(game_scene
   RECURSIVE_DIRS engine
   EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
+  FILES engine/core/OTransformation.cpp engine/core/OTransformationManager.cpp
   DEPS game_platform game_core game_os)
 
 # The game: worlds, game play, GUI, scripts, menus, over the engine layers.
