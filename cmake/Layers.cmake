@@ -66,7 +66,12 @@ game_layer(game_scene
   FILES engine/core/OTransformation.cpp engine/core/OTransformationManager.cpp
   DEPS game_platform game_core game_os)
 
+# The Lua kit: a thin wrapper over Lua 5.1 for the script systems.
+game_layer(game_luakit
+  DIRS _sdk/luakit
+  DEPS PkgConfig::LUA)
+
 # The game: worlds, game play, GUI, scripts, menus, over the engine layers.
 game_layer(game_logic
   RECURSIVE_DIRS game
-  DEPS game_scene)
+  DEPS game_scene game_luakit)

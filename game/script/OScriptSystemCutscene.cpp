@@ -1,0 +1,22 @@
+#include "game/script/OScriptSystemCutscene.h"
+
+#include "engine/main/Logger/ILogger.h"
+
+OScriptSystemCutscene::OScriptSystemCutscene() {
+    O_ASSERT_NAMED(Module != nullptr, "OCutsceneModule::IsInstance()", __FILE__, __LINE__,
+                   "OScriptSystemCutscene::OScriptSystemCutscene");
+}
+
+OScriptSystemCutscene::~OScriptSystemCutscene() = default;
+
+void OScriptSystemCutscene::Create() {
+    FileNameBase = "cutscenes_" + Module->GetMapID() + "/" + Module->GetCutsceneID();
+    OScriptSystemBase::Create();
+}
+
+void OScriptSystemCutscene::FillEventTable(luakit::Table& table) {
+    FillEventFields(table, Module->GetTickCount());
+}
+
+// The cut-scene script API comes with the cut-scene functions.
+void OScriptSystemCutscene::RegisterScriptFunctions() {}

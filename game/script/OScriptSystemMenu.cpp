@@ -1,0 +1,22 @@
+#include "game/script/OScriptSystemMenu.h"
+
+#include "engine/main/Logger/ILogger.h"
+
+OScriptSystemMenu::OScriptSystemMenu() {
+    O_ASSERT_NAMED(Module != nullptr, "OMenuModule::IsInstance()", __FILE__, __LINE__,
+                   "OScriptSystemMenu::OScriptSystemMenu");
+}
+
+OScriptSystemMenu::~OScriptSystemMenu() = default;
+
+void OScriptSystemMenu::Create() {
+    FileNameBase = Module->GetMenuWorldID();
+    OScriptSystemBase::Create();
+}
+
+void OScriptSystemMenu::FillEventTable(luakit::Table& table) {
+    FillEventFields(table, Module->GetTickCount());
+}
+
+// The menu script API comes with the menu functions.
+void OScriptSystemMenu::RegisterScriptFunctions() {}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "_sdk/luakit/State.h"
+#include "engine/core/OFileSystem.h"
+#include "game/script/OScriptSystem.h"
+#include "game/script/OScriptSystemCutscene.h"
+#include "game/script/OScriptSystemMenu.h"
+#include "game/script/ScriptEventNames.h"
+#include "tests/support/Death.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <lua.hpp>
+
+namespace scripttest {
+
+// Stands in for the three modules: a hand-driven tick count and the ids the
+// script files are named by.
+class FakeModules : public OScriptSystem::IModule,
+                    public OScriptSystemCutscene::IModule,
+                    public OScriptSystemMenu::IModule {
+public:
+    FakeModules() {
+        OScriptSystem::SetModule(this);
+        OScriptSystemCutscene::SetModule(this);
+        OScriptSystemMenu::SetModule(this);
+    }
+    ~FakeModules() {
+        OScriptSystem::Delete();
+        OScriptSystemCutscene::Delete();
+        OScriptSystemMenu::Delete();
+        OScriptSystem::SetModule(nullptr);
+        OScriptSystemCutscene::SetModule(nullptr);
+        OScriptSystemMenu::SetModule(nullptr);
+    }
+    uint64_t GetTickCount() const override { return Ticks; }
+    std::string GetMapID() const override { return MapID; }
+    std::string GetCutsceneID() const override { return CutsceneID; }
+    std::string GetMenuWorldID() const override { return MenuWorldID; }
+
+    uint64_t Ticks = 0;
+    std::string MapID = "m";
+    std::string CutsceneID = "cutscene_00";
+    std::string MenuWorldID = "menu";
+};
+
+// A global of a script system as text: "nil", a number with %g, a string,
+// "true" or "false".
+inline std::string Global(const OScriptSystemBase& system, const char* name) {
+    lua_State* L = system.GetLuaState()->raw();
+    luakit::StackMark mark(*system.GetLuaState());
+    lua_getglobal(L, name);
+    switch (lua_type(L, -1)) {
+        case LUA_TNUMBER: {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%g", lua_tonumber(L, -1));
+            return text;
+        }
+        case LUA_TSTRING: return lua_tostring(L, -1);
+        case LUA_TBOOLEAN: return lua_toboolean(L, -1) ? "true" : "false";
+        case LUA_TNIL: return "nil";
+        default: return lua_typename(L, lua_type(L, -1));
+    }
+}
+
+inline std::vector<std::string> Warnings(const testsupport::LogCapture& log) {
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.Lines())
+        if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
+    return warnings;
+}
+
+// A home folder whose data folder "data" holds the scripts a test writes.
+class ScriptTest : public ::testing::Test {
+protected:
+    ScriptTest() { UseHome(Home.Path().string()); }
+    ~ScriptTest() override { OFileSystem::Reset(); }
+
+    static void UseHome(const std::string& home) {
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(home);
+        OFileSystem::AddDataDirectory("data");
+    }
+    void Script(const std::string& name, const std::string& text) {
+        Home.Write("data/" + name, text);
+    }
+
+    testsupport::LogCapture Log;
+    testsupport::TempDir Home;
+    FakeModules Modules;
+};
+
+}  // namespace scripttest
