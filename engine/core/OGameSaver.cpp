@@ -196,7 +196,8 @@ void OGameSaver::ReadNumber(T& value) {
     const std::string& line = NextLine();
     const char* first = line.data();
     const char* last = first + line.size();
-    while (first < last && std::strchr(" \t\v\f", *first)) ++first;
+    // strchr also finds the terminator: a zero byte is not a blank.
+    while (first < last && *first != '\0' && std::strchr(" \t\v\f", *first)) ++first;
     if (first + 1 < last && *first == '+' && first[1] != '-') ++first;
     T parsed{};
     auto [end, error] = std::from_chars(first, last, parsed);

@@ -24,6 +24,11 @@ public:
     int32_t Release() override;
     int32_t GetRefCount() const override { return RefCount; }
 
+protected:
+    // For a destructor that has reported the holders left in its own
+    // context: the base then has nothing left to report.
+    void ForgetRefCount() { RefCount = 0; }
+
 private:
     int32_t RefCount = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // A colour of four floats, each 0 to 1 once clamped: fonts, texts, scenes and
 // the image's shapes keep it.
 struct sColor {

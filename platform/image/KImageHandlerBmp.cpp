@@ -166,18 +166,17 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImage* out) {
     }
 
     // Run-length data: pairs of (count, value) and escapes; whatever the
-    // data does not reach keeps colour 0, and pixels past the last row end it.
+    // data does not reach keeps colour 0. Pixels past the row's end are
+    // dropped, not wrapped: converters pad odd-width rows with one more pixel
+    // and still end each row with its own end-of-line code.
     std::fill_n(pixels.get(), size_t(width) * rows, colorTable[0]);
     const bool rle8 = compression == 1;
     int64_t x = 0, row = 0;
     uint32_t position = dataOffset;
     auto put = [&](uint32_t index) {
-        if (x >= width) {
-            x = 0;
-            ++row;
-        }
         if (row >= rows) return false;
-        imageRow(row)[x++] = colorTable[index];
+        if (x < width) imageRow(row)[x] = colorTable[index];
+        ++x;
         return true;
     };
     bool done = false;

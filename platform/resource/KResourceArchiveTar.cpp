@@ -118,7 +118,9 @@ int32_t KResourceArchiveTar::open(const char* path, int32_t flag, const char* ke
         previousZero = false;
 
         int64_t size = ParseOctal(header + 124, 12);
-        if (size < 0) {
+        // A size past the archive's end is damage too: readers size their
+        // buffers from it.
+        if (size < 0 || size > fileSize - offset - kBlock) {
             platformLog("Resource: archive '%s' seems to be invalid, WARNING", path);
             break;
         }

@@ -104,6 +104,24 @@ bool Inflate(const unsigned char* input, uint64_t inputSize, unsigned char* outp
     return complete;
 }
 
+// Deflate turns one byte into at most about 1032 (a 258-byte match in two
+// bits); a larger claim is damage.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the central directory's sizes can be true of data that starts at
+// `dataAt` of an archive of `archiveSize` bytes.
+bool SizesPossible(const unz_file_info64& info, uint64_t dataAt, uint64_t archiveSize) {
+    if (dataAt > archiveSize || info.compressed_size > archiveSize - dataAt) return false;
+    uint64_t dataSize = info.compressed_size;
+    if (info.flag & 1) dataSize -= std::min<uint64_t>(dataSize, KZipCipher::kHeaderSize);
+    if (info.compression_method == 0) return info.uncompressed_size == dataSize;
+    return info.uncompressed_size / kMaxDeflateRatio <= dataSize;
+}
+
+void WarnOfDamage(const std::string& entry, const std::string& archive) {
+    platformLog("Resource: checksum error in '%s' of archive '%s', WARNING", entry.c_str(), archive.c_str());
+}
+
 }  // namespace
 
 KResourceArchiveZip::~KResourceArchiveZip() { close(); }
@@ -115,6 +133,7 @@ void KResourceArchiveZip::close() {
     }
     if (Handle) unzClose(Handle);
     Handle = nullptr;
+    ArchiveSize = 0;
     Path.clear();
     Password.clear();
     HasPassword = false;
@@ -133,6 +152,9 @@ int32_t KResourceArchiveZip::open(const char* path, int32_t flag, const char* ke
     Handle = unzOpen2_64(path, &functions);
     if (!Handle) return K_RES_UNKNOWN_ARCHIVE;
     Path = path;
+    KResource file;
+    if (file.open(path) != K_RES_OK || file.seek(2, 0) != K_RES_OK || file.tell(&ArchiveSize) != K_RES_OK)
+        ArchiveSize = 0;
     HasPassword = key && *key;
     if (HasPassword) Password = std::string(key).substr(0, kPasswordLength);
 
@@ -197,6 +219,12 @@ std::unique_ptr<unsigned char[]> KResourceArchiveZip::readEntry(
     if (unzGoToFilePos64(Handle, &position) != UNZ_OK ||
         unzOpenCurrentFile3(Handle, &method, &level, 1, nullptr) != UNZ_OK)
         return nullptr;
+    // A damaged central directory must not size the buffers.
+    if (!SizesPossible(info, unzGetCurrentFileZStreamPos64(Handle), static_cast<uint64_t>(ArchiveSize))) {
+        unzCloseCurrentFile(Handle);
+        WarnOfDamage(entry.name, Path);
+        return nullptr;
+    }
     uint64_t rawSize = info.compressed_size;
     std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[rawSize]);
     uint64_t got = 0;
@@ -240,8 +268,7 @@ std::unique_ptr<unsigned char[]> KResourceArchiveZip::readEntry(
         done += slice;
     }
     if (crc != info.crc) {
-        platformLog("Resource: checksum error in '%s' of archive '%s', WARNING",
-                    entry.name.c_str(), Path.c_str());
+        WarnOfDamage(entry.name, Path);
         return nullptr;
     }
     return plain;

@@ -42,6 +42,7 @@ private:
     std::unique_ptr<unsigned char[]> readEntry(const KResourceArchiveZipEntry& entry);
 
     unzFile Handle = nullptr;
+    int64_t ArchiveSize = 0;
     std::string Path;
     std::string Password;
     bool HasPassword = false;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "platform/KDuvo.h"
@@ -96,10 +97,11 @@ bool KVideo::open(const char* path, bool preload, bool seekable) {
     fileSize = size;
     filePos = 0;
     if (preload) {
-        preloaded = new uint8_t[static_cast<size_t>(size > 0 ? size : 1)];
-        preloadedSize = static_cast<int32_t>(size);
+        // The size comes from the file; a failed allocation fails the open.
+        preloaded = new (std::nothrow) uint8_t[static_cast<size_t>(size > 0 ? size : 1)];
+        preloadedSize = preloaded ? static_cast<int32_t>(size) : 0;
         preloadedPos = 0;
-        bool read = size == 0 || file.read(preloaded, static_cast<size_t>(size)) == K_RES_OK;
+        bool read = preloaded && (size == 0 || file.read(preloaded, static_cast<size_t>(size)) == K_RES_OK);
         file.close();
         if (!read) {
             close();

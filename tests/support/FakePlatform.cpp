@@ -18,6 +18,7 @@ std::string Text(const char* format, ...) {
 }  // namespace
 
 int FakeGraphic::liveCount = 0;
+bool FakeGraphic::loadPictureFails = false;
 
 FakeGraphic::FakeGraphic() { ++liveCount; }
 FakeGraphic::~FakeGraphic() { --liveCount; }
@@ -29,6 +30,13 @@ bool FakeGraphic::loadPictureFromPtr(const char* name, const void*, int size, bo
     return true;
 }
 
+bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool split, int stage,
+                              const KSplice* splices) {
+    calls.push_back(Text("loadPicture %s %d %d %d %d %s", file, trueColor, alpha, split, stage,
+                         splices ? "splices" : "null"));
+    return !loadPictureFails;
+}
+
 void FakeGraphic::setLinearFiltering(bool linear) { calls.push_back(Text("setLinearFiltering %d", linear)); }
 
 void FakeGraphic::blitRegionBlended(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
@@ -36,11 +44,80 @@ void FakeGraphic::blitRegionBlended(float sx1, float sy1, float sx2, float sy2, 
     calls.push_back(Text("blitRegionBlended %g %g %g %g %d %d %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY));
 }
 
+void FakeGraphic::setBlendFactors(int source, int destination) {
+    calls.push_back(Text("setBlendFactors %d %d", source, destination));
+}
+
+void FakeGraphic::setModulateColor(float r, float g, float b, float a) {
+    calls.push_back(Text("setModulateColor %g %g %g %g", r, g, b, a));
+}
+
+void FakeGraphic::drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    calls.push_back(Text("drawLineSegment %g %g %g %g %g %g %g %g", x1, y1, x2, y2, r, g, b, a));
+}
+
+void FakeGraphic::fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    calls.push_back(Text("fillRectangle %g %g %g %g %g %g %g %g", x1, y1, x2, y2, r, g, b, a));
+}
+
+void FakeGraphic::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                           float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
+    calls.push_back(Text("blitQuad %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", sx1, sy1, sx2, sy2, sx3, sy3, sx4,
+                         sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4));
+}
+
+void FakeGraphic::blitRegionBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                                     bool flipY) {
+    calls.push_back(Text("blitRegionBlendedF %g %g %g %g %g %g %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY));
+}
+
+void FakeGraphic::blitRegionBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                                float angle, float zoom, float opacity, bool flipX, bool flipY,
+                                                float centreX, float centreY) {
+    calls.push_back(Text("blitRegionBlendedTransformedF %g %g %g %g %g %g %g %g %g %d %d %g %g", sx1, sy1, sx2, sy2,
+                         dx, dy, angle, zoom, opacity, flipX, flipY, centreX, centreY));
+}
+
+void FakeGraphic::blitRegionScaledXY(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                     float zoomX, float zoomY, float opacity, bool flipX, bool flipY, float centreX,
+                                     float centreY) {
+    calls.push_back(Text("blitRegionScaledXY %g %g %g %g %g %g %g %g %g %g %d %d %g %g", sx1, sy1, sx2, sy2, dx, dy,
+                         angle, zoomX, zoomY, opacity, flipX, flipY, centreX, centreY));
+}
+
 void FakeBatch::allocateQuads(int quads) { calls.push_back(Text("allocateQuads %d", quads)); }
 
 bool FakeBatch::allocateVertices(int count, int kind) {
     calls.push_back(Text("allocateVertices %d %d", count, kind));
     return kind >= DYNTL && kind <= STAT3D;
+}
+
+void FakeBatch::beginBatch(KGraphic* graphic) {
+    bound = graphic;
+    calls.push_back("beginBatch");
+}
+
+void FakeBatch::endBatch() { calls.push_back("endBatch"); }
+
+void FakeBatch::addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    calls.push_back(Text("addColoredRect %g %g %g %g %g %g %g %g", x1, y1, x2, y2, r, g, b, a));
+}
+
+void FakeBatch::addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+    calls.push_back(Text("addRegion %g %g %g %g %g %g %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY));
+}
+
+void FakeBatch::addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                     float zoom, float opacity, bool flipX, bool flipY, float centreX,
+                                     float centreY) {
+    calls.push_back(Text("addRegionTransformed %g %g %g %g %g %g %g %g %g %d %d %g %g", sx1, sy1, sx2, sy2, dx, dy,
+                         angle, zoom, opacity, flipX, flipY, centreX, centreY));
+}
+
+void FakeBatch::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                        float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
+    calls.push_back(Text("addQuad %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", sx1, sy1, sx2, sy2, sx3, sy3, sx4,
+                         sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4));
 }
 
 FakeWindowSystem::FakeWindowSystem() { os::SetWindowSystem(this); }

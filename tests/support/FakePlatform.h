@@ -9,8 +9,9 @@
 #include "platform/os/Window.h"
 
 // Recording stand-ins for the platform interfaces: each records the calls
-// that logic tests look at as text ("blitRegionBlended 0 0 16 23 9 19") and
-// does nothing else.
+// that logic tests look at as text, the name and then every argument
+// ("blitRegionBlended 0 0 16 23 9 19 0 0", floats as %g, bools as 0 or 1),
+// and does nothing else.
 namespace testsupport {
 
 class FakeGraphic : public KGraphic {
@@ -20,12 +21,14 @@ public:
 
     std::vector<std::string> calls;
     float width = 16, height = 23;
-    static int liveCount;  // fakes alive right now
+    static int liveCount;          // fakes alive right now
+    static bool loadPictureFails;  // loadPicture answers false while set
 
     void setColorKey(bool, int, int, int) override {}
     void setPreferOneBitAlpha(bool) override {}
     void setMipmapping(bool) override {}
-    bool loadPicture(const char*, bool, bool, bool, int, const KSplice*) override { return true; }
+    bool loadPicture(const char* file, bool trueColor, bool alpha, bool split, int stage,
+                     const KSplice* splices) override;
     bool loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha, bool split,
                             int stage, const KSplice* splices) override;
     bool loadPictureWithMask(const char*, const char*, bool, bool, int, const KSplice*) override { return true; }
@@ -48,12 +51,12 @@ public:
     float getTextureHeight() override { return height; }
     void setLinearFiltering(bool linear) override;
     void setBlendMode(int) override {}
-    void setBlendFactors(int, int) override {}
+    void setBlendFactors(int source, int destination) override;
     void setTextureWrap(int) override {}
-    void setModulateColor(float, float, float, float) override {}
+    void setModulateColor(float r, float g, float b, float a) override;
     void drawPoint(float, float, float, float, float, float) override {}
-    void drawLineSegment(float, float, float, float, float, float, float, float) override {}
-    void fillRectangle(float, float, float, float, float, float, float, float) override {}
+    void drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void fillQuad(float, float, float, float, float, float, float, float, float, float, float, float) override {}
     void blitRegion(float, float, float, float, int, int, bool, bool) override {}
     void blitRegionTransformed(float, float, float, float, int, int, float, float, bool, bool, float,
@@ -62,18 +65,21 @@ public:
                            bool flipY) override;
     void blitRegionBlendedTransformed(float, float, float, float, int, int, float, float, float, bool, bool, float,
                                       float) override {}
-    void blitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float) override {}
+    void blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
+                  float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
     void blitRegionStretched(float, float, float, float, float, float, float, float, float, float, bool, bool,
                              float, float) override {}
     void blitRegionF(float, float, float, float, float, float, bool, bool) override {}
     void blitRegionTransformedF(float, float, float, float, float, float, float, float, bool, bool, float,
                                 float) override {}
-    void blitRegionBlendedF(float, float, float, float, float, float, bool, bool) override {}
-    void blitRegionBlendedTransformedF(float, float, float, float, float, float, float, float, float, bool, bool,
-                                       float, float) override {}
-    void blitRegionScaledXY(float, float, float, float, float, float, float, float, float, float, bool, bool, float,
-                            float) override {}
+    void blitRegionBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                            bool flipY) override;
+    void blitRegionBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                       float zoom, float opacity, bool flipX, bool flipY, float centreX,
+                                       float centreY) override;
+    void blitRegionScaledXY(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoomX,
+                            float zoomY, float opacity, bool flipX, bool flipY, float centreX,
+                            float centreY) override;
     void blitRegionMasked(float, float, float, float, KGraphic*, float, float, float, float, float, float, float,
                           float, bool, bool) override {}
     bool savePicture(const char*, int) override { return true; }
@@ -93,20 +99,21 @@ public:
 class FakeBatch : public KBatch {
 public:
     std::vector<std::string> calls;
+    KGraphic* bound = nullptr;  // the picture of the last beginBatch
 
     void allocateQuads(int quads) override;
     bool allocateVertices(int count, int kind) override;
     void freeVertices() override {}
-    void beginBatch(KGraphic*) override {}
-    void endBatch() override {}
+    void beginBatch(KGraphic* graphic) override;
+    void endBatch() override;
     void addColoredTriangle(float, float, float, float, float, float, float, float, float, float) override {}
-    void addColoredRect(float, float, float, float, float, float, float, float) override {}
-    void addRegion(float, float, float, float, float, float, bool, bool) override {}
-    void addRegionTransformed(float, float, float, float, float, float, float, float, float, bool, bool, float,
-                              float) override {}
+    void addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
+    void addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                              float opacity, bool flipX, bool flipY, float centreX, float centreY) override;
     void addRegionScaled(float, float, float, float, float, float, float, float, float, float) override {}
-    void addQuad(float, float, float, float, float, float, float, float, float, float, float, float, float, float,
-                 float, float) override {}
+    void addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
+                 float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
     void addTriangleUVW(float, float, float, float, float, float, float, float, float, float, float, float, float,
                         float, float, float, float, float) override {}
     void addShadedTriangle(float, float, float, float, float, float, float, float, float, float, float, float, float,

@@ -128,7 +128,7 @@ TEST_F(OGameSaverTest, WidestIntegersAreWrittenUnsigned) {
 // dropped. What is not a number is an error rather than a stale value.
 TEST_F(OGameSaverTest, ReadingNumbersTakesTheLineStartOrThrows) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* type;
         const char* result;  // the value read, or the error text
     } cases[] = {
@@ -141,9 +141,11 @@ TEST_F(OGameSaverTest, ReadingNumbersTakesTheLineStartOrThrows) {
         {"-1", "uint", "Savegame read error"},
         {"99999999999", "int", "Savegame read error"},
         {"x", "float", "Savegame read error"},
+        // A zero byte is no blank to skip.
+        {std::string("\0" "7", 2), "int", "Savegame read error"},
     };
     for (const Case& c : cases) {
-        std::string file = Temp.Write("n.save", std::string(c.line) + "\r\n");
+        std::string file = Temp.Write("n.save", c.line + "\r\n");
         OGameSaver saver;
         saver.CreateToRead(file.c_str());
         std::string result;

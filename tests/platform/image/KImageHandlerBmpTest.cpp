@@ -103,8 +103,12 @@ TEST(KImageHandlerBmp, RunLengthData) {
         {"RLE8 ends early", 3, 2, 1, {3, 1, 0, 1}, {K, K, K, R, R, R}},
         // A literal of 3 with its padding byte, end of line, delta (1, 0), run.
         {"RLE8 escapes", 3, 2, 1, {0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 1, 2}, {K, G, K, R, G, B}},
-        // A run longer than the row wraps to the next row; past the last it ends.
-        {"RLE8 wraps", 2, 2, 1, {5, 3}, {B, B, B, B}},
+        // What passes the row's end is dropped; the next row starts at the
+        // end-of-line code. A delta past the end drops the rest of the row.
+        {"RLE8 run past the row", 2, 2, 1, {5, 3, 0, 0, 1, 1}, {R, K, B, B}},
+        {"RLE8 literal past the row", 3, 2, 1, {0, 5, 1, 2, 3, 1, 2, 0, 0, 0, 1, 2}, {G, K, K, R, G, B}},
+        {"RLE8 delta past the row", 2, 2, 1, {0, 2, 5, 0, 1, 1, 0, 0, 2, 3}, {B, B, K, K}},
+        {"RLE4 run past the row", 3, 2, 2, {5, 0x12, 0, 0, 2, 0x33}, {B, B, K, R, G, R}},
         {"RLE8 data ends", 2, 1, 1, {1, 2, 0}, {G, K}},
         {"RLE4 run and literal", 4, 1, 2, {3, 0x12, 0, 1}, {R, G, R, K}},
         {"RLE4 literal", 3, 1, 2, {0, 3, 0x31, 0x20, 0, 1}, {B, R, G}},
@@ -200,8 +204,6 @@ TEST_F(KImageHandlerBmpConverter, RoundTripsWithAnotherCoder) {
         {"-alpha off -type Palette -compress None", "BMP3:", false},
         {"-alpha off -type Palette -compress RLE", "BMP3:", false},
     };
-    // An even width: for odd ones the converter pads each run-length row
-    // with an extra pixel, which this decoder wraps onto the next row.
     for (const auto& c : cases) {
         std::vector<uint32_t> pixels = Pattern(12, 6, c.alpha);
         std::string theirs = Temp / "theirs.bmp";
@@ -217,6 +219,39 @@ TEST_F(KImageHandlerBmpConverter, RoundTripsWithAnotherCoder) {
         WriteBytes(ours, Encode(K_IMAGE_FORMAT_BMP, image));
         EXPECT_EQ(ReadWithConverter(ours, 12, 6), stored) << c.options;
     }
+}
+
+// Run-length rows of odd widths come padded past the row's end, then end
+// with their end-of-line code. The converter writes run-length files with 8
+// bits only, so the 4-bit file is built here in the same shape and checked
+// against what the converter reads from it.
+TEST_F(KImageHandlerBmpConverter, OddWidthRunLengthRowsEndAtTheirEndOfLine) {
+    for (int32_t width : {13, 7}) {
+        std::vector<uint32_t> pixels = Pattern(width, 5, false);
+        std::string theirs = Temp / "odd.bmp";
+        WriteWithConverter(theirs, width, 5, pixels, "-alpha off -type Palette -compress RLE", "BMP3:");
+        std::vector<uint8_t> file = ReadBytes(theirs);
+        ASSERT_GE(file.size(), 54u);
+        ASSERT_EQ(file[30], 1) << "RLE8";
+        KImage image;
+        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_BMP, file, image)) << width;
+        EXPECT_EQ(PixelsOf(image), ReadWithConverter(theirs, width, 5)) << width;
+    }
+
+    // Width 5, rows bottom up: a run of six (one past the end), a literal of
+    // six, a run of four then a run of two; each row then its end-of-line.
+    const std::vector<uint8_t> data = {6, 0x12, 0, 0,                       // R G R G R (G)
+                                       0, 6, 0x31, 0x23, 0x12, 0, 0, 0,     // B R G B R (G)
+                                       4, 0x33, 2, 0x21, 0, 0, 0, 1};       // B B B B G (R)
+    std::vector<uint8_t> table = kTable;
+    table.resize(16 * 4, 0);
+    std::string ours = Temp / "rle4.bmp";
+    WriteBytes(ours, Bmp({5, 3, 4, 2, table, {}, data}));
+    KImage image;
+    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_BMP, ReadBytes(ours), image));
+    const std::vector<uint32_t> expected = {B, B, B, B, G, B, R, G, B, R, R, G, R, G, R};
+    EXPECT_EQ(PixelsOf(image), expected);
+    EXPECT_EQ(ReadWithConverter(ours, 5, 3), expected);
 }
 
 }  // namespace

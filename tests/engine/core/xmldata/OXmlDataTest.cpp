@@ -256,13 +256,13 @@ TEST_F(OXmlDataTest, ReadsADocumentFromAnArchive) {
     data->Release();
     OXmlDataCache::G()->Release(data);
 
-    // An entry cut short inside its archive fails to load rather than parse
-    // whatever part of it could be read.
+    // An entry cut short inside its archive is damage: it is not listed, so
+    // it fails to load rather than parse whatever part of it could be read.
     File("cut/gui/cut.gui", "<gui><button id=\"play\"/></gui>" + std::string(400, ' '));
     ASSERT_TRUE(pak::BuildTar(Temp / "cut", Temp / "cut.pak", "", &error)) << error;
     std::filesystem::resize_file(Temp / "cut.pak", 512 + 20);
     ASSERT_EQ(KResource::addArchive((Temp / "cut.pak").c_str(), ""), K_RES_OK);
-    ASSERT_EQ(KResource().open("gui/cut.gui"), K_RES_OK) << "the entry is listed";
+    EXPECT_NE(KResource().open("gui/cut.gui"), K_RES_OK) << "the entry is not listed";
     EXPECT_EQ(OXmlDataCache::G()->Load("gui/cut.gui", true, "gui", true), nullptr);
     EXPECT_TRUE(Log.Contains("Load file error: gui/cut.gui, Desc: Failed to open file"));
 
