@@ -9,6 +9,7 @@
 
 #include "_sdk/Pellor/Pellor_DescParser.h"
 
+class IImage;
 class KGraphic;
 
 // Layered bitmap fonts: a descriptor (FontData) names layers of 256 cells cut
@@ -247,5 +248,11 @@ private:
     bool LayersValid = false;
     std::vector<ActiveFontLayer> ActiveLayers;
 };
+
+// Lays the text out with the font (bytes widened one to one) and draws every
+// glyph through the image inside one batch, in draw order, each with its
+// colour; r, g, b and a are 0 to 1.
+void DrawStringWithImage(const std::string& text, ImageFont& font, IImage& image, int x, int y, float r, float g,
+                         float b, float a);
 
 }  // namespace Sorvik
