@@ -46,7 +46,7 @@ game_layer(game_core
 
 # Engine platform layer: window, pictures, batches, images, text, video.
 game_layer(game_platform
-  DIRS platform platform/gl platform/image platform/text platform/video platform/input _sdk/Pellor
+  DIRS platform platform/gl platform/image platform/text platform/video platform/input
   DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)
 
@@ -59,8 +59,9 @@ game_layer(game_particles
 
 # Scene and media layer: everything of engine/ that the core does not keep
 # (engine object, images, scenes, models, resources, sound, video, effects,
-# widgets).
+# widgets), and the layered bitmap fonts, which draw through its images.
 game_layer(game_scene
+  DIRS _sdk/Pellor
   RECURSIVE_DIRS engine
   EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
   FILES engine/core/OTransformation.cpp engine/core/OTransformationManager.cpp

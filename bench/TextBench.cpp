@@ -1,0 +1,142 @@
+// Layered text throughput: opens the game window, generates a three-layer
+// font (shadow, outline, fill) over a generated glyph picture and, per frame,
+// lays out and draws N strings of 40 characters through one scene image,
+// without waiting for the vertical blank.
+//
+//   text_bench [texts=200] [frames=300]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "engine/graphics/OGraphicsEngine.h"
+#include "engine/graphics/OImage.h"
+#include "platform/KDuvo.h"
+#include "platform/KGraphic.h"
+#include "platform/gl/KBatchGL.h"
+#include "platform/gl/KWindowGL.h"
+
+namespace {
+
+constexpr int kGameWidth = 1366, kGameHeight = 854;
+constexpr int kCellWidth = 12, kCellHeight = 18, kColumns = 16;
+constexpr int kTextLength = 40;
+const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A picture of 16 cells per row, each an opaque box with a clear border.
+bool MakeGlyphPicture(KGraphic& picture) {
+    const int rows = (static_cast<int>(kLetters.size()) + kColumns - 1) / kColumns;
+    const int width = kColumns * kCellWidth, height = rows * kCellHeight;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x % kCellWidth > 0 && y % kCellHeight > 0;
+            pixels[static_cast<size_t>(y * width + x)] = inside ? 0xFFFFFFFFu : 0;
+        }
+    return picture.makePictureFromArray(pixels.data(), width, height, true, true, false, nullptr);
+}
+
+std::string Descriptor() {
+    std::string chars, rects, widths;
+    for (size_t i = 0; i < kLetters.size(); ++i) {
+        const int x = static_cast<int>(i) % kColumns * kCellWidth, y = static_cast<int>(i) / kColumns * kCellHeight;
+        chars += " '" + kLetters.substr(i, 1) + "'";
+        rects += " (" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kCellWidth) + " " +
+                 std::to_string(kCellHeight) + ")";
+        widths += " " + std::to_string(kCellWidth - 2);
+    }
+    return "SetDefaultPointSize 18;\n"
+           "Define Letters (" + chars + ");\n"
+           "CreateLayer Fill;\n"
+           "LayerSetImageMap Fill Letters (" + rects + ");\n"
+           "LayerSetCharWidths Fill Letters (" + widths + ");\n"
+           "LayerSetCharWidths Fill (' ') (6);\n"
+           "CreateLayerFrom Outline Fill;\n"
+           "LayerSetBaseOrder Outline -1;\n"
+           "LayerSetOffset Outline (-1 -1);\n"
+           "LayerSetColorMult Outline 0xFF000000;\n"
+           "CreateLayerFrom Shadow Fill;\n"
+           "LayerSetBaseOrder Shadow -2;\n"
+           "LayerSetOffset Shadow (2 2);\n"
+           "LayerSetColorMult Shadow 0x80000000;\n";
+}
+
+std::vector<std::string> MakeTexts(int count) {
+    std::vector<std::string> texts;
+    uint32_t seed = 12345;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int c = 0; c < kTextLength; ++c) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t pick = (seed >> 8) % (kLetters.size() + 6);
+            text += pick < kLetters.size() ? kLetters[pick] : ' ';
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int texts = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    if (texts <= 0 || frames <= 0) {
+        std::fprintf(stderr, "usage: %s [texts=200] [frames=300]\n", argv[0]);
+        return 2;
+    }
+
+    KDuvo::rendererKind = K_RENDERER_OPENGL;
+    auto* window = new KWindowGL;
+    if (!window->openGameWindow(kGameWidth, kGameHeight, -1, true, "Text benchmark", 0)) {
+        std::fprintf(stderr, "cannot open a %dx%d window (no display? run under xvfb-run)\n", kGameWidth,
+                     kGameHeight);
+        delete window;
+        return 1;
+    }
+    window->setMaxFrameRate(-1);  // swap interval 0, no pacing
+    OGraphicsEngine* graphics = OGraphicsEngine::New();
+    graphics->Window = window;
+    auto* batch = new KBatchGL;
+    batch->allocateQuads(6000);  // the size the graphics engine uses
+    graphics->Batch = batch;
+
+    int status = 0;
+    {
+        OImage image(kGameWidth, kGameHeight);
+        image.CreateImageForDrawing();
+        if (!MakeGlyphPicture(*image.GetKGraphic())) {
+            std::fprintf(stderr, "cannot make the glyph picture\n");
+            status = 1;
+        } else {
+            const std::string text = Descriptor();
+            auto* descriptor = new Sorvik::FontData;
+            descriptor->LoadDescriptorText("text_bench.txt", text.data(), text.size());
+            Sorvik::ImageFont font(descriptor);
+            const std::vector<std::string> lines = MakeTexts(texts);
+            const int step = kGameHeight / texts > 0 ? kGameHeight / texts : 1;
+            auto drawFrame = [&](int frame) {
+                window->setViewTransform(0, 0, 0, 1, true);
+                for (int i = 0; i < texts; ++i) {
+                    Sorvik::DrawStringWithImage(lines[static_cast<size_t>(i)], font, image, 20 + frame % 40,
+                                                (i * step) % kGameHeight, 1.0f, 0.9f, 0.6f, 1.0f);
+                }
+                window->flipBackBuffer(false);
+            };
+            window->setClearColor(0.2f, 0.3f, 0.4f, 1);
+            drawFrame(0);  // first uploads and state set-up, outside the timing
+            const auto start = std::chrono::steady_clock::now();
+            for (int frame = 1; frame <= frames; ++frame) drawFrame(frame);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double glyphs = double(frames) * texts * kTextLength * font.GetActiveLayerCount();
+            std::printf("%d texts of %d characters, %zu layers, %d frames\n", texts, kTextLength,
+                        font.GetActiveLayerCount(), frames);
+            std::printf("seconds %.3f  ms/frame %.3f  ns/glyph %.1f\n", seconds, seconds * 1000.0 / frames,
+                        seconds * 1e9 / glyphs);
+        }
+    }
+    OGraphicsEngine::Delete();
+    return status;
+}
