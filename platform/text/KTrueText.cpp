@@ -81,6 +81,8 @@ KTrueText::KTrueText(const char* fontFile) {
     if (fontFile) loadFace(fontFile);
 }
 
+void KTrueText::releaseFontLibrary() { ReleaseLibrary(); }
+
 KTrueText::~KTrueText() {
     deletePages();
     closeFace();

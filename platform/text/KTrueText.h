@@ -75,6 +75,10 @@ public:
 
     static constexpr int kMaxPages = KTEXT_MAXPAGES;
 
+    // Releases the font library that the first text created, so that the
+    // release at exit finds nothing left; the next text creates it again.
+    static void releaseFontLibrary();
+
 protected:
     bool hasGlyphSource() override;
     bool placeGlyph(int code, int index, float spacing, KTextPlacedGlyph* out) override;

@@ -123,4 +123,25 @@ void FakeBatch::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, f
 FakeWindowSystem::FakeWindowSystem() { os::SetWindowSystem(this); }
 FakeWindowSystem::~FakeWindowSystem() { os::SetWindowSystem(nullptr); }
 
+void FakeWindow::setAspectCorrection(bool correct) { calls.push_back(Text("setAspectCorrection %d", correct)); }
+
+bool FakeWindow::openGameWindow(int width, int height, int depth, bool windowed, const char* title, int reserved) {
+    calls.push_back(Text("openGameWindow %d %d %d %d %s %d", width, height, depth, windowed, title, reserved));
+    return opens;
+}
+
+bool FakeWindow::toggleFullScreen(bool fullScreen) {
+    this->fullScreen = fullScreen;
+    calls.push_back(Text("toggleFullScreen %d", fullScreen));
+    return true;
+}
+
+void FakeWindow::setViewTransform(float dx, float dy, float angle, float zoom, bool clear) {
+    calls.push_back(Text("setViewTransform %g %g %g %g %d", dx, dy, angle, zoom, clear));
+}
+
+void FakeWindow::flipBackBuffer(bool waitWhileInactive) {
+    calls.push_back(Text("flipBackBuffer %d", waitWhileInactive));
+}
+
 }  // namespace testsupport

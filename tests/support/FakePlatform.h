@@ -129,21 +129,26 @@ public:
 };
 
 // A window that only keeps the state the window procedure and the input use.
+// It records what the engine asks of it (opening, mode switches, view
+// transform, flips) and answers the fit and open questions as set.
 class FakeWindow : public KWindow {
 public:
     explicit FakeWindow(os::WindowHandle handle = reinterpret_cast<os::WindowHandle>(0x1000)) : handle(handle) {}
 
     os::WindowHandle handle;
     std::vector<std::string> calls;
+    bool opens = true;  // openGameWindow's answer
+    bool fits = true;   // canFitWindow's answer
+    int desktopWidth = 1920, desktopHeight = 1080;
 
-    void setAspectCorrection(bool) override {}
+    void setAspectCorrection(bool correct) override;
     void setMinimumRequirements(int, int, int) override {}
-    int getDesktopWidth() override { return 1920; }
-    int getDesktopHeight() override { return 1080; }
+    int getDesktopWidth() override { return desktopWidth; }
+    int getDesktopHeight() override { return desktopHeight; }
     int getRefreshRate() override { return 60; }
-    bool canFitWindow(int, int) override { return true; }
-    bool openGameWindow(int, int, int, bool, const char*, int) override { return true; }
-    bool toggleFullScreen(bool) override { return true; }
+    bool canFitWindow(int, int) override { return fits; }
+    bool openGameWindow(int width, int height, int depth, bool windowed, const char* title, int reserved) override;
+    bool toggleFullScreen(bool fullScreen) override;
     void setWindowTitle(const char*) override {}
     void setFadeLevel(float) override {}
     bool isForeground() override { return os::IsForegroundWindow(handle); }
@@ -171,7 +176,7 @@ public:
     void resetFrameTiming() override {}
     float getFrameTimeMs() override { return 1000.0f / 60.0f; }
     void setClearColor(float, float, float, float) override {}
-    void setViewTransform(float, float, float, float, bool) override {}
+    void setViewTransform(float dx, float dy, float angle, float zoom, bool clear) override;
     void resetViewTransform() override { calls.push_back("resetViewTransform"); }
     void setWorldMatrix(const float*) override {}
     void setClipRegion(bool, float, float, float, float) override {}
@@ -182,7 +187,7 @@ public:
     void setMaterialColor(float, float, float, float) override {}
     void end3D() override {}
     void pumpMessages() override {}
-    void flipBackBuffer(bool) override {}
+    void flipBackBuffer(bool waitWhileInactive) override;
     void setSoftwareCursor(bool) override {}
     bool isSoftwareCursorVisible() override { return false; }
     bool saveBackBuffer(const char*, int, int, int) override { return true; }

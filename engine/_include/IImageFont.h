@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/OVector2.h"
+
+// A bitmap font whose glyphs lie on page images; draws and measures single
+// lines.
+class IImageFont {
+public:
+    virtual bool Load(const char* fileName) = 0;
+    virtual const char* GetFileName() = 0;
+    virtual void Draw(const char* text, const OVector2& position, float r, float g, float b, float a,
+                      float alphaMultiplier) = 0;
+    virtual int32_t GetWidth(const char* text) = 0;
+    virtual int32_t GetHeight() = 0;
+    virtual ~IImageFont() = default;
+};
