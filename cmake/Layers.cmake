@@ -43,13 +43,19 @@ game_layer(game_platform
   DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)
 
+# The sound kit: sources, sounds and the mixer over SDL2_mixer, Ogg Vorbis
+# through libvorbisfile.
+game_layer(game_soundkit
+  DIRS _sdk/soundkit
+  DEPS game_core PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE)
+
 # Scene and media layer: everything of engine/ that the core does not keep
 # (engine object, images, scenes, models, resources, sound, video, effects,
 # widgets).
 game_layer(game_scene
   RECURSIVE_DIRS engine
   EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
-  DEPS game_platform game_core game_os)
+  DEPS game_platform game_soundkit game_core game_os)
 
 # The game: worlds, game play, GUI, scripts, menus, over the engine layers.
 game_layer(game_logic
