@@ -12,7 +12,7 @@ namespace {
 const char* OpenError(int code) {
     switch (code) {
         case OV_EREAD: return "read error";
-        case OV_ENOTVORBIS: return "no Vorbis stream";
+        case OV_ENOTVORBIS: return "no complete Vorbis stream";
         case OV_EVERSION: return "unsupported Vorbis version";
         case OV_EBADHEADER: return "damaged Vorbis headers";
         default: return "damaged Ogg stream";
@@ -29,23 +29,36 @@ OggReader::~OggReader() {
 
 bool OggReader::looksLikeOgg(const std::string& file) { return file.compare(0, 4, "OggS") == 0; }
 
+int OggReader::openAt(bool seekable) {
+    if (Open) ov_clear(Vorbis.get());
+    Open = false;
+    Position = 0;
+    ov_callbacks callbacks{Read, seekable ? Seek : nullptr, nullptr, Tell};
+    int result = ov_open_callbacks(this, Vorbis.get(), nullptr, 0, callbacks);
+    // A failed open leaves nothing to clear.
+    Open = result == 0;
+    return result;
+}
+
 bool OggReader::open(std::shared_ptr<const std::string> file, std::string& reason) {
     File = std::move(file);
-    Position = 0;
-    ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-    int result = ov_open_callbacks(this, Vorbis.get(), nullptr, 0, callbacks);
+    int result = openAt(false);
     if (result != 0) {
-        // A failed open leaves nothing to clear.
         reason = OpenError(result);
         return false;
     }
-    Open = true;
     vorbis_info* info = ov_info(Vorbis.get(), -1);
     Channels = info->channels;
     Rate = static_cast<int>(info->rate);
-    ogg_int64_t total = ov_pcm_total(Vorbis.get(), -1);
-    TotalFrames = total > 0 ? total : 0;
     return true;
+}
+
+int64_t OggReader::countFrames(std::shared_ptr<const std::string> file) {
+    OggReader reader;
+    reader.File = std::move(file);
+    if (reader.openAt(true) != 0) return 0;
+    ogg_int64_t total = ov_pcm_total(reader.Vorbis.get(), -1);
+    return total > 0 ? total : 0;
 }
 
 long OggReader::read(float* out, int maxFrames) {
@@ -62,7 +75,7 @@ long OggReader::read(float* out, int maxFrames) {
     return frames;
 }
 
-bool OggReader::rewind() { return ov_pcm_seek(Vorbis.get(), 0) == 0; }
+bool OggReader::rewind() { return openAt(false) == 0; }
 
 size_t OggReader::Read(void* out, size_t size, size_t count, void* self) {
     auto* reader = static_cast<OggReader*>(self);

@@ -72,11 +72,9 @@ void SdlSoundSource::setDefaultVolume(float volume) { DefaultVolume = ClampUnit(
 bool SdlSoundSource::checkStream(std::string& reason) {
     OggReader reader;
     if (!reader.open(FileBytes, reason)) return false;
-    if (reader.totalFrames() == 0) {
-        reason = "no samples";
-        return false;
-    }
-    LengthMs = FramesToMs(reader.totalFrames(), reader.rate());
+    // Damage may hide the last page's position: the length is then 0, and
+    // the sound plays what decodes.
+    LengthMs = FramesToMs(OggReader::countFrames(FileBytes), reader.rate());
     return true;
 }
 
@@ -91,9 +89,11 @@ bool SdlSoundSource::decodeWhole(const std::string& file, std::string& reason) {
         return finishChunk(converter, static_cast<int64_t>(pcm.bytes) / frameBytes, pcm.rate, reason);
     }
     OggReader reader;
-    if (!reader.open(std::make_shared<const std::string>(file), reason)) return false;
+    auto bytes = std::make_shared<const std::string>(file);
+    if (!reader.open(bytes, reason)) return false;
     if (!converter.open(AUDIO_F32SYS, reader.channels(), reader.rate())) return failConvert(reason);
-    Samples.reserve(static_cast<size_t>(reader.totalFrames() * kDeviceRate / reader.rate() + 1) * kDeviceFrameBytes);
+    Samples.reserve(static_cast<size_t>(OggReader::countFrames(bytes) * kDeviceRate / reader.rate() + 1) *
+                    kDeviceFrameBytes);
     // A stream damaged part way keeps what decoded before the damage.
     std::vector<float> piece(static_cast<size_t>(kDecodeFrames * reader.channels()));
     int64_t frames = 0;
