@@ -375,6 +375,39 @@ TEST_F(OSoundSystemTest, KitVolumeIsInstanceTimesFileTimesTheKindsMaster) {
     EXPECT_TRUE(Log.Contains("Invalid SoundParameters.Type"));
 }
 
+// The real kit on SDL's dummy driver.
+TEST(OSoundSystemDemoTest, DemoSoundsLoadWithTheirLengths) {
+    LogCapture log;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");
+    OSoundSystem* system = OSoundSystem::New();
+    system->Create(nullptr);
+    ASSERT_TRUE(system->IsCreated());
+    struct Case {
+        const char* file;
+        bool stream;
+        float seconds;
+    };
+    const Case kCases[] = {{"data/sounds/click.wav", false, 0.1f},
+                           {"data/sounds/ambient_loop.ogg", true, 4.0f},
+                           {"data/sounds/theme.ogg", true, 15.0f}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        OIdx proto, sound;
+        system->LoadInternalSoundProto(proto, c.file, {c.stream, true, 100.0f, 2}, false);
+        ASSERT_NE(proto, -1) << log.Text();
+        EXPECT_FLOAT_EQ(system->GetLengthInSec(proto), c.seconds);
+        system->StartInternalSound(sound, proto, 100, 0);
+        EXPECT_FALSE(system->IsInternalSoundFinished(sound));
+        system->DeleteInternalSound(sound);
+        system->ReleaseInternalSoundProto(proto);
+    }
+    OSoundSystem::Delete();
+    OFileSystem::Reset();
+    EXPECT_FALSE(log.Contains("WARNING")) << log.Text();
+}
+
 // Without a recording box sink: the panic's error box goes to stderr.
 TEST(OSoundSystemDeathTest, TickAndLeftoverOrMissingSoundsAreFatal) {
     LogCapture log;
