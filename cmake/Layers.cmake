@@ -57,6 +57,12 @@ game_layer(game_particles
   DIRS _sdk/particles
   DEPS game_platform game_core PkgConfig::TINYXML)
 
+# The sound kit: sources, sounds and the mixer over SDL2_mixer, Ogg Vorbis
+# through libvorbisfile.
+game_layer(game_soundkit
+  DIRS _sdk/soundkit
+  DEPS game_core PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE)
+
 # Scene and media layer: everything of engine/ that the core does not keep
 # (engine object, images, scenes, models, resources, sound, video, effects,
 # widgets), and the layered bitmap fonts, which draw through its images.
@@ -65,7 +71,7 @@ game_layer(game_scene
   RECURSIVE_DIRS engine
   EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
   FILES engine/core/OTransformation.cpp engine/core/OTransformationManager.cpp
-  DEPS game_platform game_core game_os)
+  DEPS game_platform game_soundkit game_core game_os)
 
 # The Lua kit: a thin wrapper over Lua 5.1 for the script systems.
 game_layer(game_luakit

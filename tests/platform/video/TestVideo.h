@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "tools/OggWriter.h"
+
 namespace testsupport {
 
-struct YCbCr {
-    uint8_t y, cb, cr;
-};
+using YCbCr = oggwriter::YCbCr;
 
 // What MakeTestVideo writes: an Ogg file with a Theora stream (optional), a
 // Vorbis stream (optional) or both.

@@ -1,0 +1,100 @@
+// Writes the demo's generated media below a home folder (default: demo/):
+// data/sounds/click.wav, ambient_loop.ogg and theme.ogg.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/OggWriter.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kRate = 44100;
+
+void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// 16-bit mono PCM WAV.
+std::string Wav(int rate, int64_t frames, float (*sample)(int64_t, int)) {
+    std::string data;
+    for (int64_t f = 0; f < frames; ++f) {
+        PutLe(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample(f, rate) * 32767))), 2);
+    }
+    std::string out = "RIFF";
+    PutLe(out, static_cast<uint32_t>(36 + data.size()), 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, 1, 2);  // mono
+    PutLe(out, static_cast<uint32_t>(rate), 4);
+    PutLe(out, static_cast<uint32_t>(rate * 2), 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    out += "data";
+    PutLe(out, static_cast<uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+// A short decaying blip.
+float Click(int64_t frame, int rate) {
+    double t = static_cast<double>(frame) / rate;
+    return static_cast<float>(0.6 * std::exp(-t * 60.0) * std::sin(2.0 * kPi * 1800.0 * t));
+}
+
+// Every partial completes whole cycles in the loop's 4 s, so the end joins
+// the start without a click.
+float Ambient(int64_t frame, int channel) {
+    double t = static_cast<double>(frame) / kRate;
+    double pulse = 0.5 + 0.5 * std::sin(2.0 * kPi * 0.5 * t + channel * kPi / 2.0);
+    double tone = std::sin(2.0 * kPi * 110.0 * t) + 0.5 * std::sin(2.0 * kPi * (165.0 + channel * 0.25) * t);
+    return static_cast<float>(0.15 * pulse * tone);
+}
+
+// A slow arpeggio over a drone, fading out at the end.
+float Theme(int64_t frame, int channel) {
+    static const double kNotes[] = {220.0, 261.63, 329.63, 392.0, 329.63, 261.63};
+    double t = static_cast<double>(frame) / kRate;
+    int step = static_cast<int>(t / 0.625);
+    double inNote = t - step * 0.625;
+    double note = kNotes[step % 6] * (channel ? 1.0 : 0.5);
+    double envelope = std::exp(-inNote * 3.0) * std::min(1.0, (15.0 - t) / 2.0);
+    double drone = 0.08 * std::sin(2.0 * kPi * 110.0 * t);
+    return static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * note * t) + drone * std::min(1.0, 15.0 - t));
+}
+
+std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
+    oggwriter::AudioSpec spec;
+    spec.channels = 2;
+    spec.rate = kRate;
+    spec.frames = static_cast<int64_t>(seconds) * kRate;
+    spec.quality = 0.3f;
+    spec.sample = sample;
+    return oggwriter::WriteOgg(nullptr, &spec);
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "make_demo_media: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path home = argc > 1 ? argv[1] : "demo";
+    std::filesystem::path sounds = home / "data" / "sounds";
+    bool ok = Write(sounds / "click.wav", Wav(kRate, kRate / 10, Click));
+    ok = Write(sounds / "ambient_loop.ogg", Ogg(4, Ambient)) && ok;
+    ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
+    return ok ? 0 : 1;
+}
