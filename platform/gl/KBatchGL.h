@@ -69,6 +69,8 @@ private:
     bool reserve(Kind kind, int32_t vertices);
     void flush();
     void pictureColor(float opacity, float rgba[4]) const;
+    // Follows whether every vertex of the flush has the same colour.
+    void noteColor(int32_t vertex, const float rgba[4]);
     void putQuadVertex(float x, float y, float u, float v, const float rgba[4]);
     void putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
                            float a);
@@ -87,4 +89,6 @@ private:
     float DivisorU = 1, DivisorV = 1;
     int32_t PendingQuads = 0;      // vertices
     int32_t PendingTriangles = 0;  // vertices
+    float FirstColor[4] = {1, 1, 1, 1};  // of the pending vertices
+    bool UniformColor = true;
 };

@@ -15,10 +15,14 @@ float KGLState::divisorU = 1;
 float KGLState::divisorV = 1;
 int32_t KGLState::blendSource = -1;
 int32_t KGLState::blendDestination = -1;
+int8_t KGLState::blendEnabled = -1;
+float KGLState::color[4] = {1, 1, 1, 1};
 bool KGLState::colorSet = false;
 KBatch* KGLState::currentBatch = nullptr;
 float KGLState::scratchPositions[8] = {};
 float KGLState::scratchTexCoords[8] = {};
+float KGLState::scratchColors[16] = {};
+bool KGLState::colorArrayOn = false;
 float KGLState::flipHeight = 0;
 KGraphic* KGLState::targetStack[4] = {};
 
@@ -39,12 +43,40 @@ void KGLState::unbindTexture() {
 
 void KGLState::useScratchQuad() {
     if (currentBatch == nullptr) return;
-    // The batch's colour array would otherwise colour the scratch quad.
-    glDisableClientState(GL_COLOR_ARRAY);
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
     glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
+    glColorPointer(4, GL_FLOAT, 0, scratchColors);
+    setColorArray(true);
     currentBatch = nullptr;
+}
+
+void KGLState::setBlending(bool on) {
+    if (blendEnabled == static_cast<int8_t>(on)) return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendEnabled = static_cast<int8_t>(on);
+}
+
+void KGLState::setColorArray(bool on) {
+    if (colorArrayOn == on) return;
+    if (on)
+        glEnableClientState(GL_COLOR_ARRAY);
+    else
+        glDisableClientState(GL_COLOR_ARRAY);
+    colorArrayOn = on;
+}
+
+void KGLState::setColor(float r, float g, float b, float a) {
+    color[0] = r, color[1] = g, color[2] = b, color[3] = a;
+}
+
+void KGLState::drawScratch(unsigned mode, int vertices) {
+    for (int i = 0; i < vertices; ++i)
+        for (int k = 0; k < 4; ++k) scratchColors[i * 4 + k] = color[k];
+    glDrawArrays(mode, 0, vertices);
 }
 
 void KGLState::reset(KWindowGL* w) {
@@ -57,15 +89,20 @@ void KGLState::reset(KWindowGL* w) {
     unbindTexture();
     glShadeModel(GL_SMOOTH);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    // Immediate drawing takes its colour from the scratch colour array.
+    glEnableClientState(GL_COLOR_ARRAY);
+    colorArrayOn = true;
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
     glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
+    glColorPointer(4, GL_FLOAT, 0, scratchColors);
     currentBatch = nullptr;
+    blendEnabled = -1;
     // The cache keeps showing the factors as not set, so the first picture
     // drawn sets its own.
     blendSource = blendDestination = -1;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);
 }
 
@@ -84,23 +121,24 @@ void KGLState::endFrame() {
     unbindTexture();
     blendSource = blendDestination = -1;
     colorSet = false;
+    setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);
 }
 
 void KGLState::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     if (a <= 0) return;
     unbindTexture();
-    glEnable(GL_BLEND);
+    setBlending(true);
     if (blendSource != GL_SRC_ALPHA || blendDestination != GL_ONE_MINUS_SRC_ALPHA) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         blendSource = GL_SRC_ALPHA;
         blendDestination = GL_ONE_MINUS_SRC_ALPHA;
     }
-    glColor4f(r, g, b, a);
+    setColor(r, g, b, a);
     colorSet = true;
     useScratchQuad();
     const float top = flipHeight - y1, bottom = flipHeight - y2;
     const float quad[8] = {x1, top, x2, top, x1, bottom, x2, bottom};
     for (int i = 0; i < 8; ++i) scratchPositions[i] = quad[i];
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawScratch(GL_TRIANGLE_STRIP, 4);
 }

@@ -17,13 +17,20 @@ struct KGLState {
     static int32_t enabledTarget;  // -1 none; GL_TEXTURE_2D or the rectangle target
     static float divisorU, divisorV;
     static int32_t blendSource, blendDestination;  // -1 not set yet
-    static bool colorSet;  // the current colour may not be opaque white
+    static int8_t blendEnabled;  // -1 unknown
+    // The colour of immediate drawing. It travels per vertex in the scratch
+    // colour array, never as the current colour: the software renderer takes
+    // a slow path when the current colour changes between small draws.
+    static float color[4];
+    static bool colorSet;  // that colour may not be opaque white
 
     // The batch whose client arrays are bound; while null the arrays point
     // at the scratch quad that all immediate drawing uses.
     static KBatch* currentBatch;
     static float scratchPositions[8];
     static float scratchTexCoords[8];
+    static float scratchColors[16];
+    static bool colorArrayOn;
 
     // The game height while drawing into the window, 0 into a render target.
     static float flipHeight;
@@ -42,4 +49,10 @@ struct KGLState {
     // Points the client arrays back at the scratch quad when a batch had them.
     static void useScratchQuad();
     static void unbindTexture();
+
+    static void setBlending(bool on);
+    static void setColorArray(bool on);
+    static void setColor(float r, float g, float b, float a);
+    // Draws the first `vertices` points of the scratch quad, each in `color`.
+    static void drawScratch(unsigned mode, int vertices);
 };

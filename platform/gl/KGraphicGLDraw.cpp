@@ -88,7 +88,7 @@ void KGraphicGL::bindTexture(int n) {
 }
 
 void KGraphicGL::useBlendFactors() const {
-    glEnable(GL_BLEND);
+    KGLState::setBlending(true);
     if (KGLState::blendSource != BlendSource || KGLState::blendDestination != BlendDestination) {
         glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
         KGLState::blendSource = BlendSource;
@@ -98,12 +98,12 @@ void KGraphicGL::useBlendFactors() const {
 
 void KGraphicGL::bindTile(int n) {
     bindTexture(n);
-    glDisable(GL_BLEND);
+    KGLState::setBlending(false);
     if (ColorSet) {
-        glColor4f(Color[0], Color[1], Color[2], Color[3]);
+        KGLState::setColor(Color[0], Color[1], Color[2], Color[3]);
         KGLState::colorSet = true;
     } else if (KGLState::colorSet) {
-        glColor4f(1, 1, 1, 1);
+        KGLState::setColor(1, 1, 1, 1);
         KGLState::colorSet = false;
     }
 }
@@ -112,13 +112,13 @@ void KGraphicGL::bindTileBlended(int n, float opacity) {
     bindTexture(n);
     useBlendFactors();
     if (ColorSet) {
-        glColor4f(Color[0], Color[1], Color[2], Color[3] * opacity);
+        KGLState::setColor(Color[0], Color[1], Color[2], Color[3] * opacity);
         KGLState::colorSet = true;
     } else if (opacity < 1) {
-        glColor4f(1, 1, 1, opacity);
+        KGLState::setColor(1, 1, 1, opacity);
         KGLState::colorSet = true;
     } else if (KGLState::colorSet) {
-        glColor4f(1, 1, 1, 1);
+        KGLState::setColor(1, 1, 1, 1);
         KGLState::colorSet = false;
     }
 }
@@ -130,7 +130,7 @@ void KGraphicGL::modulateColor(float rgba[4]) const {
 void KGraphicGL::setUntextured(float r, float g, float b, float a) {
     if (KGLState::boundTexture != -1) KGLState::unbindTexture();
     useBlendFactors();
-    glColor4f(r, g, b, a);
+    KGLState::setColor(r, g, b, a);
     KGLState::colorSet = true;
 }
 
@@ -158,7 +158,7 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y1, p[4] = x1, p[5] = y2, p[6] = x2, p[7] = y2;
     if (gTransform.active) gTransform.apply(p, 4);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 // --- primitives ------------------------------------------------------------
@@ -169,7 +169,7 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     KGLState::useScratchQuad();
     float* p = KGLState::scratchPositions;
     p[0] = x, p[1] = KGLState::flipHeight - y;
-    glDrawArrays(GL_POINTS, 0, 1);
+    KGLState::drawScratch(GL_POINTS, 1);
 }
 
 void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -179,7 +179,7 @@ void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r
     const float flip = KGLState::flipHeight;
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
-    glDrawArrays(GL_LINES, 0, 2);
+    KGLState::drawScratch(GL_LINES, 2);
 }
 
 void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -190,7 +190,7 @@ void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, 
     float* p = KGLState::scratchPositions;
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y1;
     p[4] = x1, p[5] = flip - y2, p[6] = x2, p[7] = flip - y2;
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
@@ -203,7 +203,7 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
     // A strip runs 1, 2, 4, 3 around the quad.
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
     p[4] = x4, p[5] = flip - y4, p[6] = x3, p[7] = flip - y3;
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 // --- blits -----------------------------------------------------------------
@@ -349,11 +349,11 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glBindTexture(own.target, static_cast<GLuint>(own.texture));
     applySampling(own);
     own.filterDirty = own.wrapDirty = false;
-    glEnable(GL_BLEND);
+    KGLState::setBlending(true);
     glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
     float rgba[4];
     modulateColor(rgba);
-    glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+    KGLState::setColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
@@ -378,14 +378,14 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, maskCoords);
 
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 
     glDisable(masking.target);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     gKGLProcs.activeTexture(GL_TEXTURE0_ARB);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
     glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
-    glColor4f(1, 1, 1, 1);
+    KGLState::setColor(1, 1, 1, 1);
 }
 
 void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
@@ -405,7 +405,7 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
             KGLState::scratchPositions[i * 2] = dst[i * 2];
             KGLState::scratchPositions[i * 2 + 1] = flip - dst[i * 2 + 1];
         }
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
         return;
     }
 
@@ -441,7 +441,7 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
                     KGLState::scratchPositions[v * 2] = x;
                     KGLState::scratchPositions[v * 2 + 1] = flip - y;
                 }
-                glDrawArrays(GL_TRIANGLES, 0, 3);
+                KGLState::drawScratch(GL_TRIANGLES, 3);
             }
         }
     }
