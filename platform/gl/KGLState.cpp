@@ -19,12 +19,30 @@ int8_t KGLState::blendEnabled = -1;
 float KGLState::color[4] = {1, 1, 1, 1};
 bool KGLState::colorSet = false;
 KBatch* KGLState::currentBatch = nullptr;
-float KGLState::scratchPositions[8] = {};
-float KGLState::scratchTexCoords[8] = {};
-float KGLState::scratchColors[16] = {};
+KGLState::ScratchVertex KGLState::scratch[4] = {};
 bool KGLState::colorArrayOn = false;
 float KGLState::flipHeight = 0;
 KGraphic* KGLState::targetStack[4] = {};
+
+namespace {
+constexpr GLsizei kScratchStride = sizeof(KGLState::ScratchVertex);
+
+void PointArraysAtScratch() {
+    glVertexPointer(2, GL_FLOAT, kScratchStride, &KGLState::scratch[0].x);
+    glTexCoordPointer(2, GL_FLOAT, kScratchStride, &KGLState::scratch[0].u);
+    glColorPointer(4, GL_FLOAT, kScratchStride, &KGLState::scratch[0].r);
+}
+}  // namespace
+
+void KGLState::pointTexCoordsAtScratch() { glTexCoordPointer(2, GL_FLOAT, kScratchStride, &scratch[0].u); }
+
+void KGLState::putPositions(const float* xy, int vertices) {
+    for (int i = 0; i < vertices; ++i) scratch[i].x = xy[i * 2], scratch[i].y = xy[i * 2 + 1];
+}
+
+void KGLState::putTexCoords(const float* uv, int vertices) {
+    for (int i = 0; i < vertices; ++i) scratch[i].u = uv[i * 2], scratch[i].v = uv[i * 2 + 1];
+}
 
 int32_t KGLState::targetDepth() {
     int32_t depth = 0;
@@ -44,9 +62,7 @@ void KGLState::unbindTexture() {
 void KGLState::useScratchQuad() {
     if (currentBatch == nullptr) return;
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
-    glColorPointer(4, GL_FLOAT, 0, scratchColors);
+    PointArraysAtScratch();
     setColorArray(true);
     currentBatch = nullptr;
 }
@@ -75,7 +91,7 @@ void KGLState::setColor(float r, float g, float b, float a) {
 
 void KGLState::drawScratch(unsigned mode, int vertices) {
     for (int i = 0; i < vertices; ++i)
-        for (int k = 0; k < 4; ++k) scratchColors[i * 4 + k] = color[k];
+        scratch[i].r = color[0], scratch[i].g = color[1], scratch[i].b = color[2], scratch[i].a = color[3];
     glDrawArrays(mode, 0, vertices);
 }
 
@@ -93,9 +109,7 @@ void KGLState::reset(KWindowGL* w) {
     glEnableClientState(GL_COLOR_ARRAY);
     colorArrayOn = true;
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
-    glColorPointer(4, GL_FLOAT, 0, scratchColors);
+    PointArraysAtScratch();
     currentBatch = nullptr;
     blendEnabled = -1;
     // The cache keeps showing the factors as not set, so the first picture
@@ -139,6 +153,6 @@ void KGLState::fillRect(float x1, float y1, float x2, float y2, float r, float g
     useScratchQuad();
     const float top = flipHeight - y1, bottom = flipHeight - y2;
     const float quad[8] = {x1, top, x2, top, x1, bottom, x2, bottom};
-    for (int i = 0; i < 8; ++i) scratchPositions[i] = quad[i];
+    putPositions(quad, 4);
     drawScratch(GL_TRIANGLE_STRIP, 4);
 }

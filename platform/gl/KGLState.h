@@ -27,9 +27,16 @@ struct KGLState {
     // The batch whose client arrays are bound; while null the arrays point
     // at the scratch quad that all immediate drawing uses.
     static KBatch* currentBatch;
-    static float scratchPositions[8];
-    static float scratchTexCoords[8];
-    static float scratchColors[16];
+    // Position, texture coordinate and colour of each vertex side by side,
+    // so that the driver copies one block per draw rather than three.
+    struct ScratchVertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    static ScratchVertex scratch[4];
+    static void putPositions(const float* xy, int vertices);
+    static void putTexCoords(const float* uv, int vertices);
+    // Points the texture coordinates of the client unit in use at the scratch quad.
+    static void pointTexCoordsAtScratch();
     static bool colorArrayOn;
 
     // The game height while drawing into the window, 0 into a render target.

@@ -153,11 +153,11 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     const float u1 = sx1 / du, u2 = sx2 / du, v1 = sy1 / dv, v2 = sy2 / dv;
     if (flipX) std::swap(x1, x2);
     if (flipY) std::swap(y1, y2);
-    float* t = KGLState::scratchTexCoords;
-    t[0] = u1, t[1] = v1, t[2] = u2, t[3] = v1, t[4] = u1, t[5] = v2, t[6] = u2, t[7] = v2;
-    float* p = KGLState::scratchPositions;
-    p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y1, p[4] = x1, p[5] = y2, p[6] = x2, p[7] = y2;
+    const float t[8] = {u1, v1, u2, v1, u1, v2, u2, v2};
+    float p[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
     if (gTransform.active) gTransform.apply(p, 4);
+    KGLState::putTexCoords(t, 4);
+    KGLState::putPositions(p, 4);
     KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
@@ -167,8 +167,9 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     if (a <= 0) return;
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x, p[1] = KGLState::flipHeight - y;
+    KGLState::putPositions(p, 1);
     KGLState::drawScratch(GL_POINTS, 1);
 }
 
@@ -177,8 +178,9 @@ void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
+    KGLState::putPositions(p, 2);
     KGLState::drawScratch(GL_LINES, 2);
 }
 
@@ -187,9 +189,10 @@ void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, 
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y1;
     p[4] = x1, p[5] = flip - y2, p[6] = x2, p[7] = flip - y2;
+    KGLState::putPositions(p, 4);
     KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
@@ -199,10 +202,11 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     // A strip runs 1, 2, 4, 3 around the quad.
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
     p[4] = x4, p[5] = flip - y4, p[6] = x3, p[7] = flip - y3;
+    KGLState::putPositions(p, 4);
     KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
@@ -322,16 +326,15 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     static float maskCoords[8];
     const float du = getTexCoordDivisorU(), dv = getTexCoordDivisorV();
     const float mu = m->getTexCoordDivisorU(), mv = m->getTexCoordDivisorV();
-    float* t = KGLState::scratchTexCoords;
-    t[0] = sx1 / du, t[1] = sy1 / dv, t[2] = sx2 / du, t[3] = sy1 / dv;
-    t[4] = sx1 / du, t[5] = sy2 / dv, t[6] = sx2 / du, t[7] = sy2 / dv;
+    const float t[8] = {sx1 / du, sy1 / dv, sx2 / du, sy1 / dv, sx1 / du, sy2 / dv, sx2 / du, sy2 / dv};
+    KGLState::putTexCoords(t, 4);
     maskCoords[0] = mx1 / mu, maskCoords[1] = my1 / mv, maskCoords[2] = mx2 / mu, maskCoords[3] = my1 / mv;
     maskCoords[4] = mx1 / mu, maskCoords[5] = my2 / mv, maskCoords[6] = mx2 / mu, maskCoords[7] = my2 / mv;
 
     if (flipX) std::swap(dx1, dx2);
     const float flip = KGLState::flipHeight;
     const float upper = flip - (flipY ? dy2 : dy1), lower = flip - (flipY ? dy1 : dy2);
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = dx1, p[1] = upper, p[2] = dx2, p[3] = upper, p[4] = dx1, p[5] = lower, p[6] = dx2, p[7] = lower;
 
     KGLState::useScratchQuad();
@@ -356,7 +359,7 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     KGLState::setColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
+    KGLState::pointTexCoordsAtScratch();
 
     // Unit 1 keeps the colour of unit 0 and multiplies its alpha by the
     // mask's.
@@ -378,13 +381,14 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, maskCoords);
 
+    KGLState::putPositions(p, 4);
     KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 
     glDisable(masking.target);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     gKGLProcs.activeTexture(GL_TEXTURE0_ARB);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
-    glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
+    KGLState::pointTexCoordsAtScratch();
     KGLState::setColor(1, 1, 1, 1);
 }
 
@@ -400,10 +404,10 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
         const float src[8] = {sx1, sy1, sx2, sy2, sx4, sy4, sx3, sy3};
         const float dst[8] = {dx1, dy1, dx2, dy2, dx4, dy4, dx3, dy3};
         for (int i = 0; i < 4; ++i) {
-            KGLState::scratchTexCoords[i * 2] = src[i * 2] / du;
-            KGLState::scratchTexCoords[i * 2 + 1] = src[i * 2 + 1] / dv;
-            KGLState::scratchPositions[i * 2] = dst[i * 2];
-            KGLState::scratchPositions[i * 2 + 1] = flip - dst[i * 2 + 1];
+            KGLState::scratch[i].u = src[i * 2] / du;
+            KGLState::scratch[i].v = src[i * 2 + 1] / dv;
+            KGLState::scratch[i].x = dst[i * 2];
+            KGLState::scratch[i].y = flip - dst[i * 2 + 1];
         }
         KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
         return;
@@ -436,10 +440,10 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
                     const Point at = clipped[s][k].p[v];
                     float x = 0, y = 0;
                     KQuadClipper::interpolateUV(determinants[s], source[s], at, destination[s], &x, &y);
-                    KGLState::scratchTexCoords[v * 2] = (at.x - piece.sx1 + piece.tx) / du;
-                    KGLState::scratchTexCoords[v * 2 + 1] = (at.y - piece.sy1 + piece.ty) / dv;
-                    KGLState::scratchPositions[v * 2] = x;
-                    KGLState::scratchPositions[v * 2 + 1] = flip - y;
+                    KGLState::scratch[v].u = (at.x - piece.sx1 + piece.tx) / du;
+                    KGLState::scratch[v].v = (at.y - piece.sy1 + piece.ty) / dv;
+                    KGLState::scratch[v].x = x;
+                    KGLState::scratch[v].y = flip - y;
                 }
                 KGLState::drawScratch(GL_TRIANGLES, 3);
             }
