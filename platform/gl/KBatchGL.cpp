@@ -137,23 +137,30 @@ void KBatchGL::endBatch() {
         glTexCoordPointer(2, GL_FLOAT, 0, TexCoords);
         glColorPointer(4, GL_FLOAT, 0, Colors);
         KGLState::currentBatch = this;
+        PositionSize = 0;
     }
     Picture->bindTileBlended(0, 1);
     KGLState::colorSet = true;
     // One colour for every vertex (a run of text, say) needs no colour array.
     KGLState::setColorArray(!UniformColor);
-    if (UniformColor) glColor4fv(FirstColor);
+    if (UniformColor) KGLState::setCurrentColor(FirstColor);
     if (PendingQuads > 0) {
-        glVertexPointer(2, GL_FLOAT, 0, Positions);
+        pointPositions(2);
         DrawQuads(PendingQuads);
         PendingQuads = 0;
     }
     if (PendingTriangles > 0) {
-        glVertexPointer(4, GL_FLOAT, 0, Positions);
+        pointPositions(4);
         glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
         PendingTriangles = 0;
     }
     Collecting = false;
+}
+
+void KBatchGL::pointPositions(int32_t size) {
+    if (PositionSize == size) return;
+    glVertexPointer(size, GL_FLOAT, 0, Positions);
+    PositionSize = size;
 }
 
 void KBatchGL::flush() {
@@ -389,7 +396,7 @@ void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
     static_cast<KGraphicGL*>(graphic)->bindTileBlended(0, 1);
     KGLState::colorSet = true;
     // Without a colour array the picture's colour is the current colour.
-    glColor4fv(KGLState::color);
+    KGLState::setCurrentColor(KGLState::color);
     glDrawArrays(GL_TRIANGLES, first, count);
     glDisableClientState(GL_NORMAL_ARRAY);
     KGLState::setColorArray(true);

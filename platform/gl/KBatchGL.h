@@ -68,6 +68,8 @@ private:
     // kind is pending or the arrays are full; false when the add is dropped.
     bool reserve(Kind kind, int32_t vertices);
     void flush();
+    // Points the vertex array at the positions as pairs or quadruples.
+    void pointPositions(int32_t size);
     void pictureColor(float opacity, float rgba[4]) const;
     // Follows whether every vertex of the flush has the same colour.
     void noteColor(int32_t vertex, const float rgba[4]);
@@ -91,4 +93,5 @@ private:
     int32_t PendingTriangles = 0;  // vertices
     float FirstColor[4] = {1, 1, 1, 1};  // of the pending vertices
     bool UniformColor = true;
+    int32_t PositionSize = 0;  // of the vertex pointer while this batch is current; 0 not set
 };

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstring>
+
 #include "platform/gl/KGLCaps.h"
 #include "platform/KGraphic.h"
 #include "platform/gl/KWindowGL.h"
@@ -18,6 +20,8 @@ int32_t KGLState::blendDestination = -1;
 int8_t KGLState::blendEnabled = -1;
 float KGLState::color[4] = {1, 1, 1, 1};
 bool KGLState::colorSet = false;
+float KGLState::currentColor[4] = {1, 1, 1, 1};
+bool KGLState::currentColorKnown = false;
 KBatch* KGLState::currentBatch = nullptr;
 KGLState::ScratchVertex KGLState::scratch[4] = {};
 bool KGLState::colorArrayOn = false;
@@ -78,15 +82,23 @@ void KGLState::setBlending(bool on) {
 
 void KGLState::setColorArray(bool on) {
     if (colorArrayOn == on) return;
-    if (on)
+    if (on) {
         glEnableClientState(GL_COLOR_ARRAY);
-    else
+        currentColorKnown = false;
+    } else
         glDisableClientState(GL_COLOR_ARRAY);
     colorArrayOn = on;
 }
 
 void KGLState::setColor(float r, float g, float b, float a) {
     color[0] = r, color[1] = g, color[2] = b, color[3] = a;
+}
+
+void KGLState::setCurrentColor(const float rgba[4]) {
+    if (currentColorKnown && std::memcmp(currentColor, rgba, sizeof currentColor) == 0) return;
+    std::memcpy(currentColor, rgba, sizeof currentColor);
+    currentColorKnown = true;
+    glColor4fv(currentColor);
 }
 
 void KGLState::drawScratch(unsigned mode, int vertices) {
@@ -108,6 +120,7 @@ void KGLState::reset(KWindowGL* w) {
     // Immediate drawing takes its colour from the scratch colour array.
     glEnableClientState(GL_COLOR_ARRAY);
     colorArrayOn = true;
+    currentColorKnown = false;
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     PointArraysAtScratch();
     currentBatch = nullptr;
@@ -137,6 +150,7 @@ void KGLState::endFrame() {
     colorSet = false;
     setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);
+    currentColorKnown = false;
 }
 
 void KGLState::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {

@@ -23,6 +23,11 @@ struct KGLState {
     // a slow path when the current colour changes between small draws.
     static float color[4];
     static bool colorSet;  // that colour may not be opaque white
+    // OpenGL's current colour, used by draws without a colour array. Draws
+    // with the array may leave it undefined, so it is forgotten while the
+    // array is on.
+    static float currentColor[4];
+    static bool currentColorKnown;
 
     // The batch whose client arrays are bound; while null the arrays point
     // at the scratch quad that all immediate drawing uses.
@@ -60,6 +65,7 @@ struct KGLState {
     static void setBlending(bool on);
     static void setColorArray(bool on);
     static void setColor(float r, float g, float b, float a);
+    static void setCurrentColor(const float rgba[4]);
     // Draws the first `vertices` points of the scratch quad, each in `color`.
     static void drawScratch(unsigned mode, int vertices);
 };
