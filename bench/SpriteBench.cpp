@@ -1,9 +1,9 @@
 // Sprite throughput: opens the game window and draws N alpha-blended,
 // rotated sprites per frame for F frames, without waiting for the vertical
-// blank: once through picture blits, once through a batch, and last through a
-// baseline of plain OpenGL (no engine code) that draws the same sprites with
-// one client-array draw per frame, the renderer's limit. Each path prints its
-// frame rate and its ratio to the baseline.
+// blank: through picture blits, through a batch, and through a baseline of
+// plain OpenGL (no engine code) that draws the same sprites with one
+// client-array draw per frame, the renderer's limit. The paths take turns in
+// rounds; each prints its frame rate and its ratio to the baseline.
 //
 //   sprite_bench [sprites=1000] [frames=300] [size=128] [picture file]
 //
@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,13 +32,21 @@ namespace {
 
 constexpr int kGameWidth = 1366, kGameHeight = 854;
 constexpr float kPi = 3.14159265358979f;
+constexpr int kRounds = 10;  // turns of the paths
 
 struct Sprite {
     float centreX, centreY, angle, spin, opacity;
 };
 
+// The baseline's own texture and client arrays.
+struct Plain {
+    GLuint texture = 0;
+    std::vector<float> positions, texCoords, colors;
+    std::vector<GLuint> indices;
+};
+
 // What every path shares: the window, the picture (as a picture and as its
-// pixels), the zoom and the sprites.
+// pixels), the zoom, the sprites, the engine's batch and the baseline's state.
 struct Bench {
     KWindowGL window;
     KGraphicGL picture;
@@ -45,7 +54,8 @@ struct Bench {
     int width = 0, height = 0;
     float zoom = 1;
     std::vector<Sprite> field;
-    int frames = 0;
+    KBatchGL batch;
+    Plain plain;
 
     float angleAt(const Sprite& s, int frame) const { return s.angle + s.spin * static_cast<float>(frame); }
     // The unzoomed top-left that puts the zoomed picture's centre on the sprite's.
@@ -97,26 +107,25 @@ bool LoadPixels(Bench& bench, const char* file) {
     return true;
 }
 
-// Runs one frame outside the timing (first uploads and state set-up), then
-// the timed frames; answers the frames per second.
+// A path draws and shows frames first .. first + count - 1 and answers the
+// seconds they took.
+using Path = double (*)(Bench&, int first, int count);
+
 template <typename DrawFrame, typename Flip>
-double Time(int frames, DrawFrame drawFrame, Flip flip) {
-    drawFrame(0);
-    flip();
+double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= frames; ++frame) {
+    for (int frame = first; frame < first + count; ++frame) {
         drawFrame(frame);
         flip();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return frames / seconds;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 template <typename DrawFrame>
-double TimeEngine(Bench& bench, DrawFrame drawFrame) {
+double TimeEngine(Bench& bench, int first, int count, DrawFrame drawFrame) {
     bench.window.setClearColor(0.1f, 0.1f, 0.1f, 1);
     return Time(
-        bench.frames,
+        first, count,
         [&](int frame) {
             bench.window.setViewTransform(0, 0, 0, 1, true);
             drawFrame(frame);
@@ -124,9 +133,9 @@ double TimeEngine(Bench& bench, DrawFrame drawFrame) {
         [&] { bench.window.flipBackBuffer(false); });
 }
 
-double RunBlits(Bench& bench) {
+double RunBlits(Bench& bench, int first, int count) {
     const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
-    return TimeEngine(bench, [&](int frame) {
+    return TimeEngine(bench, first, count, [&](int frame) {
         for (const Sprite& s : bench.field)
             bench.picture.blitRegionBlendedTransformedF(0, 0, w, h, bench.left(s), bench.top(s),
                                                         bench.angleAt(s, frame), bench.zoom, s.opacity, false, false,
@@ -134,26 +143,21 @@ double RunBlits(Bench& bench) {
     });
 }
 
-double RunBatch(Bench& bench) {
+double RunBatch(Bench& bench, int first, int count) {
     const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
-    KBatchGL batch;
-    batch.allocateQuads(6000);  // the size the graphics engine uses
-    return TimeEngine(bench, [&](int frame) {
-        batch.beginBatch(&bench.picture);
+    return TimeEngine(bench, first, count, [&](int frame) {
+        bench.batch.beginBatch(&bench.picture);
         for (const Sprite& s : bench.field)
-            batch.addRegionTransformed(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame), bench.zoom,
-                                       s.opacity, false, false, 0, 0);
-        batch.endBatch();
+            bench.batch.addRegionTransformed(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame),
+                                             bench.zoom, s.opacity, false, false, 0, 0);
+        bench.batch.endBatch();
     });
 }
 
-// Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
-// draw per frame. It leaves the context in a state the engine does not know,
-// so it runs last.
-double RunBaseline(Bench& bench) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+void PreparePlain(Bench& bench) {
+    Plain& plain = bench.plain;
+    glGenTextures(1, &plain.texture);
+    glBindTexture(GL_TEXTURE_2D, plain.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -161,49 +165,57 @@ double RunBaseline(Bench& bench) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bench.width, bench.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  bench.pixels.data());
+    const size_t count = bench.field.size();
+    plain.positions.resize(count * 8);
+    plain.colors.resize(count * 16);
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (size_t i = 0; i < count; ++i) {
+        const GLuint first = static_cast<GLuint>(i * 4);
+        for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) plain.indices.push_back(first + corner);
+        plain.texCoords.insert(plain.texCoords.end(), uv, uv + 8);
+    }
+}
 
-    glViewport(0, 0, kGameWidth, kGameHeight);
-    glDisable(GL_SCISSOR_TEST);
+// Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
+// draw per frame. The engine's state is saved around it and put back after.
+double RunBaseline(Bench& bench, int first, int count) {
+    Plain& plain = bench.plain;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
     glLoadIdentity();
     glOrtho(0, kGameWidth, kGameHeight, 0, -1, 1);  // y down, like the game
     glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glLoadIdentity();
+    glViewport(0, 0, kGameWidth, kGameHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, plain.texture);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.1f, 0.1f, 0.1f, 1);
-
-    const size_t count = bench.field.size();
-    std::vector<float> positions(count * 8), texCoords(count * 8), colors(count * 16);
-    std::vector<GLuint> indices(count * 6);
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    for (size_t i = 0; i < count; ++i) {
-        const GLuint first = static_cast<GLuint>(i * 4);
-        const GLuint quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
-        std::memcpy(&indices[i * 6], quad, sizeof quad);
-        std::memcpy(&texCoords[i * 8], uv, sizeof uv);
-    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, positions.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-    glColorPointer(4, GL_FLOAT, 0, colors.data());
+    glVertexPointer(2, GL_FLOAT, 0, plain.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, plain.texCoords.data());
+    glColorPointer(4, GL_FLOAT, 0, plain.colors.data());
 
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
-    const double fps = Time(
-        bench.frames,
+    const double seconds = Time(
+        first, count,
         [&](int frame) {
             glClear(GL_COLOR_BUFFER_BIT);
-            for (size_t i = 0; i < count; ++i) {
+            for (size_t i = 0; i < bench.field.size(); ++i) {
                 const Sprite& s = bench.field[i];
                 float sine = 0, cosine = 1;
                 sincosf(bench.angleAt(s, frame) * kPi / 180, &sine, &cosine);
-                float* p = &positions[i * 8];
-                float* c = &colors[i * 16];
+                float* p = &plain.positions[i * 8];
+                float* c = &plain.colors[i * 16];
                 for (int k = 0; k < 4; ++k) {
                     const float x = corners[k][0] * halfW, y = corners[k][1] * halfH;
                     p[k * 2] = s.centreX + x * cosine + y * sine;  // counter-clockwise on screen
@@ -212,11 +224,18 @@ double RunBaseline(Bench& bench) {
                     c[k * 4 + 3] = s.opacity;
                 }
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(plain.indices.size()), GL_UNSIGNED_INT,
+                           plain.indices.data());
         },
         [&] { SDL_GL_SwapWindow(window); });
-    glDeleteTextures(1, &texture);
-    return fps;
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    return seconds;
 }
 
 }  // namespace
@@ -251,21 +270,33 @@ int main(int argc, char** argv) {
     }
     bench.picture.setLinearFiltering(true);
     bench.zoom = static_cast<float>(size) / static_cast<float>(bench.width);
-    bench.frames = frames;
     bench.field = MakeSprites(sprites, static_cast<float>(size));
+    bench.batch.allocateQuads(6000);  // the size the graphics engine uses
+    PreparePlain(bench);
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
 
-    struct Path {
+    struct Entry {
         const char* name;
-        double (*run)(Bench&);
-        double fps = 0;
+        Path run;
+        double seconds = 0;
     };
-    Path paths[] = {{"blits", RunBlits}, {"batch", RunBatch}, {"baseline", RunBaseline}};
-    for (Path& path : paths) path.fps = path.run(bench);
-    const double baseline = paths[std::size(paths) - 1].fps;
-    for (const Path& path : paths)
-        std::printf("%-8s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, path.fps, 1000.0 / path.fps,
-                    path.fps / baseline);
+    // The baseline last: every ratio is to it.
+    Entry paths[] = {{"blits", RunBlits}, {"batch", RunBatch}, {"baseline", RunBaseline}};
+    // One frame each outside the timing (first uploads and state set-up);
+    // then the paths take turns, so that a change in the machine's load
+    // falls on all of them alike.
+    for (Entry& path : paths) path.run(bench, 0, 1);
+    const int rounds = std::min(frames, kRounds);
+    for (int round = 0; round < rounds; ++round) {
+        const int first = 1 + frames * round / rounds, next = 1 + frames * (round + 1) / rounds;
+        for (Entry& path : paths) path.seconds += path.run(bench, first, next - first);
+    }
+    const double baseline = frames / paths[std::size(paths) - 1].seconds;
+    for (const Entry& path : paths) {
+        const double fps = frames / path.seconds;
+        std::printf("%-8s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, fps, 1000.0 / fps,
+                    fps / baseline);
+    }
     return 0;
 }
