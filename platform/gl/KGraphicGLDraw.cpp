@@ -33,8 +33,10 @@ struct QuadTransform {
         const double radians = angleDegrees * 3.14159265358979323846 / 180.0;
         active = true;
         x = tx, y = ty;
-        cosine = static_cast<float>(std::cos(radians));
-        sine = static_cast<float>(std::sin(radians));
+        double sineD = 0, cosineD = 1;
+        sincos(radians, &sineD, &cosineD);
+        cosine = static_cast<float>(cosineD);
+        sine = static_cast<float>(sineD);
         scaleX = zoomX, scaleY = zoomY;
     }
     void apply(float* positions, int vertices) const {
