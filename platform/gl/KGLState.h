@@ -33,7 +33,7 @@ struct KGLState {
     // at the scratch quad that all immediate drawing uses.
     static KBatch* currentBatch;
     // Position, texture coordinate and colour of each vertex side by side,
-    // so that the driver copies one block per draw rather than three.
+    // so that the driver takes one block of client memory per draw, not three.
     struct ScratchVertex {
         float x, y, u, v, r, g, b, a;
     };
@@ -42,7 +42,7 @@ struct KGLState {
     static void putTexCoords(const float* uv, int vertices);
     // Points the texture coordinates of the client unit in use at the scratch quad.
     static void pointTexCoordsAtScratch();
-    static bool colorArrayOn;
+    static bool colorArrayOn;  // on while the scratch quad is in use
 
     // The game height while drawing into the window, 0 into a render target.
     static float flipHeight;
