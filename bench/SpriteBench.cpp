@@ -1,30 +1,69 @@
 // Sprite throughput: opens the game window and draws N alpha-blended,
-// rotated copies of a picture per frame for F frames, once through picture
-// blits and once through a batch, without waiting for the vertical blank.
+// rotated sprites per frame for F frames, without waiting for the vertical
+// blank: through picture blits, through a batch, and through a baseline of
+// plain OpenGL (no engine code) that draws the same sprites with one
+// client-array draw per frame, the renderer's limit. The paths take turns in
+// rounds; each prints its frame rate and its ratio to the baseline.
 //
-//   sprite_bench [sprites=1000] [frames=300] [picture file]
+//   sprite_bench [sprites=1000] [frames=300] [size=128] [picture file]
 //
-// Without a picture file a 128 x 128 RGBA picture is generated.
+// The picture is drawn zoomed to `size` pixels wide. Without a picture file a
+// 128 x 128 RGBA picture is generated.
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
-#include "platform/gl/KBatchGL.h"
 #include "platform/KDuvo.h"
+#include "platform/gl/KBatchGL.h"
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
+#include "platform/image/KImage.h"
 
 namespace {
 
 constexpr int kGameWidth = 1366, kGameHeight = 854;
+constexpr float kPi = 3.14159265358979f;
+constexpr int kRounds = 10;  // turns of the paths
 
 struct Sprite {
-    float x, y, angle, spin, opacity;
+    float centreX, centreY, angle, spin, opacity;
 };
 
-std::vector<Sprite> MakeSprites(int count, float width, float height) {
+// The baseline's own texture and client arrays.
+struct Plain {
+    GLuint texture = 0;
+    std::vector<float> positions, texCoords, colors;
+    std::vector<GLuint> indices;
+};
+
+// What every path shares: the window, the picture (as a picture and as its
+// pixels), the zoom, the sprites, the engine's batch and the baseline's state.
+struct Bench {
+    KWindowGL window;
+    KGraphicGL picture;
+    std::vector<uint32_t> pixels;  // red, green, blue, alpha bytes
+    int width = 0, height = 0;
+    float zoom = 1;
+    std::vector<Sprite> field;
+    KBatchGL batch;
+    Plain plain;
+
+    float angleAt(const Sprite& s, int frame) const { return s.angle + s.spin * static_cast<float>(frame); }
+    // The unzoomed top-left that puts the zoomed picture's centre on the sprite's.
+    float left(const Sprite& s) const { return s.centreX - static_cast<float>(width) / 2; }
+    float top(const Sprite& s) const { return s.centreY - static_cast<float>(height) / 2; }
+};
+
+std::vector<Sprite> MakeSprites(int count, float size) {
     std::vector<Sprite> sprites(static_cast<size_t>(count));
     uint32_t seed = 12345;
     auto next = [&seed](float range) {
@@ -32,8 +71,8 @@ std::vector<Sprite> MakeSprites(int count, float width, float height) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
     };
     for (Sprite& s : sprites) {
-        s.x = next(kGameWidth - width);
-        s.y = next(kGameHeight - height);
+        s.centreX = size / 2 + next(kGameWidth - size);
+        s.centreY = size / 2 + next(kGameHeight - size);
         s.angle = next(360);
         s.spin = next(4) - 2;
         s.opacity = 0.5f + next(0.5f);
@@ -41,35 +80,162 @@ std::vector<Sprite> MakeSprites(int count, float width, float height) {
     return sprites;
 }
 
-bool MakeDefaultPicture(KGraphicGL& picture) {
+void MakeDefaultPixels(Bench& bench) {
     const int size = 128;
-    std::vector<uint32_t> pixels(size * size);
+    bench.width = bench.height = size;
+    bench.pixels.resize(size * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = x - 63.5f, dy = y - 63.5f;
             const float d = std::sqrt(dx * dx + dy * dy) / 64.0f;
             const uint32_t alpha = d >= 1 ? 0 : static_cast<uint32_t>((1 - d) * 255);
-            pixels[y * size + x] = uint32_t(x * 2) | uint32_t(y * 2) << 8 | 0xC0u << 16 | alpha << 24;
+            bench.pixels[y * size + x] = uint32_t(x * 2) | uint32_t(y * 2) << 8 | 0xC0u << 16 | alpha << 24;
         }
-    return picture.makePictureFromArray(pixels.data(), size, size, true, true, false, nullptr);
+}
+
+bool LoadPixels(Bench& bench, const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    KImage image;
+    if (bytes.empty() || !KImage::decodeFromMemory(KImage::getFormatFromName(file),
+                                                   reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                   static_cast<uint32_t>(bytes.size()), &image))
+        return false;
+    bench.width = image.width;
+    bench.height = image.height;
+    bench.pixels.assign(image.pixels, image.pixels + size_t(image.width) * image.height);
+    return true;
+}
+
+// A path draws and shows frames first .. first + count - 1 and answers the
+// seconds they took.
+using Path = double (*)(Bench&, int first, int count);
+
+template <typename DrawFrame, typename Flip>
+double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = first; frame < first + count; ++frame) {
+        drawFrame(frame);
+        flip();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 template <typename DrawFrame>
-void Run(const char* name, KWindowGL& window, int frames, DrawFrame drawFrame) {
-    window.setClearColor(0.1f, 0.1f, 0.1f, 1);
-    // One frame outside the timing: first uploads and state set-up.
-    window.setViewTransform(0, 0, 0, 1, true);
-    drawFrame(0);
-    window.flipBackBuffer(false);
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= frames; ++frame) {
-        window.setViewTransform(0, 0, 0, 1, true);
-        drawFrame(frame);
-        window.flipBackBuffer(false);
+double TimeEngine(Bench& bench, int first, int count, DrawFrame drawFrame) {
+    bench.window.setClearColor(0.1f, 0.1f, 0.1f, 1);
+    return Time(
+        first, count,
+        [&](int frame) {
+            bench.window.setViewTransform(0, 0, 0, 1, true);
+            drawFrame(frame);
+        },
+        [&] { bench.window.flipBackBuffer(false); });
+}
+
+double RunBlits(Bench& bench, int first, int count) {
+    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
+    return TimeEngine(bench, first, count, [&](int frame) {
+        for (const Sprite& s : bench.field)
+            bench.picture.blitRegionBlendedTransformedF(0, 0, w, h, bench.left(s), bench.top(s),
+                                                        bench.angleAt(s, frame), bench.zoom, s.opacity, false, false,
+                                                        0, 0);
+    });
+}
+
+double RunBatch(Bench& bench, int first, int count) {
+    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
+    return TimeEngine(bench, first, count, [&](int frame) {
+        bench.batch.beginBatch(&bench.picture);
+        for (const Sprite& s : bench.field)
+            bench.batch.addRegionTransformed(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame),
+                                             bench.zoom, s.opacity, false, false, 0, 0);
+        bench.batch.endBatch();
+    });
+}
+
+void PreparePlain(Bench& bench) {
+    Plain& plain = bench.plain;
+    glGenTextures(1, &plain.texture);
+    glBindTexture(GL_TEXTURE_2D, plain.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bench.width, bench.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bench.pixels.data());
+    const size_t count = bench.field.size();
+    plain.positions.resize(count * 8);
+    plain.colors.resize(count * 16);
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (size_t i = 0; i < count; ++i) {
+        const GLuint first = static_cast<GLuint>(i * 4);
+        for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) plain.indices.push_back(first + corner);
+        plain.texCoords.insert(plain.texCoords.end(), uv, uv + 8);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-6s frames %d  seconds %.3f  fps %.1f  ms/frame %.3f\n", name, frames, seconds, frames / seconds,
-                seconds * 1000.0 / frames);
+}
+
+// Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
+// draw per frame. The engine's state is saved around it and put back after.
+double RunBaseline(Bench& bench, int first, int count) {
+    Plain& plain = bench.plain;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, kGameWidth, kGameHeight, 0, -1, 1);  // y down, like the game
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, kGameWidth, kGameHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, plain.texture);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0.1f, 0.1f, 0.1f, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, plain.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, plain.texCoords.data());
+    glColorPointer(4, GL_FLOAT, 0, plain.colors.data());
+
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const double seconds = Time(
+        first, count,
+        [&](int frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (size_t i = 0; i < bench.field.size(); ++i) {
+                const Sprite& s = bench.field[i];
+                float sine = 0, cosine = 1;
+                sincosf(bench.angleAt(s, frame) * kPi / 180, &sine, &cosine);
+                float* p = &plain.positions[i * 8];
+                float* c = &plain.colors[i * 16];
+                for (int k = 0; k < 4; ++k) {
+                    const float x = corners[k][0] * halfW, y = corners[k][1] * halfH;
+                    p[k * 2] = s.centreX + x * cosine + y * sine;  // counter-clockwise on screen
+                    p[k * 2 + 1] = s.centreY - x * sine + y * cosine;
+                    c[k * 4] = c[k * 4 + 1] = c[k * 4 + 2] = 1;
+                    c[k * 4 + 3] = s.opacity;
+                }
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(plain.indices.size()), GL_UNSIGNED_INT,
+                           plain.indices.data());
+        },
+        [&] { SDL_GL_SwapWindow(window); });
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    return seconds;
 }
 
 }  // namespace
@@ -77,46 +243,60 @@ void Run(const char* name, KWindowGL& window, int frames, DrawFrame drawFrame) {
 int main(int argc, char** argv) {
     const int sprites = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
-    const char* file = argc > 3 ? argv[3] : nullptr;
-    if (sprites <= 0 || frames <= 0) {
-        std::fprintf(stderr, "usage: %s [sprites=1000] [frames=300] [picture file]\n", argv[0]);
+    const int size = argc > 3 ? std::atoi(argv[3]) : 128;
+    const char* file = argc > 4 ? argv[4] : nullptr;
+    if (sprites <= 0 || frames <= 0 || size <= 0) {
+        std::fprintf(stderr, "usage: %s [sprites=1000] [frames=300] [size=128] [picture file]\n", argv[0]);
         return 2;
     }
 
     KDuvo::rendererKind = K_RENDERER_OPENGL;
-    KWindowGL window;
-    if (!window.openGameWindow(kGameWidth, kGameHeight, -1, true, "Sprite benchmark", 0)) {
+    Bench bench;
+    if (!bench.window.openGameWindow(kGameWidth, kGameHeight, -1, true, "Sprite benchmark", 0)) {
         std::fprintf(stderr, "cannot open a %dx%d window (no display? run under xvfb-run)\n", kGameWidth,
                      kGameHeight);
         return 1;
     }
-    window.setMaxFrameRate(-1);  // swap interval 0, no pacing
+    bench.window.setMaxFrameRate(-1);  // swap interval 0, no pacing
 
-    KGraphicGL picture;
-    const bool loaded = file ? picture.loadPicture(file, true, true, false, 0, nullptr) : MakeDefaultPicture(picture);
-    if (!loaded) {
-        std::fprintf(stderr, "cannot load the picture '%s'\n", file ? file : "(generated)");
+    if (file != nullptr ? !LoadPixels(bench, file) : (MakeDefaultPixels(bench), false)) {
+        std::fprintf(stderr, "cannot load the picture '%s'\n", file);
         return 1;
     }
-    picture.setLinearFiltering(true);
-    const float w = picture.getWidth(), h = picture.getHeight();
-    const std::vector<Sprite> field = MakeSprites(sprites, w, h);
-    std::printf("%d sprites of %.0fx%.0f at %dx%d, %d frames\n", sprites, w, h, kGameWidth, kGameHeight, frames);
+    if (!bench.picture.makePictureFromArray(bench.pixels.data(), bench.width, bench.height, true, true, false,
+                                            nullptr)) {
+        std::fprintf(stderr, "cannot upload the picture\n");
+        return 1;
+    }
+    bench.picture.setLinearFiltering(true);
+    bench.zoom = static_cast<float>(size) / static_cast<float>(bench.width);
+    bench.field = MakeSprites(sprites, static_cast<float>(size));
+    bench.batch.allocateQuads(6000);  // the size the graphics engine uses
+    PreparePlain(bench);
+    std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
+                bench.height, kGameWidth, kGameHeight, frames);
 
-    Run("blits", window, frames, [&](int frame) {
-        for (const Sprite& s : field)
-            picture.blitRegionBlendedTransformedF(0, 0, w, h, s.x, s.y, s.angle + s.spin * frame, 1, s.opacity, false,
-                                                  false, 0, 0);
-    });
-
-    KBatchGL batch;
-    batch.allocateQuads(6000);  // the size the graphics engine uses
-    Run("batch", window, frames, [&](int frame) {
-        batch.beginBatch(&picture);
-        for (const Sprite& s : field)
-            batch.addRegionTransformed(0, 0, w, h, s.x, s.y, s.angle + s.spin * frame, 1, s.opacity, false, false,
-                                       0, 0);
-        batch.endBatch();
-    });
+    struct Entry {
+        const char* name;
+        Path run;
+        double seconds = 0;
+    };
+    // The baseline last: every ratio is to it.
+    Entry paths[] = {{"blits", RunBlits}, {"batch", RunBatch}, {"baseline", RunBaseline}};
+    // One frame each outside the timing (first uploads and state set-up);
+    // then the paths take turns, so that a change in the machine's load
+    // falls on all of them alike.
+    for (Entry& path : paths) path.run(bench, 0, 1);
+    const int rounds = std::min(frames, kRounds);
+    for (int round = 0; round < rounds; ++round) {
+        const int first = 1 + frames * round / rounds, next = 1 + frames * (round + 1) / rounds;
+        for (Entry& path : paths) path.seconds += path.run(bench, first, next - first);
+    }
+    const double baseline = frames / paths[std::size(paths) - 1].seconds;
+    for (const Entry& path : paths) {
+        const double fps = frames / path.seconds;
+        std::printf("%-8s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, fps, 1000.0 / fps,
+                    fps / baseline);
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/gl/KGLCaps.h"
 #include "platform/gl/KGLState.h"
@@ -18,6 +19,38 @@ constexpr int32_t kQuadVertices = 4;
 constexpr int32_t kTriangleVertices = 3;
 constexpr int32_t kStaticFloats = 8;
 constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kQuadIndices = 6;
+constexpr int32_t kMaxShortIndexVertices = 65536;
+
+// Quads are drawn as indexed triangles (0, 1, 2) and (0, 2, 3), one index
+// array shared by every batch; 16-bit while the vertices fit.
+std::vector<uint16_t> gShortQuadIndices;
+std::vector<uint32_t> gQuadIndices;
+
+template <typename Index>
+void GrowQuadIndices(std::vector<Index>& indices, int32_t quads) {
+    for (int32_t q = static_cast<int32_t>(indices.size()) / kQuadIndices; q < quads; ++q) {
+        const Index first = static_cast<Index>(q * kQuadVertices);
+        for (Index corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<Index>(first + corner));
+    }
+}
+
+// Made ready when a batch is allocated, so that drawing never allocates.
+void ReserveQuadIndices(int32_t vertices) {
+    const int32_t quads = vertices / kQuadVertices;
+    if (vertices <= kMaxShortIndexVertices)
+        GrowQuadIndices(gShortQuadIndices, quads);
+    else
+        GrowQuadIndices(gQuadIndices, quads);
+}
+
+void DrawQuads(int32_t vertices) {
+    const GLsizei count = static_cast<GLsizei>(vertices / kQuadVertices * kQuadIndices);
+    if (vertices <= kMaxShortIndexVertices)
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, gShortQuadIndices.data());
+    else
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, gQuadIndices.data());
+}
 }  // namespace
 
 KList<KBatchGL>& KBatchGL::list() {
@@ -59,6 +92,7 @@ bool KBatchGL::allocateVertices(int count, int kind) {
         Positions = new float[vertices * 4]();
         TexCoords = new float[vertices * 2]();
         Colors = new float[vertices * 4]();
+        ReserveQuadIndices(Capacity);
     }
     return true;
 }
@@ -100,24 +134,33 @@ void KBatchGL::endBatch() {
     if (!Collecting || (PendingQuads == 0 && PendingTriangles == 0)) return;
     if (KGLState::currentBatch != this) {
         if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-        glEnableClientState(GL_COLOR_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, TexCoords);
         glColorPointer(4, GL_FLOAT, 0, Colors);
         KGLState::currentBatch = this;
+        PositionSize = 0;
     }
     Picture->bindTileBlended(0, 1);
     KGLState::colorSet = true;
+    // One colour for every vertex (a run of text, say) needs no colour array.
+    KGLState::setColorArray(!UniformColor);
+    if (UniformColor) KGLState::setCurrentColor(FirstColor);
     if (PendingQuads > 0) {
-        glVertexPointer(2, GL_FLOAT, 0, Positions);
-        glDrawArrays(GL_QUADS, 0, PendingQuads);
+        pointPositions(2);
+        DrawQuads(PendingQuads);
         PendingQuads = 0;
     }
     if (PendingTriangles > 0) {
-        glVertexPointer(4, GL_FLOAT, 0, Positions);
+        pointPositions(4);
         glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
         PendingTriangles = 0;
     }
     Collecting = false;
+}
+
+void KBatchGL::pointPositions(int32_t size) {
+    if (PositionSize == size) return;
+    glVertexPointer(size, GL_FLOAT, 0, Positions);
+    PositionSize = size;
 }
 
 void KBatchGL::flush() {
@@ -142,8 +185,18 @@ void KBatchGL::pictureColor(float opacity, float rgba[4]) const {
     rgba[3] *= opacity;
 }
 
+void KBatchGL::noteColor(int32_t vertex, const float rgba[4]) {
+    if (vertex == 0) {
+        std::memcpy(FirstColor, rgba, sizeof FirstColor);
+        UniformColor = true;
+    } else if (UniformColor && std::memcmp(FirstColor, rgba, sizeof FirstColor) != 0) {
+        UniformColor = false;
+    }
+}
+
 void KBatchGL::putQuadVertex(float x, float y, float u, float v, const float rgba[4]) {
     const int32_t i = PendingQuads++;
+    noteColor(i, rgba);
     Positions[i * 2] = x;
     Positions[i * 2 + 1] = KGLState::flipHeight - y;
     TexCoords[i * 2] = u;
@@ -166,6 +219,7 @@ void KBatchGL::putTriangleVertex(float su, float sv, float x, float y, float z, 
     c[1] = g;
     c[2] = b;
     c[3] = a;
+    noteColor(i, c);
 }
 
 void KBatchGL::addColoredTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g,
@@ -198,8 +252,8 @@ void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, float le
     float x[4] = {left, right, right, left};
     float y[4] = {top, top, bottom, bottom};
     if (angle != 0) {
-        const float radians = angle * kPi / 180.0f;
-        const float c = std::cos(radians), s = std::sin(radians);
+        float s = 0, c = 1;
+        sincosf(angle * kPi / 180.0f, &s, &c);
         const float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
         for (int i = 0; i < 4; ++i) {
             // y points down on screen, so a counter-clockwise turn lifts +x.
@@ -338,11 +392,13 @@ void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
     glNormalPointer(GL_FLOAT, stride, at(3));
     glTexCoordPointer(2, GL_FLOAT, stride, at(6));
     glEnableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    KGLState::setColorArray(false);
     static_cast<KGraphicGL*>(graphic)->bindTileBlended(0, 1);
     KGLState::colorSet = true;
+    // Without a colour array the picture's colour is the current colour.
+    KGLState::setCurrentColor(KGLState::color);
     glDrawArrays(GL_TRIANGLES, first, count);
     glDisableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
+    KGLState::setColorArray(true);
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
 }

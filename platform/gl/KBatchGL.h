@@ -68,7 +68,11 @@ private:
     // kind is pending or the arrays are full; false when the add is dropped.
     bool reserve(Kind kind, int32_t vertices);
     void flush();
+    // Points the vertex array at the positions as pairs or quadruples.
+    void pointPositions(int32_t size);
     void pictureColor(float opacity, float rgba[4]) const;
+    // Follows whether every vertex of the flush has the same colour.
+    void noteColor(int32_t vertex, const float rgba[4]);
     void putQuadVertex(float x, float y, float u, float v, const float rgba[4]);
     void putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
                            float a);
@@ -87,4 +91,7 @@ private:
     float DivisorU = 1, DivisorV = 1;
     int32_t PendingQuads = 0;      // vertices
     int32_t PendingTriangles = 0;  // vertices
+    float FirstColor[4] = {1, 1, 1, 1};  // of the pending vertices
+    bool UniformColor = true;
+    int32_t PositionSize = 0;  // of the vertex pointer while this batch is current; 0 not set
 };

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstring>
+
 #include "platform/gl/KGLCaps.h"
 #include "platform/KGraphic.h"
 #include "platform/gl/KWindowGL.h"
@@ -15,12 +17,36 @@ float KGLState::divisorU = 1;
 float KGLState::divisorV = 1;
 int32_t KGLState::blendSource = -1;
 int32_t KGLState::blendDestination = -1;
+int8_t KGLState::blendEnabled = -1;
+float KGLState::color[4] = {1, 1, 1, 1};
 bool KGLState::colorSet = false;
+float KGLState::currentColor[4] = {1, 1, 1, 1};
+bool KGLState::currentColorKnown = false;
 KBatch* KGLState::currentBatch = nullptr;
-float KGLState::scratchPositions[8] = {};
-float KGLState::scratchTexCoords[8] = {};
+KGLState::ScratchVertex KGLState::scratch[4] = {};
+bool KGLState::colorArrayOn = false;
 float KGLState::flipHeight = 0;
 KGraphic* KGLState::targetStack[4] = {};
+
+namespace {
+constexpr GLsizei kScratchStride = sizeof(KGLState::ScratchVertex);
+
+void PointArraysAtScratch() {
+    glVertexPointer(2, GL_FLOAT, kScratchStride, &KGLState::scratch[0].x);
+    glTexCoordPointer(2, GL_FLOAT, kScratchStride, &KGLState::scratch[0].u);
+    glColorPointer(4, GL_FLOAT, kScratchStride, &KGLState::scratch[0].r);
+}
+}  // namespace
+
+void KGLState::pointTexCoordsAtScratch() { glTexCoordPointer(2, GL_FLOAT, kScratchStride, &scratch[0].u); }
+
+void KGLState::putPositions(const float* xy, int vertices) {
+    for (int i = 0; i < vertices; ++i) scratch[i].x = xy[i * 2], scratch[i].y = xy[i * 2 + 1];
+}
+
+void KGLState::putTexCoords(const float* uv, int vertices) {
+    for (int i = 0; i < vertices; ++i) scratch[i].u = uv[i * 2], scratch[i].v = uv[i * 2 + 1];
+}
 
 int32_t KGLState::targetDepth() {
     int32_t depth = 0;
@@ -39,12 +65,46 @@ void KGLState::unbindTexture() {
 
 void KGLState::useScratchQuad() {
     if (currentBatch == nullptr) return;
-    // The batch's colour array would otherwise colour the scratch quad.
-    glDisableClientState(GL_COLOR_ARRAY);
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
+    PointArraysAtScratch();
+    setColorArray(true);
     currentBatch = nullptr;
+}
+
+void KGLState::setBlending(bool on) {
+    if (blendEnabled == static_cast<int8_t>(on)) return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendEnabled = static_cast<int8_t>(on);
+}
+
+void KGLState::setColorArray(bool on) {
+    if (colorArrayOn == on) return;
+    if (on) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        currentColorKnown = false;
+    } else
+        glDisableClientState(GL_COLOR_ARRAY);
+    colorArrayOn = on;
+}
+
+void KGLState::setColor(float r, float g, float b, float a) {
+    color[0] = r, color[1] = g, color[2] = b, color[3] = a;
+}
+
+void KGLState::setCurrentColor(const float rgba[4]) {
+    if (currentColorKnown && std::memcmp(currentColor, rgba, sizeof currentColor) == 0) return;
+    std::memcpy(currentColor, rgba, sizeof currentColor);
+    currentColorKnown = true;
+    glColor4fv(currentColor);
+}
+
+void KGLState::drawScratch(unsigned mode, int vertices) {
+    for (int i = 0; i < vertices; ++i)
+        scratch[i].r = color[0], scratch[i].g = color[1], scratch[i].b = color[2], scratch[i].a = color[3];
+    glDrawArrays(mode, 0, vertices);
 }
 
 void KGLState::reset(KWindowGL* w) {
@@ -57,15 +117,19 @@ void KGLState::reset(KWindowGL* w) {
     unbindTexture();
     glShadeModel(GL_SMOOTH);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    // Immediate drawing takes its colour from the scratch colour array.
+    glEnableClientState(GL_COLOR_ARRAY);
+    colorArrayOn = true;
+    currentColorKnown = false;
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(2, GL_FLOAT, 0, scratchPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, scratchTexCoords);
+    PointArraysAtScratch();
     currentBatch = nullptr;
+    blendEnabled = -1;
     // The cache keeps showing the factors as not set, so the first picture
     // drawn sets its own.
     blendSource = blendDestination = -1;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);
 }
 
@@ -84,23 +148,25 @@ void KGLState::endFrame() {
     unbindTexture();
     blendSource = blendDestination = -1;
     colorSet = false;
+    setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);
+    currentColorKnown = false;
 }
 
 void KGLState::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     if (a <= 0) return;
     unbindTexture();
-    glEnable(GL_BLEND);
+    setBlending(true);
     if (blendSource != GL_SRC_ALPHA || blendDestination != GL_ONE_MINUS_SRC_ALPHA) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         blendSource = GL_SRC_ALPHA;
         blendDestination = GL_ONE_MINUS_SRC_ALPHA;
     }
-    glColor4f(r, g, b, a);
+    setColor(r, g, b, a);
     colorSet = true;
     useScratchQuad();
     const float top = flipHeight - y1, bottom = flipHeight - y2;
     const float quad[8] = {x1, top, x2, top, x1, bottom, x2, bottom};
-    for (int i = 0; i < 8; ++i) scratchPositions[i] = quad[i];
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    putPositions(quad, 4);
+    drawScratch(GL_TRIANGLE_STRIP, 4);
 }

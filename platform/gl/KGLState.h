@@ -17,13 +17,32 @@ struct KGLState {
     static int32_t enabledTarget;  // -1 none; GL_TEXTURE_2D or the rectangle target
     static float divisorU, divisorV;
     static int32_t blendSource, blendDestination;  // -1 not set yet
-    static bool colorSet;  // the current colour may not be opaque white
+    static int8_t blendEnabled;  // -1 unknown
+    // The colour of immediate drawing. It travels per vertex in the scratch
+    // colour array, never as the current colour: the software renderer takes
+    // a slow path when the current colour changes between small draws.
+    static float color[4];
+    static bool colorSet;  // that colour may not be opaque white
+    // OpenGL's current colour, used by draws without a colour array. Draws
+    // with the array may leave it undefined, so it is forgotten while the
+    // array is on.
+    static float currentColor[4];
+    static bool currentColorKnown;
 
     // The batch whose client arrays are bound; while null the arrays point
     // at the scratch quad that all immediate drawing uses.
     static KBatch* currentBatch;
-    static float scratchPositions[8];
-    static float scratchTexCoords[8];
+    // Position, texture coordinate and colour of each vertex side by side,
+    // so that the driver takes one block of client memory per draw, not three.
+    struct ScratchVertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    static ScratchVertex scratch[4];
+    static void putPositions(const float* xy, int vertices);
+    static void putTexCoords(const float* uv, int vertices);
+    // Points the texture coordinates of the client unit in use at the scratch quad.
+    static void pointTexCoordsAtScratch();
+    static bool colorArrayOn;  // on while the scratch quad is in use
 
     // The game height while drawing into the window, 0 into a render target.
     static float flipHeight;
@@ -42,4 +61,11 @@ struct KGLState {
     // Points the client arrays back at the scratch quad when a batch had them.
     static void useScratchQuad();
     static void unbindTexture();
+
+    static void setBlending(bool on);
+    static void setColorArray(bool on);
+    static void setColor(float r, float g, float b, float a);
+    static void setCurrentColor(const float rgba[4]);
+    // Draws the first `vertices` points of the scratch quad, each in `color`.
+    static void drawScratch(unsigned mode, int vertices);
 };

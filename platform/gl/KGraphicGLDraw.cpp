@@ -33,8 +33,10 @@ struct QuadTransform {
         const double radians = angleDegrees * 3.14159265358979323846 / 180.0;
         active = true;
         x = tx, y = ty;
-        cosine = static_cast<float>(std::cos(radians));
-        sine = static_cast<float>(std::sin(radians));
+        double sineD = 0, cosineD = 1;
+        sincos(radians, &sineD, &cosineD);
+        cosine = static_cast<float>(cosineD);
+        sine = static_cast<float>(sineD);
         scaleX = zoomX, scaleY = zoomY;
     }
     void apply(float* positions, int vertices) const {
@@ -88,7 +90,7 @@ void KGraphicGL::bindTexture(int n) {
 }
 
 void KGraphicGL::useBlendFactors() const {
-    glEnable(GL_BLEND);
+    KGLState::setBlending(true);
     if (KGLState::blendSource != BlendSource || KGLState::blendDestination != BlendDestination) {
         glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
         KGLState::blendSource = BlendSource;
@@ -98,12 +100,12 @@ void KGraphicGL::useBlendFactors() const {
 
 void KGraphicGL::bindTile(int n) {
     bindTexture(n);
-    glDisable(GL_BLEND);
+    KGLState::setBlending(false);
     if (ColorSet) {
-        glColor4f(Color[0], Color[1], Color[2], Color[3]);
+        KGLState::setColor(Color[0], Color[1], Color[2], Color[3]);
         KGLState::colorSet = true;
     } else if (KGLState::colorSet) {
-        glColor4f(1, 1, 1, 1);
+        KGLState::setColor(1, 1, 1, 1);
         KGLState::colorSet = false;
     }
 }
@@ -112,13 +114,13 @@ void KGraphicGL::bindTileBlended(int n, float opacity) {
     bindTexture(n);
     useBlendFactors();
     if (ColorSet) {
-        glColor4f(Color[0], Color[1], Color[2], Color[3] * opacity);
+        KGLState::setColor(Color[0], Color[1], Color[2], Color[3] * opacity);
         KGLState::colorSet = true;
     } else if (opacity < 1) {
-        glColor4f(1, 1, 1, opacity);
+        KGLState::setColor(1, 1, 1, opacity);
         KGLState::colorSet = true;
     } else if (KGLState::colorSet) {
-        glColor4f(1, 1, 1, 1);
+        KGLState::setColor(1, 1, 1, 1);
         KGLState::colorSet = false;
     }
 }
@@ -130,7 +132,7 @@ void KGraphicGL::modulateColor(float rgba[4]) const {
 void KGraphicGL::setUntextured(float r, float g, float b, float a) {
     if (KGLState::boundTexture != -1) KGLState::unbindTexture();
     useBlendFactors();
-    glColor4f(r, g, b, a);
+    KGLState::setColor(r, g, b, a);
     KGLState::colorSet = true;
 }
 
@@ -153,12 +155,12 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     const float u1 = sx1 / du, u2 = sx2 / du, v1 = sy1 / dv, v2 = sy2 / dv;
     if (flipX) std::swap(x1, x2);
     if (flipY) std::swap(y1, y2);
-    float* t = KGLState::scratchTexCoords;
-    t[0] = u1, t[1] = v1, t[2] = u2, t[3] = v1, t[4] = u1, t[5] = v2, t[6] = u2, t[7] = v2;
-    float* p = KGLState::scratchPositions;
-    p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y1, p[4] = x1, p[5] = y2, p[6] = x2, p[7] = y2;
+    const float t[8] = {u1, v1, u2, v1, u1, v2, u2, v2};
+    float p[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
     if (gTransform.active) gTransform.apply(p, 4);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::putTexCoords(t, 4);
+    KGLState::putPositions(p, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 // --- primitives ------------------------------------------------------------
@@ -167,9 +169,10 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     if (a <= 0) return;
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x, p[1] = KGLState::flipHeight - y;
-    glDrawArrays(GL_POINTS, 0, 1);
+    KGLState::putPositions(p, 1);
+    KGLState::drawScratch(GL_POINTS, 1);
 }
 
 void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -177,9 +180,10 @@ void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
-    glDrawArrays(GL_LINES, 0, 2);
+    KGLState::putPositions(p, 2);
+    KGLState::drawScratch(GL_LINES, 2);
 }
 
 void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -187,10 +191,11 @@ void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, 
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y1;
     p[4] = x1, p[5] = flip - y2, p[6] = x2, p[7] = flip - y2;
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::putPositions(p, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
@@ -199,11 +204,12 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
     const float flip = KGLState::flipHeight;
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     // A strip runs 1, 2, 4, 3 around the quad.
     p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
     p[4] = x4, p[5] = flip - y4, p[6] = x3, p[7] = flip - y3;
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::putPositions(p, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 }
 
 // --- blits -----------------------------------------------------------------
@@ -322,16 +328,15 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     static float maskCoords[8];
     const float du = getTexCoordDivisorU(), dv = getTexCoordDivisorV();
     const float mu = m->getTexCoordDivisorU(), mv = m->getTexCoordDivisorV();
-    float* t = KGLState::scratchTexCoords;
-    t[0] = sx1 / du, t[1] = sy1 / dv, t[2] = sx2 / du, t[3] = sy1 / dv;
-    t[4] = sx1 / du, t[5] = sy2 / dv, t[6] = sx2 / du, t[7] = sy2 / dv;
+    const float t[8] = {sx1 / du, sy1 / dv, sx2 / du, sy1 / dv, sx1 / du, sy2 / dv, sx2 / du, sy2 / dv};
+    KGLState::putTexCoords(t, 4);
     maskCoords[0] = mx1 / mu, maskCoords[1] = my1 / mv, maskCoords[2] = mx2 / mu, maskCoords[3] = my1 / mv;
     maskCoords[4] = mx1 / mu, maskCoords[5] = my2 / mv, maskCoords[6] = mx2 / mu, maskCoords[7] = my2 / mv;
 
     if (flipX) std::swap(dx1, dx2);
     const float flip = KGLState::flipHeight;
     const float upper = flip - (flipY ? dy2 : dy1), lower = flip - (flipY ? dy1 : dy2);
-    float* p = KGLState::scratchPositions;
+    float p[8] = {};
     p[0] = dx1, p[1] = upper, p[2] = dx2, p[3] = upper, p[4] = dx1, p[5] = lower, p[6] = dx2, p[7] = lower;
 
     KGLState::useScratchQuad();
@@ -349,14 +354,14 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glBindTexture(own.target, static_cast<GLuint>(own.texture));
     applySampling(own);
     own.filterDirty = own.wrapDirty = false;
-    glEnable(GL_BLEND);
+    KGLState::setBlending(true);
     glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
     float rgba[4];
     modulateColor(rgba);
-    glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+    KGLState::setColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
+    KGLState::pointTexCoordsAtScratch();
 
     // Unit 1 keeps the colour of unit 0 and multiplies its alpha by the
     // mask's.
@@ -378,14 +383,15 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, maskCoords);
 
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    KGLState::putPositions(p, 4);
+    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
 
     glDisable(masking.target);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     gKGLProcs.activeTexture(GL_TEXTURE0_ARB);
     gKGLProcs.clientActiveTexture(GL_TEXTURE0_ARB);
-    glTexCoordPointer(2, GL_FLOAT, 0, KGLState::scratchTexCoords);
-    glColor4f(1, 1, 1, 1);
+    KGLState::pointTexCoordsAtScratch();
+    KGLState::setColor(1, 1, 1, 1);
 }
 
 void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
@@ -400,12 +406,12 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
         const float src[8] = {sx1, sy1, sx2, sy2, sx4, sy4, sx3, sy3};
         const float dst[8] = {dx1, dy1, dx2, dy2, dx4, dy4, dx3, dy3};
         for (int i = 0; i < 4; ++i) {
-            KGLState::scratchTexCoords[i * 2] = src[i * 2] / du;
-            KGLState::scratchTexCoords[i * 2 + 1] = src[i * 2 + 1] / dv;
-            KGLState::scratchPositions[i * 2] = dst[i * 2];
-            KGLState::scratchPositions[i * 2 + 1] = flip - dst[i * 2 + 1];
+            KGLState::scratch[i].u = src[i * 2] / du;
+            KGLState::scratch[i].v = src[i * 2 + 1] / dv;
+            KGLState::scratch[i].x = dst[i * 2];
+            KGLState::scratch[i].y = flip - dst[i * 2 + 1];
         }
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
         return;
     }
 
@@ -436,12 +442,12 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
                     const Point at = clipped[s][k].p[v];
                     float x = 0, y = 0;
                     KQuadClipper::interpolateUV(determinants[s], source[s], at, destination[s], &x, &y);
-                    KGLState::scratchTexCoords[v * 2] = (at.x - piece.sx1 + piece.tx) / du;
-                    KGLState::scratchTexCoords[v * 2 + 1] = (at.y - piece.sy1 + piece.ty) / dv;
-                    KGLState::scratchPositions[v * 2] = x;
-                    KGLState::scratchPositions[v * 2 + 1] = flip - y;
+                    KGLState::scratch[v].u = (at.x - piece.sx1 + piece.tx) / du;
+                    KGLState::scratch[v].v = (at.y - piece.sy1 + piece.ty) / dv;
+                    KGLState::scratch[v].x = x;
+                    KGLState::scratch[v].y = flip - y;
                 }
-                glDrawArrays(GL_TRIANGLES, 0, 3);
+                KGLState::drawScratch(GL_TRIANGLES, 3);
             }
         }
     }

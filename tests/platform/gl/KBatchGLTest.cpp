@@ -205,6 +205,29 @@ TEST_F(KBatchGLTest, ImmediateDrawingAfterABatchUsesItsOwnColour) {
     EXPECT_EQ(Read().at(45, 5), kWhite);
 }
 
+// A flush of one colour draws without the colour array; the next flush,
+// of one colour or of several, and immediate drawing must not inherit it.
+TEST_F(KBatchGLTest, FlushesOfOneColourAndOfSeveralKeepEveryVertexColour) {
+    Batch->allocateQuads(10);
+    auto flush = [&](std::initializer_list<uint32_t> colours, float x) {
+        Batch->beginBatch(White.get());
+        for (uint32_t c : colours) {
+            Batch->addColoredRect(x, 0, x + 10, 10, (c & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f,
+                                  (c >> 16 & 0xFF) / 255.f, 1);
+            x += 20;
+        }
+        Batch->endBatch();
+    };
+    flush({kRed, kRed}, 0);
+    flush({kGreen}, 40);
+    flush({kRed, kGreen}, 60);
+    flush({kGreen}, 100);
+    White->blitRegionBlended(0, 0, 16, 16, 120, 0, false, false);
+    const Frame f = Read();
+    const uint32_t expected[] = {kRed, kRed, kGreen, kRed, kGreen, kGreen, kWhite};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(f.at(i * 20 + 5, 5), expected[i]) << i;
+}
+
 TEST_F(KBatchGLTest, StaticVerticesDrawUnderTheCurrentMatrices) {
     ASSERT_TRUE(Batch->allocateVertices(6, STAT3D));
     Batch->setStaticVertex(0, 10, 10, 0, 0, 0, 1, 0, 0);  // ignored: not locked
