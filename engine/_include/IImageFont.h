@@ -6,7 +6,8 @@
 #include "engine/core/OVector2.h"
 
 // A bitmap font whose glyphs lie on page images; draws and measures single
-// lines.
+// lines. Shared by file name, its holders counted, through the resource
+// manager.
 class IImageFont : public virtual IRefObject {
 public:
     virtual bool Load(const char* fileName) = 0;

@@ -6,6 +6,8 @@
 #include "engine/core/OVector2.h"
 
 // A TrueType font at one pixel size that draws and measures single lines.
+// Shared by file name and size, its holders counted, through the resource
+// manager.
 class IVectorFont : public virtual IRefObject {
 public:
     virtual bool Load(const char* fileName) = 0;

@@ -1,6 +1,7 @@
 // Resource blocks: queuing, loading one element per call, unloading.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/resourcemanager/IProtoResourceHook.h"
 #include "engine/core/resourcemanager/ISoundGroupHook.h"
@@ -157,14 +158,11 @@ void OResourceManager::UnloadResourceBlock(const char* blockId, const char* file
 }
 
 void OResourceManager::UnloadLoadedBlock(int32_t slot) {
-    for (auto it = LoadedResources.begin(); it != LoadedResources.end();) {
-        if (it->LoadedBlockIdx != slot) {
-            ++it;
-            continue;
-        }
-        ReleaseEntry(*it);
-        it = LoadedResources.erase(it);
-    }
+    // Released in load order, then removed in one pass: erasing each entry
+    // on its own would move the rest of the list once per entry.
+    for (sLoadedResource& entry : LoadedResources)
+        if (entry.LoadedBlockIdx == slot) ReleaseEntry(entry);
+    std::erase_if(LoadedResources, [slot](const sLoadedResource& entry) { return entry.LoadedBlockIdx == slot; });
     delete ResourceBlocksLoaded[slot];
     ResourceBlocksLoaded[slot] = nullptr;
     ResourceBlocksLoaded.Remove(slot);
