@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/resource/KResource.h"
+
 namespace testsupport {
 
 namespace {
@@ -19,6 +21,7 @@ std::string Text(const char* format, ...) {
 
 int FakeGraphic::liveCount = 0;
 bool FakeGraphic::loadPictureFails = false;
+bool FakeGraphic::missingFilesFail = false;
 
 FakeGraphic::FakeGraphic() { ++liveCount; }
 FakeGraphic::~FakeGraphic() { --liveCount; }
@@ -34,7 +37,10 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
                               const KSplice* splices) {
     calls.push_back(Text("loadPicture %s %d %d %d %d %s", file, trueColor, alpha, split, stage,
                          splices ? "splices" : "null"));
-    return !loadPictureFails;
+    if (loadPictureFails) return false;
+    if (!missingFilesFail) return true;
+    KResource resource;
+    return resource.open(file) == 0;
 }
 
 void FakeGraphic::setLinearFiltering(bool linear) { calls.push_back(Text("setLinearFiltering %d", linear)); }

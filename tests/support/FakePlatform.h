@@ -23,6 +23,9 @@ public:
     float width = 16, height = 23;
     static int liveCount;          // fakes alive right now
     static bool loadPictureFails;  // loadPicture answers false while set
+    // While set, loadPicture also answers false for a file the resource
+    // layer cannot find, as a real picture does.
+    static bool missingFilesFail;
 
     void setColorKey(bool, int, int, int) override {}
     void setPreferOneBitAlpha(bool) override {}
