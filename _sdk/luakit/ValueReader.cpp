@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "_sdk/luakit/Names.h"
 #include "_sdk/luakit/State.h"
 
 namespace luakit {
@@ -17,24 +18,13 @@ constexpr size_t kMaxFoundLength = 20;
 constexpr int kStackPerLevel = 4;
 constexpr int kMaxEscapeDigits = 3;
 constexpr int kMaxByte = 255;
-constexpr const char* kKeywords[] = {"and",  "break",  "do",   "else", "elseif", "end",   "false",
-                                     "for",  "function", "if", "in",   "local",  "nil",   "not",
-                                     "or",   "repeat", "return", "then", "true", "until", "while"};
 
 bool IsSpace(char c) { return c != '\0' && std::strchr(" \t\r\n\v\f", c) != nullptr; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 int HexDigit(char c) {
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-bool IsKeyword(const std::string& word) {
-    for (const char* keyword : kKeywords)
-        if (word == keyword) return true;
-    return false;
 }
 
 // A recursive descent over the text that pushes what it reads onto the Lua

@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "_sdk/luakit/Names.h"
 #include "_sdk/luakit/State.h"
 #include "_sdk/luakit/ValueReader.h"
 
@@ -16,9 +17,6 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 // Room on the Lua stack for one table level: the table, a key and a value.
 constexpr int kStackPerLevel = 4;
-constexpr const char* kKeywords[] = {"and",  "break",  "do",   "else", "elseif", "end",   "false",
-                                     "for",  "function", "if", "in",   "local",  "nil",   "not",
-                                     "or",   "repeat", "return", "then", "true", "until", "while"};
 
 // The Windows runtime printed at least three exponent digits ("1e+020").
 std::string FormatNumber(const char* format, lua_Number value) {
@@ -65,19 +63,6 @@ void AppendQuoted(std::string& out, const char* bytes, size_t length) {
     out += '"';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
-}
-
-// Letters, digits and "_", not a digit first, not a keyword: written bare.
-bool IsBareKey(const std::string& key) {
-    if (key.empty() || IsDigit(key[0])) return false;
-    if (!std::all_of(key.begin(), key.end(), IsNameChar)) return false;
-    return std::none_of(std::begin(kKeywords), std::end(kKeywords),
-                        [&](const char* keyword) { return key == keyword; });
-}
-
 // Numbers sort before strings; strings by their bytes.
 using Key = std::variant<lua_Number, std::string>;
 
@@ -85,7 +70,7 @@ std::string KeyText(const Key& key) {
     if (const lua_Number* number = std::get_if<lua_Number>(&key))
         return "[" + FormatNumber("%.16g", *number) + "]";
     const std::string& name = std::get<std::string>(key);
-    if (IsBareKey(name)) return name;
+    if (IsName(name)) return name;
     std::string text = "[";
     AppendQuoted(text, name.data(), name.size());
     return text + "]";

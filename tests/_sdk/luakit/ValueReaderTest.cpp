@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "_sdk/luakit/State.h"
 #include "_sdk/luakit/ValueReader.h"
 #include "_sdk/luakit/ValueWriter.h"
+#include "tests/support/TempDir.h"
 
 #include <lua.hpp>
 
@@ -159,6 +161,46 @@ TEST(ValueReaderTest, RoundTripsWhatTheWriterWrites) {
                   0)
             << other.errorMessage();
     }
+}
+
+// Saves are player files: cut short or with bytes changed, they are read or
+// refused under the sanitizers, and a refusal leaves the global alone.
+TEST(ValueReaderTest, DamagedSavesAreReadOrRefusedSafely) {
+    const char kReplacements[] = {'{', '}', '"', '\\', '\0', '\n', '[', '-', 'x', '\xc3'};
+    luakit::State state;
+    luakit::ValueReader reader(state);
+    lua_State* L = state.raw();
+    size_t accepted = 0;
+    size_t refused = 0;
+    auto feed = [&](const std::string& text) {
+        lua_pushliteral(L, "old");
+        lua_setglobal(L, "f");
+        if (reader.readGlobal("f", text.data(), text.size())) {
+            ++accepted;
+        } else {
+            ++refused;
+            EXPECT_GT(reader.errorLine(), 0);
+            EXPECT_FALSE(reader.errorMessage().empty());
+            lua_getglobal(L, "f");
+            EXPECT_STREQ(lua_tostring(L, -1), "old") << text;
+            lua_pop(L, 1);
+        }
+        ASSERT_EQ(lua_gettop(L), 0);
+    };
+    const std::filesystem::path golden = std::string(TEST_SOURCE_DIR) + "/_sdk/luakit/golden";
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        const std::string text = testsupport::ReadFile(entry.path().string());
+        for (size_t length = 0; length <= text.size(); ++length) feed(text.substr(0, length));
+        for (size_t at = 0; at < text.size(); ++at) {
+            for (const char replacement : kReplacements) {
+                std::string changed = text;
+                changed[at] = replacement;
+                feed(changed);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 0u);
+    EXPECT_GT(refused, 0u);
 }
 
 }  // namespace
