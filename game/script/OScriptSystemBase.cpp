@@ -50,6 +50,12 @@ void OScriptSystemBase::Create() {
     RegisterTimerFunctions();
     RegisterScriptFunctions();
     O_ASSERT(!FileNameBase.empty());
+    LoadScriptFiles();
+    // Also without a main file: the module still refreshes its timers.
+    ScriptTimer.SetScriptSystemBase(this);
+}
+
+void OScriptSystemBase::LoadScriptFiles() {
     if (!LoadScriptFile(ScriptFileName(FileNameBase, 0, 0).c_str(), true)) return;
     for (unsigned number = 1; number <= kLastFileNumber; ++number) {
         if (!LoadScriptFile(ScriptFileName(FileNameBase, number, 0).c_str(), false)) continue;
@@ -67,7 +73,6 @@ void OScriptSystemBase::ClearEvent() {
 
 void OScriptSystemBase::SaveGamePlay(OGameSaver&) {}
 void OScriptSystemBase::LoadGamePlay(OGameSaver&) {}
-void OScriptSystemBase::RegisterTimerFunctions() {}
 
 bool OScriptSystemBase::LoadScriptFile(const char* path, bool mustExist) {
     bool opened = false;
