@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,27 @@ TEST_F(OSceneTest, CollectionsDrawInIdOrderAndAHiddenOneKeepsItsModelsAndSortSta
     scene.EnableModelCollectionRender(3, true);
     EXPECT_EQ(Drawn(), (Strings{"m2", "m3", "m1", "m0"}));
     EXPECT_FALSE(scene.NeedsSort[2]);
+}
+
+TEST_F(OSceneTest, ChainsOfNearlyEqualPositionsSortWithinTheListAndDrawEveryModelOnce) {
+    // Models whose y values lie within a few tolerances of each other: x
+    // decides between near neighbours, y between models further apart, so
+    // the order has cycles and is no total order.
+    constexpr int kCount = 1000;
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < kCount; ++i)
+        Make(1, float(next(1000)), 1.0f + float(next(40)) * 1.2e-7f);
+    for (int frame = 0; frame < 20; ++frame) {
+        models[next(kCount)]->SetPos(float(next(1000)), 1.0f + float(next(40)) * 1.2e-7f);
+        Strings drawn = Drawn();
+        ASSERT_EQ(drawn.size(), size_t(kCount));
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    }
 }
 
 TEST_F(OSceneTest, ModelsDrawAtTheirPositionPlusTheDrawPosition) {
