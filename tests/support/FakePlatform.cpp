@@ -146,6 +146,10 @@ void FakeWindow::setViewTransform(float dx, float dy, float angle, float zoom, b
     calls.push_back(Text("setViewTransform %g %g %g %g %d", dx, dy, angle, zoom, clear));
 }
 
+void FakeWindow::setClipRegion(bool enable, float x1, float y1, float x2, float y2) {
+    calls.push_back(Text("setClipRegion %d %g %g %g %g", enable, x1, y1, x2, y2));
+}
+
 void FakeWindow::flipBackBuffer(bool waitWhileInactive) {
     calls.push_back(Text("flipBackBuffer %d", waitWhileInactive));
 }
