@@ -2,6 +2,7 @@
 
 #include "engine/graphics/OImage.h"
 #include "engine/main/OScene.h"
+#include "engine/sound/OSoundSystem.h"
 #include "platform/KDuvo.h"
 #include "tests/support/FakePlatform.h"
 
@@ -36,6 +37,8 @@ void FakeEngine::DeleteImage(IImage*& image) {
     delete image;
     image = nullptr;
 }
+
+ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
 
 sEngineParams FakeEngine::GetEngineParams() {
     sEngineParams params;

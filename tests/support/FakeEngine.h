@@ -37,6 +37,8 @@ public:
     IImageFont* CreateImageFont() override { return nullptr; }
     void DeleteImageFont(IImageFont*& font) override { font = nullptr; }
     IEffectSystem* GetEffectSystem() override { return nullptr; }
+    // The sound system the test made, if any.
+    ISoundSystem* GetSoundSystem() override;
     IVideoSystem* GetVideoSystem() override { return nullptr; }
     sEngineParams GetEngineParams() override;
     OMessageWindow* GetMainMessageWindow() override { return nullptr; }
