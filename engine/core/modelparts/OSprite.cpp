@@ -85,8 +85,7 @@ void OSprite::Draw(const OVector2& position, const sGrid* grid) {
 void OSprite::DrawPlainly(const OVector2& position, const sGrid* grid) {
     if (Transformations) {
         if (BlitExParameters) Transformations->MergeBlitExParameters(*BlitExParameters);
-        DrawBlitEx(Transformations->GetModifiedDeltaPos(position, Pivot), Transformations->GetBlitExParameters(),
-                   grid);
+        DrawBlitEx(Transformations->GetModifiedDeltaPos(position, Pivot), Transformations->GetBlitExParameters(), grid);
     } else if (BlitExParameters) {
         if (BlitExParameters->Alpha > 0.0f) DrawBlitEx(position, *BlitExParameters, grid);
     } else {
@@ -106,8 +105,7 @@ void OSprite::DrawFading(const OVector2& position, const sGrid* grid) {
         } else {
             Transformations->MergeBlend(blend);
         }
-        DrawBlitEx(Transformations->GetModifiedDeltaPos(position, Pivot), Transformations->GetBlitExParameters(),
-                   grid);
+        DrawBlitEx(Transformations->GetModifiedDeltaPos(position, Pivot), Transformations->GetBlitExParameters(), grid);
         return;
     }
     if (!BlitExParameters && blend >= 1.0f) {

@@ -6,8 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/modelparts/OSprite.h"
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
-#include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteEx.h"
+#include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/main/Logger/ILogger.h"
 
@@ -261,8 +261,7 @@ float OSpriteAnimation::GetAnimationActualFrame() {
 
 void OSpriteAnimation::SetIndicatorPercent(float percent) {
     const float clamped = std::min(std::max(percent, 0.0f), 100.0f);
-    const auto frame =
-        std::max(static_cast<int32_t>(clamped / (100.0f / static_cast<float>(Proto->NumFrames))), 0);
+    const auto frame = std::max(static_cast<int32_t>(clamped / (100.0f / static_cast<float>(Proto->NumFrames))), 0);
     ResetAnimation(static_cast<float>(std::min(frame, MaxFrameIdx)));
 }
 

@@ -79,8 +79,7 @@ void OSpriteAnimationProto::Create(const OXmlDataElement& animationElement) {
     }
 }
 
-void OSpriteAnimationProto::LoadParameters(const OXmlDataElement& parameters,
-                                           const OXmlDataElement& animationElement) {
+void OSpriteAnimationProto::LoadParameters(const OXmlDataElement& parameters, const OXmlDataElement& animationElement) {
     Fps = parameters.GetFloat("fps", 0.0f);
     FrameOrder = LoadFrameOrder(parameters, animationElement);
     AutoPlay = parameters.GetBool("autoplay", false);

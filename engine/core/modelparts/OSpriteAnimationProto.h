@@ -54,7 +54,7 @@ public:
     int32_t GridNumColumns = 0;
     int32_t GridGapBetweenColumns = 0;
     int32_t GridGapBetweenRows = 0;
-    std::vector<OSpriteProto*> SpriteProtos;  // owned
+    std::vector<OSpriteProto*> SpriteProtos;      // owned
     std::vector<OSpriteExProto*> SpriteExProtos;  // owned
 
 private:

@@ -43,8 +43,9 @@ void OSpriteEx::SetIndicatorPercent(float percent) {
             break;
         case OSpriteExProto::INDICATOR_ROTATIONAL:
             // The angle follows the percentage itself: past 100 it turns on.
-            IndicatorAngle = proto->IndicatorDegreeAt0Percent +
-                             percent * ((proto->IndicatorDegreeAt100Percent - proto->IndicatorDegreeAt0Percent) * 0.01f);
+            IndicatorAngle =
+                proto->IndicatorDegreeAt0Percent +
+                percent * ((proto->IndicatorDegreeAt100Percent - proto->IndicatorDegreeAt0Percent) * 0.01f);
             break;
         default:
             break;

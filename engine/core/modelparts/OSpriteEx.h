@@ -24,7 +24,7 @@ public:
 
     OSpriteExProto* GetProto() const { return static_cast<OSpriteExProto*>(Proto); }
 
-    ORect ClipRect;      // the visible part of the region
+    ORect ClipRect;       // the visible part of the region
     OVector2 ClipOffset;  // added to the destination by the vertical indicator
     float IndicatorAngle = 0.0f;
 

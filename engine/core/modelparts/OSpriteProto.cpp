@@ -38,8 +38,7 @@ void OSpriteProto::Create(const OXmlDataElement& xmlDataElement, const char* ima
 
 void OSpriteProto::LoadImageFile(bool useDummy) {
     OResourceManager* manager = OResourceManager::G();
-    const OIdx newImageIdx =
-        useDummy ? manager->GetDummyImageIdx() : manager->GetImageIdx(Properties.FileName.c_str());
+    const OIdx newImageIdx = useDummy ? manager->GetDummyImageIdx() : manager->GetImageIdx(Properties.FileName.c_str());
     O_ASSERT(newImageIdx.IsValid());
     manager->AddRefImage(newImageIdx);
     if (ImageIdx.IsValid()) manager->ReleaseImage(ImageIdx);
@@ -47,8 +46,8 @@ void OSpriteProto::LoadImageFile(bool useDummy) {
     O_ASSERT(ImageIdx.IsValid());
 }
 
-ORect OSpriteProto::CalculateGridRect(int32_t numFrames, int32_t numColumns, const sGridCoord& coord,
-                                      int32_t columnGap, int32_t rowGap) const {
+ORect OSpriteProto::CalculateGridRect(int32_t numFrames, int32_t numColumns, const sGridCoord& coord, int32_t columnGap,
+                                      int32_t rowGap) const {
     const ORect& rect = Properties.Rect;
     const int32_t rows = numFrames / numColumns + (numFrames % numColumns > 0 ? 1 : 0);
     const auto cellHeight = static_cast<int32_t>(

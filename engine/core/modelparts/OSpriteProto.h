@@ -48,8 +48,7 @@ public:
 
     // Drawing for the sprites; nothing without an image.
     void DrawBlit(const ORect& source, const OVector2& destination);
-    void DrawBlitEx(const ORect& source, const OVector2& destination,
-                    const IImage::sBlitExParameters& parameters);
+    void DrawBlitEx(const ORect& source, const OVector2& destination, const IImage::sBlitExParameters& parameters);
     void SetBlendFactors(int32_t source, int32_t destination);
 
     float GetWidth() const { return Properties.Rect.BottomRight.x - Properties.Rect.TopLeft.x; }

@@ -63,8 +63,6 @@ std::vector<std::string> ModelPartsFixture::TakeCalls(OIdx imageIdx) {
     return calls;
 }
 
-int32_t ModelPartsFixture::RefCount(OIdx imageIdx) {
-    return OResourceManager::G()->GetImage(imageIdx)->GetRefCount();
-}
+int32_t ModelPartsFixture::RefCount(OIdx imageIdx) { return OResourceManager::G()->GetImage(imageIdx)->GetRefCount(); }
 
 }  // namespace modelparts_test

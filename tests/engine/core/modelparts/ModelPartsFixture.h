@@ -16,12 +16,12 @@
 class OSpriteProto;
 
 // A panic of the statement, its box text on stderr rather than recorded.
-#define EXPECT_PART_PANIC(statement, pattern)      \
-    EXPECT_PANIC(                                  \
-        {                                          \
-            os::SetMessageBoxSink(nullptr);        \
-            statement;                             \
-        },                                         \
+#define EXPECT_PART_PANIC(statement, pattern) \
+    EXPECT_PANIC(                             \
+        {                                     \
+            os::SetMessageBoxSink(nullptr);   \
+            statement;                        \
+        },                                    \
         pattern)
 
 namespace modelparts_test {

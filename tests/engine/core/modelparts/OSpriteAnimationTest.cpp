@@ -1,5 +1,3 @@
-#include "engine/core/modelparts/OSpriteAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/modelparts/OSprite.h"
+#include "engine/core/modelparts/OSpriteAnimation.h"
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "tests/engine/core/modelparts/ModelPartsFixture.h"
@@ -239,8 +238,8 @@ TEST_F(OSpriteAnimationTest, SettersReachEveryFrame) {
 }
 
 TEST_F(OSpriteAnimationTest, AutoplayStartsAtARandomPositionOfTheOrder) {
-    const std::string xml =
-        Animation(Parameters("forward_then_backward", 60, true) + " autoplay=\"true\" autoplay_random_start_frame=\"1\"", 4);
+    const std::string xml = Animation(
+        Parameters("forward_then_backward", 60, true) + " autoplay=\"true\" autoplay_random_start_frame=\"1\"", 4);
     for (uint32_t seed : {1u, 7u, 99u}) {
         Random::Seed(seed);
         const int32_t expected = Random::Next() % 6;  // 2M - 1 + 1 positions
@@ -250,8 +249,8 @@ TEST_F(OSpriteAnimationTest, AutoplayStartsAtARandomPositionOfTheOrder) {
         EXPECT_FLOAT_EQ(animation.GetAnimationActualFrame(), static_cast<float>(expected)) << seed;
     }
     // One frame: the cycle has no positions beyond 0.
-    OSpriteAnimation& single = Make(
-        Animation(Parameters("forward_then_backward", 60, true) + " autoplay=\"1\" autoplay_random_start_frame=\"1\"", 1));
+    OSpriteAnimation& single = Make(Animation(
+        Parameters("forward_then_backward", 60, true) + " autoplay=\"1\" autoplay_random_start_frame=\"1\"", 1));
     EXPECT_EQ(single.ActualFrame, 0.0f);
     EXPECT_TRUE(single.Playing);
 }

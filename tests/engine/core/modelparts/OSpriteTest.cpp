@@ -1,11 +1,10 @@
-#include "engine/core/modelparts/OSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/modelparts/OSprite.h"
 #include "engine/core/modelparts/OSpriteEx.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
@@ -41,10 +40,12 @@ protected:
     std::vector<ProtoPtr> Protos;  // outlive the sprites of a test
 };
 
-const char* const kPlain = "x=\"0\" y=\"0\" w=\"100\" h=\"40\" offset_x=\"10\" offset_y=\"5\" blit_x=\"50\" blit_y=\"7\"";
+const char* const kPlain =
+    "x=\"0\" y=\"0\" w=\"100\" h=\"40\" offset_x=\"10\" offset_y=\"5\" blit_x=\"50\" blit_y=\"7\"";
 
 TEST_F(OSpriteTest, CreateReadsTheRegionOffsetAndBlitPoint) {
-    OSpriteProto* proto = Proto("x=\"3.5\" y=\"4\" w=\"20\" h=\"-1\" offset_x=\"1\" offset_y=\"2\" blit_x=\"5\" blit_y=\"6\"");
+    OSpriteProto* proto =
+        Proto("x=\"3.5\" y=\"4\" w=\"20\" h=\"-1\" offset_x=\"1\" offset_y=\"2\" blit_x=\"5\" blit_y=\"6\"");
     EXPECT_EQ(proto->Properties.FileName, "images/a.png");
     EXPECT_EQ(proto->Properties.Rect.TopLeft, OVector2(3.5f, 4));
     // Sizes are whole numbers taken as unsigned: -1 is 2^32 - 1.
@@ -171,7 +172,8 @@ TEST_F(OSpriteTest, FadesMergeIntoTheTransformation) {
     sprite.Tick(1);
     sprite.SetEffect({sPartEffect::KIND_FADE_OUT, 0.5f, 0.0f});
     sprite.Render(OVector2(0, 0));  // fade alpha 0.5 x opacity 50 %
-    EXPECT_EQ(TakeCalls(proto->ImageIdx), Strings{"blitRegionBlendedTransformedF 0 0 100 40 60 12 -0 1 0.25 0 0 -60 -25"});
+    EXPECT_EQ(TakeCalls(proto->ImageIdx),
+              Strings{"blitRegionBlendedTransformedF 0 0 100 40 60 12 -0 1 0.25 0 0 -60 -25"});
 
     Parameters own;
     own.Alpha = 0.5f;
@@ -225,7 +227,7 @@ TEST_F(OSpriteTest, GridRectangles) {
     }
     OSpriteProto* proto = Proto("w=\"400\" h=\"300\"");
     EXPECT_PART_PANIC(proto->CalculateGridRect(10, 4, OSpriteProto::sGridCoord{0, 1}, 0, 0),
-                 "coord.Column > 0 && coord.Row > 0");
+                      "coord.Column > 0 && coord.Row > 0");
 }
 
 TEST_F(OSpriteTest, GridSpritesDrawTheirCell) {
@@ -271,10 +273,16 @@ TEST_F(OSpriteTest, Indicators) {
         // The angle follows the percentage unclamped.
         {"indicator_style=\"rotational\" w=\"20\" h=\"50\" indicator_rotational_degree_at_0_percent=\"-90\" "
          "indicator_rotational_degree_at_100_percent=\"90\"",
-         50.0f, ORect(0, 0, 20, 50), {}, 0},
+         50.0f,
+         ORect(0, 0, 20, 50),
+         {},
+         0},
         {"indicator_style=\"rotational\" w=\"20\" h=\"50\" indicator_rotational_degree_at_0_percent=\"-90\" "
          "indicator_rotational_degree_at_100_percent=\"90\"",
-         150.0f, ORect(0, 0, 20, 50), {}, 180},
+         150.0f,
+         ORect(0, 0, 20, 50),
+         {},
+         180},
         {"w=\"20\" h=\"50\"", 50.0f, ORect(0, 0, 20, 50), {}, 0},
     };
     for (const auto& c : kCases) {
@@ -291,7 +299,8 @@ TEST_F(OSpriteTest, Indicators) {
 }
 
 TEST_F(OSpriteTest, IndicatorsDrawTheirPartOfTheRegion) {
-    OSpriteExProto* vertical = ExProto("indicator_style=\"vertical\" y=\"10\" w=\"20\" h=\"50\" offset_x=\"1\" offset_y=\"2\"");
+    OSpriteExProto* vertical =
+        ExProto("indicator_style=\"vertical\" y=\"10\" w=\"20\" h=\"50\" offset_x=\"1\" offset_y=\"2\"");
     OSpriteEx filling(vertical);
     filling.SetIndicatorPercent(100);
     filling.Pos = OVector2(0, 0);
@@ -302,8 +311,9 @@ TEST_F(OSpriteTest, IndicatorsDrawTheirPartOfTheRegion) {
               (Strings{"blitRegionBlendedF 0 10 20 60 101 102 0 0", "blitRegionBlendedF 0 60 20 60 101 152 0 0"}));
 
     // Rotational turns the whole region about position + Pos.
-    OSpriteExProto* dial = ExProto("indicator_style=\"rotational\" w=\"20\" h=\"50\" offset_x=\"1\" offset_y=\"2\" "
-                                   "indicator_rotational_degree_at_100_percent=\"90\"");
+    OSpriteExProto* dial = ExProto(
+        "indicator_style=\"rotational\" w=\"20\" h=\"50\" offset_x=\"1\" offset_y=\"2\" "
+        "indicator_rotational_degree_at_100_percent=\"90\"");
     OSpriteEx turning(dial);
     turning.SetIndicatorPercent(50);
     turning.Render(OVector2(100, 100));
@@ -318,7 +328,7 @@ TEST_F(OSpriteTest, IndicatorsDrawTheirPartOfTheRegion) {
 
     OSpriteEx grid(dial);
     EXPECT_PART_PANIC(grid.RenderGrid(OVector2(0, 0), OSpriteProto::sGridCoord{1, 1}, 4, 2, 0, 0),
-                 "OSpriteExProto::INDICATOR_NOTHING == GetProto\\(\\)->IndicatorStyle");
+                      "OSpriteExProto::INDICATOR_NOTHING == GetProto\\(\\)->IndicatorStyle");
 }
 
 TEST_F(OSpriteTest, BlendTypesAreAppliedAndRestored) {

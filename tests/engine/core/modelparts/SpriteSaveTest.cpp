@@ -56,9 +56,7 @@ namespace {
 //   1.5            ActualFrame
 //   2              MaxFrameIdx
 //   0, 1, 1        Finished, Playing, ForwardPhase
-std::string Golden(const char* name) {
-    return std::string(TEST_SOURCE_DIR) + "/engine/core/modelparts/golden/" + name;
-}
+std::string Golden(const char* name) { return std::string(TEST_SOURCE_DIR) + "/engine/core/modelparts/golden/" + name; }
 
 class SpriteSaveTest : public modelparts_test::ModelPartsFixture {
 protected:
@@ -84,8 +82,9 @@ protected:
     }
 
     OSpriteAnimationProto* AnimationProto(int frames) {
-        std::string xml = "<animation id=\"a\"><parameters fps=\"30\" frame_order=\"forward\" loop=\"1\" "
-                          "frame_blend_style=\"no_blend\" frames_data_style=\"independent_sprites\"/><frames_data>";
+        std::string xml =
+            "<animation id=\"a\"><parameters fps=\"30\" frame_order=\"forward\" loop=\"1\" "
+            "frame_blend_style=\"no_blend\" frames_data_style=\"independent_sprites\"/><frames_data>";
         for (int i = 0; i < frames; ++i) xml += "<sprite image=\"images/a.png\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>";
         auto* proto = new OSpriteAnimationProto();
         proto->Create(Element(xml + "</frames_data></animation>"));
