@@ -3,6 +3,7 @@
 #include "engine/graphics/OImage.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
+#include "engine/video/OVideoSystem.h"
 #include "platform/KDuvo.h"
 #include "tests/support/FakePlatform.h"
 
@@ -39,6 +40,8 @@ void FakeEngine::DeleteImage(IImage*& image) {
 }
 
 ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
+
+IVideoSystem* FakeEngine::GetVideoSystem() { return OVideoSystem::Exists() ? OVideoSystem::G() : nullptr; }
 
 sEngineParams FakeEngine::GetEngineParams() {
     sEngineParams params;
