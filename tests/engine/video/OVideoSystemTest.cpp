@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <algorithm>
@@ -401,6 +402,29 @@ TEST_F(OVideoSystemTest, DeletionFreesEveryFileAndClosesEveryPlayer) {
     OVideoSystem::Delete();
     EXPECT_EQ(KVideo::list.count, 1);
     EXPECT_FALSE(stray.hasVideoStream());
+}
+
+TEST_F(OVideoSystemTest, TheDemoLoopIsFourSecondsOfBarsUnderItsFrameNumber) {
+    OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");
+    const OIdx proto = Load("data/videos/demo_loop.ogv", true, true);
+    ASSERT_NE(int32_t(proto), -1);
+    EXPECT_EQ(System->GetWidth(proto), 160.0f);
+    EXPECT_EQ(System->GetHeight(proto), 90.0f);
+    EXPECT_NEAR(System->GetLengthInSec(proto), 4.0f, 0.07f);
+    OIdx video = Start(proto);
+    System->Blit(video, {});
+    const RecordingGraphic::Upload& first = gFrames.back()->uploads.at(0);
+    auto near = [](uint32_t pixel, uint32_t expected) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
+        }
+        return true;
+    };
+    // Frame 0: the bars stand at their start; the number box is black.
+    EXPECT_TRUE(near(first.pixels[50 * 160 + 30], KVideo::convertPixel(210, 16, 146)));   // yellow
+    EXPECT_TRUE(near(first.pixels[50 * 160 + 110], KVideo::convertPixel(81, 90, 240)));  // red
+    EXPECT_TRUE(near(first.pixels[1 * 160 + 1], KVideo::convertPixel(16, 128, 128)));    // black
+    System->DeleteInternalVideo(video);
 }
 
 }  // namespace
