@@ -6,7 +6,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/gl/KGLCaps.h"
