@@ -2,17 +2,36 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/StringTools.h"
 #include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/modelparts/ONodeProto.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
+#include "engine/core/modelparts/OSpriteAnimationProto.h"
+#include "engine/core/modelparts/OSpriteExProto.h"
+#include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 
 using sModelProtoElement = OModelProto::sModelProtoElement;
+
+OModelProto::sSpriteProtoData::sSpriteProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_SPRITE),
+      spriteProto(std::make_unique<OSpriteProto>()) {}
+OModelProto::sSpriteProtoData::~sSpriteProtoData() = default;
+
+OModelProto::sSpriteExProtoData::sSpriteExProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_SPRITE_EX),
+      spriteExProto(std::make_unique<OSpriteExProto>()) {}
+OModelProto::sSpriteExProtoData::~sSpriteExProtoData() = default;
+
+OModelProto::sAnimationProtoData::sAnimationProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_ANIMATION),
+      animationProto(std::make_unique<OSpriteAnimationProto>()) {}
+OModelProto::sAnimationProtoData::~sAnimationProtoData() = default;
 
 OModelProto::sNodeProtoData::sNodeProtoData(std::string elementId)
     : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_NODE), nodeProto(std::make_unique<ONodeProto>()) {}
@@ -31,11 +50,21 @@ namespace {
 
 using ElementRecord = std::unique_ptr<sModelProtoElement>;
 
+// Sprites may take their picture from elsewhere than the element; a model
+// file always names it in the element.
+template <typename Part>
+void CreatePart(Part& part, const OXmlDataElement& element) {
+    if constexpr (std::is_base_of_v<OSpriteProto, Part>)
+        part.Create(element, nullptr);
+    else
+        part.Create(element);
+}
+
 // A record of the kind whose part prototype reads the element.
 template <typename Record, auto Part>
 ElementRecord MakeWithPart(std::string id, const OXmlDataElement& element) {
     auto record = std::make_unique<Record>(std::move(id));
-    ((*record).*Part)->Create(element);
+    CreatePart(*((*record).*Part), element);
     return record;
 }
 
@@ -52,10 +81,15 @@ struct sElementKind {
 };
 
 const sElementKind kElementKinds[] = {
+    {"animation", MakeWithPart<OModelProto::sAnimationProtoData, &OModelProto::sAnimationProtoData::animationProto>,
+     false},
+    {"sprite", MakeWithPart<OModelProto::sSpriteProtoData, &OModelProto::sSpriteProtoData::spriteProto>, true},
     {"map", MakeWithPart<OModelProto::sMapProtoData, &OModelProto::sMapProtoData::mapProto>, true},
     {"pixel_map", MakeWithPart<OModelProto::sPixelMapProtoData, &OModelProto::sPixelMapProtoData::pixelMapProto>,
      true},
     {"node", MakeWithPart<OModelProto::sNodeProtoData, &OModelProto::sNodeProtoData::nodeProto>, true},
+    {"sprite_ex", MakeWithPart<OModelProto::sSpriteExProtoData, &OModelProto::sSpriteExProtoData::spriteExProto>,
+     true},
     {"dummy", MakeDummy, true},
 };
 

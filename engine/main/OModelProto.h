@@ -12,6 +12,9 @@
 class OMapProto;
 class ONodeProto;
 class OPixelMapProto;
+class OSpriteAnimationProto;
+class OSpriteExProto;
+class OSpriteProto;
 class OXmlDataElement;
 
 // The kinds of model elements; 3 and 4 are not used.
@@ -51,6 +54,22 @@ public:
     };
     struct sDummyData : sModelProtoElement {
         explicit sDummyData(std::string elementId) : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_DUMMY) {}
+    };
+    struct sSpriteProtoData : sModelProtoElement {
+        explicit sSpriteProtoData(std::string elementId);
+        ~sSpriteProtoData() override;
+        std::unique_ptr<OSpriteProto> spriteProto;
+    };
+    struct sSpriteExProtoData : sModelProtoElement {
+        explicit sSpriteExProtoData(std::string elementId);
+        ~sSpriteExProtoData() override;
+        std::unique_ptr<OSpriteExProto> spriteExProto;
+    };
+    // Its frames are the children of its element, not model elements.
+    struct sAnimationProtoData : sModelProtoElement {
+        explicit sAnimationProtoData(std::string elementId);
+        ~sAnimationProtoData() override;
+        std::unique_ptr<OSpriteAnimationProto> animationProto;
     };
     struct sNodeProtoData : sModelProtoElement {
         explicit sNodeProtoData(std::string elementId);

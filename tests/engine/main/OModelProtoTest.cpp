@@ -10,6 +10,9 @@
 #include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/modelparts/ONodeProto.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
+#include "engine/core/modelparts/OSpriteAnimationProto.h"
+#include "engine/core/modelparts/OSpriteExProto.h"
+#include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/OEngine.h"
 #include "tests/support/Death.h"
@@ -50,7 +53,8 @@ std::vector<sRow> Rows(const OModelProto& proto) {
 
 constexpr int32_t kRoot = MODEL_PROTO_ELEMENT_ROOT, kDummy = MODEL_PROTO_ELEMENT_DUMMY,
                   kNode = MODEL_PROTO_ELEMENT_NODE, kMap = MODEL_PROTO_ELEMENT_MAP,
-                  kPixelMap = MODEL_PROTO_ELEMENT_PIXEL_MAP;
+                  kPixelMap = MODEL_PROTO_ELEMENT_PIXEL_MAP, kSprite = MODEL_PROTO_ELEMENT_SPRITE,
+                  kSpriteEx = MODEL_PROTO_ELEMENT_SPRITE_EX, kAnimation = MODEL_PROTO_ELEMENT_ANIMATION;
 
 class OModelProtoTest : public ::testing::Test {
 protected:
@@ -62,25 +66,59 @@ TEST_F(OModelProtoTest, ElementsTakeTheirDocumentPositionsBelowTheirEnclosingEle
     data.WriteModel("chest",
                     "<dummy id=\"group\">\n"
                     "  <!-- the lid -->\n"
-                    "  <node id=\"a\" x=\"1\" y=\"2\" dir=\"0\"/>\n"
+                    "  <sprite id=\"a\" image=\"images/chest.png\" x=\"0\" y=\"0\" w=\"40\" h=\"30\" offset_x=\"0\" offset_y=\"0\"/>\n"
                     "  text between\n"
-                    "  <map id=\"b\" pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"1\"/>\n"
+                    "  <sprite id=\"b\" image=\"images/chest.png\" x=\"40\" y=\"0\" w=\"40\" h=\"30\" offset_x=\"0\" offset_y=\"0\"/>\n"
                     "</dummy>\n"
                     "<node id=\"pivot\" x=\"5\" y=\"6\" dir=\"0\"/>");
     OModelProto proto;
     ASSERT_TRUE(proto.Load("chest"));
     EXPECT_EQ(proto.GetName(), "chest");
     EXPECT_EQ(Rows(proto), (std::vector<sRow>{
-                               {"root", kRoot, -1}, {"group", kDummy, 0}, {"a", kNode, 1}, {"b", kMap, 1},
+                               {"root", kRoot, -1}, {"group", kDummy, 0}, {"a", kSprite, 1}, {"b", kSprite, 1},
                                {"pivot", kNode, 0}}));
     // The parts read their elements.
     const auto& elements = proto.GetElementCollection();
+    EXPECT_EQ(static_cast<OModelProto::sSpriteProtoData*>(elements[3])->spriteProto->Properties.Rect.TopLeft.x, 40.0f);
     EXPECT_EQ(static_cast<OModelProto::sNodeProtoData*>(elements[4])->nodeProto->x, 5.0f);
-    EXPECT_EQ(static_cast<OModelProto::sMapProtoData*>(elements[3])->mapProto->Cells.size(), 1u);
     // The newest child heads the child list.
     EXPECT_EQ(elements[1]->GetFirstChild(), elements[3]);
     EXPECT_EQ(elements[1]->GetLastChild(), elements[2]);
-    EXPECT_FALSE(log.Contains("WARNING"));
+    EXPECT_FALSE(log.Contains("WARNING")) << log.Text();
+}
+
+TEST_F(OModelProtoTest, EveryKindGetsItsRecordAndPart) {
+    data.WriteModel("all",
+                    "<sprite_ex id=\"glow\" image=\"images/glow.png\" x=\"0\" y=\"0\" w=\"8\" h=\"8\"/>"
+                    "<map id=\"floor\" pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"11\"/>"
+                    "<pixel_map id=\"hit\" w=\"6\" h=\"5\"/>");
+    OModelProto proto;
+    ASSERT_TRUE(proto.Load("all"));
+    EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"glow", kSpriteEx, 0}, {"floor", kMap, 0},
+                                              {"hit", kPixelMap, 0}}));
+    const auto& elements = proto.GetElementCollection();
+    EXPECT_EQ(static_cast<OModelProto::sSpriteExProtoData*>(elements[1])->spriteExProto->GetWidth(), 8.0f);
+    EXPECT_EQ(static_cast<OModelProto::sMapProtoData*>(elements[2])->mapProto->Cells.size(), 2u);
+    EXPECT_EQ(static_cast<OModelProto::sPixelMapProtoData*>(elements[3])->pixelMapProto->Height, 5);
+}
+
+TEST_F(OModelProtoTest, AnimationFramesAreNotElementsButItsSiblingsAre) {
+    data.WriteModel("torch",
+                    "<dummy id=\"stand\">"
+                    "<animation id=\"flame\"><parameters fps=\"10\" frame_order=\"forward\" "
+                    "frame_blend_style=\"no_blend\" frames_data_style=\"independent_sprites\"/>"
+                    "<frames_data><sprite id=\"f1\" image=\"images/f1.png\" w=\"4\" h=\"4\"/>"
+                    "<sprite id=\"f2\" image=\"images/f2.png\" w=\"4\" h=\"4\"/></frames_data></animation>"
+                    "<node id=\"tip\" x=\"1\" y=\"2\" dir=\"0\"/>"
+                    "</dummy>");
+    OModelProto proto;
+    ASSERT_TRUE(proto.Load("torch"));
+    EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"stand", kDummy, 0}, {"flame", kAnimation, 1},
+                                              {"tip", kNode, 1}}));
+    const auto* flame = static_cast<OModelProto::sAnimationProtoData*>(proto.GetElementCollection()[2]);
+    EXPECT_EQ(flame->animationProto->SpriteProtos.size(), 2u);
+    EXPECT_EQ(int32_t(proto.GetElementIdx("f1")), -1);
+    EXPECT_FALSE(log.Contains("Unknown element"));
 }
 
 TEST_F(OModelProtoTest, NestingThreeDeepKeepsPreOrder) {
@@ -163,12 +201,17 @@ TEST_F(OModelProtoTest, FilesWithoutElementsDoNotLoadAndLeaveNothingCached) {
 
 TEST_F(OModelProtoTest, CreateTakesTheGivenElementAsTheOnlyTopLevelElement) {
     TiXmlDocument document;
-    document.Parse("<gui><dummy id=\"button\"><node id=\"pivot\" x=\"1\" y=\"1\" dir=\"0\"/></dummy>"
-                   "<dummy id=\"not read\"/></gui>");
-    OModelProto proto;
-    proto.Create("gui/button", OXmlDataElement("gui/main.gui", document.RootElement()->FirstChildElement()));
-    EXPECT_EQ(proto.GetName(), "gui/button");
-    EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"button", kDummy, 0}, {"pivot", kNode, 1}}));
+    document.Parse("<gui><sprite id=\"button\" image=\"images/button.png\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"/>"
+                   "<dummy id=\"panel\"><node id=\"pivot\" x=\"1\" y=\"1\" dir=\"0\"/></dummy></gui>");
+    const OXmlDataElement button("gui/main.gui", document.RootElement()->FirstChildElement());
+    OModelProto sprite;
+    sprite.Create("gui/button", button);
+    EXPECT_EQ(sprite.GetName(), "gui/button");
+    EXPECT_EQ(Rows(sprite), (std::vector<sRow>{{"root", kRoot, -1}, {"button", kSprite, 0}}));
+
+    OModelProto panel;
+    panel.Create("gui/panel", button.GetNextSiblingElement());
+    EXPECT_EQ(Rows(panel), (std::vector<sRow>{{"root", kRoot, -1}, {"panel", kDummy, 0}, {"pivot", kNode, 1}}));
 
     OModelProto odd;
     odd.Create("odd", OXmlDataElement("gui/main.gui", document.RootElement()));
