@@ -14,10 +14,11 @@ namespace testsupport {
 // boxes, the OS window services in memory, the message texts of the
 // full-screen warning, fake pictures and batches for every renderer kind and
 // fake windows from `factory`. Whatever engine is left is deleted with it, and
-// the cursor and renderer kind are restored.
+// the cursor and renderer kind are restored. Without `withMessageTexts` the
+// message texts are left to the code under test.
 class EngineTestSetup {
 public:
-    EngineTestSetup();
+    explicit EngineTestSetup(bool withMessageTexts = true);
     ~EngineTestSetup();
     EngineTestSetup(const EngineTestSetup&) = delete;
     EngineTestSetup& operator=(const EngineTestSetup&) = delete;
