@@ -24,6 +24,7 @@ class BenchModule : public OScriptSystem::IModule {
 public:
     uint64_t GetTickCount() const override { return Ticks; }
     std::string GetMapID() const override { return "bench"; }
+    int32_t GetActiveProfileDirNum() const override { return 0; }
     uint64_t Ticks = 0;
 };
 

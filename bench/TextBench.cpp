@@ -1,7 +1,7 @@
 // Layered text throughput: opens the game window, generates a three-layer
 // font (shadow, outline, fill) over a generated glyph picture and, per frame,
-// lays out and draws N strings of 40 characters through one scene image,
-// without waiting for the vertical blank.
+// lays out and draws N strings of 40 characters through one scene image of
+// the resource manager, without waiting for the vertical blank.
 //
 //   text_bench [texts=200] [frames=300]
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
 #include "platform/KDuvo.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     {
         OImage image(kGameWidth, kGameHeight);
         image.CreateImageForDrawing();
+        // The bench owns the picture and has no engine: it only lends it to
+        // the manager's collection, where the fonts find it by index.
+        OResourceManager* resources = OResourceManager::New();
+        const OIdx imageIdx = resources->ImageCollection.Add(&image);
         if (!MakeGlyphPicture(*image.GetKGraphic())) {
             std::fprintf(stderr, "cannot make the glyph picture\n");
             status = 1;
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
             auto drawFrame = [&](int frame) {
                 window->setViewTransform(0, 0, 0, 1, true);
                 for (int i = 0; i < texts; ++i) {
-                    Sorvik::DrawStringWithImage(lines[static_cast<size_t>(i)], font, image, 20 + frame % 40,
+                    Sorvik::DrawStringWithImage(lines[static_cast<size_t>(i)], font, imageIdx, 20 + frame % 40,
                                                 (i * step) % kGameHeight, 1.0f, 0.9f, 0.6f, 1.0f);
                 }
                 window->flipBackBuffer(false);
@@ -136,6 +141,8 @@ int main(int argc, char** argv) {
             std::printf("seconds %.3f  ms/frame %.3f  ns/glyph %.1f\n", seconds, seconds * 1000.0 / frames,
                         seconds * 1e9 / glyphs);
         }
+        resources->ImageCollection.Remove(imageIdx);
+        OResourceManager::Delete();
     }
     OGraphicsEngine::Delete();
     return status;

@@ -49,6 +49,8 @@ public:
     ~KWindow() override;
 
     virtual void setAspectCorrection(bool correct) = 0;
+    // Flags of setMinimumRequirements.
+    static constexpr int kRequireRenderTargets = 1;
     virtual void setMinimumRequirements(int textureSize, int videoMemoryBytes, int flags) = 0;
     virtual int getDesktopWidth() = 0;
     virtual int getDesktopHeight() = 0;

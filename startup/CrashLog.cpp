@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/main/Logger/OLogger.h"
+#include "platform/os/Process.h"
 
 namespace {
 
@@ -121,19 +122,30 @@ private:
     size_t Length = 0;
 };
 
-// Starts a line the way the game log starts one at level 0 without context.
-void StartLine(CrashLine& line, bool showTime) {
-    if (!showTime) return;
+// The time of day as the game log would stamp it now.
+os::LocalTime CrashTime() {
+    // An installed clock (a test's) is the log's too.
+    if (os::LocalTimeSource source = os::GetLocalTimeSource()) return source();
+    // The log's system clock converts with localtime_r, which may take a
+    // lock; the offset fixed beforehand stands in for it.
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     long seconds = static_cast<long>((now.tv_sec + gUtcOffsetSeconds) % 86400);
     if (seconds < 0) seconds += 86400;
+    return {static_cast<uint32_t>(seconds / 3600), static_cast<uint32_t>(seconds / 60 % 60),
+            static_cast<uint32_t>(seconds % 60)};
+}
+
+// Starts a line the way the game log starts one at level 0 without context.
+void StartLine(CrashLine& line, bool showTime) {
+    if (!showTime) return;
+    const os::LocalTime now = CrashTime();
     line.Append("@ ");
-    line.AppendTwoDigits(seconds / 3600);
+    line.AppendTwoDigits(now.hour);
     line.Append(":");
-    line.AppendTwoDigits(seconds / 60 % 60);
+    line.AppendTwoDigits(now.minute);
     line.Append(":");
-    line.AppendTwoDigits(seconds % 60);
+    line.AppendTwoDigits(now.second);
     line.Append(" - ");
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_DescParser.h"
+#include "engine/core/OIdx.h"
 
-class IImage;
 class KGraphic;
 
 // Layered bitmap fonts: a descriptor (FontData) names layers of 256 cells cut
@@ -250,9 +250,11 @@ private:
 };
 
 // Lays the text out with the font (bytes widened one to one) and draws every
-// glyph through the image inside one batch, in draw order, each with its
-// colour; r, g, b and a are 0 to 1.
-void DrawStringWithImage(const std::string& text, ImageFont& font, IImage& image, int x, int y, float r, float g,
+// glyph inside one batch, in draw order, each with its colour; r, g, b and a
+// are 0 to 1. The image is the resource manager's at that index, taken anew
+// for each use, so a font holds an index rather than a pointer that could
+// outlive the picture; an index that is not an image is fatal.
+void DrawStringWithImage(const std::string& text, ImageFont& font, OIdx imageIdx, int x, int y, float r, float g,
                          float b, float a);
 
 }  // namespace Sorvik

@@ -13,6 +13,7 @@ class IImagePixelData;
 class IModelProto;
 class IRenderTarget;
 class IScene;
+class ISoundSystem;
 class IVectorFont;
 class IVideoSystem;
 class OMessageWindow;
@@ -36,6 +37,7 @@ public:
     virtual IImageFont* CreateImageFont() = 0;
     virtual void DeleteImageFont(IImageFont*& font) = 0;
     virtual IEffectSystem* GetEffectSystem() = 0;
+    virtual ISoundSystem* GetSoundSystem() = 0;
     virtual IVideoSystem* GetVideoSystem() = 0;
     virtual sEngineParams GetEngineParams() = 0;
     virtual OMessageWindow* GetMainMessageWindow() = 0;

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/ORefObject.h"
 #include "engine/core/OVector2.h"
 
 // A bitmap font whose glyphs lie on page images; draws and measures single
-// lines.
-class IImageFont {
+// lines. Shared by file name, its holders counted, through the resource
+// manager.
+class IImageFont : public virtual IRefObject {
 public:
     virtual bool Load(const char* fileName) = 0;
     virtual const char* GetFileName() = 0;
@@ -14,5 +16,5 @@ public:
                       float alphaMultiplier) = 0;
     virtual int32_t GetWidth(const char* text) = 0;
     virtual int32_t GetHeight() = 0;
-    virtual ~IImageFont() = default;
+    ~IImageFont() override = default;
 };

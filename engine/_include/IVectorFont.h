@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/ORefObject.h"
 #include "engine/core/OVector2.h"
 
 // A TrueType font at one pixel size that draws and measures single lines.
-class IVectorFont {
+// Shared by file name and size, its holders counted, through the resource
+// manager.
+class IVectorFont : public virtual IRefObject {
 public:
     virtual bool Load(const char* fileName) = 0;
     virtual const char* GetFileName() = 0;
@@ -14,5 +17,5 @@ public:
                       float alphaMultiplier) = 0;
     virtual int32_t GetWidth(const char* text) = 0;
     virtual int32_t GetHeight() = 0;
-    virtual ~IVectorFont() = default;
+    ~IVectorFont() override = default;
 };

@@ -45,13 +45,10 @@ void OGameSaver::CreateToWrite(const char* fileName) {
     ExceptionsAtCreate = std::uncaught_exceptions();
     WriteFailed = false;
     // Binary: the CR LF line ends are written explicitly.
-    auto* stream =
-        new std::ofstream(TemporaryFileName, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!stream->is_open()) {
-        delete stream;
-        throw kWriteError;
-    }
-    OutputStream = stream;
+    auto stream = std::make_unique<std::ofstream>(TemporaryFileName,
+                                                  std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!stream->is_open()) throw kWriteError;
+    OutputStream = std::move(stream);
 }
 
 void OGameSaver::CreateToRead(const char* fileName) {
@@ -59,28 +56,20 @@ void OGameSaver::CreateToRead(const char* fileName) {
     MarkerIndex = 1;
     O_ASSERT(!InputStream);
     if (InputStream) std::abort();
-    auto* stream = new std::ifstream(fileName, std::ios::in | std::ios::binary);
-    if (!stream->is_open()) {
-        delete stream;
-        throw kReadError;
-    }
-    InputStream = stream;
+    auto stream = std::make_unique<std::ifstream>(fileName, std::ios::in | std::ios::binary);
+    if (!stream->is_open()) throw kReadError;
+    InputStream = std::move(stream);
 }
 
 void OGameSaver::Close() {
-    if (InputStream) {
-        InputStream->close();
-        delete InputStream;
-        InputStream = nullptr;
-    }
+    InputStream.reset();
     if (OutputStream) CloseOutput(!WriteFailed);
 }
 
 void OGameSaver::CloseOutput(bool commit) {
     OutputStream->close();
     bool written = commit && !OutputStream->fail();
-    delete OutputStream;
-    OutputStream = nullptr;
+    OutputStream.reset();
     if (written) written = std::rename(TemporaryFileName.c_str(), OutputFileName.c_str()) == 0;
     if (written) return;
     std::remove(TemporaryFileName.c_str());

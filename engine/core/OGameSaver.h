@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/core/OIdx.h"
@@ -20,6 +21,9 @@ public:
     static const char* const Markers[6];
 
     OGameSaver() = default;
+    // A stream not closed is closed here: a written file is committed as by
+    // Close, unless an exception that began after CreateToWrite is
+    // unwinding, which discards it.
     ~OGameSaver();
     OGameSaver(const OGameSaver&) = delete;
     OGameSaver& operator=(const OGameSaver&) = delete;
@@ -72,8 +76,8 @@ private:
     void ReadNumber(T& value);
     void CloseOutput(bool commit);
 
-    std::ofstream* OutputStream = nullptr;
-    std::ifstream* InputStream = nullptr;
+    std::unique_ptr<std::ofstream> OutputStream;
+    std::unique_ptr<std::ifstream> InputStream;
     std::string OutputFileName;  // the target; the stream writes TemporaryFileName
     std::string TemporaryFileName;
     bool WriteFailed = false;  // a write error was thrown: Close discards the file

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/xmldata/OXmlDataElement.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
@@ -14,6 +15,7 @@
 #include "engine/main/OModelProto.h"
 #include "engine/main/ORenderTarget.h"
 #include "engine/main/OScene.h"
+#include "engine/sound/OSoundSystem.h"
 #include "engine/video/OVideoSystem.h"
 #include "engine/widget/OMessageWindow.h"
 #include "platform/KWindow.h"
@@ -38,6 +40,8 @@ void DeleteAll(OCollection<T*>& collection) {
     collection.Clear();
 }
 
+const char* MessageText(const char* id) { return OMessageResources::G()->GetMessageText(id); }
+
 template <typename T>
 T* Slot(OCollection<T*>& collection, int32_t index) {
     return collection.IsValid(index) ? collection[index] : nullptr;
@@ -46,6 +50,7 @@ T* Slot(OCollection<T*>& collection, int32_t index) {
 
 OEngine::~OEngine() {
     OVideoSystem::Delete();
+    OSoundSystem::Delete();
     OEffectSystem::Delete();
     OGraphicsEngine::Delete();
     DeleteAll(MessageWindowCollection);
@@ -73,6 +78,8 @@ void OEngine::Init(sEngineParams params) {
         target->Height = record.Height;
         RenderTargetCollection.Add(target);
     }
+    // Without a sound device the game goes on silent.
+    OSoundSystem::New()->Create(MessageText);
     OGraphicsEngine::New()->Create(EngineParams);
     OEffectSystem::New();
     OVideoSystem::New()->Created = true;
@@ -152,6 +159,8 @@ void OEngine::DeleteImageFont(IImageFont*& font) {
 }
 
 IEffectSystem* OEngine::GetEffectSystem() { return OEffectSystem::G(); }
+
+ISoundSystem* OEngine::GetSoundSystem() { return OSoundSystem::G(); }
 
 IVideoSystem* OEngine::GetVideoSystem() { return OVideoSystem::G(); }
 

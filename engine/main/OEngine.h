@@ -47,6 +47,7 @@ public:
     IImageFont* CreateImageFont() override;
     void DeleteImageFont(IImageFont*& font) override;
     IEffectSystem* GetEffectSystem() override;
+    ISoundSystem* GetSoundSystem() override;
     IVideoSystem* GetVideoSystem() override;
     sEngineParams GetEngineParams() override { return EngineParams; }
     OMessageWindow* GetMainMessageWindow() override;

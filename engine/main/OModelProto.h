@@ -20,6 +20,8 @@ public:
     void Create(const char* uniqueName, const OXmlDataElement& element);
 
     OIdx GetElementIdx(const char* elementId) override { return -1; }
+    // Prototypes hold no elements yet, so there is nothing to make a model of.
+    IModel* CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index) override { return nullptr; }
     const std::string& GetName() const { return Name; }
 
 private:

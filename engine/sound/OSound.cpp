@@ -1,5 +1,7 @@
 #include "engine/sound/OSound.h"
 
+#include "engine/_include/IEngine.h"
+#include "engine/main/Logger/ILogger.h"
 #include "engine/sound/OSoundProto.h"
 #include "engine/sound/OSoundSystem.h"
 
@@ -13,7 +15,8 @@ OSound::~OSound() {
 void OSound::Play() {
     if (Proto->GetInternalSoundProtoIdx() == -1) return;
     ManagerFlag = false;
-    OSoundSystem* system = OSoundSystem::G();
+    O_ASSERT(gEngine);
+    ISoundSystem* system = gEngine->GetSoundSystem();
     if (InternalSoundIdx != -1) system->DeleteInternalSound(InternalSoundIdx);
     system->StartInternalSound(InternalSoundIdx, Proto->GetInternalSoundProtoIdx(), VolumeInPercent, PanInPercent);
 }

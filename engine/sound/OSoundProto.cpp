@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/_include/IEngine.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/sound/OSound.h"
@@ -41,9 +42,8 @@ void OSoundProto::Create(const OXmlDataElement& element) {
     SoundParameters.VolumeInPercent = required.GetFloat("volume_in_percent", 0.0f);
     PanInPercent = optional.GetFloat("pan_in_percent", 0.0f);
     SoundParameters.Stream = IsStream(SoundParameters.Type);
-    // The system's own lookup stands for the engine's: without it there is
-    // nothing to load into.
-    OSoundSystem::G()->LoadInternalSoundProto(InternalSoundProtoIdx, FileName.c_str(), SoundParameters, false);
+    O_ASSERT(gEngine);
+    gEngine->GetSoundSystem()->LoadInternalSoundProto(InternalSoundProtoIdx, FileName.c_str(), SoundParameters, false);
 }
 
 OSound* OSoundProto::CreateSound() { return new OSound(this); }

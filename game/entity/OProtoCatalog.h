@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "engine/core/Singleton.h"
+#include "engine/core/resourcemanager/IProtoResourceHook.h"
 
 // Stand-in for the prototype catalogue until entity prototypes are built: a
-// catalogue without prototypes, so it is loaded as soon as it is created.
-class OProtoCatalog {
+// catalogue without prototypes, so it is loaded as soon as it is created. It
+// answers the resource manager's prototype entries while it lives.
+class OProtoCatalog : public IProtoResourceHook {
     O_SINGLETON(OProtoCatalog);
 
 public:
@@ -16,7 +18,11 @@ public:
     void LoadOneProto() {}
     bool ProtosLoaded() const { return true; }
 
+    // No prototype has resources to load yet.
+    void LoadResource(const char* protoName) override {}
+    void ReleaseResource(const char* protoName) override {}
+
 private:
-    OProtoCatalog() = default;
-    ~OProtoCatalog() = default;
+    OProtoCatalog() { IProtoResourceHook::Register(this); }
+    ~OProtoCatalog() { IProtoResourceHook::Register(nullptr); }
 };

@@ -2,7 +2,7 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/core/resourcemanager/OTransformationResources.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/OEngine.h"
 #include "game/cutscene/OCutsceneModule.h"
@@ -54,9 +54,8 @@ void OGame::StartUp() {
     settings->LoadGameSettings();
     settings->LoadRegionalSettings();
     settings->LoadCheats();
-    // TEMP until the resource manager lands: its global resources.
-    OMessageResources::New()->LoadMessageTexts();
-    OTransformationResources::New()->Load("transformations.xml", true);
+    OResourceManager::New();
+    OResourceManager::LoadGlobalResources();
     OProfile::New()->Create();
     CreateEngine(OSettings::G()->GetEngineParamsModifiedByProfile());
     OMessageResources::G()->LoadFontProperties();
@@ -120,8 +119,7 @@ void OGame::ShutDown() {
     OProtoCatalog::Delete();
     OWindowManager::Delete();
     OSettings::Delete();
-    OMessageResources::Delete();
-    OTransformationResources::Delete();
+    OResourceManager::Delete();
     OXmlDataCache::Delete();
     OProfile::Delete();
     OEngine::Delete();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/core/resourcemanager/ISoundGroupHook.h"
 
 // Stand-in for the sound manager until music tracks and sound groups are
-// built: it exists from start-up to shut-down and is updated every frame,
-// but loads and plays nothing yet.
-class OSoundManager {
+// built: it exists from start-up to shut-down, is updated every frame and
+// answers the resource manager's sound groups while it lives, but loads and
+// plays nothing yet.
+class OSoundManager : public ISoundGroupHook {
     O_SINGLETON(OSoundManager);
 
 public:
@@ -13,7 +15,10 @@ public:
     // Once a frame, after the engine's frame.
     void Update() {}
 
+    void LoadGroup(const char* groupName) override {}
+    void UnloadGroup(const char* groupName) override {}
+
 private:
-    OSoundManager() = default;
-    ~OSoundManager() = default;
+    OSoundManager() { ISoundGroupHook::Register(this); }
+    ~OSoundManager() { ISoundGroupHook::Register(nullptr); }
 };

@@ -1,6 +1,23 @@
 #include "game/script/OScriptSystem.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "_sdk/luakit/State.h"
+#include "_sdk/luakit/ValueReader.h"
+#include "_sdk/luakit/ValueWriter.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/script/ScriptTimerFunctions.h"
+
+namespace {
+constexpr char kScriptStateName[] = "f";
+constexpr char kScriptStateFile[] = "data/%02u/%s_script.save";
+const char* const kWriteError = "Savegame write error";
+const char* const kFileLoadingError = "OScriptSystemBase::LoadGamePlay - File Loading Error";
+const char* const kExecutionError = "OScriptSystemBase::LoadGamePlay - Lua script execution error";
+}  // namespace
 
 OScriptSystem::OScriptSystem() {
     O_ASSERT_NAMED(Module != nullptr, "OGameManager::IsInstance()", __FILE__, __LINE__,
@@ -18,6 +35,48 @@ void OScriptSystem::FillEventTable(luakit::Table& table) {
     FillEventFields(table, Module->GetTickCount());
 }
 
+void OScriptSystem::RegisterTimerFunctions() {
+    RegisterScriptTimerFunctions<OScriptSystem>(*LuaState);
+}
+
 // The game-play script API comes with the entity, manager, dialog and sound
 // functions.
 void OScriptSystem::RegisterScriptFunctions() {}
+
+std::string OScriptSystem::GetScriptStatePath() const {
+    const std::string relative =
+        String_Format(kScriptStateFile, static_cast<unsigned>(Module->GetActiveProfileDirNum()),
+                      Module->GetMapID().c_str());
+    return OFileSystem::MakeUserPath(relative.c_str());
+}
+
+void OScriptSystem::SaveGamePlay(OGameSaver& saver) {
+    O_ASSERT(LuaState);
+    ScriptTimer.SaveGamePlay(saver);
+    luakit::ValueWriter writer(*LuaState);
+    const std::string text = writer.writeGlobal(kScriptStateName);
+    for (const std::string& warning : writer.warnings())
+        O_WARNING("Saved script state: %s", warning.c_str());
+    const std::string path = GetScriptStatePath();
+    if (!luakit::ValueWriter::WriteFile(path, text)) {
+        O_WARNING("Saved script state not written: %s", path.c_str());
+        throw kWriteError;
+    }
+}
+
+void OScriptSystem::LoadGamePlay(OGameSaver& saver) {
+    O_ASSERT(LuaState);
+    ScriptTimer.LoadGamePlay(saver);
+    const std::string path = GetScriptStatePath();
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) throw kFileLoadingError;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) throw kFileLoadingError;
+    // Read as data: a save file that was edited or shared runs nothing.
+    luakit::ValueReader reader(*LuaState);
+    if (!reader.readGlobal(kScriptStateName, text.data(), text.size())) {
+        O_WARNING("Saved script state refused: %s:%d: %s", path.c_str(), reader.errorLine(),
+                  reader.errorMessage().c_str());
+        throw kExecutionError;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Singleton.h"
@@ -17,6 +18,8 @@ public:
     public:
         // The selected map id of the active progress record.
         virtual std::string GetMapID() const = 0;
+        // The active profile's folder number ("data/%02u").
+        virtual int32_t GetActiveProfileDirNum() const = 0;
 
     protected:
         ~IModule() = default;
@@ -26,7 +29,20 @@ public:
 
     void Create() override;
     void FillEventTable(luakit::Table& table) override;
+    // The timers into the game save, then the global table `f` as Lua text
+    // into "data/<profile>/<map>_script.save" below the user folder. Throws
+    // "Savegame write error" when that file cannot be written: the game save
+    // then fails as a whole and the previous files stay.
+    void SaveGamePlay(OGameSaver& saver) override;
+    // The timers, then `f` from that file, read as data and never run; an
+    // empty file leaves `f` as the scripts set it. A missing or refused file
+    // throws, and `f` stays as it was.
+    void LoadGamePlay(OGameSaver& saver) override;
+    void RegisterTimerFunctions() override;
     void RegisterScriptFunctions() override;
+
+    // The full path of the saved script state of the module's profile and map.
+    std::string GetScriptStatePath() const;
 
 private:
     OScriptSystem();

@@ -11,8 +11,6 @@ namespace {
 constexpr uint64_t kTicksPerSecond = 60;
 constexpr unsigned kLastFileNumber = 99;
 constexpr int kLastSubFileNumber = 9;
-constexpr int32_t kSeekSet = 0;
-constexpr int32_t kSeekEnd = 2;
 
 std::string ScriptFileName(const std::string& base, unsigned number, int subNumber) {
     // The base comes from data and may be any length.
@@ -32,11 +30,10 @@ bool ReadScriptFile(const char* path, bool* opened, std::vector<char>* text) {
     *opened = resource.open(path) == K_RES_OK;
     if (!*opened) return false;
     int64_t size = 0;
-    if (resource.seek(kSeekEnd, 0) != K_RES_OK || resource.tell(&size) != K_RES_OK || size <= 0)
+    if (resource.getSize(&size) != K_RES_OK || size <= 0)
         return false;
     text->assign(static_cast<size_t>(size) + 1, '\0');
-    if (resource.seek(kSeekSet, 0) != K_RES_OK ||
-        resource.read(text->data(), static_cast<size_t>(size)) != K_RES_OK) {
+    if (resource.read(text->data(), static_cast<size_t>(size)) != K_RES_OK) {
         *opened = false;
         return false;
     }
@@ -53,6 +50,12 @@ void OScriptSystemBase::Create() {
     RegisterTimerFunctions();
     RegisterScriptFunctions();
     O_ASSERT(!FileNameBase.empty());
+    LoadScriptFiles();
+    // Also without a main file: the module still refreshes its timers.
+    ScriptTimer.SetScriptSystemBase(this);
+}
+
+void OScriptSystemBase::LoadScriptFiles() {
     if (!LoadScriptFile(ScriptFileName(FileNameBase, 0, 0).c_str(), true)) return;
     for (unsigned number = 1; number <= kLastFileNumber; ++number) {
         if (!LoadScriptFile(ScriptFileName(FileNameBase, number, 0).c_str(), false)) continue;
@@ -70,7 +73,6 @@ void OScriptSystemBase::ClearEvent() {
 
 void OScriptSystemBase::SaveGamePlay(OGameSaver&) {}
 void OScriptSystemBase::LoadGamePlay(OGameSaver&) {}
-void OScriptSystemBase::RegisterTimerFunctions() {}
 
 bool OScriptSystemBase::LoadScriptFile(const char* path, bool mustExist) {
     bool opened = false;

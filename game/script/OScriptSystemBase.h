@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "game/script/OScriptTimer.h"
+
 class OGameSaver;
 namespace luakit {
 class State;
@@ -34,8 +36,9 @@ public:
     virtual void ClearEvent();
     virtual void SaveGamePlay(OGameSaver& saver);
     virtual void LoadGamePlay(OGameSaver& saver);
-    // _CreateTimer and _DeleteTimer come with the script timers.
-    virtual void RegisterTimerFunctions();
+    // _CreateTimer and _DeleteTimer, acting on the timer of the concrete
+    // system's own singleton.
+    virtual void RegisterTimerFunctions() = 0;
     virtual void RegisterScriptFunctions() = 0;
 
     // Calls the global Lua function of that name with a fresh `event`. A name
@@ -49,6 +52,7 @@ public:
     // Null until Create.
     luakit::State* GetLuaState() const { return LuaState.get(); }
     const std::string& GetFileNameBase() const { return FileNameBase; }
+    OScriptTimer& GetScriptTimer() { return ScriptTimer; }
 
 protected:
     OScriptSystemBase();
@@ -56,11 +60,14 @@ protected:
     OScriptSystemBase(const OScriptSystemBase&) = delete;
     OScriptSystemBase& operator=(const OScriptSystemBase&) = delete;
 
+    // The main file, then the numbered files with their sub-files.
+    void LoadScriptFiles();
     // FillEventTable for a module at that tick count.
     void FillEventFields(luakit::Table& table, uint64_t tickCount) const;
 
     std::unique_ptr<luakit::State> LuaState;
     std::string FileNameBase;
+    OScriptTimer ScriptTimer;
 
 public:
     sEventData EventData;

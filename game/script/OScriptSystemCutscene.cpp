@@ -1,6 +1,7 @@
 #include "game/script/OScriptSystemCutscene.h"
 
 #include "engine/main/Logger/ILogger.h"
+#include "game/script/ScriptTimerFunctions.h"
 
 OScriptSystemCutscene::OScriptSystemCutscene() {
     O_ASSERT_NAMED(Module != nullptr, "OCutsceneModule::IsInstance()", __FILE__, __LINE__,
@@ -16,6 +17,10 @@ void OScriptSystemCutscene::Create() {
 
 void OScriptSystemCutscene::FillEventTable(luakit::Table& table) {
     FillEventFields(table, Module->GetTickCount());
+}
+
+void OScriptSystemCutscene::RegisterTimerFunctions() {
+    RegisterScriptTimerFunctions<OScriptSystemCutscene>(*LuaState);
 }
 
 // The cut-scene script API comes with the cut-scene functions.

@@ -1,6 +1,7 @@
 #include "game/script/OScriptSystemMenu.h"
 
 #include "engine/main/Logger/ILogger.h"
+#include "game/script/ScriptTimerFunctions.h"
 
 OScriptSystemMenu::OScriptSystemMenu() {
     O_ASSERT_NAMED(Module != nullptr, "OMenuModule::IsInstance()", __FILE__, __LINE__,
@@ -16,6 +17,10 @@ void OScriptSystemMenu::Create() {
 
 void OScriptSystemMenu::FillEventTable(luakit::Table& table) {
     FillEventFields(table, Module->GetTickCount());
+}
+
+void OScriptSystemMenu::RegisterTimerFunctions() {
+    RegisterScriptTimerFunctions<OScriptSystemMenu>(*LuaState);
 }
 
 // The menu script API comes with the menu functions.

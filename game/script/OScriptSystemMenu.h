@@ -25,6 +25,7 @@ public:
 
     void Create() override;
     void FillEventTable(luakit::Table& table) override;
+    void RegisterTimerFunctions() override;
     void RegisterScriptFunctions() override;
 
 private:

@@ -25,6 +25,12 @@ namespace {
 // The window whose context serves the pixel shaders.
 KWindowGL* gPixelShaderWindow = nullptr;
 
+// The hidden window that tells whether the driver accelerates.
+constexpr int kProbeWindowWidth = 800;
+constexpr int kProbeWindowHeight = 600;
+// The render target made to check that render targets work.
+constexpr int kProbeTargetSize = 256;
+
 // Windows widened each byte of the title to one UTF-16 unit.
 std::u16string WidenTitle(const char* title) {
     std::u16string out;
@@ -148,7 +154,34 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         if (!testWindow) platformLog("OpenGL: RegisterClassEx ERROR");
         return false;
     }
+    resetLayout(width, height, colorDepth, windowed);
+    if (!createWindowAndContext(title)) return false;
+    if (!testWindow) clearFirstFrames();
+    const int maxTexture = probeDriver();
 
+    os::ClipCursor(Window.Handle(), nullptr);
+    if (fullScreen && !testWindow) clipCursorToGameArea();
+    CurrentWidth = Layout.gameWidth;
+    CurrentHeight = Layout.gameHeight;
+    RenderingToTarget = false;
+
+    if (testWindow) {
+        resetFrameTiming();
+        pumpMessages();
+        return true;
+    }
+    attachAsCurrent(true);
+    if (!meetsRequirements(maxTexture)) {
+        cleanup();
+        return false;
+    }
+    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
+    resetFrameTiming();
+    pumpMessages();
+    return true;
+}
+
+void KWindowGL::resetLayout(int width, int height, int colorDepth, bool windowed) {
     Layout = KGLLayout{};
     Layout.gameWidth = width;
     Layout.gameHeight = height;
@@ -159,12 +192,14 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
     os::DisplayMode desktop;
     os::GetDesktopDisplayMode(&desktop);
     computeLayout(desktop.width, desktop.height);
-    // The clearing flips below already draw: they need the size now.
+    // The clearing flips already draw: they need the size now.
     CurrentWidth = Layout.gameWidth;
     CurrentHeight = Layout.gameHeight;
     ColorDepth = colorDepth == -1 ? desktop.bitsPerPixel : colorDepth;
     RefreshRate = desktop.refreshRate;
+}
 
+bool KWindowGL::createWindowAndContext(const char* title) {
     // The pixel format belongs to the window from its creation on.
     if (!os::GLWindow::ChoosePixelFormat(ColorDepth)) return failOpen("OpenGL: ChoosePixelFormat ERROR");
     const std::string windowTitle = os::Utf16ToUtf8(WidenTitle(title).c_str());
@@ -177,13 +212,10 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         if (Window.EnterFullScreen(mode)) {
             if (!testWindow)
                 platformLog("OpenGL: switched to fullscreen mode, %dx%dx%d", Layout.modeWidth, Layout.modeHeight,
-                       ColorDepth);
+                            ColorDepth);
         } else {
             if (!testWindow) platformLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
-            fullScreen = false;
-            Layout.resetToWindowed();
-            Window.SetPopup(false);
-            Window.SetClientRect(centredClientRect(Layout.actualWidth, Layout.actualHeight));
+            fallBackToWindowed();
         }
     }
 
@@ -197,35 +229,43 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
     if (!Window.HasPixelFormat()) return failOpen("OpenGL: SetPixelFormat ERROR");
     if (!Window.CreateContext()) return failOpen("OpenGL: wglCreateContext ERROR");
     if (!Window.MakeCurrent()) return failOpen("OpenGL: wglMakeCurrent ERROR");
+    return true;
+}
 
-    if (!testWindow) {
-        glShadeModel(GL_SMOOTH);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, Layout.gameWidth, 0, Layout.gameHeight, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        setGameViewport();
-        for (int i = 0; i < 2; ++i) {
-            glClearColor(0, 0, 0, 1);
-            glClearDepth(1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            flipBackBuffer(true);
-        }
-        platformLog("OpenGL: game window successfully created, actual size is %dx%d", Layout.actualWidth,
-               Layout.actualHeight);
+void KWindowGL::fallBackToWindowed() {
+    fullScreen = false;
+    Layout.resetToWindowed();
+    Window.SetPopup(false);
+    Window.SetClientRect(centredClientRect(Layout.actualWidth, Layout.actualHeight));
+}
+
+void KWindowGL::clearFirstFrames() {
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, Layout.gameWidth, 0, Layout.gameHeight, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    setGameViewport();
+    for (int i = 0; i < 2; ++i) {
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        flipBackBuffer(true);
     }
+    platformLog("OpenGL: game window successfully created, actual size is %dx%d", Layout.actualWidth,
+                Layout.actualHeight);
+}
 
+int KWindowGL::probeDriver() {
     const char* version = GLText(GL_VERSION);
     const char* vendor = GLText(GL_VENDOR);
     const char* renderer = GLText(GL_RENDERER);
-    const char* extensions = GLText(GL_EXTENSIONS);
-    const char* platformExtensions = Window.GetPlatformExtensions();
-    Caps = KGLCaps::probe(version, extensions, platformExtensions, ResolveProc);
+    Caps = KGLCaps::probe(version, GLText(GL_EXTENSIONS), Window.GetPlatformExtensions(), ResolveProc);
     if (!testWindow) platformLog("OpenGL: system supports version %g", Caps.version);
     std::snprintf(AdapterName, sizeof AdapterName, "%s", renderer ? renderer : "");
     if (!testWindow)
@@ -257,52 +297,39 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         platformLog("OpenGL: pixel shaders are %s", Supported(Caps.pixelShaders));
     }
     if (Caps.pixelShaders) glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    return maxTexture;
+}
 
-    os::ClipCursor(Window.Handle(), nullptr);
-    if (fullScreen && !testWindow) clipCursorToGameArea();
-    CurrentWidth = Layout.gameWidth;
-    CurrentHeight = Layout.gameHeight;
-    RenderingToTarget = false;
-
-    if (testWindow) {
-        resetFrameTiming();
-        pumpMessages();
-        return true;
-    }
-
+void KWindowGL::attachAsCurrent(bool mapMouse) {
     KGLState::reset(this);
     gPixelShaderWindow = this;
     KWindowInput::attachWindow(this);
-    const CursorArea area = cursorArea();
-    if (area.gameAreaOnScreen)
-        KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
+    if (mapMouse) {
+        const CursorArea area = cursorArea();
+        if (area.gameAreaOnScreen)
+            KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
+    }
     KWindow::currentWindow = this;
+}
 
+bool KWindowGL::meetsRequirements(int maxTexture) {
     if (maxTexture > 0 && maxTexture < MinimumTextureSize) {
         platformLog("OpenGL: minimum requirement of %dx%d textures not met, ERROR", MinimumTextureSize,
-               MinimumTextureSize);
-        cleanup();
+                    MinimumTextureSize);
         return false;
     }
-
-    if (RequirementFlags & 1) {
-        KGraphic* probe = KDuvo::createKGraphic();
-        const bool ok = probe != nullptr && probe->createRenderTarget(256, 256, 1, true, false);
-        delete probe;
-        if (!ok) {
-            platformLog("OpenGL: render target test failed");
-            platformLog("OpenGL: GL extensions: %s", extensions ? extensions : "");
-            if (*platformExtensions) platformLog("OpenGL: WGL extensions: %s", platformExtensions);
-            platformLog("OpenGL: minimum requirement of render targets support not met, ERROR");
-            cleanup();
-            return false;
-        }
-    }
-
-    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
-    resetFrameTiming();
-    pumpMessages();
-    return true;
+    if (!(RequirementFlags & kRequireRenderTargets)) return true;
+    KGraphic* probe = KDuvo::createKGraphic();
+    const bool ok = probe != nullptr && probe->createRenderTarget(kProbeTargetSize, kProbeTargetSize, 1, true, false);
+    delete probe;
+    if (ok) return true;
+    const char* extensions = GLText(GL_EXTENSIONS);
+    const char* platformExtensions = Window.GetPlatformExtensions();
+    platformLog("OpenGL: render target test failed");
+    platformLog("OpenGL: GL extensions: %s", extensions ? extensions : "");
+    if (*platformExtensions) platformLog("OpenGL: WGL extensions: %s", platformExtensions);
+    platformLog("OpenGL: minimum requirement of render targets support not met, ERROR");
+    return false;
 }
 
 KWindowGL::CursorArea KWindowGL::cursorArea() const {
@@ -365,10 +392,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
             switched = true;
         } else {
             platformLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
-            fullScreen = false;
-            Layout.resetToWindowed();
-            Window.SetPopup(false);
-            Window.SetClientRect(centredClientRect(Layout.gameWidth, Layout.gameHeight));
+            fallBackToWindowed();
             Window.Show();
             setGameViewport();
         }
@@ -387,16 +411,8 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
     CurrentWidth = Layout.gameWidth;
     CurrentHeight = Layout.gameHeight;
     RenderingToTarget = false;
-    KGLState::reset(this);
-    gPixelShaderWindow = this;
-    KWindowInput::attachWindow(this);
-    if (switched) {
-        const CursorArea area = cursorArea();
-        if (area.gameAreaOnScreen)
-            KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
-    }
+    attachAsCurrent(switched);
     KWindowInput::warpMouse(cursorX, cursorY);
-    KWindow::currentWindow = this;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -435,7 +451,8 @@ bool KWindowGL::isHardwareAccelerated() {
     {
         KWindowGL probe;
         probe.testWindow = true;
-        if (probe.openGameWindow(800, 600, -1, true, "_vantik_test_opengl_acceleration", 0))
+        if (probe.openGameWindow(kProbeWindowWidth, kProbeWindowHeight, -1, true, "_vantik_test_opengl_acceleration",
+                                 0))
             accelerated = probe.Accelerated;
     }
     // The test window made its own context current and then none, and let

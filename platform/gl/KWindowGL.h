@@ -107,6 +107,16 @@ private:
     void drawMargins();
     void waitUntilInFront();
     bool failOpen(const char* message);
+    // The steps of openGameWindow.
+    void resetLayout(int width, int height, int colorDepth, bool windowed);
+    bool createWindowAndContext(const char* title);
+    void clearFirstFrames();
+    int probeDriver();  // the driver's largest texture, as it reports it
+    bool meetsRequirements(int maxTexture);
+    // Full screen refused: a centred window of the game's size.
+    void fallBackToWindowed();
+    // Makes this the window that draws and takes the input.
+    void attachAsCurrent(bool mapMouse);
 
     bool AspectCorrectionRequested = false;
     int32_t MinimumTextureSize = 512;

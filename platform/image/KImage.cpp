@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<KImageHandler> createHandler(KImageFormat format) {
+std::unique_ptr<KImageHandler> CreateHandler(KImageFormat format) {
     switch (format) {
     case K_IMAGE_FORMAT_BMP: return std::make_unique<KImageHandlerBmp>();
     case K_IMAGE_FORMAT_JPEG: return std::make_unique<KImageHandlerJpg>();
@@ -55,13 +55,13 @@ KImageFormat KImage::getFormatFromName(const char* name) {
 }
 
 bool KImage::decodeFromMemory(KImageFormat format, const uint8_t* data, uint32_t size, KImage* image) {
-    std::unique_ptr<KImageHandler> handler = createHandler(format);
+    std::unique_ptr<KImageHandler> handler = CreateHandler(format);
     if (!handler || !image || (!data && size)) return false;
     return handler->decode(data, size, image);
 }
 
 bool KImage::encodeToMemory(KImageFormat format, uint8_t** outBuffer, int32_t* outSize, const KImage* image) {
-    std::unique_ptr<KImageHandler> handler = createHandler(format);
+    std::unique_ptr<KImageHandler> handler = CreateHandler(format);
     if (!handler || !outBuffer || !outSize) return false;
     return handler->encode(outBuffer, outSize, image, 94);
 }

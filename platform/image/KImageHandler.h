@@ -16,6 +16,31 @@ public:
     // *outSize bytes of file.
     virtual bool encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t quality) = 0;
 
+    // Byte readers and writers in file order, shared by the codecs and their
+    // file-local helpers.
+    static uint32_t readLe16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+    static uint32_t readLe32(const uint8_t* p) { return readLe16(p) | (readLe16(p + 2) << 16); }
+    static uint32_t readBe32(const uint8_t* p) {
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
+    static void writeLe16(uint8_t* p, uint32_t value) {
+        p[0] = uint8_t(value);
+        p[1] = uint8_t(value >> 8);
+    }
+    static void writeLe32(uint8_t* p, uint32_t value) {
+        writeLe16(p, value & 0xFFFF);
+        writeLe16(p + 2, value >> 16);
+    }
+
+    // One pixel as KImage holds it: R, G, B, A bytes in memory order.
+    static uint32_t packRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
+        return r | (g << 8) | (b << 16) | (a << 24);
+    }
+    // An opaque pixel from 5-5-5 bits (red highest; bit 15 unused).
+    static uint32_t unpack555(uint32_t v) {
+        return packRgba(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3);
+    }
+
 protected:
     // Hands a finished pixel block to out, releasing what it held before.
     static void fill(KImage* out, int32_t width, int32_t height, bool alpha, uint32_t* pixels);

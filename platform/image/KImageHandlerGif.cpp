@@ -9,22 +9,14 @@
 
 namespace {
 
-uint32_t read16(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
-
-uint32_t pixel(uint32_t r, uint32_t g, uint32_t b) {
-    return r | (g << 8) | (b << 16) | 0xFF000000u;
-}
-
 // Reads a colour table of n entries into the first n of 256.
-void readColorTable(const uint8_t* p, uint32_t n, uint32_t* table) {
-    for (uint32_t i = 0; i < n; ++i, p += 3) table[i] = pixel(p[0], p[1], p[2]);
+void ReadColorTable(const uint8_t* p, uint32_t n, uint32_t* table) {
+    for (uint32_t i = 0; i < n; ++i, p += 3) table[i] = KImageHandler::packRgba(p[0], p[1], p[2]);
 }
 
 // Rows of an interlaced frame come in four passes: every 8th row from 0,
 // every 8th from 4, every 4th from 2, every 2nd from 1.
-std::vector<int32_t> rowOrder(int32_t height, bool interlaced) {
+std::vector<int32_t> RowOrder(int32_t height, bool interlaced) {
     std::vector<int32_t> rows;
     rows.reserve(size_t(height));
     if (!interlaced) {
@@ -41,18 +33,18 @@ std::vector<int32_t> rowOrder(int32_t height, bool interlaced) {
 
 bool KImageHandlerGif::decode(const uint8_t* data, uint32_t size, KImage* out) {
     if (size < 13 || std::memcmp(data, "GIF", 3) != 0) return false;
-    const int32_t screenWidth = static_cast<int32_t>(read16(data + 6));
-    const int32_t screenHeight = static_cast<int32_t>(read16(data + 8));
+    const int32_t screenWidth = static_cast<int32_t>(readLe16(data + 6));
+    const int32_t screenHeight = static_cast<int32_t>(readLe16(data + 8));
     const uint8_t screenFlags = data[10];
     const uint8_t background = data[11];
 
     uint32_t colorTable[256];
-    for (uint32_t i = 0; i < 256; ++i) colorTable[i] = pixel(i, i, i);
+    for (uint32_t i = 0; i < 256; ++i) colorTable[i] = packRgba(i, i, i);
     uint32_t position = 13;
     if (screenFlags & 0x80) {
         const uint32_t entries = 2u << (screenFlags & 7);
         if (size - 13 < entries * 3 + 13) return false;
-        readColorTable(data + position, entries, colorTable);
+        ReadColorTable(data + position, entries, colorTable);
         position += entries * 3;
     }
 
@@ -79,17 +71,17 @@ bool KImageHandlerGif::decode(const uint8_t* data, uint32_t size, KImage* out) {
         if (block != 0x2C) return false;
         if (size - position < 10) return false;
         Frame frame;
-        frame.left = static_cast<int32_t>(read16(data + position + 1));
-        frame.top = static_cast<int32_t>(read16(data + position + 3));
-        frame.width = static_cast<int32_t>(read16(data + position + 5));
-        frame.height = static_cast<int32_t>(read16(data + position + 7));
+        frame.left = static_cast<int32_t>(readLe16(data + position + 1));
+        frame.top = static_cast<int32_t>(readLe16(data + position + 3));
+        frame.width = static_cast<int32_t>(readLe16(data + position + 5));
+        frame.height = static_cast<int32_t>(readLe16(data + position + 7));
         const uint8_t frameFlags = data[position + 9];
         frame.interlaced = (frameFlags & 0x40) != 0;
         position += 10;
         if (frameFlags & 0x80) {
             const uint32_t entries = 2u << (frameFlags & 7);
             if (size - position < entries * 3 + 13) return false;
-            readColorTable(data + position, entries, colorTable);
+            ReadColorTable(data + position, entries, colorTable);
             position += entries * 3;
         }
 
@@ -154,7 +146,7 @@ void KImageHandlerGif::decodeFrame(const uint8_t* start, const Frame& frame, con
     std::memset(Prefix, 0, sizeof Prefix);
     std::memset(Suffix, 0, sizeof Suffix);
 
-    const std::vector<int32_t> rows = rowOrder(frame.height, frame.interlaced);
+    const std::vector<int32_t> rows = RowOrder(frame.height, frame.interlaced);
     int64_t written = 0;
     int32_t column = 0;
     size_t rowIndex = 0;

@@ -10,9 +10,13 @@
 // clang-format on
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
+
+// The library's working memory for one decode.
+constexpr long kMaxDecoderMemory = 16L * 1024 * 1024;
 
 // libjpeg's error record with a return point: errors jump back to the codec
 // instead of ending the process.
@@ -21,7 +25,7 @@ struct ErrorManager {
     jmp_buf returnPoint;
 };
 
-void errorExit(j_common_ptr cinfo) {
+void ErrorExit(j_common_ptr cinfo) {
     longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->returnPoint, 1);
 }
 
@@ -32,7 +36,7 @@ struct MemorySource {
     JOCTET endMarker[2];
 };
 
-void initSource(j_decompress_ptr cinfo) {
+void InitSource(j_decompress_ptr cinfo) {
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
     source->pub.next_input_byte = source->data;
     source->pub.bytes_in_buffer = static_cast<size_t>(source->size);
@@ -40,7 +44,7 @@ void initSource(j_decompress_ptr cinfo) {
 
 // Called only when the decoder wants more than the file holds: an inserted
 // end-of-image marker lets a cut-off file decode up to where it ends.
-boolean fillInputBuffer(j_decompress_ptr cinfo) {
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
     std::fputs("jmem_src: fill_input_buffer: should not be called.\n", stderr);
     WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -51,30 +55,30 @@ boolean fillInputBuffer(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-void skipInputData(j_decompress_ptr cinfo, long count) {
+void SkipInputData(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
     jpeg_source_mgr* source = cinfo->src;
     while (count > static_cast<long>(source->bytes_in_buffer)) {
         count -= static_cast<long>(source->bytes_in_buffer);
-        fillInputBuffer(cinfo);
+        FillInputBuffer(cinfo);
     }
     source->next_input_byte += count;
     source->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void termSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
 
-void jpeg_memory_src(j_decompress_ptr cinfo, const JOCTET* data, int32_t size) {
+void UseMemorySource(j_decompress_ptr cinfo, const JOCTET* data, int32_t size) {
     if (!cinfo->src) {
         cinfo->src = static_cast<jpeg_source_mgr*>(
             (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
     }
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
-    source->pub.init_source = initSource;
-    source->pub.fill_input_buffer = fillInputBuffer;
-    source->pub.skip_input_data = skipInputData;
+    source->pub.init_source = InitSource;
+    source->pub.fill_input_buffer = FillInputBuffer;
+    source->pub.skip_input_data = SkipInputData;
     source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = termSource;
+    source->pub.term_source = TermSource;
     source->pub.next_input_byte = nullptr;
     source->pub.bytes_in_buffer = 0;
     source->data = data;
@@ -87,7 +91,7 @@ struct MemoryDestination {
     int32_t size;
 };
 
-void initDestination(j_compress_ptr cinfo) {
+void InitDestination(j_compress_ptr cinfo) {
     auto* destination = reinterpret_cast<MemoryDestination*>(cinfo->dest);
     if (!destination->buffer) {
         std::fputs("jmem_dest: init_destination: buffer not allocated\n", stderr);
@@ -98,15 +102,15 @@ void initDestination(j_compress_ptr cinfo) {
 }
 
 // The buffer is sized for any image of its size; running out is an error.
-boolean emptyOutputBuffer(j_compress_ptr cinfo) {
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
     std::fputs("jmem_dest: empty_output_buffer: buffer should not ever be full\n", stderr);
     ERREXIT(cinfo, JERR_BUFFER_SIZE);
     return FALSE;
 }
 
-void termDestination(j_compress_ptr) {}
+void TermDestination(j_compress_ptr) {}
 
-void jpeg_memory_dest(j_compress_ptr cinfo, JOCTET* buffer, int32_t size) {
+void UseMemoryDestination(j_compress_ptr cinfo, JOCTET* buffer, int32_t size) {
     if (!buffer) {
         std::fputs("jpeg_memory_dest: memory buffer needs to be allocated\n", stderr);
         ERREXIT(cinfo, JERR_BUFFER_SIZE);
@@ -116,54 +120,68 @@ void jpeg_memory_dest(j_compress_ptr cinfo, JOCTET* buffer, int32_t size) {
             reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemoryDestination)));
     }
     auto* destination = reinterpret_cast<MemoryDestination*>(cinfo->dest);
-    destination->pub.init_destination = initDestination;
-    destination->pub.empty_output_buffer = emptyOutputBuffer;
-    destination->pub.term_destination = termDestination;
+    destination->pub.init_destination = InitDestination;
+    destination->pub.empty_output_buffer = EmptyOutputBuffer;
+    destination->pub.term_destination = TermDestination;
     destination->buffer = buffer;
     destination->size = size;
 }
 
-}  // namespace
+// What one decode may leave behind when the library jumps out of it; freed
+// by its destructor, whichever way the decode ends. The library record starts
+// zeroed, so destroying it is safe even before it was created.
+struct DecodeRecord {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager error{};
+    std::unique_ptr<uint32_t[]> pixels;
+    std::unique_ptr<JSAMPLE[]> row;
 
-bool KImageHandlerJpg::decode(const uint8_t* data, uint32_t size, KImage* out) {
-    jpeg_decompress_struct cinfo;
-    ErrorManager error;
-    // Blocks of this call; volatile because the error return comes by longjmp.
-    uint32_t* volatile pixels = nullptr;
-    JSAMPLE* volatile row = nullptr;
+    ~DecodeRecord() { jpeg_destroy_decompress(&cinfo); }
+};
 
-    cinfo.err = jpeg_std_error(&error.pub);
-    error.pub.error_exit = errorExit;
-    if (setjmp(error.returnPoint)) {
-        delete[] pixels;
-        delete[] row;
-        jpeg_destroy_decompress(&cinfo);
+// The same for one encode.
+struct EncodeRecord {
+    jpeg_compress_struct cinfo{};
+    ErrorManager error{};
+    std::unique_ptr<uint8_t[]> buffer;
+    size_t written = 0;
+    std::unique_ptr<JSAMPLE[]> row;
+
+    ~EncodeRecord() { jpeg_destroy_compress(&cinfo); }
+};
+
+// Everything the library may jump out of. The record lives in the caller's
+// frame, so nothing here is left for the jump to skip.
+bool DecodeJpeg(DecodeRecord& record, const uint8_t* data, uint32_t size) {
+    jpeg_decompress_struct& cinfo = record.cinfo;
+    cinfo.err = jpeg_std_error(&record.error.pub);
+    record.error.pub.error_exit = ErrorExit;
+    if (setjmp(record.error.returnPoint)) {
         platformLog("Jpeg: JPEG code has signaled an error");
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = 16777216;
-    jpeg_memory_src(&cinfo, data, static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX)));
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    UseMemorySource(&cinfo, data, static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX)));
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
     if (components != 1 && components != 3) {
         platformLog("Jpeg: unsupported number of color components (%d)", components);
-        jpeg_destroy_decompress(&cinfo);
         return false;
     }
     const JDIMENSION width = cinfo.output_width, height = cinfo.output_height;
-    pixels = KImage::allocatePixels(width, height);
-    if (!pixels) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
-    row = new (std::nothrow) JSAMPLE[size_t(width) * components];
-    if (!row) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+    record.pixels.reset(KImage::allocatePixels(width, height));
+    if (!record.pixels) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+    record.row.reset(new (std::nothrow) JSAMPLE[size_t(width) * components]);
+    if (!record.row) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
 
     while (cinfo.output_scanline < height) {
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {record.row.get()};
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
-        uint8_t* target = reinterpret_cast<uint8_t*>(pixels + size_t(cinfo.output_scanline - 1) * width);
-        const JSAMPLE* source = row;
+        uint8_t* target = reinterpret_cast<uint8_t*>(record.pixels.get() + size_t(cinfo.output_scanline - 1) * width);
+        const JSAMPLE* source = record.row.get();
         for (JDIMENSION x = 0; x < width; ++x, target += 4, source += components) {
             target[0] = source[0];
             target[1] = source[components == 3 ? 1 : 0];
@@ -172,38 +190,25 @@ bool KImageHandlerJpg::decode(const uint8_t* data, uint32_t size, KImage* out) {
         }
     }
     jpeg_finish_decompress(&cinfo);
-    delete[] row;
-    jpeg_destroy_decompress(&cinfo);
-    fill(out, static_cast<int32_t>(width), static_cast<int32_t>(height), false, pixels);
     return true;
 }
 
-bool KImageHandlerJpg::encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t quality) {
-    if (!encodable(image)) return false;
-    jpeg_compress_struct cinfo;
-    ErrorManager error;
-    uint8_t* volatile buffer = nullptr;
-    JSAMPLE* volatile row = nullptr;
-
+bool EncodeJpeg(EncodeRecord& record, const KImage* image, int32_t quality) {
+    jpeg_compress_struct& cinfo = record.cinfo;
     // An encoding error gives false: the caller is saving a picture and
     // should not lose the whole program over it.
-    cinfo.err = jpeg_std_error(&error.pub);
-    error.pub.error_exit = [](j_common_ptr common) {
+    cinfo.err = jpeg_std_error(&record.error.pub);
+    record.error.pub.error_exit = [](j_common_ptr common) {
         (*common->err->output_message)(common);
-        errorExit(common);
+        ErrorExit(common);
     };
-    if (setjmp(error.returnPoint)) {
-        delete[] buffer;
-        delete[] row;
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
+    if (setjmp(record.error.returnPoint)) return false;
     jpeg_create_compress(&cinfo);
     const size_t width = size_t(image->width), height = size_t(image->height);
     const size_t capacity = std::min<size_t>(width * height * 6 + 4096, INT32_MAX);
-    buffer = new (std::nothrow) uint8_t[capacity];
-    if (!buffer) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
-    jpeg_memory_dest(&cinfo, buffer, static_cast<int32_t>(capacity));
+    record.buffer.reset(new (std::nothrow) uint8_t[capacity]);
+    if (!record.buffer) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+    UseMemoryDestination(&cinfo, record.buffer.get(), static_cast<int32_t>(capacity));
 
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
@@ -213,24 +218,39 @@ bool KImageHandlerJpg::encode(uint8_t** outBuffer, int32_t* outSize, const KImag
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
 
-    row = new (std::nothrow) JSAMPLE[width * 3];
-    if (!row) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+    record.row.reset(new (std::nothrow) JSAMPLE[width * 3]);
+    if (!record.row) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
     while (cinfo.next_scanline < cinfo.image_height) {
         const uint8_t* source = reinterpret_cast<const uint8_t*>(image->pixels + cinfo.next_scanline * width);
-        JSAMPLE* target = row;
+        JSAMPLE* target = record.row.get();
         for (size_t x = 0; x < width; ++x, source += 4, target += 3) {
             target[0] = source[0];
             target[1] = source[1];
             target[2] = source[2];
         }
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {record.row.get()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
-    const size_t written = capacity - cinfo.dest->free_in_buffer;
-    delete[] row;
-    jpeg_destroy_compress(&cinfo);
-    *outBuffer = buffer;
-    *outSize = static_cast<int32_t>(written);
+    record.written = capacity - cinfo.dest->free_in_buffer;
+    return true;
+}
+
+}  // namespace
+
+bool KImageHandlerJpg::decode(const uint8_t* data, uint32_t size, KImage* out) {
+    DecodeRecord record;
+    if (!DecodeJpeg(record, data, size)) return false;
+    fill(out, static_cast<int32_t>(record.cinfo.output_width), static_cast<int32_t>(record.cinfo.output_height), false,
+         record.pixels.release());
+    return true;
+}
+
+bool KImageHandlerJpg::encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t quality) {
+    if (!encodable(image)) return false;
+    EncodeRecord record;
+    if (!EncodeJpeg(record, image, quality)) return false;
+    *outBuffer = record.buffer.release();
+    *outSize = static_cast<int32_t>(record.written);
     return true;
 }

@@ -2,21 +2,20 @@
 
 #include "platform/resource/KPlatformLog.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint32_t readBigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-void appendBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
+void AppendBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
     const uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
     out.insert(out.end(), bytes, bytes + 4);
 }
@@ -32,7 +31,7 @@ struct Chunk {
 // Adler-32 of what a raw deflate stream inflates to, so the stream can be
 // wrapped as a zlib stream. A damaged stream gives the checksum of what
 // inflated; the PNG reader then reports the damage itself.
-uint32_t adlerOfRawDeflate(const std::vector<uint8_t>& compressed) {
+uint32_t AdlerOfRawDeflate(const std::vector<uint8_t>& compressed) {
     uint32_t adler = adler32(0, nullptr, 0);
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) return adler;
@@ -51,13 +50,13 @@ uint32_t adlerOfRawDeflate(const std::vector<uint8_t>& compressed) {
     return adler;
 }
 
-void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& payload) {
-    appendBigEndian32(out, static_cast<uint32_t>(payload.size()));
+void AppendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& payload) {
+    AppendBigEndian32(out, static_cast<uint32_t>(payload.size()));
     size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), payload.begin(), payload.end());
     uint32_t crc = crc32(0, out.data() + typeAt, static_cast<uInt>(4 + payload.size()));
-    appendBigEndian32(out, crc);
+    AppendBigEndian32(out, crc);
 }
 
 // The reader does not know the "CgBI" chunk, which marks premultiplied BGR
@@ -66,7 +65,7 @@ void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<
 // also turns the image data into one IDAT holding an ordinary zlib stream.
 // Returns whether the file carried the chunk; `marked` tells whether it was
 // well-formed.
-bool rewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, bool& marked,
+bool RewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, bool& marked,
                  void (*warn)(const char*)) {
     marked = false;
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
@@ -74,7 +73,7 @@ bool rewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, 
     size_t position = 8;
     bool found = false;
     while (size - position >= 12) {
-        uint32_t length = readBigEndian32(data + position);
+        uint32_t length = KImageHandler::readBe32(data + position);
         if (length > size - position - 12) break;  // damaged: the reader reports it
         Chunk chunk{data + position, length, data + position + 4, data + position + 8};
         if (std::memcmp(chunk.type, "CgBI", 4) == 0) found = true;
@@ -105,8 +104,8 @@ bool rewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, 
             imageDataWritten = true;
             std::vector<uint8_t> wrapped = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
             wrapped.insert(wrapped.end(), imageData.begin(), imageData.end());
-            appendBigEndian32(wrapped, adlerOfRawDeflate(imageData));
-            appendChunk(out, "IDAT", wrapped);
+            AppendBigEndian32(wrapped, AdlerOfRawDeflate(imageData));
+            AppendChunk(out, "IDAT", wrapped);
             continue;
         }
         out.insert(out.end(), chunk.start, chunk.start + chunk.totalSize());
@@ -117,11 +116,11 @@ bool rewriteCgBI(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out, 
 
 // True unless a chunk before IEND claims more bytes than the file holds.
 // Files without the signature are left to the library to refuse.
-bool chunksFit(const uint8_t* data, uint32_t size) {
+bool ChunksFit(const uint8_t* data, uint32_t size) {
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
     for (size_t position = 8; position < size;) {
         if (size - position < 12) return false;
-        const uint32_t length = readBigEndian32(data + position);
+        const uint32_t length = KImageHandler::readBe32(data + position);
         if (length > size - position - 12) return false;
         if (std::memcmp(data + position + 4, "IEND", 4) == 0) return true;
         position += size_t(length) + 12;
@@ -129,116 +128,87 @@ bool chunksFit(const uint8_t* data, uint32_t size) {
     return false;
 }
 
-}  // namespace
+// What one decode may leave behind when the library jumps out of it; freed
+// by its destructor, whichever way the decode ends.
+struct ReadRecord {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const uint8_t* inData = nullptr;
+    int32_t inSize = 0;
+    int32_t inPosition = 0;
+    std::vector<uint8_t> rewrapped;
+    std::unique_ptr<uint32_t[]> pixels;
+    std::unique_ptr<uint8_t[]> rowData;
+    std::unique_ptr<png_bytep[]> rows;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int channels = 0;
 
-KImageHandlerPng::~KImageHandlerPng() {
-    releaseDecodeBuffers();
-    delete[] OutBuffer;
-}
+    ~ReadRecord() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
 
-void KImageHandlerPng::readData(png_structp png, png_bytep target, png_size_t length) {
-    auto* codec = static_cast<KImageHandlerPng*>(png_get_io_ptr(png));
-    size_t available = static_cast<size_t>(codec->InSize - codec->InPosition);
+// The same for one encode; the file grows in `out`.
+struct WriteRecord {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::unique_ptr<uint8_t[]> out;
+    int32_t outCapacity = 0;
+    int32_t outPosition = 0;
+    std::unique_ptr<uint8_t[]> rowData;
+
+    ~WriteRecord() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+void ReadData(png_structp png, png_bytep target, png_size_t length) {
+    auto* record = static_cast<ReadRecord*>(png_get_io_ptr(png));
+    size_t available = static_cast<size_t>(record->inSize - record->inPosition);
     size_t count = std::min(length, available);
-    if (count) std::memcpy(target, codec->InData + codec->InPosition, count);
-    codec->InPosition += static_cast<int32_t>(count);
+    if (count) std::memcpy(target, record->inData + record->inPosition, count);
+    record->inPosition += static_cast<int32_t>(count);
     // Reading past the end is an error: left to itself the library may take
     // the stale bytes for the same damaged ancillary chunk again and again.
     if (count < length) png_error(png, "unexpected end of data");
 }
 
-void KImageHandlerPng::onError(png_structp png, png_const_charp message) {
+void WriteData(png_structp png, png_bytep source, png_size_t length) {
+    auto* record = static_cast<WriteRecord*>(png_get_io_ptr(png));
+    size_t needed = size_t(record->outPosition) + length;
+    if (needed > size_t(record->outCapacity)) {
+        // Grow rather than drop bytes: a cut file must not pass for a good one.
+        if (needed > INT32_MAX) png_error(png, "encoded image too large");
+        size_t capacity = std::min<size_t>(std::max<size_t>(needed, size_t(record->outCapacity) * 2), INT32_MAX);
+        // A raw pointer: the error jump must not pass over a destructor.
+        auto* grown = new (std::nothrow) uint8_t[capacity];
+        if (!grown) png_error(png, "out of memory");
+        std::memcpy(grown, record->out.get(), record->outPosition);
+        record->out.reset(grown);
+        record->outCapacity = static_cast<int32_t>(capacity);
+    }
+    std::memcpy(record->out.get() + record->outPosition, source, length);
+    record->outPosition += static_cast<int32_t>(length);
+}
+
+void FlushData(png_structp) {}
+
+void OnError(png_structp png, png_const_charp message) {
     platformLog("PNG: library error: %s", message);
     png_longjmp(png, 1);
 }
 
-void KImageHandlerPng::onWarning(png_structp png, png_const_charp message) {
-    platformLog("PNG: library warning: %s", message);
-}
+void OnWarning(png_structp, png_const_charp message) { platformLog("PNG: library warning: %s", message); }
 
-void KImageHandlerPng::releaseDecodeBuffers() {
-    delete[] Pixels;
-    delete[] RowData;
-    delete[] Rows;
-    Pixels = nullptr;
-    RowData = nullptr;
-    Rows = nullptr;
-    if (Png) png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr);
-    Png = nullptr;
-    Info = nullptr;
-    InData = nullptr;
-    InSize = 0;
-    InPosition = 0;
-    Rewrapped.clear();
-}
-
-bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
-    Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!Png) {
-        platformLog("PNG: k_png_create_read_struct failed to initialize for decoding");
-        return false;
-    }
-    Info = png_create_info_struct(Png);
-    if (!Info) {
-        platformLog("PNG: k_png_create_info_struct failed to initialize for decoding");
-        releaseDecodeBuffers();
-        return false;
-    }
-    if (setjmp(png_jmpbuf(Png))) {
-        releaseDecodeBuffers();
-        return false;
-    }
-
-    png_set_error_fn(Png, this, onError, onWarning);
-    // The library allocates a text chunk's length before reading it, so a
-    // lying length field in a small file could ask for gigabytes.
-    if (!chunksFit(data, size)) png_error(Png, "chunk runs past the end of the data");
-    bool cgbi = false;
-    if (rewriteCgBI(data, size, Rewrapped, cgbi, [](const char* text) { platformLog("PNG: library warning: %s", text); })) {
-        data = Rewrapped.data();
-        size = static_cast<uint32_t>(std::min<size_t>(Rewrapped.size(), INT32_MAX));
-    }
-    InData = data;
-    InSize = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
-    InPosition = 0;
-    png_set_read_fn(Png, this, readData);
-
-    png_read_info(Png, Info);
-    png_set_strip_16(Png);
-    png_set_packing(Png);
-    const int colorType = png_get_color_type(Png, Info);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(Png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(Png, Info) < 8) png_set_expand_gray_1_2_4_to_8(Png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(Png);
-    if (png_get_valid(Png, Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(Png);
-    png_set_interlace_handling(Png);
-    png_read_update_info(Png, Info);
-
-    const png_uint_32 width = png_get_image_width(Png, Info);
-    const png_uint_32 height = png_get_image_height(Png, Info);
-    const int bitDepth = png_get_bit_depth(Png, Info);
-    const size_t rowBytes = png_get_rowbytes(Png, Info);
-    const int channels = png_get_channels(Png, Info);
-    if (bitDepth != 8) {
-        platformLog("PNG: unsupported bit depth (%d)", bitDepth);
-        png_longjmp(Png, 1);
-    }
-    if (channels != 3 && channels != 4) {
-        platformLog("PNG: unsupported number of channels (%d)", channels);
-        png_longjmp(Png, 1);
-    }
-    Pixels = KImage::allocatePixels(width, height);
-    if (!Pixels || rowBytes > size_t(width) * 4) png_error(Png, "image too large");
-    Rows = new (std::nothrow) png_bytep[height];
-    RowData = new (std::nothrow) uint8_t[height * rowBytes];
-    if (!Rows || !RowData) png_error(Png, "out of memory");
-    for (png_uint_32 y = 0; y < height; ++y) Rows[y] = RowData + y * rowBytes;
-    png_read_image(Png, Rows);
-
-    for (png_uint_32 y = 0; y < height; ++y) {
-        const uint8_t* source = Rows[y];
-        uint8_t* target = reinterpret_cast<uint8_t*>(Pixels + size_t(y) * width);
-        for (png_uint_32 x = 0; x < width; ++x, source += channels, target += 4) {
+// The library's output rows as R, G, B, A pixels; a CgBI file's are
+// swapped and unpremultiplied.
+void ConvertRows(ReadRecord& record, bool cgbi) {
+    const int channels = record.channels;
+    for (png_uint_32 y = 0; y < record.height; ++y) {
+        const uint8_t* source = record.rows[y];
+        uint8_t* target = reinterpret_cast<uint8_t*>(record.pixels.get() + size_t(y) * record.width);
+        for (png_uint_32 x = 0; x < record.width; ++x, source += channels, target += 4) {
             uint8_t c0 = source[0], c1 = source[1], c2 = source[2];
             uint8_t a = channels == 4 ? source[3] : 255;
             if (cgbi) {
@@ -256,92 +226,136 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
             target[3] = a;
         }
     }
-    png_read_end(Png, Info);
+}
 
-    uint32_t* pixels = Pixels;
-    Pixels = nullptr;
-    releaseDecodeBuffers();
-    fill(out, static_cast<int32_t>(width), static_cast<int32_t>(height), channels == 4, pixels);
+// Everything the library may jump out of. The record lives in the caller's
+// frame, so nothing here is left for the jump to skip.
+bool ReadPng(ReadRecord& record, const uint8_t* data, uint32_t size) {
+    png_structp png = record.png;
+    png_infop info = record.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    png_set_error_fn(png, &record, OnError, OnWarning);
+    // The library allocates a text chunk's length before reading it, so a
+    // lying length field in a small file could ask for gigabytes.
+    if (!ChunksFit(data, size)) png_error(png, "chunk runs past the end of the data");
+    bool cgbi = false;
+    if (RewriteCgBI(data, size, record.rewrapped, cgbi,
+                    [](const char* text) { platformLog("PNG: library warning: %s", text); })) {
+        data = record.rewrapped.data();
+        size = static_cast<uint32_t>(std::min<size_t>(record.rewrapped.size(), INT32_MAX));
+    }
+    record.inData = data;
+    record.inSize = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
+    record.inPosition = 0;
+    png_set_read_fn(png, &record, ReadData);
+
+    png_read_info(png, info);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    const int colorType = png_get_color_type(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const int channels = png_get_channels(png, info);
+    if (bitDepth != 8) {
+        platformLog("PNG: unsupported bit depth (%d)", bitDepth);
+        return false;
+    }
+    if (channels != 3 && channels != 4) {
+        platformLog("PNG: unsupported number of channels (%d)", channels);
+        return false;
+    }
+    record.width = width;
+    record.height = height;
+    record.channels = channels;
+    record.pixels.reset(KImage::allocatePixels(width, height));
+    if (!record.pixels || rowBytes > size_t(width) * 4) png_error(png, "image too large");
+    record.rows.reset(new (std::nothrow) png_bytep[height]);
+    record.rowData.reset(new (std::nothrow) uint8_t[height * rowBytes]);
+    if (!record.rows || !record.rowData) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) record.rows[y] = record.rowData.get() + y * rowBytes;
+    png_read_image(png, record.rows.get());
+    ConvertRows(record, cgbi);
+    png_read_end(png, info);
     return true;
 }
 
-void KImageHandlerPng::writeData(png_structp png, png_bytep source, png_size_t length) {
-    auto* codec = static_cast<KImageHandlerPng*>(png_get_io_ptr(png));
-    size_t needed = size_t(codec->OutPosition) + length;
-    if (needed > size_t(codec->OutCapacity)) {
-        // Grow rather than drop bytes: a cut file must not pass for a good one.
-        if (needed > INT32_MAX) png_error(png, "encoded image too large");
-        size_t capacity = std::min<size_t>(std::max<size_t>(needed, size_t(codec->OutCapacity) * 2), INT32_MAX);
-        auto* grown = new (std::nothrow) uint8_t[capacity];
-        if (!grown) png_error(png, "out of memory");
-        std::memcpy(grown, codec->OutBuffer, codec->OutPosition);
-        delete[] codec->OutBuffer;
-        codec->OutBuffer = grown;
-        codec->OutCapacity = static_cast<int32_t>(capacity);
-    }
-    std::memcpy(codec->OutBuffer + codec->OutPosition, source, length);
-    codec->OutPosition += static_cast<int32_t>(length);
-}
-
-void KImageHandlerPng::flushData(png_structp) {}
-
-bool KImageHandlerPng::encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t) {
-    if (!encodable(image)) return false;
-    Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!Png) {
-        platformLog("PNG: k_png_create_write_struct failed to initialize for encoding");
-        return false;
-    }
-    Info = png_create_info_struct(Png);
-    if (!Info) {
-        platformLog("PNG: k_png_create_info_struct failed to initialize for encoding");
-        png_destroy_write_struct(&Png, nullptr);
-        return false;
-    }
-    auto cleanUp = [this] {
-        delete[] RowData;
-        RowData = nullptr;
-        png_destroy_write_struct(&Png, &Info);
-        Png = nullptr;
-        Info = nullptr;
-    };
-    if (setjmp(png_jmpbuf(Png))) {
-        cleanUp();
-        delete[] OutBuffer;
-        OutBuffer = nullptr;
-        OutCapacity = OutPosition = 0;
-        return false;
-    }
+bool WritePng(WriteRecord& record, const KImage* image) {
+    png_structp png = record.png;
+    png_infop info = record.info;
+    if (setjmp(png_jmpbuf(png))) return false;
 
     const size_t width = size_t(image->width), height = size_t(image->height);
     const size_t initial = std::min<size_t>(width * height * 6 + 4096, INT32_MAX);
-    OutBuffer = new (std::nothrow) uint8_t[initial];
-    if (!OutBuffer) png_error(Png, "out of memory");
-    OutCapacity = static_cast<int32_t>(initial);
-    OutPosition = 0;
-    png_set_write_fn(Png, this, writeData, flushData);
+    record.out.reset(new (std::nothrow) uint8_t[initial]);
+    if (!record.out) png_error(png, "out of memory");
+    record.outCapacity = static_cast<int32_t>(initial);
+    record.outPosition = 0;
+    png_set_write_fn(png, &record, WriteData, FlushData);
 
     const bool alpha = image->alpha;
-    png_set_IHDR(Png, Info, image->width, image->height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, image->width, image->height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(Png, Info);
+    png_write_info(png, info);
 
     const size_t bytesPerPixel = alpha ? 4 : 3;
-    RowData = new (std::nothrow) uint8_t[width * bytesPerPixel];
-    if (!RowData) png_error(Png, "out of memory");
+    record.rowData.reset(new (std::nothrow) uint8_t[width * bytesPerPixel]);
+    if (!record.rowData) png_error(png, "out of memory");
     for (size_t y = 0; y < height; ++y) {
         const uint8_t* source = reinterpret_cast<const uint8_t*>(image->pixels + y * width);
-        uint8_t* target = RowData;
+        uint8_t* target = record.rowData.get();
         for (size_t x = 0; x < width; ++x, source += 4, target += bytesPerPixel)
             std::memcpy(target, source, bytesPerPixel);
-        png_write_row(Png, RowData);
+        png_write_row(png, record.rowData.get());
     }
-    png_write_end(Png, Info);
-    cleanUp();
+    png_write_end(png, info);
+    return true;
+}
 
-    *outBuffer = OutBuffer;
-    *outSize = OutPosition;
-    OutBuffer = nullptr;
-    OutCapacity = OutPosition = 0;
+}  // namespace
+
+bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
+    ReadRecord record;
+    record.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!record.png) {
+        platformLog("PNG: k_png_create_read_struct failed to initialize for decoding");
+        return false;
+    }
+    record.info = png_create_info_struct(record.png);
+    if (!record.info) {
+        platformLog("PNG: k_png_create_info_struct failed to initialize for decoding");
+        return false;
+    }
+    if (!ReadPng(record, data, size)) return false;
+    fill(out, static_cast<int32_t>(record.width), static_cast<int32_t>(record.height), record.channels == 4,
+         record.pixels.release());
+    return true;
+}
+
+bool KImageHandlerPng::encode(uint8_t** outBuffer, int32_t* outSize, const KImage* image, int32_t) {
+    if (!encodable(image)) return false;
+    WriteRecord record;
+    record.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!record.png) {
+        platformLog("PNG: k_png_create_write_struct failed to initialize for encoding");
+        return false;
+    }
+    record.info = png_create_info_struct(record.png);
+    if (!record.info) {
+        platformLog("PNG: k_png_create_info_struct failed to initialize for encoding");
+        return false;
+    }
+    if (!WritePng(record, image)) return false;
+    *outSize = record.outPosition;
+    *outBuffer = record.out.release();
     return true;
 }

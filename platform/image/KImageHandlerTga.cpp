@@ -8,26 +8,16 @@
 
 namespace {
 
-uint32_t read16(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
-
-uint32_t pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
-
 // One pixel value of the given depth; 15 and 16 bits are 5-5-5 with bit 15
 // unused.
-uint32_t readPixel(const uint8_t* p, int depth, const uint32_t* colorTable) {
+uint32_t ReadPixel(const uint8_t* p, int depth, const uint32_t* colorTable) {
+    using H = KImageHandler;
     switch (depth) {
     case 8: return colorTable[p[0]];
     case 15:
-    case 16: {
-        uint32_t v = read16(p);
-        return pixel(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3, 255);
-    }
-    case 24: return pixel(p[2], p[1], p[0], 255);
-    default: return pixel(p[2], p[1], p[0], p[3]);
+    case 16: return H::unpack555(H::readLe16(p));
+    case 24: return H::packRgba(p[2], p[1], p[0]);
+    default: return H::packRgba(p[2], p[1], p[0], p[3]);
     }
 }
 
@@ -41,10 +31,10 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
     const uint32_t idLength = data[0];
     const bool hasColorMap = data[1] != 0;
     const bool runLength = (data[2] & 8) != 0;
-    const uint32_t mapLength = read16(data + 5);
+    const uint32_t mapLength = readLe16(data + 5);
     const int mapEntryBits = data[7];
-    const int32_t width = static_cast<int32_t>(read16(data + 12));
-    const int32_t height = static_cast<int32_t>(read16(data + 14));
+    const int32_t width = static_cast<int32_t>(readLe16(data + 12));
+    const int32_t height = static_cast<int32_t>(readLe16(data + 14));
     const int depth = data[16];
     const uint8_t descriptor = data[17];
     if (idLength != 0 && size < idLength + 18) {
@@ -69,7 +59,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
             return false;
         }
         for (uint32_t i = 0; i < mapLength; ++i, position += 3)
-            colorTable[i] = pixel(data[position + 2], data[position + 1], data[position], 255);
+            colorTable[i] = packRgba(data[position + 2], data[position + 1], data[position]);
     }
     if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) {
         platformLog("TGA: unsupported pixel depth of %d", depth);
@@ -98,7 +88,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
         uint32_t* row = pixels.get() + size_t(topDown ? fileRow : height - 1 - fileRow) * width;
         auto put = [&](int32_t x, uint32_t value) { row[rightToLeft ? width - 1 - x : x] = value; };
         if (!runLength) {
-            for (int32_t x = 0; x < width; ++x, position += bytesPerPixel) put(x, readPixel(data + position, depth, colorTable));
+            for (int32_t x = 0; x < width; ++x, position += bytesPerPixel) put(x, ReadPixel(data + position, depth, colorTable));
             continue;
         }
         for (int32_t x = 0; x < width;) {
@@ -119,7 +109,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImage* out) {
                 return false;
             }
             for (int32_t i = 0; i < count; ++i, ++x) {
-                put(x, readPixel(data + position, depth, colorTable));
+                put(x, ReadPixel(data + position, depth, colorTable));
                 if (!(header & 0x80)) position += bytesPerPixel;
             }
             if (header & 0x80) position += bytesPerPixel;

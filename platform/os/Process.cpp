@@ -47,4 +47,6 @@ LocalTime GetLocalTime() {
 
 void SetLocalTimeSource(LocalTimeSource source) { gTimeSource = source; }
 
+LocalTimeSource GetLocalTimeSource() { return gTimeSource; }
+
 }  // namespace os

@@ -25,5 +25,6 @@ struct LocalTime {
 using LocalTimeSource = LocalTime (*)();
 LocalTime GetLocalTime();
 void SetLocalTimeSource(LocalTimeSource source);  // null restores the system clock
+LocalTimeSource GetLocalTimeSource();             // null while the system clock is in use
 
 }  // namespace os

@@ -199,14 +199,16 @@ void SetWindowTitle(WindowHandle window, const char16_t* title) {
 
 void SetWindowTitleUtf8(WindowHandle window, const char* title) { gWindowSystem->setTitle(window, title ? title : ""); }
 
-std::string Utf16ToUtf8(const char16_t* text) {
+std::string Utf16ToUtf8(const char16_t* text) { return text ? Utf16ToUtf8(std::u16string_view(text)) : std::string(); }
+
+std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
-    if (!text) return out;
-    for (const char16_t* p = text; *p; ++p) {
-        uint32_t code = *p;
-        if (code >= 0xD800 && code <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
         }

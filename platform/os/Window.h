@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/os/WindowMessages.h"
 
@@ -92,7 +93,8 @@ void ActivateWindow(WindowHandle window);
 void SetWindowTitle(WindowHandle window, const char16_t* title);
 void SetWindowTitleUtf8(WindowHandle window, const char* title);
 
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD. Null is empty.
 std::string Utf16ToUtf8(const char16_t* text);
+std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace os

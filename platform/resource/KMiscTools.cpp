@@ -4,6 +4,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Window.h"
 
 // gMiscTools is defined with the other core globals (CoreGlobals.cpp), after
 // everything its destructor's clean-up still uses.
@@ -22,42 +23,6 @@ KMiscTools::CleanupHook gResourceCleanup = nullptr;
 std::string& ProgramFolder() {
     static std::string folder;
     return folder;
-}
-
-void AppendUtf8(std::string* out, uint32_t cp) {
-    if (cp < 0x80) {
-        out->push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// The system's boxes take UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            AppendUtf8(&out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(&out, 0xFFFD);
-        } else {
-            AppendUtf8(&out, unit);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -107,8 +72,8 @@ os::MessageBoxResult KMiscTools::messageBox(const std::u16string& caption, const
     // No owner: the box must not wait behind a game window that is leaving
     // full screen.
     os::MessageBoxRequest request;
-    request.caption = Utf16ToUtf8(caption);
-    request.text = Utf16ToUtf8(text);
+    request.caption = os::Utf16ToUtf8(caption);
+    request.text = os::Utf16ToUtf8(text);
     request.icon = os::MessageBoxIcon::Warning;
     request.buttons = os::MessageBoxButtons::Ok;
     request.owner = nullptr;

@@ -100,6 +100,13 @@ int32_t KResource::tell(int64_t* position) {
     return File ? File->tell(position) : K_RES_NOT_OPEN;
 }
 
+int32_t KResource::getSize(int64_t* size) {
+    int32_t result = seek(kSeekEnd, 0);
+    if (result == K_RES_OK) result = tell(size);
+    if (result == K_RES_OK) result = seek(kSeekStart, 0);
+    return result;
+}
+
 void KResource::close() {
     delete File;
     File = nullptr;

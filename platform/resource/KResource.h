@@ -36,10 +36,15 @@ public:
     // with delete[] as unsigned char); a file of 2 GB or more is refused.
     static bool loadResource(const char* path, void** buffer, int* size);
 
+    // Where a seek counts from.
+    enum SeekOrigin : int32_t { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
+
     // The open file's operations; K_RES_NOT_OPEN when no file is open.
     int32_t read(void* buffer, size_t size);
     int32_t seek(int32_t origin, int64_t offset);
     int32_t tell(int64_t* position);
+    // The open file's length in bytes; leaves the read position at the start.
+    int32_t getSize(int64_t* size);
     void close();
     KResourceFile* getFile() const { return File; }
 

@@ -199,14 +199,10 @@ bool KResourceArchiveTar::loadFile(const char* path, unsigned char** buffer, siz
     const KTarEntry* entry = findFile(path);
     // A damaged size must not make us allocate more than the archive holds.
     if (!entry || !Stream || entry->size > FileSize - entry->dataOffset) return false;
-    unsigned char* data = new (std::nothrow) unsigned char[static_cast<size_t>(entry->size)];
-    if (!data) return false;
     size_t wanted = static_cast<size_t>(entry->size);
-    if (readUnscrambled(*Stream, entry->dataOffset, data, wanted, Key) != wanted) {
-        delete[] data;
-        return false;
-    }
-    *buffer = data;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[wanted]);
+    if (!data || readUnscrambled(*Stream, entry->dataOffset, data.get(), wanted, Key) != wanted) return false;
+    *buffer = data.release();
     *size = wanted;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/resource/KResourceArchiveZip.h"
 
+#include <unzip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include "platform/resource/KZipCipher.h"
 
 namespace {
+
+// General-purpose flag bits of an entry.
+constexpr uLong kFlagEncrypted = 1;
+constexpr uLong kFlagDataDescriptor = 8;  // sizes and CRC follow the data
 
 // minizip reads the archive through KResource, so archives sit wherever a
 // loose file can.
@@ -42,9 +47,9 @@ ZPOS64_T ZipTell(voidpf, voidpf stream) {
 long ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     int32_t kind;
     switch (origin) {
-        case ZLIB_FILEFUNC_SEEK_SET: kind = 0; break;
-        case ZLIB_FILEFUNC_SEEK_CUR: kind = 1; break;
-        case ZLIB_FILEFUNC_SEEK_END: kind = 2; break;
+        case ZLIB_FILEFUNC_SEEK_SET: kind = KResource::kSeekStart; break;
+        case ZLIB_FILEFUNC_SEEK_CUR: kind = KResource::kSeekCurrent; break;
+        case ZLIB_FILEFUNC_SEEK_END: kind = KResource::kSeekEnd; break;
         default: return -1;
     }
     return static_cast<KResource*>(stream)->seek(kind, static_cast<int64_t>(offset)) == K_RES_OK
@@ -113,7 +118,7 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 bool SizesPossible(const unz_file_info64& info, uint64_t dataAt, uint64_t archiveSize) {
     if (dataAt > archiveSize || info.compressed_size > archiveSize - dataAt) return false;
     uint64_t dataSize = info.compressed_size;
-    if (info.flag & 1) dataSize -= std::min<uint64_t>(dataSize, KZipCipher::kHeaderSize);
+    if (info.flag & kFlagEncrypted) dataSize -= std::min<uint64_t>(dataSize, KZipCipher::kHeaderSize);
     if (info.compression_method == 0) return info.uncompressed_size == dataSize;
     return info.uncompressed_size / kMaxDeflateRatio <= dataSize;
 }
@@ -123,6 +128,11 @@ void WarnOfDamage(const std::string& entry, const std::string& archive) {
 }
 
 }  // namespace
+
+KResourceArchiveZipEntry::KResourceArchiveZipEntry()
+    : info(std::make_unique<unz_file_info64>()), position(std::make_unique<unz64_file_pos>()) {}
+
+KResourceArchiveZipEntry::~KResourceArchiveZipEntry() = default;
 
 KResourceArchiveZip::~KResourceArchiveZip() { close(); }
 
@@ -153,7 +163,7 @@ int32_t KResourceArchiveZip::open(const char* path, int32_t flag, const char* ke
     if (!Handle) return K_RES_UNKNOWN_ARCHIVE;
     Path = path;
     KResource file;
-    if (file.open(path) != K_RES_OK || file.seek(2, 0) != K_RES_OK || file.tell(&ArchiveSize) != K_RES_OK)
+    if (file.open(path) != K_RES_OK || file.getSize(&ArchiveSize) != K_RES_OK)
         ArchiveSize = 0;
     HasPassword = key && *key;
     if (HasPassword) Password = std::string(key).substr(0, kPasswordLength);
@@ -165,16 +175,16 @@ int32_t KResourceArchiveZip::open(const char* path, int32_t flag, const char* ke
 
     for (int step = unzGoToFirstFile(Handle); step == UNZ_OK; step = unzGoToNextFile(Handle)) {
         KResourceArchiveZipEntry* entry = new KResourceArchiveZipEntry;
-        if (unzGetCurrentFileInfo64(Handle, &entry->info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+        if (unzGetCurrentFileInfo64(Handle, entry->info.get(), nullptr, 0, nullptr, 0, nullptr, 0) !=
                 UNZ_OK ||
-            unzGetFilePos64(Handle, &entry->position) != UNZ_OK) {
+            unzGetFilePos64(Handle, entry->position.get()) != UNZ_OK) {
             delete entry;
             break;
         }
         // The whole name, however long.
-        std::vector<char> name(entry->info.size_filename + 1, '\0');
+        std::vector<char> name(entry->info->size_filename + 1, '\0');
         unzGetCurrentFileInfo64(Handle, nullptr, name.data(), name.size(), nullptr, 0, nullptr, 0);
-        entry->name.assign(name.data(), entry->info.size_filename);
+        entry->name.assign(name.data(), entry->info->size_filename);
         entry->isDirectory = !entry->name.empty() && entry->name.back() == '/';
         Entries.append(entry);
     }
@@ -194,8 +204,8 @@ bool KResourceArchiveZip::stat(const char* path, KResourceStat* result) {
         if (!sameName(entry->name, path)) continue;
         result->isDirectory = entry->isDirectory;
         result->inArchive = true;
-        result->size = static_cast<int64_t>(entry->info.uncompressed_size);
-        result->modificationTime = DosTimeToUnix(entry->info.dosDate);
+        result->size = static_cast<int64_t>(entry->info->uncompressed_size);
+        result->modificationTime = DosTimeToUnix(entry->info->dosDate);
         return true;
     }
     return false;
@@ -209,12 +219,12 @@ const KResourceArchiveZipEntry* KResourceArchiveZip::findFile(const char* path) 
 
 std::unique_ptr<unsigned char[]> KResourceArchiveZip::readEntry(
     const KResourceArchiveZipEntry& entry) {
-    const unz_file_info64& info = entry.info;
-    bool encrypted = info.flag & 1;
+    const unz_file_info64& info = *entry.info;
+    bool encrypted = info.flag & kFlagEncrypted;
     if (!Handle || (encrypted && !HasPassword)) return nullptr;
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return nullptr;
 
-    unz64_file_pos position = entry.position;
+    unz64_file_pos position = *entry.position;
     int method = 0, level = 0;
     if (unzGoToFilePos64(Handle, &position) != UNZ_OK ||
         unzOpenCurrentFile3(Handle, &method, &level, 1, nullptr) != UNZ_OK)
@@ -244,7 +254,7 @@ std::unique_ptr<unsigned char[]> KResourceArchiveZip::readEntry(
         KZipCipher cipher(Password);
         cipher.decrypt(raw.get(), rawSize);
         // With a trailing data descriptor the check byte comes from the time.
-        unsigned char check = (info.flag & 8) ? static_cast<unsigned char>(info.dosDate >> 8)
+        unsigned char check = (info.flag & kFlagDataDescriptor) ? static_cast<unsigned char>(info.dosDate >> 8)
                                               : static_cast<unsigned char>(info.crc >> 24);
         if (raw[KZipCipher::kHeaderSize - 1] != check) return nullptr;
         data += KZipCipher::kHeaderSize;
@@ -280,7 +290,7 @@ KResourceFile* KResourceArchiveZip::openFile(const char* path) {
     std::unique_ptr<unsigned char[]> data = readEntry(*entry);
     if (!data) return nullptr;
     return new KResourceFileZip(std::move(data),
-                                static_cast<int64_t>(entry->info.uncompressed_size));
+                                static_cast<int64_t>(entry->info->uncompressed_size));
 }
 
 bool KResourceArchiveZip::loadFile(const char* path, unsigned char** buffer, size_t* size) {
@@ -289,6 +299,6 @@ bool KResourceArchiveZip::loadFile(const char* path, unsigned char** buffer, siz
     std::unique_ptr<unsigned char[]> data = readEntry(*entry);
     if (!data) return false;
     *buffer = data.release();
-    *size = static_cast<size_t>(entry->info.uncompressed_size);
+    *size = static_cast<size_t>(entry->info->uncompressed_size);
     return true;
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-#include <unzip.h>
-
 #include <memory>
 #include <string>
 
 #include "platform/resource/KResourceArchive.h"
 
+struct unz_file_info64_s;
+struct unz64_file_pos_s;
+
 // One central-directory entry of a zip archive, with its directory position
 // so it can be reached without a walk.
 struct KResourceArchiveZipEntry : KObjectListable {
+    KResourceArchiveZipEntry();
+    ~KResourceArchiveZipEntry() override;
+
     std::string name;
     bool isDirectory = false;  // the name ends with '/'
-    unz_file_info64 info{};
-    unz64_file_pos position{};
+    std::unique_ptr<unz_file_info64_s> info;
+    std::unique_ptr<unz64_file_pos_s> position;
 };
 
 // A zip archive read through minizip, its file opened through KResource.
@@ -41,7 +45,7 @@ private:
     // inflated to its full size or does not match its CRC.
     std::unique_ptr<unsigned char[]> readEntry(const KResourceArchiveZipEntry& entry);
 
-    unzFile Handle = nullptr;
+    void* Handle = nullptr;  // the library's unzFile
     int64_t ArchiveSize = 0;
     std::string Path;
     std::string Password;

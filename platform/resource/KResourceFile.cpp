@@ -1,12 +1,14 @@
 #include "platform/resource/KResourceFile.h"
 
+#include "platform/resource/KResource.h"
+
 int32_t KResourceFile::seekWithin(int64_t& position, int64_t size, int32_t origin,
                                   int64_t offset) {
     int64_t base;
     switch (origin) {
-        case 0: base = 0; break;
-        case 1: base = position; break;
-        case 2: base = size; break;
+        case KResource::kSeekStart: base = 0; break;
+        case KResource::kSeekCurrent: base = position; break;
+        case KResource::kSeekEnd: base = size; break;
         default: return K_RES_IO_ERROR;
     }
     int64_t target;

@@ -10,8 +10,8 @@
 // entry. Every operation returns K_RES_OK or an error code.
 class KResourceFile : public KObjectListable {
 public:
-    // Origin 0 counts from the start, 1 from the current position, 2 from
-    // the end. A position before the start is refused.
+    // Origin is a KResource::SeekOrigin. A position before the start is
+    // refused.
     virtual int32_t seek(int32_t origin, int64_t offset) = 0;
     virtual int32_t tell(int64_t* position) = 0;
     virtual int32_t read(void* buffer, size_t size) = 0;

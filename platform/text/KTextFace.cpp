@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/KBatch.h"
 #include "platform/KDuvo.h"
@@ -334,162 +336,234 @@ int KTextFace::hitTestInLine(const void* text, float start, float spacing, float
 
 // ---- paragraphs ----
 
+namespace {
+
+// One visual line of a source line in the paragraph buffer: characters
+// [start, end) are shown and the next line begins at next. breakAnywhere:
+// the source line may break between any characters from here on.
+struct LineRange {
+    int start;
+    int end;
+    int next;
+    bool breakAnywhere;
+};
+
+// Wraps buffer[0, length) into lines no wider than width; an empty source
+// line is one empty line. Spaces at a wrap belong to neither line, except
+// under KTEXT_ALIGN_JUSTIFY_VERBATIM.
+void WrapLine(KTextFace* face, const uint32_t* buffer, int length, float width, float spacing, int alignment,
+              std::vector<LineRange>* ranges) {
+    ranges->clear();
+    const bool verbatim = alignment == KTEXT_ALIGN_JUSTIFY_VERBATIM;
+    bool breakAnywhere = alignment == KTEXT_ALIGN_JUSTIFY_ANYWHERE || verbatim;
+    int start = 0;
+    do {
+        float lineWidth = 0 - face->getCharXOffset(static_cast<int>(buffer[start]));
+        int breakPos = -1;
+        for (int i = start; i < length && lineWidth <= width; ++i) {
+            const uint32_t c = buffer[i];
+            if (c == 32 || breakAnywhere) breakPos = i;
+            // Chinese and Japanese text may break before any later character.
+            if (c >= 0x1000 && c <= 0xFFFF && c != 0xFEFF) breakAnywhere = true;
+            lineWidth += face->getCharAdvance(static_cast<int>(c), spacing);
+        }
+        if (lineWidth <= width || breakPos == -1) breakPos = length;
+        int next = breakPos;
+        if (!verbatim) {
+            while (breakPos > start && buffer[breakPos - 1] == 32) --breakPos;
+            next = breakPos;
+            while (next < length && buffer[next] == 32) ++next;
+        }
+        // A box narrower than one character still takes one per line.
+        if (next <= start && start < length) {
+            breakPos = start + 1;
+            next = breakPos;
+            if (!verbatim)
+                while (next < length && buffer[next] == 32) ++next;
+        }
+        ranges->push_back({start, breakPos, next, breakAnywhere});
+        start = next;
+    } while (start < length);
+}
+
+// What one paragraph layout shares between its lines, and what it gathers.
+struct ParagraphPass {
+    KTextFace* face;
+    float x1, y, x2, y2, width;
+    int truncX1, truncY;
+    int alignment, scrollX, scrollY, mode;
+    float spacing, lineHeight, lineSpacing;
+    int cursorIndex;
+    int* cursorOrResult;
+    KTextDrawCallback callback;
+    void* userValue;
+    float *inX, *inY, *outX2, *outBottom;
+    bool* found;
+    float penY;
+    float widest = 0;
+};
+
+// The extra advance a justified line spreads over its characters (first)
+// or its spaces (second). The last line of a source line is not spread.
+std::pair<float, float> JustifyExtra(const ParagraphPass& pass, const uint32_t* line, const LineRange& range,
+                                     int length) {
+    const int alignment = pass.alignment;
+    const bool justified = alignment == KTEXT_ALIGN_JUSTIFY || alignment == KTEXT_ALIGN_JUSTIFY_ANYWHERE ||
+                           alignment == KTEXT_ALIGN_JUSTIFY_VERBATIM;
+    if (!justified || range.end + 1 >= length) return {0.0f, 0.0f};
+    const int lineLength = range.end - range.start;
+    auto gap = [&] { return pass.width - pass.face->measureText(line, pass.spacing, 1.0f, KTEXT_ENC_UTF32); };
+    if (range.breakAnywhere)
+        return {lineLength > 1 ? gap() / static_cast<float>(lineLength - 1) : 0.0f, 0.0f};
+    int spaces = 0;
+    for (int i = 0; i < lineLength; ++i)
+        if (line[i] == 32) ++spaces;
+    return {0.0f, spaces > 0 ? gap() / static_cast<float>(spaces) : 0.0f};
+}
+
+// The line's left edge by the alignment; measures the widest line on the way.
+float LineLeft(ParagraphPass& pass, const uint32_t* line, float lineSpacingChars) {
+    const int alignment = pass.alignment;
+    const bool aligned = alignment == KTEXT_ALIGN_RIGHT || alignment == KTEXT_ALIGN_CENTER;
+    if (!aligned && pass.mode != KTEXT_PARA_MEASURE_WIDTH) return pass.x1;
+    const float lineW = pass.face->measureText(line, lineSpacingChars, 1.0f, KTEXT_ENC_UTF32);
+    if (lineW > pass.widest) pass.widest = lineW;
+    if (alignment == KTEXT_ALIGN_RIGHT) return pass.x2 - lineW;
+    if (alignment == KTEXT_ALIGN_CENTER) return pass.x1 + (pass.width - lineW) * 0.5f;
+    return pass.x1;
+}
+
+// Draws, locates or hit-tests one line (line is terminated at range.end);
+// true when a hit test found its line, which ends the layout.
+bool PlaceLine(ParagraphPass& pass, const uint32_t* line, const LineRange& range, int lineBase, int length) {
+    if (pass.mode == KTEXT_PARA_MEASURE_HEIGHT) return false;
+    KTextFace* face = pass.face;
+    const auto [charExtra, spaceExtra] = JustifyExtra(pass, line, range, length);
+    face->setSpaceExtra(spaceExtra);
+    const float lineSpacingChars = charExtra + pass.spacing;
+    const float x = LineLeft(pass, line, lineSpacingChars);
+    int xStart = TruncateToInt(x);
+    if (x - static_cast<float>(xStart) >= 0.5f) ++xStart;
+    const float lineX = static_cast<float>(xStart - pass.truncX1 + pass.scrollX);
+    const float lineTop = static_cast<float>(TruncateToInt(pass.penY) - pass.truncY + pass.scrollY);
+
+    if (pass.mode == KTEXT_PARA_DRAW) {
+        face->drawText(line, xStart, TruncateToInt(pass.penY), lineSpacingChars, KTEXT_ENC_UTF32);
+    } else if (pass.mode == KTEXT_PARA_DRAW_CURSOR || pass.mode == KTEXT_PARA_LOCATE) {
+        // The position after a source line's last character belongs to its
+        // last visual line.
+        const int first = lineBase + range.start;
+        const int lineEnd = lineBase + (range.next >= length ? range.end + 1 : range.end);
+        const int localCursor =
+            first <= pass.cursorIndex && pass.cursorIndex < lineEnd ? pass.cursorIndex - first : -1;
+        if (pass.mode == KTEXT_PARA_DRAW_CURSOR) {
+            const int top = TruncateToInt(pass.penY) + pass.scrollY;
+            if (pass.y <= static_cast<float>(top + TruncateToInt(pass.lineHeight)) &&
+                pass.y2 > static_cast<float>(top))
+                face->drawTextWithCallback(line, pass.truncX1, pass.truncY, TruncateToInt(pass.x2),
+                                           TruncateToInt(pass.y2), TruncateToInt(lineX), top - pass.truncY,
+                                           lineSpacingChars, localCursor, pass.callback, pass.userValue,
+                                           KTEXT_ENC_UTF32);
+        } else if (localCursor != -1) {
+            float left = 0, right = 0;
+            if (face->locateCharF(line, std::floor(pass.x1), std::floor(pass.x2), lineX, lineSpacingChars,
+                                  localCursor, &left, &right, KTEXT_ENC_UTF32)) {
+                if (pass.found) *pass.found = true;
+                if (pass.inX) *pass.inX = left;
+                if (pass.outX2) *pass.outX2 = right;
+                if (pass.inY) *pass.inY = lineTop;
+                if (pass.outBottom) *pass.outBottom = lineTop + pass.lineHeight;
+            }
+        }
+    } else if (pass.mode == KTEXT_PARA_HIT_TEST) {
+        const float py = pass.inY ? *pass.inY : 0;
+        if (lineTop <= py && py < lineTop + pass.lineHeight + pass.lineSpacing) {
+            const int hit = face->hitTestCharF(line, std::floor(pass.x1), std::floor(pass.x2), lineX,
+                                               lineSpacingChars, pass.inX ? *pass.inX : 0, true, KTEXT_ENC_UTF32);
+            if (pass.cursorOrResult) *pass.cursorOrResult = hit == -1 ? -1 : hit + lineBase + range.start;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One source line into the buffer, control characters and byte-order marks
+// dropped; returns its length. *consumed counts every character read.
+int ReadSourceLine(const void* text, int encoding, int* position, int* consumed, uint32_t* buffer,
+                   bool* endedWithLineFeed) {
+    int length = 0;
+    int code;
+    for (;;) {
+        code = KTextFace::decodeChar(position, text, encoding, true);
+        if (code == 0) break;
+        ++*consumed;
+        if (code == 10) break;
+        const auto unit = static_cast<uint32_t>(code);
+        if (unit >= 32 && unit != 0xFEFF && length < kParagraphBufferSize - 1) buffer[length++] = unit;
+    }
+    buffer[length] = 0;
+    *endedWithLineFeed = code == 10;
+    return length;
+}
+
+}  // namespace
+
 float KTextFace::layoutParagraph(KTextFace* face, int encoding, const void* text, float x1, float y, float x2,
                                  float y2, int alignment, int scrollX, int scrollY, float spacing, float lineHeight,
                                  float lineSpacing, int mode, int* cursorOrResult, KTextDrawCallback callback,
                                  void* userValue, float* inX, float* inY, float* outX2, float* outBottom,
                                  bool* found) {
-    uint32_t* buffer = gParagraphBuffer;
-    const float width = x2 - x1;
-    const int truncX1 = TruncateToInt(x1);
-    const int truncY = TruncateToInt(y);
-    float penY = y;
-    float widest = 0;
+    ParagraphPass pass{.face = face,
+                       .x1 = x1,
+                       .y = y,
+                       .x2 = x2,
+                       .y2 = y2,
+                       .width = x2 - x1,
+                       .truncX1 = TruncateToInt(x1),
+                       .truncY = TruncateToInt(y),
+                       .alignment = alignment,
+                       .scrollX = scrollX,
+                       .scrollY = scrollY,
+                       .mode = mode,
+                       .spacing = spacing,
+                       .lineHeight = lineHeight,
+                       .lineSpacing = lineSpacing,
+                       .cursorIndex = cursorOrResult ? *cursorOrResult : -1,
+                       .cursorOrResult = cursorOrResult,
+                       .callback = callback,
+                       .userValue = userValue,
+                       .inX = inX,
+                       .inY = inY,
+                       .outX2 = outX2,
+                       .outBottom = outBottom,
+                       .found = found,
+                       .penY = y};
     if (found) *found = false;
+    uint32_t* buffer = gParagraphBuffer;
+    std::vector<LineRange> ranges;
     int position = 0;
     int consumed = 0;
-    const int cursorIndex = cursorOrResult ? *cursorOrResult : -1;
-
-    for (;;) {
-        // One source line, control characters and byte-order marks dropped.
+    bool endedWithLineFeed = true;
+    while (endedWithLineFeed) {
         const int lineBase = consumed;
-        int length = 0;
-        int code;
-        for (;;) {
-            code = decodeChar(&position, text, encoding, true);
-            if (code == 0) break;
-            ++consumed;
-            if (code == 10) break;
-            const auto unit = static_cast<uint32_t>(code);
-            if (unit >= 32 && unit != 0xFEFF && length < kParagraphBufferSize - 1) buffer[length++] = unit;
+        const int length = ReadSourceLine(text, encoding, &position, &consumed, buffer, &endedWithLineFeed);
+        WrapLine(face, buffer, length, pass.width, spacing, alignment, &ranges);
+        for (const LineRange& range : ranges) {
+            // The line is cut out of the buffer in place.
+            const uint32_t cut = buffer[range.end];
+            buffer[range.end] = 0;
+            const bool hit = PlaceLine(pass, buffer + range.start, range, lineBase, length);
+            buffer[range.end] = cut;
+            if (hit) {
+                face->setSpaceExtra(0);
+                return 0;
+            }
+            pass.penY += lineHeight + lineSpacing;
         }
-        buffer[length] = 0;
-        const bool endedWithLineFeed = code == 10;
-        bool breakAnywhere = alignment == KTEXT_ALIGN_JUSTIFY_ANYWHERE || alignment == KTEXT_ALIGN_JUSTIFY_VERBATIM;
-
-        int start = 0;
-        do {
-            float lineWidth = 0 - face->getCharXOffset(static_cast<int>(buffer[start]));
-            int breakPos = -1;
-            for (int i = start; i < length && lineWidth <= width; ++i) {
-                const uint32_t c = buffer[i];
-                if (c == 32 || breakAnywhere) breakPos = i;
-                // Chinese and Japanese text may break before any later character.
-                if (c >= 0x1000 && c <= 0xFFFF && c != 0xFEFF) breakAnywhere = true;
-                lineWidth += face->getCharAdvance(static_cast<int>(c), spacing);
-            }
-            if (lineWidth <= width || breakPos == -1) breakPos = length;
-            int next;
-            if (alignment != KTEXT_ALIGN_JUSTIFY_VERBATIM) {
-                while (breakPos > start && buffer[breakPos - 1] == 32) --breakPos;
-                next = breakPos;
-                while (next < length && buffer[next] == 32) ++next;
-            } else {
-                next = breakPos;
-            }
-            // A box narrower than one character still takes one per line.
-            if (next <= start && start < length) {
-                breakPos = start + 1;
-                next = breakPos;
-                if (alignment != KTEXT_ALIGN_JUSTIFY_VERBATIM)
-                    while (next < length && buffer[next] == 32) ++next;
-            }
-
-            const uint32_t cut = buffer[breakPos];
-            buffer[breakPos] = 0;
-            const void* line = buffer + start;
-            const int lineLength = breakPos - start;
-
-            float charExtra = 0;
-            float spaceExtra = 0;
-            const bool justified = alignment == KTEXT_ALIGN_JUSTIFY || alignment == KTEXT_ALIGN_JUSTIFY_ANYWHERE ||
-                                   alignment == KTEXT_ALIGN_JUSTIFY_VERBATIM;
-            if (justified && breakPos + 1 < length) {
-                if (breakAnywhere) {
-                    if (lineLength > 1)
-                        charExtra = (width - face->measureText(line, spacing, 1.0f, KTEXT_ENC_UTF32)) /
-                                    static_cast<float>(lineLength - 1);
-                } else {
-                    int spaces = 0;
-                    for (int i = start; i < breakPos; ++i)
-                        if (buffer[i] == 32) ++spaces;
-                    if (spaces > 0)
-                        spaceExtra = (width - face->measureText(line, spacing, 1.0f, KTEXT_ENC_UTF32)) /
-                                     static_cast<float>(spaces);
-                }
-            }
-
-            if (mode != KTEXT_PARA_MEASURE_HEIGHT) {
-                face->setSpaceExtra(spaceExtra);
-                const float lineSpacingChars = charExtra + spacing;
-                float x;
-                if (alignment == KTEXT_ALIGN_RIGHT || alignment == KTEXT_ALIGN_CENTER) {
-                    const float lineW = face->measureText(line, lineSpacingChars, 1.0f, KTEXT_ENC_UTF32);
-                    if (lineW > widest) widest = lineW;
-                    x = alignment == KTEXT_ALIGN_RIGHT ? x2 - lineW : x1 + (width - lineW) * 0.5f;
-                } else {
-                    x = x1;
-                    if (mode == KTEXT_PARA_MEASURE_WIDTH) {
-                        const float lineW = face->measureText(line, lineSpacingChars, 1.0f, KTEXT_ENC_UTF32);
-                        if (lineW > widest) widest = lineW;
-                    }
-                }
-                int xStart = TruncateToInt(x);
-                if (x - static_cast<float>(xStart) >= 0.5f) ++xStart;
-                const float lineX = static_cast<float>(xStart - truncX1 + scrollX);
-
-                if (mode == KTEXT_PARA_DRAW) {
-                    face->drawText(line, xStart, TruncateToInt(penY), lineSpacingChars, KTEXT_ENC_UTF32);
-                } else if (mode == KTEXT_PARA_DRAW_CURSOR || mode == KTEXT_PARA_LOCATE) {
-                    // The position after a source line's last character belongs
-                    // to its last visual line.
-                    const int lineEnd = next >= length ? breakPos + 1 : breakPos;
-                    const int localCursor = lineBase + start <= cursorIndex && cursorIndex < lineBase + lineEnd
-                                                ? cursorIndex - lineBase - start
-                                                : -1;
-                    if (mode == KTEXT_PARA_DRAW_CURSOR) {
-                        const int top = TruncateToInt(penY) + scrollY;
-                        if (y <= static_cast<float>(top + TruncateToInt(lineHeight)) && y2 > static_cast<float>(top))
-                            face->drawTextWithCallback(line, truncX1, truncY, TruncateToInt(x2), TruncateToInt(y2),
-                                                       TruncateToInt(lineX), top - truncY, lineSpacingChars,
-                                                       localCursor, callback, userValue, KTEXT_ENC_UTF32);
-                    } else if (localCursor != -1) {
-                        float left = 0, right = 0;
-                        if (face->locateCharF(line, std::floor(x1), std::floor(x2), lineX, lineSpacingChars,
-                                              localCursor, &left, &right, KTEXT_ENC_UTF32)) {
-                            if (found) *found = true;
-                            const float lineTop = static_cast<float>(TruncateToInt(penY) - truncY + scrollY);
-                            if (inX) *inX = left;
-                            if (outX2) *outX2 = right;
-                            if (inY) *inY = lineTop;
-                            if (outBottom) *outBottom = lineTop + lineHeight;
-                        }
-                    }
-                } else if (mode == KTEXT_PARA_HIT_TEST) {
-                    const float lineTop = static_cast<float>(TruncateToInt(penY) - truncY + scrollY);
-                    const float py = inY ? *inY : 0;
-                    if (lineTop <= py && py < lineTop + lineHeight + lineSpacing) {
-                        const int hit = face->hitTestCharF(line, std::floor(x1), std::floor(x2), lineX,
-                                                           lineSpacingChars, inX ? *inX : 0, true,
-                                                           KTEXT_ENC_UTF32);
-                        if (cursorOrResult) *cursorOrResult = hit == -1 ? -1 : hit + lineBase + start;
-                        buffer[breakPos] = cut;
-                        face->setSpaceExtra(0);
-                        return 0;
-                    }
-                }
-            }
-
-            buffer[breakPos] = cut;
-            start = next;
-            penY += lineHeight + lineSpacing;
-        } while (start < length);
-
-        if (!endedWithLineFeed) break;
     }
     face->setSpaceExtra(0);
     if (mode == KTEXT_PARA_HIT_TEST && cursorOrResult) *cursorOrResult = -1;
-    return mode == KTEXT_PARA_MEASURE_WIDTH ? widest : penY - lineSpacing;
+    return mode == KTEXT_PARA_MEASURE_WIDTH ? pass.widest : pass.penY - lineSpacing;
 }
 
 void KTextFace::drawParagraph(const void* text, int x1, int x2, int y, int alignment, float spacing,

@@ -105,7 +105,7 @@ void KTrueText::deletePages() {
 unsigned long KTrueText::streamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
                                     unsigned long count) {
     auto* self = static_cast<KTrueText*>(stream->descriptor.pointer);
-    const bool sought = self->File.seek(0, static_cast<int64_t>(offset)) == K_RES_OK;
+    const bool sought = self->File.seek(KResource::kSeekStart, static_cast<int64_t>(offset)) == K_RES_OK;
     if (count == 0) return sought ? 0 : 1;
     if (!sought) return 0;
     return self->File.read(buffer, count) == K_RES_OK ? count : 0;
@@ -120,7 +120,7 @@ bool KTrueText::loadFace(const char* fontFile) {
     File.close();
     if (!fontFile || File.open(fontFile) != K_RES_OK) return false;
     int64_t size = 0;
-    if (File.seek(2, 0) != K_RES_OK || File.tell(&size) != K_RES_OK || File.seek(0, 0) != K_RES_OK) {
+    if (File.getSize(&size) != K_RES_OK) {
         File.close();
         return false;
     }

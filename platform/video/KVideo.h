@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "platform/resource/KList.h"
-#include "platform/resource/KResource.h"
 
 class KGraphic;
 class KSysLock;
@@ -46,13 +46,13 @@ public:
     double getClockSeconds();
     double getPlayTimeSeconds();
 
-    bool hasVideoStream() const { return isOpen; }
-    int getFrameWidth() const { return frameWidth; }
-    int getFrameHeight() const { return frameHeight; }
-    bool isFinished() const { return finished; }
-    bool isFrameReady() const { return frameReady; }
-    KGraphic* getFrameGraphic() const { return framePicture; }
-    double getLengthSeconds() const { return length; }
+    bool hasVideoStream() const { return IsOpen; }
+    int getFrameWidth() const { return FrameWidth; }
+    int getFrameHeight() const { return FrameHeight; }
+    bool isFinished() const { return Finished; }
+    bool isFrameReady() const { return FrameReady; }
+    KGraphic* getFrameGraphic() const { return FramePicture.get(); }
+    double getLengthSeconds() const { return Length; }
 
     // One Y'CbCr sample as 32-bit red, green, blue, alpha bytes (ITU-R BT.601,
     // studio range).
@@ -68,62 +68,63 @@ public:
     bool waitForDecoderIdle(uint32_t timeoutMs);
 
 private:
-    struct Codec;
+    // Names are cut to this in the logs.
+    static constexpr int kFileNameSize = 260;
+
+    struct sCodec;
+
+    // The steps of open.
+    bool readStreamHeaders();
+    void checkStreamInfo();
+    void scanSeekMap();
+    bool startDecoder();
 
     static void decoderMain(void* user, int32_t argument);
     void decoderLoop();
     void decodeStep(int slot, uint32_t stepGeneration);
     bool decoderIdle() const;
     void restartFromBeginning();
-    int32_t readBlock();
     int32_t readAfterSeek(int32_t position);
-    void moveReadPosition(int32_t position);
     bool pageIntoStream();
     void convertFrame(int slot);
     void clearCodec();
     void freeFrames();
 
-    KSysThread* thread = nullptr;
-    KSysLock* lock = nullptr;
-    std::atomic<bool> stopRequest{false};
-    std::atomic<double> playTime{0.0};
-    KResource file;
-    uint8_t* preloaded = nullptr;
-    int32_t preloadedSize = 0;
-    int32_t preloadedPos = 0;
-    int64_t fileSize = 0;  // streamed files: reads stop exactly at the end
-    int64_t filePos = 0;
-    bool isOpen = false;
-    bool videoStarved = true;
-    std::atomic<bool> endOfStream{false};
-    std::atomic<int32_t> seekPosition{-1};
-    bool finished = false;
-    bool frameReady = false;
-    KGraphic* framePicture = nullptr;
-    int32_t startMs = -1;
-    int32_t lastMs = -1;
-    int32_t pauseMs = -1;
-    Codec* codec;
-    int32_t theoraFound = 0;
-    int32_t ppLevel = 0;
-    int32_t ppLevelMax = 0;
-    int32_t ppChange = 0;
-    std::atomic<double> maxFrameTime{0.0};
-    double length = -1.0;
-    std::deque<int> decodedQueue;
-    std::deque<int> freeQueue;
-    std::map<double, int32_t> seekMap;
-    double frameTime[kFrameSlots] = {};
-    uint32_t* framePixels[kFrameSlots] = {};
-    double seekOffset = 0.0;
-    char fileName[260] = {};
+    std::unique_ptr<KSysThread> Thread;
+    std::unique_ptr<KSysLock> Lock;
+    std::atomic<bool> StopRequest{false};
+    std::atomic<double> PlayTime{0.0};
+    bool IsOpen = false;
+    bool VideoStarved = true;
+    std::atomic<bool> EndOfStream{false};
+    std::atomic<int32_t> SeekPosition{-1};
+    bool Finished = false;
+    bool FrameReady = false;
+    std::unique_ptr<KGraphic> FramePicture;
+    int32_t StartMs = -1;
+    int32_t LastMs = -1;
+    int32_t PauseMs = -1;
+    std::unique_ptr<sCodec> Codec;
+    int32_t TheoraHeaders = 0;  // Theora header packets read; 0: no Theora stream
+    int32_t PostProcessLevel = 0;
+    int32_t PostProcessLevelMax = 0;
+    int32_t PostProcessChange = 0;
+    std::atomic<double> MaxFrameTime{0.0};
+    double Length = -1.0;
+    std::deque<int> DecodedQueue;
+    std::deque<int> FreeQueue;
+    std::map<double, int32_t> SeekMap;
+    double FrameTime[kFrameSlots] = {};
+    std::unique_ptr<uint32_t[]> FramePixels[kFrameSlots];
+    double SeekOffset = 0.0;
+    char FileName[kFileNameSize] = {};
 
-    int frameWidth = 0;
-    int frameHeight = 0;
+    int FrameWidth = 0;
+    int FrameHeight = 0;
     // Rewinds are counted; the decoder carries each one out on its own
     // thread, and a frame decoded across a rewind is thrown away.
-    std::atomic<uint32_t> generation{0};
-    uint32_t decoderGeneration = 0;
-    int decoderSlot = -1;  // the slot the decoder is filling, in neither queue
-    std::condition_variable_any signal;
+    std::atomic<uint32_t> Generation{0};
+    uint32_t DecoderGeneration = 0;
+    int DecoderSlot = -1;  // the slot the decoder is filling, in neither queue
+    std::condition_variable_any Signal;
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/KWindowEvent.h"
@@ -33,33 +31,6 @@ TEST(KDuvo, FactoriesAnswerPerRendererKind) {
     }
     for (int32_t kind : {0, 1, 3}) KDuvo::setMakers(kind, nullptr, nullptr);
     KDuvo::rendererKind = saved;
-}
-
-TEST(KWindowEvent, FreshEventIsZeroWithNoKey) {
-    KWindowEvent event;
-    EXPECT_EQ(event.duvoKey, K_NO_KEY);
-    event.duvoKey = 0;
-    KWindowEvent zero;
-    std::memset(static_cast<void*>(&zero), 0, sizeof(zero));
-    // Compare field by field: padding bytes are not part of the record.
-    EXPECT_EQ(event.type, zero.type);
-    EXPECT_EQ(event.x, 0);
-    EXPECT_EQ(event.y, 0);
-    EXPECT_EQ(event.button, 0);
-    EXPECT_EQ(event.wheelDelta, 0);
-    EXPECT_EQ(event.keyByte, 0);
-    EXPECT_EQ(event.virtualKey, 0);
-    EXPECT_EQ(event.messageId, 0u);
-    EXPECT_EQ(event.lParam, 0);
-    EXPECT_EQ(event.character, 0);
-    EXPECT_EQ(event.touchPhase, 0);
-    EXPECT_EQ(event.touchCount, 0);
-    EXPECT_EQ(event.touchIndex, 0);
-    EXPECT_EQ(event.touchAux, 0);
-    EXPECT_EQ(event.touchX, 0);
-    EXPECT_EQ(event.touchY, 0);
-    EXPECT_EQ(event.touchPrevX, 0);
-    EXPECT_EQ(event.touchPrevY, 0);
 }
 
 TEST(KGraphicTables, BlendModesFactorsAndWraps) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "engine/main/Logger/OLogger.h"
+#include "platform/os/Process.h"
 #include "startup/CrashLog.h"
 #include "tests/support/LogCapture.h"
 
@@ -40,17 +44,52 @@ TEST(CrashLog, BlockNamesTheExceptionAndTheWholeAddress) {
     }
 }
 
-TEST(CrashLog, TimeStampsLikeTheLog) {
-    testsupport::LogCapture capture(true);
+TEST(CrashLog, TimeStampsComeFromTheLogsClock) {
+    testsupport::LogCapture capture(true);  // the log's clock reads 12:34:56
     PrepareCrashLog();
     LogUnhandledException(os::ExceptionInformation{os::kExceptionIntOverflow, 0});
+    gLogger->Log(0, "after");
     const std::vector<std::string> lines = capture.Lines();
-    ASSERT_EQ(lines.size(), 6u);
-    for (const std::string& line : lines)
-        EXPECT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 &&
-                    line.compare(10, 3, " - ") == 0)
-            << line;
+    ASSERT_EQ(lines.size(), 7u);
+    for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 13), "@ 12:34:56 - ") << line;
     EXPECT_EQ(lines[2].substr(13), "INT_OVERFLOW");
+}
+
+// Seconds since midnight of a time of day.
+long SecondOfDay(const os::LocalTime& time) { return long(time.hour) * 3600 + time.minute * 60 + time.second; }
+
+// On the system clock the stamp is the local time of day, not UTC's: in a
+// zone five and a half hours east it lies between two local readings taken
+// around the crash.
+TEST(CrashLog, SystemClockStampIsTheLocalTime) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    setenv("TZ", "<+0530>-5:30", 1);
+    tzset();
+    {
+        testsupport::LogCapture capture(true);
+        os::SetLocalTimeSource(nullptr);
+        PrepareCrashLog();
+        const long before = SecondOfDay(os::GetLocalTime());
+        LogUnhandledException(os::ExceptionInformation{os::kExceptionIntOverflow, 0});
+        const long after = SecondOfDay(os::GetLocalTime());
+        const std::vector<std::string> lines = capture.Lines();
+        ASSERT_FALSE(lines.empty());
+        const std::string& line = lines[0];
+        ASSERT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 && line.compare(10, 3, " - ") == 0) << line;
+        const long stamped = std::stol(line.substr(2, 2)) * 3600 + std::stol(line.substr(5, 2)) * 60 +
+                             std::stol(line.substr(8, 2));
+        // The readings may straddle midnight.
+        const bool within = before <= after ? before <= stamped && stamped <= after
+                                            : stamped >= before || stamped <= after;
+        EXPECT_TRUE(within) << line << " between " << before << " and " << after;
+    }
+    if (saved)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    PrepareCrashLog();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/_include/CreateEngine.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/FakeSoundKit.h"
 #include "tests/support/FakeWindowFactory.h"
 #include "tests/support/LogCapture.h"
 
@@ -13,9 +14,10 @@ namespace testsupport {
 // What the engine needs around it without a display: a log, recorded message
 // boxes, the OS window services in memory, the message texts of the
 // full-screen warning, fake pictures and batches for every renderer kind and
-// fake windows from `factory`. Whatever engine is left is deleted with it, and
-// the cursor and renderer kind are restored. Without `withMessageTexts` the
-// message texts are left to the code under test.
+// fake windows from `factory` and a recording sound kit. Whatever engine is
+// left is deleted with it, and the cursor and renderer kind are restored.
+// Without `withMessageTexts` the message texts are left to the code under
+// test.
 class EngineTestSetup {
 public:
     explicit EngineTestSetup(bool withMessageTexts = true);
@@ -34,6 +36,7 @@ public:
     RecordingMessageBoxes boxes;
     FakeWindowSystem system;
     FakeWindowFactory factory;
+    FakeSoundKit sound;
 };
 
 }  // namespace testsupport

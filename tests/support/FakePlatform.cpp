@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/resource/KResource.h"
+
 namespace testsupport {
 
 namespace {
@@ -19,6 +21,7 @@ std::string Text(const char* format, ...) {
 
 int FakeGraphic::liveCount = 0;
 bool FakeGraphic::loadPictureFails = false;
+bool FakeGraphic::missingFilesFail = false;
 
 FakeGraphic::FakeGraphic() { ++liveCount; }
 FakeGraphic::~FakeGraphic() { --liveCount; }
@@ -34,7 +37,10 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
                               const KSplice* splices) {
     calls.push_back(Text("loadPicture %s %d %d %d %d %s", file, trueColor, alpha, split, stage,
                          splices ? "splices" : "null"));
-    return !loadPictureFails;
+    if (loadPictureFails) return false;
+    if (!missingFilesFail) return true;
+    KResource resource;
+    return resource.open(file) == 0;
 }
 
 void FakeGraphic::setLinearFiltering(bool linear) { calls.push_back(Text("setLinearFiltering %d", linear)); }
@@ -138,6 +144,10 @@ bool FakeWindow::toggleFullScreen(bool fullScreen) {
 
 void FakeWindow::setViewTransform(float dx, float dy, float angle, float zoom, bool clear) {
     calls.push_back(Text("setViewTransform %g %g %g %g %d", dx, dy, angle, zoom, clear));
+}
+
+void FakeWindow::setClipRegion(bool enable, float x1, float y1, float x2, float y2) {
+    calls.push_back(Text("setClipRegion %d %g %g %g %g", enable, x1, y1, x2, y2));
 }
 
 void FakeWindow::flipBackBuffer(bool waitWhileInactive) {

@@ -23,6 +23,9 @@ public:
     float width = 16, height = 23;
     static int liveCount;          // fakes alive right now
     static bool loadPictureFails;  // loadPicture answers false while set
+    // While set, loadPicture also answers false for a file the resource
+    // layer cannot find, as a real picture does.
+    static bool missingFilesFail;
 
     void setColorKey(bool, int, int, int) override {}
     void setPreferOneBitAlpha(bool) override {}
@@ -130,7 +133,7 @@ public:
 
 // A window that only keeps the state the window procedure and the input use.
 // It records what the engine asks of it (opening, mode switches, view
-// transform, flips) and answers the fit and open questions as set.
+// transform, clip regions, flips) and answers the fit and open questions as set.
 class FakeWindow : public KWindow {
 public:
     explicit FakeWindow(os::WindowHandle handle = reinterpret_cast<os::WindowHandle>(0x1000)) : handle(handle) {}
@@ -179,7 +182,7 @@ public:
     void setViewTransform(float dx, float dy, float angle, float zoom, bool clear) override;
     void resetViewTransform() override { calls.push_back("resetViewTransform"); }
     void setWorldMatrix(const float*) override {}
-    void setClipRegion(bool, float, float, float, float) override {}
+    void setClipRegion(bool enable, float x1, float y1, float x2, float y2) override;
     void begin3D(bool, bool, int) override {}
     void set3DMatrix(int, const float*) override {}
     void setAmbientLight(float, float, float, float) override {}

@@ -24,7 +24,7 @@ bool OXmlData::LoadDocument() {
     }
     Document->Clear();
     int64_t size = 0;
-    if (resource.seek(2, 0) != K_RES_OK || resource.tell(&size) != K_RES_OK) return false;
+    if (resource.getSize(&size) != K_RES_OK) return false;
     if (size <= 0) {
         Document->SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr,
                            TIXML_ENCODING_UNKNOWN);
@@ -32,8 +32,7 @@ bool OXmlData::LoadDocument() {
     }
     std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
     // A short read would parse a truncated or zero-padded text.
-    if (resource.seek(0, 0) != K_RES_OK ||
-        resource.read(buffer.data(), static_cast<size_t>(size)) != K_RES_OK) {
+    if (resource.read(buffer.data(), static_cast<size_t>(size)) != K_RES_OK) {
         Document->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr,
                            TIXML_ENCODING_UNKNOWN);
         return false;

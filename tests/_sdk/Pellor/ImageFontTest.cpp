@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
 #include "platform/KDuvo.h"
@@ -254,8 +255,13 @@ protected:
         Image = std::make_unique<OImage>(1366, 854);
         ASSERT_TRUE(Image->Load("fonts/test.png"));
         Graphic().calls.clear();
+        ImageIdx = OResourceManager::New()->ImageCollection.Add(Image.get());
     }
     void TearDown() override {
+        // The image is the test's own: out of the collection before the
+        // manager goes (there is no engine to delete it through).
+        OResourceManager::G()->ImageCollection.Remove(ImageIdx);
+        OResourceManager::Delete();
         Image.reset();
         OGraphicsEngine::Delete();
         KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
@@ -265,11 +271,12 @@ protected:
     testsupport::LogCapture Log;
     testsupport::FakeBatch* Batch = nullptr;
     std::unique_ptr<OImage> Image;
+    OIdx ImageIdx;
 };
 
 TEST_F(ImageFontDrawing, OneBatchInDrawOrderWithClampedColours) {
     auto font = MakeFont(kTwoLayers);
-    DrawStringWithImage("AB\xE9", *font, *Image, 100, 50, 1.0f, 0.5f, 0.0f, 1.0f);
+    DrawStringWithImage("AB\xE9", *font, ImageIdx, 100, 50, 1.0f, 0.5f, 0.0f, 1.0f);
     EXPECT_EQ(Batch->calls, (Strings{"beginBatch", "addRegion 0 0 10 16 102 53 0 0", "addRegion 10 0 22 16 110 53 0 0",
                                      "addRegion 30 0 44 16 123 53 0 0", "addRegion 0 0 10 16 100 50 0 0",
                                      "addRegion 10 0 22 16 108 50 0 0", "addRegion 30 0 44 16 121 50 0 0",
@@ -280,6 +287,13 @@ TEST_F(ImageFontDrawing, OneBatchInDrawOrderWithClampedColours) {
     const std::string shadow = "setModulateColor 0.498039 0 0 1";
     const std::string fill = "setModulateColor 1 0.498039 0 1";
     EXPECT_EQ(Graphic().calls, (Strings{shadow, shadow, shadow, fill, fill, fill}));
+}
+
+using ImageFontDrawingDeathTest = ImageFontDrawing;
+
+TEST_F(ImageFontDrawingDeathTest, AnIndexThatIsNotAnImageIsFatal) {
+    auto font = MakeFont(kTwoLayers);
+    EXPECT_PANIC(DrawStringWithImage("A", *font, ImageIdx + 1, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f), "invalid index");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/OCollection.h"
@@ -7,6 +8,7 @@
 #include "engine/core/OIdx.h"
 #include "engine/core/ORefObject.h"
 #include "engine/core/Singleton.h"
+#include "tests/engine/graphics/RecordingLogger.h"
 #include "tests/support/Death.h"
 #include "tests/support/LogCapture.h"
 
@@ -195,15 +197,15 @@ class OTestManager {
 };
 
 TEST(Singleton, NewAndDeleteAreLoggedAtLevelTwo) {
-    LogCapture capture;
+    RecordingLogger log;
     EXPECT_FALSE(OTestManager::Exists());
     OTestManager* created = OTestManager::New();
     EXPECT_EQ(OTestManager::G(), created);
     OTestManager::Delete();
-    OTestManager::Delete();
+    OTestManager::Delete();  // nothing left to delete: no line
     EXPECT_FALSE(OTestManager::Exists());
-    // Level 2 lines stay out of a level-0 log.
-    EXPECT_FALSE(capture.Contains("singleton"));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"2 New singleton: OTestManager", "2 Delete singleton: OTestManager"}));
 }
 
 TEST(SingletonDeathTest, SecondNewAndMissingInstanceAreFatal) {

@@ -273,6 +273,32 @@ TEST_F(OGameSaverTest, AnErrorWhileSavingKeepsThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+// Going out of scope without Close commits the save as Close would, also
+// when the save itself began while another error was unwinding; only an
+// error that began after it discards the file (the test above).
+TEST_F(OGameSaverTest, DestroyedWithoutCloseCommitsTheSave) {
+    struct SaveOnScopeExit {
+        std::string path;
+        ~SaveOnScopeExit() {
+            OGameSaver saver;
+            saver.CreateToWrite(path.c_str());
+            saver.Write(7);
+        }
+    };
+    std::string plain = Temp.Write("plain.save", "previous\r\n");
+    std::string unwinding = Temp.Write("unwinding.save", "previous\r\n");
+    { SaveOnScopeExit save{plain}; }
+    try {
+        SaveOnScopeExit save{unwinding};
+        throw std::runtime_error("the level failed to load");
+    } catch (const std::runtime_error&) {
+    }
+    for (const std::string& path : {plain, unwinding}) {
+        EXPECT_EQ(ReadFile(path), "7\r\n") << path;
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << path;
+    }
+}
+
 TEST(OGameSaverDeathTest, UseWithoutAStreamIsFatal) {
     EXPECT_PANIC(
         {

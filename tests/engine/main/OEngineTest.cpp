@@ -16,6 +16,7 @@
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/ORenderTarget.h"
+#include "engine/sound/OSoundSystem.h"
 #include "engine/video/OVideoSystem.h"
 #include "engine/widget/OMessageWindow.h"
 #include "platform/os/Window.h"
@@ -67,6 +68,9 @@ TEST_F(OEngineTest, EveryWindowRecordGetsAShownMessageWindowAndARenderTarget) {
     EXPECT_EQ(engine->GetSecondRenderTarget(), nullptr);
 
     EXPECT_TRUE(engine->GetVideoSystem()->IsCreated());
+    EXPECT_TRUE(engine->GetSoundSystem()->IsCreated());
+    ASSERT_EQ(setup.sound.calls.size(), 1u);  // the kit started, nothing loaded
+    EXPECT_EQ(setup.sound.calls[0].rfind("create 0 61", 0), 0u);
     EXPECT_NE(engine->GetEffectSystem(), nullptr);
     EXPECT_FLOAT_EQ(engine->GetScreenAspectRatio(), 1.7777778f);
     EXPECT_FALSE(engine->IsAlternateLayout());
@@ -86,7 +90,18 @@ TEST_F(OEngineTest, DeleteTakesEverySystemAndClearsTheGlobal) {
     EXPECT_EQ(gEngine, nullptr);
     EXPECT_FALSE(OGraphicsEngine::Exists());
     EXPECT_FALSE(OVideoSystem::Exists());
+    EXPECT_FALSE(OSoundSystem::Exists());
     EXPECT_FALSE(OEffectSystem::Exists());
+}
+
+TEST_F(OEngineTest, WithoutASoundDeviceTheGameGoesOnSilentAfterOneBox) {
+    setup.sound.failCreate = true;
+    OEngine* engine = Create();
+    EXPECT_FALSE(engine->GetSoundSystem()->IsCreated());
+    EXPECT_TRUE(setup.log.Contains("Couldn't start sound engine"));
+    ASSERT_EQ(setup.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(setup.boxes.Boxes()[0].caption, EngineTestSetup::kWarningCaption);
+    EXPECT_NE(gEngine, nullptr);
 }
 
 TEST_F(OEngineTest, FrameSetsTheViewUpdatesTheTreeAndFlipsInThatOrder) {

@@ -13,6 +13,7 @@
 #include "engine/sound/OSoundProto.h"
 #include "engine/sound/OSoundSystem.h"
 #include "tests/support/Death.h"
+#include "tests/support/FakeEngine.h"
 #include "tests/support/FakeSoundKit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +78,7 @@ public:
     LogCapture Log;
     RecordingMessageBoxes Boxes;
     FakeSoundKit Kit;
+    FakeEngine Engine;  // protos and sounds reach the system through it
     // Sounds go before their protos (each holds a reference).
     struct ProtoRelease {
         void operator()(OSoundProto* proto) const {
@@ -425,6 +427,11 @@ TEST(OSoundSystemDeathTest, TickAndLeftoverOrMissingSoundsAreFatal) {
         "InternalSoundCollection.GetOccupied\\(\\) == 0");
     kit.failPlay = true;
     EXPECT_PANIC(system->StartInternalSound(sound, proto, 100, 0), "SoundInstance");
+    // Sound prototypes reach the system only through the engine.
+    TiXmlDocument document;
+    document.Parse(R"(<sound id="a" filename="sounds/a.ogg" type="sfx" volume_in_percent="100"/>)");
+    OSoundProto orphan;
+    EXPECT_PANIC(orphan.Create(OXmlDataElement("sounds.xml", document.RootElement())), "gEngine");
     OSoundSystem::Delete();
 }
 

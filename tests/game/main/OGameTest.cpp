@@ -7,7 +7,10 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/IProtoResourceHook.h"
+#include "engine/core/resourcemanager/ISoundGroupHook.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/OEngine.h"
 #include "game/cutscene/OCutsceneModule.h"
@@ -101,7 +104,8 @@ struct PathStep {
 TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
     Start();
     EXPECT_EQ(Alive(), Names{"splash"});  // state 1 never ends without state 2
-    EXPECT_TRUE(OXmlDataCache::Exists() && OSettings::Exists() && OMessageResources::Exists() &&
+    EXPECT_TRUE(OXmlDataCache::Exists() && OSettings::Exists() && OResourceManager::Exists() &&
+                OMessageResources::Exists() &&
                 OProfile::Exists() && OWindowManager::Exists() && OSoundManager::Exists());
     ASSERT_NE(gEngine, nullptr);
     EXPECT_EQ(OEngine::G()->EngineParams.GetMainWindowParams().Title, "Emberhollow 2 - Wistmere CE (Demo)");
@@ -147,9 +151,15 @@ TEST_F(GameStates, QuitEndsTheMainLoopAfterTheFrame) {
 
 TEST_F(GameStates, DeleteShutsEverythingDownAndTheLoopNoLongerRuns) {
     ReachMenu();
+    // The game's answers to the resource manager's entries, while they live.
+    EXPECT_EQ(IProtoResourceHook::Get(), OProtoCatalog::G());
+    EXPECT_EQ(ISoundGroupHook::Get(), OSoundManager::G());
     OGame::Delete();
+    EXPECT_EQ(IProtoResourceHook::Get(), nullptr);
+    EXPECT_EQ(ISoundGroupHook::Get(), nullptr);
     EXPECT_EQ(Alive(), Names{});
-    EXPECT_FALSE(OXmlDataCache::Exists() || OSettings::Exists() || OMessageResources::Exists() ||
+    EXPECT_FALSE(OXmlDataCache::Exists() || OSettings::Exists() || OResourceManager::Exists() ||
+                 OMessageResources::Exists() ||
                  OProfile::Exists() || OEngine::Exists() || OWindowManager::Exists() || OSoundManager::Exists() ||
                  OProtoCatalog::Exists());
     EXPECT_EQ(gEngine, nullptr);
@@ -223,7 +233,7 @@ TEST_F(GameStateOrder, StartUpCreatesTheSingletonsInOrder) {
     Start();
     const Names expected = {
         "2 New singleton: OGame",          "2 New singleton: OXmlDataCache", "2 New singleton: OSettings",
-        "2 New singleton: OMessageResources", "2 New singleton: OProfile",  "2 New singleton: OEngine",
+        "2 New singleton: OResourceManager", "2 New singleton: OProfile",  "2 New singleton: OEngine",
         "2 New singleton: OWindowManager", "2 New singleton: OSoundManager", "2 New singleton: OSplashScreen",
     };
     EXPECT_TRUE(InOrder(SingletonLines(), expected)) << testing::PrintToString(SingletonLines());
@@ -241,7 +251,7 @@ TEST_F(GameStateOrder, ShutDownFromGamePlayClosesItBeforeItsServicesGo) {
         "2 Delete singleton: OGame",          "OnClose",
         "2 Delete singleton: OGameManager",   "2 Delete singleton: OSoundManager",
         "2 Delete singleton: OProtoCatalog",  "2 Delete singleton: OWindowManager",
-        "2 Delete singleton: OSettings",      "2 Delete singleton: OMessageResources",
+        "2 Delete singleton: OSettings",      "2 Delete singleton: OResourceManager",
         "2 Delete singleton: OXmlDataCache",  "2 Delete singleton: OProfile",
         "2 Delete singleton: OEngine",
     };

@@ -43,11 +43,13 @@ public:
     std::string GetMapID() const override { return MapID; }
     std::string GetCutsceneID() const override { return CutsceneID; }
     std::string GetMenuWorldID() const override { return MenuWorldID; }
+    int32_t GetActiveProfileDirNum() const override { return ProfileDirNum; }
 
     uint64_t Ticks = 0;
     std::string MapID = "m";
     std::string CutsceneID = "cutscene_00";
     std::string MenuWorldID = "menu";
+    int32_t ProfileDirNum = 0;
 };
 
 // A global of a script system as text: "nil", a number with %g, a string,

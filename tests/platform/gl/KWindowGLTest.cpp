@@ -399,7 +399,7 @@ TEST_F(KWindowGLTest, RenderTargetsRequiredButFailing) {
     KDuvo::setMakers(K_RENDERER_OPENGL, []() -> KGraphic* { return new FakeTargetGraphic; }, nullptr);
     FakeTargetGraphic::targetsWork = false;
     KWindowGL w;
-    w.setMinimumRequirements(512, 0, 1);
+    w.setMinimumRequirements(512, 0, KWindow::kRequireRenderTargets);
     EXPECT_FALSE(w.openGameWindow(640, 480, -1, true, "Game", 0));
     for (const char* line : {"OpenGL: render target test failed", "OpenGL: GL extensions: GL_",
                              "OpenGL: minimum requirement of render targets support not met, ERROR",

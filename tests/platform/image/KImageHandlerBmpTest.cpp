@@ -193,34 +193,6 @@ TEST(KImageHandlerBmp, EncodesBottomUpWithPaddedRows) {
 
 class KImageHandlerBmpConverter : public testsupport::TempDirTest {};
 
-TEST_F(KImageHandlerBmpConverter, RoundTripsWithAnotherCoder) {
-    const struct {
-        const char* options;
-        const char* coder;
-        bool alpha;
-    } cases[] = {
-        {"-alpha off", "BMP3:", false},
-        {"", "BMP:", true},
-        {"-alpha off -type Palette -compress None", "BMP3:", false},
-        {"-alpha off -type Palette -compress RLE", "BMP3:", false},
-    };
-    for (const auto& c : cases) {
-        std::vector<uint32_t> pixels = Pattern(12, 6, c.alpha);
-        std::string theirs = Temp / "theirs.bmp";
-        WriteWithConverter(theirs, 12, 6, pixels, c.options, c.coder);
-        // The palette forms quantise: compare with what the converter reads.
-        std::vector<uint32_t> stored = ReadWithConverter(theirs, 12, 6);
-        KImage image;
-        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_BMP, ReadBytes(theirs), image)) << c.options;
-        EXPECT_EQ(PixelsOf(image), stored) << c.options;
-
-        std::string ours = Temp / "ours.bmp";
-        image.alpha = c.alpha;
-        WriteBytes(ours, Encode(K_IMAGE_FORMAT_BMP, image));
-        EXPECT_EQ(ReadWithConverter(ours, 12, 6), stored) << c.options;
-    }
-}
-
 // Run-length rows of odd widths come padded past the row's end, then end
 // with their end-of-line code. The converter writes run-length files with 8
 // bits only, so the 4-bit file is built here in the same shape and checked

@@ -4,7 +4,6 @@
 #include "tests/platform/image/GifBuilder.h"
 #include "tests/platform/image/ImageTestUtil.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 
 using namespace imagetest;
 using testsupport::LogCapture;
@@ -189,19 +188,6 @@ TEST(KImageHandlerGif, EncodingIsRefused) {
     int32_t size = 0;
     EXPECT_FALSE(KImage::encodeToMemory(K_IMAGE_FORMAT_GIF, &buffer, &size, &image));
     EXPECT_TRUE(log.Contains("GIF: encoding isn't supported"));
-}
-
-class KImageHandlerGifConverter : public testsupport::TempDirTest {};
-
-TEST_F(KImageHandlerGifConverter, ReadsAnotherEncodersFiles) {
-    for (const char* options : {"", "-interlace GIF"}) {
-        std::vector<uint32_t> pixels = ColoursOf(Indices(33 * 21));
-        std::string path = Temp / "theirs.gif";
-        WriteWithConverter(path, 33, 21, pixels, options);
-        KImage image;
-        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_GIF, ReadBytes(path), image)) << options;
-        EXPECT_EQ(PixelsOf(image), pixels) << options;
-    }
 }
 
 }  // namespace

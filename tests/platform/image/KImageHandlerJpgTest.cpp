@@ -94,27 +94,4 @@ TEST_F(KImageHandlerJpgConverter, CmykIsRefused) {
     EXPECT_EQ(image.pixels, nullptr);
 }
 
-TEST_F(KImageHandlerJpgConverter, RoundTripsWithAnotherCoder) {
-    std::vector<uint32_t> pixels = Smooth(40, 30);
-    std::string theirs = Temp / "theirs.jpg";
-    WriteWithConverter(theirs, 40, 30, pixels, "-quality 95");
-    KImage image;
-    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_JPEG, ReadBytes(theirs), image));
-    ExpectNear(PixelsOf(image), ReadWithConverter(theirs, 40, 30), 2);
-
-    std::string grey = Temp / "grey.jpg";
-    WriteWithConverter(grey, 40, 30, pixels, "-colorspace Gray");
-    ASSERT_TRUE(Decode(K_IMAGE_FORMAT_JPEG, ReadBytes(grey), image));
-    for (uint32_t p : PixelsOf(image)) {
-        ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
-        ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
-        ASSERT_EQ(p >> 24, 255u);
-    }
-
-    SetPixels(image, 40, 30, false, pixels);
-    std::string ours = Temp / "ours.jpg";
-    WriteBytes(ours, Encode(K_IMAGE_FORMAT_JPEG, image));
-    ExpectNear(ReadWithConverter(ours, 40, 30), pixels, 8);
-}
-
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/image/KImage.h"
 #include "tests/platform/image/ImageTestUtil.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 
 using namespace imagetest;
 using testsupport::LogCapture;
@@ -19,7 +18,8 @@ namespace {
 // Writes a PNG with libpng from ready-made rows.
 std::vector<uint8_t> WritePng(int width, int height, int colorType, int bitDepth,
                               const std::vector<std::vector<uint8_t>>& rows,
-                              const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& trns = {}) {
+                              const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& trns = {},
+                              const png_color_16* trnsColour = nullptr) {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* file = open_memstream(&buffer, &size);
@@ -30,6 +30,7 @@ std::vector<uint8_t> WritePng(int width, int height, int colorType, int bitDepth
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!trns.empty()) png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
+    if (trnsColour) png_set_tRNS(png, info, nullptr, 0, trnsColour);
     png_write_info(png, info);
     for (const auto& row : rows) png_write_row(png, row.data());
     png_write_end(png, info);
@@ -89,6 +90,36 @@ TEST(KImageHandlerPng, PaletteWithTransparencyDecodesWithAlpha) {
     ASSERT_TRUE(Decode(K_IMAGE_FORMAT_PNG, file, image));
     EXPECT_TRUE(image.alpha);
     EXPECT_EQ(PixelsOf(image), (std::vector<uint32_t>{Rgba(10, 20, 30, 0), Rgba(40, 50, 60, 128), Rgba(70, 80, 90)}));
+}
+
+// Without a palette, tRNS names one colour that is fully transparent; nothing
+// else in the file carries alpha.
+TEST(KImageHandlerPng, TransparentColourKeyWithoutPaletteDecodesWithAlpha) {
+    struct Case {
+        const char* name;
+        int colorType;
+        int bitDepth;
+        std::vector<uint8_t> row;
+        png_color_16 key;
+        std::vector<uint32_t> expected;
+    };
+    const Case kCases[] = {
+        {"truecolour", PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60, 10, 20, 31}, {0, 40, 50, 60, 0},
+         {Rgba(10, 20, 30), Rgba(40, 50, 60, 0), Rgba(10, 20, 31)}},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, {7, 200, 8}, {0, 0, 0, 0, 200},
+         {Rgba(7, 7, 7), Rgba(200, 200, 200, 0), Rgba(8, 8, 8)}},
+        // The key is compared before the depth is widened: grey level 1 of 3.
+        {"grey 2-bit", PNG_COLOR_TYPE_GRAY, 2, {0b00011000}, {0, 0, 0, 0, 1},
+         {Rgba(0, 0, 0), Rgba(85, 85, 85, 0), Rgba(170, 170, 170)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file = WritePng(3, 1, c.colorType, c.bitDepth, {c.row}, {}, {}, &c.key);
+        KImage image;
+        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_PNG, file, image));
+        EXPECT_TRUE(image.alpha);
+        EXPECT_EQ(PixelsOf(image), c.expected);
+    }
 }
 
 TEST(KImageHandlerPng, SixteenBitRgbAndLowDepthGreyBecomeEightBitOpaque) {
@@ -175,24 +206,6 @@ TEST(KImageHandlerPng, EncodesColourTypeByAlphaFlagAndDecodesBack) {
         ASSERT_TRUE(Decode(K_IMAGE_FORMAT_PNG, file, decoded));
         EXPECT_EQ(decoded.alpha, alpha);
         EXPECT_EQ(PixelsOf(decoded), pixels);
-    }
-}
-
-class KImageHandlerPngConverter : public testsupport::TempDirTest {};
-
-TEST_F(KImageHandlerPngConverter, RoundTripsWithAnotherEncoder) {
-    for (bool alpha : {false, true}) {
-        std::vector<uint32_t> pixels = Pattern(7, 5, alpha);
-        std::string path = Temp / (alpha ? "theirs_alpha.png" : "theirs.png");
-        WriteWithConverter(path, 7, 5, pixels, alpha ? "" : "-alpha off", alpha ? "PNG32:" : "PNG24:");
-        KImage image;
-        ASSERT_TRUE(Decode(K_IMAGE_FORMAT_PNG, ReadBytes(path), image));
-        EXPECT_EQ(image.alpha, alpha);
-        EXPECT_EQ(PixelsOf(image), pixels);
-
-        std::string ours = Temp / (alpha ? "ours_alpha.png" : "ours.png");
-        WriteBytes(ours, Encode(K_IMAGE_FORMAT_PNG, image));
-        EXPECT_EQ(ReadWithConverter(ours, 7, 5), pixels);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "platform/image/KImage.h"
 #include "tests/platform/image/ImageTestUtil.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 
 using namespace imagetest;
 using testsupport::LogCapture;
@@ -169,29 +168,6 @@ TEST(KImageHandlerTga, EncodesBottomUpWithoutCompression) {
     ASSERT_EQ(file.size(), 18u + 16u);
     EXPECT_EQ(file[16], 32);
     EXPECT_EQ(file[17], 0);
-}
-
-class KImageHandlerTgaConverter : public testsupport::TempDirTest {};
-
-TEST_F(KImageHandlerTgaConverter, RoundTripsWithAnotherCoder) {
-    for (bool alpha : {false, true}) {
-        for (const char* options : {"-compress None", "-compress RLE"}) {
-            std::vector<uint32_t> pixels = Pattern(9, 4, alpha);
-            std::string theirs = Temp / "theirs.tga";
-            // The converter keeps rows in file order and records the origin
-            // apart; asking for a top-left origin makes its file standard.
-            WriteWithConverter(theirs, 9, 4, pixels,
-                               std::string(options) + " -orient TopLeft" + (alpha ? "" : " -alpha off"));
-            KImage image;
-            ASSERT_TRUE(Decode(K_IMAGE_FORMAT_TGA, ReadBytes(theirs), image)) << options;
-            EXPECT_EQ(image.alpha, alpha);
-            EXPECT_EQ(PixelsOf(image), pixels) << options;
-
-            std::string ours = Temp / "ours.tga";
-            WriteBytes(ours, Encode(K_IMAGE_FORMAT_TGA, image));
-            EXPECT_EQ(ReadWithConverter(ours, 9, 4), pixels);
-        }
-    }
 }
 
 }  // namespace

@@ -4,15 +4,51 @@
 
 using KWindowInputTest = WindowFixture;
 
-TEST_F(KWindowInputTest, KeyMapFollowsTheKeyTable) {
-    for (int index = 0; index < 100; ++index) {
-        const int expected = index == 5 ? 6 : index == 8 ? 9 : index;  // the higher index wins
-        EXPECT_EQ(KWindowInput::translateKey(KWindowInput::keyTable[index]), expected) << index;
-    }
-    EXPECT_EQ(KWindowInput::translateKey(os::VK_NUMLOCK), 80);
-    EXPECT_EQ(KWindowInput::translateKey(0), K_NO_KEY);
-    EXPECT_EQ(KWindowInput::translateKey(256), K_NO_KEY);
+TEST_F(KWindowInputTest, VirtualKeysMapToTheGamesKeyNumbers) {
+    // Runs of consecutive virtual-key codes and the game's number of the
+    // first; every other code names no key.
+    struct Run {
+        int virtualKey;
+        int key;
+        int count;
+    };
+    const Run kRuns[] = {
+        {0x25, 0, 1},    // left
+        {0x26, 1, 1},    // up
+        {0x28, 2, 1},    // down
+        {0x27, 3, 1},    // right
+        {0x20, 4, 1},    // space
+        {0x10, 6, 1},    // Shift: 5 and 6 both name it, the later wins
+        {0x0D, 7, 1},    // Return
+        {0x11, 9, 1},    // Control: 8 and 9 both name it
+        {0x70, 10, 12},  // F1 to F12
+        {0x08, 22, 1},   // Backspace
+        {0x09, 23, 1},   // Tab
+        {0x1B, 24, 1},   // Escape
+        {'A', 25, 26},
+        {'0', 51, 10},
+        {0x60, 61, 10},  // keypad digits
+        {0x6A, 71, 2},   // keypad * +
+        {0x6D, 73, 3},   // keypad - . /
+        {0x0C, 76, 1},   // Clear
+        {0x12, 77, 1},   // Alt
+        {0x5B, 78, 2},   // left and right system keys
+        {0x90, 80, 2},   // Num Lock, Scroll Lock
+        {0xBA, 82, 7},   // ; = , - . / `
+        {0xDB, 89, 4},   // [ \ ] '
+        {0x23, 93, 2},   // End, Home
+        {0x2E, 95, 1},   // Delete
+        {0x2D, 96, 1},   // Insert
+        {0x2C, 97, 1},   // Print Screen
+        {0x21, 98, 2},   // Page Up, Page Down
+    };
+    int expected[256];
+    for (int& key : expected) key = K_NO_KEY;
+    for (const Run& run : kRuns)
+        for (int i = 0; i < run.count; ++i) expected[run.virtualKey + i] = run.key + i;
+    for (int code = 0; code < 256; ++code) EXPECT_EQ(KWindowInput::translateKey(code), expected[code]) << code;
     // Out-of-range codes never index the map.
+    EXPECT_EQ(KWindowInput::translateKey(256), K_NO_KEY);
     EXPECT_EQ(KWindowInput::translateKey(-1), K_NO_KEY);
 }
 

@@ -75,6 +75,10 @@ TEST_F(KWindowProcedureTest, MessagesBecomeEvents) {
             EXPECT_EQ(got.y, want.filled ? 25 : 0);
             EXPECT_EQ(got.messageId, want.filled ? test.message : 0u);
             EXPECT_EQ(got.lParam, want.filled ? static_cast<int32_t>(test.lParam) : 0);
+            // Only touch events carry touch data.
+            EXPECT_EQ(std::vector<int32_t>({got.touchPhase, got.touchCount, got.touchIndex, got.touchAux, got.touchX,
+                                            got.touchY, got.touchPrevX, got.touchPrevY}),
+                      std::vector<int32_t>(8, 0));
         }
     }
 }

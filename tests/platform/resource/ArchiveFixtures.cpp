@@ -76,9 +76,7 @@ std::string ResourceTest::OpenAndRead(const char* path) {
     KResource resource;
     if (resource.open(path) != K_RES_OK) return "<none>";
     int64_t size = 0;
-    if (resource.seek(2, 0) != K_RES_OK || resource.tell(&size) != K_RES_OK ||
-        resource.seek(0, 0) != K_RES_OK)
-        return "<seek failed>";
+    if (resource.getSize(&size) != K_RES_OK) return "<seek failed>";
     std::string text(static_cast<size_t>(size), '\0');
     if (resource.read(text.data(), text.size()) != K_RES_OK) return "<read failed>";
     return text;

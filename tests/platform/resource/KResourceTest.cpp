@@ -90,8 +90,9 @@ TEST(KResource, WithoutAnOpenFileEveryOperationSaysSo) {
     char byte;
     int64_t position;
     EXPECT_EQ(resource.read(&byte, 1), K_RES_NOT_OPEN);
-    EXPECT_EQ(resource.seek(0, 0), K_RES_NOT_OPEN);
+    EXPECT_EQ(resource.seek(KResource::kSeekStart, 0), K_RES_NOT_OPEN);
     EXPECT_EQ(resource.tell(&position), K_RES_NOT_OPEN);
+    EXPECT_EQ(resource.getSize(&position), K_RES_NOT_OPEN);
 }
 
 }  // namespace

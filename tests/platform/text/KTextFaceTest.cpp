@@ -144,6 +144,29 @@ TEST_F(KTextParagraph, WideWordBreaksOnlyWhenBreakingAnywhere) {
     }
 }
 
+TEST_F(KTextParagraph, SpacesAtAWrapAreTrimmedBeforePlacingTheLines) {
+    // "ab  cd" wraps after "ab" in a 35-pixel box; neither line keeps a space,
+    // so each is 20 wide, and a kept space would draw a quad of its own.
+    struct Case {
+        int alignment;
+        std::vector<float> xs;
+    } cases[] = {
+        {KTEXT_ALIGN_LEFT, {0, 10, 0, 10}},
+        {KTEXT_ALIGN_RIGHT, {15, 25, 15, 25}},
+        {KTEXT_ALIGN_CENTER, {8, 18, 8, 18}},  // 7.5 rounds up
+        {KTEXT_ALIGN_JUSTIFY, {0, 10, 0, 10}},  // no space left inside "ab" to spread
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("alignment " + std::to_string(c.alignment));
+        Batch->Clear();
+        Face.drawParagraph("ab  cd", 0, 35, 0, c.alignment, 0, -1);
+        EXPECT_EQ(QuadXs(), c.xs);
+        ASSERT_EQ(Batch->Quads.size(), 4u);
+        EXPECT_EQ(Batch->Quads[1].dy, 0);
+        EXPECT_EQ(Batch->Quads[2].dy, 20);
+    }
+}
+
 TEST_F(KTextParagraph, OverlongSourceLineKeepsItsFirst4094Characters) {
     // The characters past the working buffer take no room but still count.
     const std::string text = std::string(5000, 'a') + "\nb";

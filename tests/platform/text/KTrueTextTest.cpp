@@ -129,29 +129,37 @@ TEST_F(KTrueTextTest, ByteOrderMarkAdvancesNothing) {
     EXPECT_EQ(Batch()->Quads[1].dx - Record(*face, 'b').left, Record(*face, 'a').advance);
 }
 
+// Advances are whole pixels, so a spacing of 0.5 puts every other pen on a
+// half pixel.
 TEST_F(KTrueTextTest, PensRoundHalfUpAndSpaceExtraOnlyDraws) {
     auto face = Open(16);
-    const float advance = Record(*face, '1').advance;
+    const float a = Record(*face, '1').advance;
     const float left = Record(*face, '1').left;
+    ASSERT_EQ(a, std::floor(a));
     face->drawText("111", 10, 0, 0.5f, -1);
     ASSERT_EQ(Batch()->Quads.size(), 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Batch()->Quads[i].dx - left, KTextFace::roundHalfUp(10 + i * (advance + 0.5f))) << i;
+    // Pens 10, 10.5 + a and 11 + 2a.
+    const float pens[] = {10, a + 11, 2 * a + 11};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Batch()->Quads[i].dx - left, pens[i]) << i;
     EXPECT_EQ(Batch()->Quads[0].dy, Record(*face, '1').top);
 
-    // Drawn width minus measured width is the space extra per space.
+    // Each space draws 3 pixels wider; measuring ignores the extra.
+    const float unspaced = Record(*face, 'a').advance + Record(*face, 'b').advance + Record(*face, 'c').advance +
+                           2 * Record(*face, ' ').advance;
     face->setSpaceExtra(3);
     Batch()->Clear();
     face->drawText("a b c|", 0, 0, 0, -1);
     ASSERT_EQ(Batch()->Quads.size(), 6u);
-    EXPECT_EQ(Batch()->Quads[5].dx - Record(*face, '|').left, face->measureText("a b c", 0, 1, -1) + 2 * 3);
+    EXPECT_EQ(Batch()->Quads[5].dx - Record(*face, '|').left, unspaced + 2 * 3);
+    EXPECT_EQ(face->measureText("a b c", 0, 1, -1), unspaced);
 
-    // drawTextRight walks back from its right edge, flooring the pen.
+    // drawTextRight walks back from its right edge, flooring the pen: pens
+    // 99.5 - a and 99 - 2a.
     Batch()->Clear();
     face->drawTextRight("11", 100, 0, 0.5f);
     ASSERT_EQ(Batch()->Quads.size(), 2u);
-    EXPECT_EQ(Batch()->Quads[0].dx - left, std::floor(100 - (advance + 0.5f)));
-    EXPECT_EQ(Batch()->Quads[1].dx - left, std::floor(100 - 2 * (advance + 0.5f)));
+    EXPECT_EQ(Batch()->Quads[0].dx - left, 99 - a);
+    EXPECT_EQ(Batch()->Quads[1].dx - left, 99 - 2 * a);
 }
 
 TEST_F(KTrueTextTest, LocatingAndHitTestingUseWholePixelSpans) {
@@ -159,7 +167,7 @@ TEST_F(KTrueTextTest, LocatingAndHitTestingUseWholePixelSpans) {
     const float a = Record(*face, 'a').advance;
     float x1, x2;
     ASSERT_TRUE(face->locateCharF("ab", 10, 0, 0.25f, 0, 1, &x1, &x2, -1));
-    EXPECT_EQ(x1, KTextFace::roundHalfUp(10.25f + a));
+    EXPECT_EQ(x1, 10 + a);  // the pen at 10.25 + a, to the nearest pixel
     EXPECT_EQ(x2, x1 + Record(*face, 'b').advance);
     ASSERT_TRUE(face->locateCharF("ab", 10, 0, 0, 0, 2, &x1, &x2, -1));  // the end uses the space record
     EXPECT_EQ(x2 - x1, Record(*face, ' ').advance);

@@ -97,13 +97,22 @@ TEST(OLogger, OverlongLinesKeepTheirLineEnd) {
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
 }
 
+// Not even the arguments are evaluated, and a failed assertion neither shows
+// a box nor ends the process.
 TEST(OLogger, WithoutALoggerNothingHappens) {
     ASSERT_EQ(gLogger, nullptr);
-    O_ASSERT(1 == 2);
-    O_ASSERT_SOFT(false);
-    O_WARNING("nobody hears this");
-    O_LOG(0, "nor this");
-    SUCCEED();
+    testsupport::RecordingMessageBoxes boxes;
+    testsupport::ScopedExitThrows exits;
+    int evaluated = 0;
+    EXPECT_NO_THROW({
+        O_ASSERT(++evaluated == 0);
+        O_ASSERT_SOFT(++evaluated == 0);
+        O_WARNING("nobody hears this %d", ++evaluated);
+        O_LOG(0, "nor this %d", ++evaluated);
+        O_PANIC("nor a panic %d", ++evaluated);
+    });
+    EXPECT_EQ(evaluated, 0);
+    EXPECT_TRUE(testsupport::RecordingMessageBoxes::Boxes().empty());
 }
 
 TEST(OLogger, SoftAssertionWarnsAndGoesOn) {
@@ -155,10 +164,16 @@ TEST(OLoggerDeathTest, PanicWithoutHookShowsTheErrorBoxOnStderr) {
         "\\[Error\\] boom 5");
 }
 
-TEST(OLogger, DeleteWithoutInstanceDoesNothing) {
+TEST(OLogger, SecondDeleteWritesNoSecondEndBox) {
+    testsupport::TempDir dir;
+    const std::string path = dir / "game.log";
+    OLogger::New()->Open(path.c_str());
     OLogger::Delete();
+    const std::string closed = testsupport::ReadFile(path);
+    ASSERT_NE(closed.find("End Log"), std::string::npos);
     OLogger::Delete();
-    SUCCEED();
+    EXPECT_FALSE(OLogger::Exists());
+    EXPECT_EQ(testsupport::ReadFile(path), closed);
 }
 
 TEST(OLogger, UnwritableFileLeavesTheLoggerSilent) {

@@ -15,6 +15,7 @@
 #include "platform/resource/KResource.h"
 #include "tests/platform/resource/ArchiveFixtures.h"
 #include "tests/support/Death.h"
+#include "engine/_include/ISoundSystem.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -69,6 +70,9 @@ TEST_F(EngineWindowTest, DirectX9OpensTheOpenGLWindowRendersAndClosesTheArchives
     EXPECT_NE(dynamic_cast<KWindowGL*>(OGraphicsEngine::G()->Window), nullptr);
     EXPECT_NE(OGraphicsEngine::G()->Batch, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
+    // The dummy audio driver stands for a sound device.
+    ASSERT_NE(gEngine->GetSoundSystem(), nullptr);
+    EXPECT_TRUE(gEngine->GetSoundSystem()->IsCreated());
 
     for (int frame = 0; frame < 3; ++frame) gEngine->RenderFrame();
     EXPECT_FALSE(gEngine->IsQuitRequested());

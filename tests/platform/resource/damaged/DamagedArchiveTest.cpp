@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unzip.h>
 
 #include <cstring>
 #include <filesystem>
@@ -160,8 +161,11 @@ TEST_F(DamagedArchive, DeflateAtItsBestRatioStillLoads) {
     std::string zip = Zip(false, "data/x.ogv", Same, Same);
     KResourceArchiveZip archive;
     ASSERT_EQ(archive.open(zip.c_str(), 1, TestKey().c_str()), K_RES_OK);
-    for (const KResourceArchiveZipEntry* entry : archive.entries())
-        if (entry->name == "data/x.ogv") EXPECT_GT(entry->info.uncompressed_size / entry->info.compressed_size, 1000u);
+    for (const KResourceArchiveZipEntry* entry : archive.entries()) {
+        if (entry->name == "data/x.ogv") {
+            EXPECT_GT(entry->info->uncompressed_size / entry->info->compressed_size, 1000u);
+        }
+    }
     unsigned char* buffer = nullptr;
     size_t size = 0;
     ASSERT_TRUE(archive.loadFile("data/x.ogv", &buffer, &size));

@@ -1,0 +1,187 @@
+// Scene throughput on the game window: models in three collections and five
+// layers, drawn through a viewport that scrolls one pixel per frame. Each
+// frame moves `moved` models (so their collections are sorted again),
+// renders the scene and flips. Each model blits one 64 x 64 picture.
+//
+//   scene_bench [models=3000] [moved=300] [frames=600]
+//
+// Prints fps and ms per frame, the ms per frame of the same frames without
+// drawing (sorting and walking the lists), and the heap allocations made by
+// the viewport's Render.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/_include/IImage.h"
+#include "engine/_include/IModel.h"
+#include "engine/_include/IModelProto.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/graphics/OGraphicsEngine.h"
+#include "engine/main/ORenderTarget.h"
+#include "engine/main/OScene.h"
+#include "engine/main/OViewPort.h"
+#include "platform/KGraphic.h"
+#include "platform/KWindow.h"
+#include "tests/support/FakeEngine.h"
+
+namespace {
+
+constexpr int kGameWidth = 1366, kGameHeight = 854;
+constexpr int kPictureSize = 64;
+constexpr int kCollections = 3;
+constexpr int kLayers = 5;
+constexpr int32_t kProtoIdx = 0;
+
+uint64_t gAllocations = 0;
+
+uint32_t gSeed = 12345;
+float Next(float range) {
+    gSeed = gSeed * 1664525u + 1013904223u;
+    return static_cast<float>(gSeed >> 8) / static_cast<float>(1u << 24) * range;
+}
+
+// Stands in for a one-sprite model until real models exist.
+class BenchModel : public IModel {
+public:
+    BenchModel(IScene* scene, int32_t collection, int32_t index, IImage* picture)
+        : IModel(collection, index), Scene(scene), Picture(picture) {}
+    void SetPos(float x, float y) override {
+        Position = OVector2(x, y);
+        Scene->OnModelRenderParametersChanged(ModelCollectionID);
+    }
+    void SetLayer(int32_t layer) override {
+        Layer = layer;
+        Scene->OnModelRenderParametersChanged(ModelCollectionID);
+    }
+    void Render(OVector2 offset) override {
+        if (sDraw) Picture->Blit(ORect(0, 0, kPictureSize, kPictureSize), Position + offset);
+    }
+    static inline bool sDraw = true;
+
+private:
+    IScene* Scene;
+    IImage* Picture;
+};
+
+class BenchModelProto final : public IModelProto {
+public:
+    explicit BenchModelProto(IImage* picture) : Picture(picture) {}
+    OIdx GetElementIdx(const char*) override { return -1; }
+    IModel* CreateModel(IScene* scene, int32_t collection, int32_t index) override {
+        return new BenchModel(scene, collection, index, Picture);
+    }
+
+private:
+    IImage* Picture;
+};
+
+bool MakePicture(IImage& image) {
+    image.CreateImageForDrawing();
+    std::vector<uint32_t> pixels(size_t(kPictureSize) * kPictureSize);
+    for (int y = 0; y < kPictureSize; ++y)
+        for (int x = 0; x < kPictureSize; ++x)
+            pixels[size_t(y) * kPictureSize + x] = uint32_t(x * 4) | uint32_t(y * 4) << 8 | 0xA0u << 16 | 0xC0u << 24;
+    return image.GetKGraphic()->makePictureFromArray(pixels.data(), kPictureSize, kPictureSize, true, true, false,
+                                                     nullptr);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+int main(int argc, char** argv) {
+    const int modelCount = argc > 1 ? std::atoi(argv[1]) : 3000;
+    const int moved = argc > 2 ? std::atoi(argv[2]) : 300;
+    const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
+    if (modelCount <= 0 || moved < 0 || moved > modelCount || frames <= 0) {
+        std::fprintf(stderr, "usage: scene_bench [models=3000] [moved=300] [frames=600]\n");
+        return 2;
+    }
+    // No window manager hands out the focus under a virtual display.
+    setenv("GAME_ASSUME_FOREGROUND", "1", 1);
+    OMessageResources::New();
+    sEngineParams params;
+    params.Renderer = sEngineParams::RENDERER_OPENGL;
+    params.WindowParams.emplace_back();
+    params.WindowParams.back().Width = kGameWidth;
+    params.WindowParams.back().Height = kGameHeight;
+    params.WindowParams.back().Title = "Scene benchmark";
+    OGraphicsEngine::New()->Create(params);
+    KWindow* window = OGraphicsEngine::G()->Window;
+    window->setMaxFrameRate(-1);  // swap interval 0, no pacing
+
+    {
+        testsupport::FakeEngine engine(false);  // real pictures of the opened renderer
+        IImage* picture = engine.CreateImage();
+        if (!MakePicture(*picture)) {
+            std::fprintf(stderr, "cannot make the picture\n");
+            return 1;
+        }
+        BenchModelProto proto(picture);
+        engine.modelProtos[kProtoIdx] = &proto;
+
+        const float sceneWidth = static_cast<float>(kGameWidth + frames * 2);
+        OScene scene;
+        std::vector<IModel*> models;
+        for (int i = 0; i < modelCount; ++i) {
+            IModel* model = scene.CreateModel(kProtoIdx, 1 + i % kCollections);
+            model->SetLayer(static_cast<int32_t>(Next(kLayers)));
+            model->SetPos(Next(sceneWidth - kPictureSize), Next(kGameHeight - kPictureSize));
+            models.push_back(model);
+        }
+        ORenderTarget target;
+        IViewPort* view = target.CreateViewPort(0, 0, kGameWidth, kGameHeight);
+        view->SetBounds(0, 0, sceneWidth, kGameHeight);
+
+        uint64_t renderAllocations = 0;
+        auto runFrames = [&](int count, bool flip) {
+            for (int frame = 0; frame < count; ++frame) {
+                for (int m = 0; m < moved; ++m) {
+                    IModel* model = models[size_t(Next(float(modelCount))) % models.size()];
+                    const OVector2& at = model->GetPosition();
+                    model->SetPos(at.x + Next(8) - 4, at.y + Next(8) - 4);
+                }
+                view->MoveOffset(OVector2(1, 0));
+                if (flip) window->setViewTransform(0, 0, 0, 1, true);
+                const uint64_t before = gAllocations;
+                view->Render(&scene);
+                renderAllocations += gAllocations - before;
+                if (flip) window->flipBackBuffer(false);
+            }
+        };
+
+        runFrames(1, true);  // outside the timing: uploads, the sort's merge space
+        renderAllocations = 0;
+        auto start = std::chrono::steady_clock::now();
+        runFrames(frames, true);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        BenchModel::sDraw = false;
+        view->SetOffset(OVector2(0, 0));
+        start = std::chrono::steady_clock::now();
+        runFrames(frames, false);
+        const double sortSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        std::printf("models %d  moved %d  frames %d  fps %.1f  ms/frame %.3f  ms sorting %.3f"
+                    "  allocations in Render %llu\n",
+                    modelCount, moved, frames, frames / seconds, seconds * 1000.0 / frames,
+                    sortSeconds * 1000.0 / frames, static_cast<unsigned long long>(renderAllocations));
+
+        target.DeleteViewPort(view);
+        for (IModel*& model : models) scene.DeleteModel(model);
+        engine.DeleteImage(picture);
+        if (renderAllocations != 0) return 1;
+    }
+    OGraphicsEngine::Delete();
+    OMessageResources::Delete();
+    return 0;
+}

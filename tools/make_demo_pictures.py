@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Draws the demo game's pictures and writes them below demo/data/:
+    tools/make_demo_pictures.py [home folder, default demo]
+
+images/dummy.jpg          the fall-back picture put in place of a picture that
+                          cannot be loaded: a magenta and black checkerboard
+                          with a white cross, plain to see on any screen
+images/menu_background.png  a dusk gradient with a horizon, for the menu
+images/hud_panel.png      a half-transparent framed panel shared by the menu
+                          and the game's common block
+
+PNG is written with the standard library; the JPEG is drawn as PNG and
+turned into a baseline JPEG by ImageMagick's convert."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+
+def png_bytes(width, height, pixel):
+    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # filter: none
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+def dummy(x, y):
+    size = 128
+    cross = abs(x - y) < 3 or abs(x + y - (size - 1)) < 3
+    border = x < 4 or y < 4 or x >= size - 4 or y >= size - 4
+    if cross or border:
+        return (255, 255, 255, 255)
+    return (255, 0, 255, 255) if ((x // 16) + (y // 16)) % 2 == 0 else (0, 0, 0, 255)
+
+
+def menu_background(x, y):
+    width, height, horizon = 256, 160, 112
+    if y < horizon:
+        t = y / float(horizon)
+        return (int(40 + 180 * t), int(30 + 70 * t), int(90 + 40 * (1 - t)), 255)
+    t = (y - horizon) / float(height - horizon)
+    shade = 1.0 - 0.5 * t
+    return (int(30 * shade), int(60 * shade), int(40 * shade), 255)
+
+
+def hud_panel(x, y):
+    width, height = 128, 48
+    edge = min(x, y, width - 1 - x, height - 1 - y)
+    if edge < 2:
+        return (200, 170, 90, 255)  # gold frame
+    return (20, 24, 40, 192)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def write_jpeg(path, png):
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "picture.png")
+        write(source, png)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(["convert", source, "-strip", "-alpha", "off", "-interlace", "none", "-quality", "90",
+                        "jpg:" + path], check=True)
+
+
+def main():
+    home = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                "demo")
+    data = os.path.join(home, "data")
+    write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
+    write(os.path.join(data, "images", "menu_background.png"), png_bytes(256, 160, menu_background))
+    write(os.path.join(data, "images", "hud_panel.png"), png_bytes(128, 48, hud_panel))
+
+
+if __name__ == "__main__":
+    main()
