@@ -3,8 +3,8 @@
 void OGameManager::Create() { Logic = std::make_unique<OGameLogic>(); }
 
 bool OGameManager::CreateAfterGameLogicCreation() {
-    Created = true;
-    return true;
+    Created = CreateAfterProbe ? CreateAfterProbe() : true;
+    return Created;
 }
 
 void OGameManager::OnClose() {

@@ -24,6 +24,8 @@ public:
 
     // Called from OnClose; lets tests see when it runs.
     static inline std::function<void()> OnCloseProbe;
+    // When set, answers CreateAfterGameLogicCreation; lets tests fail it.
+    static inline std::function<bool()> CreateAfterProbe;
 
 private:
     OGameManager() = default;

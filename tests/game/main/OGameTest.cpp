@@ -64,6 +64,7 @@ protected:
     void TearDown() override {
         OGame::Delete();
         OGameManager::OnCloseProbe = nullptr;
+        OGameManager::CreateAfterProbe = nullptr;
     }
 
     void Start() {
@@ -188,6 +189,25 @@ TEST_F(GameStates, ApplicationEvent200LeavesGamePlayButNotTheMenu) {
     EXPECT_EQ(Alive(), Names{"game"});
     window->OnApplicationEvent(kApplicationEventLeaveToMenu);
     EXPECT_EQ(Alive(), Names{"small1"});
+}
+
+TEST_F(GameStates, ContinuingThatCannotFinishIsRetriedOnceAsANewGame) {
+    ReachMenu();
+    std::vector<bool> continuing;  // LoadGamePlay at each attempt
+    OGameManager::CreateAfterProbe = [&] {
+        continuing.push_back(OGame::G()->LoadGamePlay);
+        return continuing.size() > 1;
+    };
+    PostAndFrame(GAME_EVENT_CONTINUE_GAME);
+    EXPECT_EQ(Alive(), (Names{"small3", "game"}));
+    Frame();  // the save cannot be loaded: a fresh module, worlds again
+    EXPECT_EQ(Alive(), (Names{"small3", "game"}));
+    EXPECT_FALSE(OGame::G()->LoadGamePlay);
+    EXPECT_FALSE(OGameManager::G()->Created);
+    Frame();
+    EXPECT_EQ(Alive(), Names{"game"});
+    EXPECT_TRUE(OGameManager::G()->Created);
+    EXPECT_EQ(continuing, (std::vector<bool>{true, false}));
 }
 
 TEST_F(GameStates, GamePlayOverALoadingScreenBeforeTheMenuIsFatal) {
