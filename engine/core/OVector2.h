@@ -13,4 +13,5 @@ struct OVector2 {
     OVector2 operator*(float f) const { return {x * f, y * f}; }
     bool operator==(const OVector2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const OVector2& o) const { return !(*this == o); }
+    bool IsNull() const { return x == 0.0f && y == 0.0f; }
 };
