@@ -11,6 +11,7 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
@@ -46,15 +47,19 @@ OModelProto::sPixelMapProtoData::sPixelMapProtoData(std::string elementId)
       pixelMapProto(std::make_unique<OPixelMapProto>()) {}
 OModelProto::sPixelMapProtoData::~sPixelMapProtoData() = default;
 
+OModelProto::sVideoProtoData::sVideoProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_VIDEO), videoProto(std::make_unique<OVideoProto>()) {}
+OModelProto::sVideoProtoData::~sVideoProtoData() = default;
+
 namespace {
 
 using ElementRecord = std::unique_ptr<sModelProtoElement>;
 
-// Sprites may take their picture from elsewhere than the element; a model
-// file always names it in the element.
+// Sprites and videos may take their file from elsewhere than the element; a
+// model file always names it in the element.
 template <typename Part>
 void CreatePart(Part& part, const OXmlDataElement& element) {
-    if constexpr (std::is_base_of_v<OSpriteProto, Part>)
+    if constexpr (std::is_base_of_v<OSpriteProto, Part> || std::is_same_v<OVideoProto, Part>)
         part.Create(element, nullptr);
     else
         part.Create(element);
@@ -90,6 +95,7 @@ const sElementKind kElementKinds[] = {
     {"node", MakeWithPart<OModelProto::sNodeProtoData, &OModelProto::sNodeProtoData::nodeProto>, true},
     {"sprite_ex", MakeWithPart<OModelProto::sSpriteExProtoData, &OModelProto::sSpriteExProtoData::spriteExProto>,
      true},
+    {"video", MakeWithPart<OModelProto::sVideoProtoData, &OModelProto::sVideoProtoData::videoProto>, true},
     {"dummy", MakeDummy, true},
 };
 

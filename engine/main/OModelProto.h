@@ -15,6 +15,7 @@ class OPixelMapProto;
 class OSpriteAnimationProto;
 class OSpriteExProto;
 class OSpriteProto;
+class OVideoProto;
 class OXmlDataElement;
 
 // The kinds of model elements; 3 and 4 are not used.
@@ -85,6 +86,11 @@ public:
         explicit sPixelMapProtoData(std::string elementId);
         ~sPixelMapProtoData() override;
         std::unique_ptr<OPixelMapProto> pixelMapProto;
+    };
+    struct sVideoProtoData : sModelProtoElement {
+        explicit sVideoProtoData(std::string elementId);
+        ~sVideoProtoData() override;
+        std::unique_ptr<OVideoProto> videoProto;
     };
 
     OModelProto() = default;

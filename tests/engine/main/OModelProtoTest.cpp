@@ -13,12 +13,16 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/OEngine.h"
+#include "engine/video/OVideoSystem.h"
 #include "tests/support/Death.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDataFolder.h"
+#include "tests/support/TestVideo.h"
+#include "tests/support/VideoSleeps.h"
 
 namespace {
 
@@ -100,6 +104,29 @@ TEST_F(OModelProtoTest, EveryKindGetsItsRecordAndPart) {
     EXPECT_EQ(static_cast<OModelProto::sSpriteExProtoData*>(elements[1])->spriteExProto->GetWidth(), 8.0f);
     EXPECT_EQ(static_cast<OModelProto::sMapProtoData*>(elements[2])->mapProto->Cells.size(), 2u);
     EXPECT_EQ(static_cast<OModelProto::sPixelMapProtoData*>(elements[3])->pixelMapProto->Height, 5);
+}
+
+// Videos open from the home folder: a model names its file with the data
+// folder in front.
+TEST(OModelProtoVideoTest, AVideoElementLoadsItsFileFromTheHomeFolder) {
+    testsupport::EngineTestSetup setup;  // pictures for the decoder
+    testsupport::ModelDataFolder data;
+    testsupport::VideoSleeps sleeps;
+    OVideoSystem::New()->Created = true;
+    data.Write("videos/a.ogv", testsupport::MakeTestVideo({}));
+    data.WriteModel("screen", "<video id=\"film\" file=\"data/videos/a.ogv\" autoplay=\"1\" loop=\"1\" "
+                              "preload=\"0\" seekable=\"0\" offset_x=\"4\" offset_y=\"5\"/>");
+    {
+        OModelProto proto;
+        ASSERT_TRUE(proto.Load("screen"));
+        EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"film", MODEL_PROTO_ELEMENT_VIDEO, 0}}));
+        const OVideoProto& video = *static_cast<OModelProto::sVideoProtoData*>(proto.GetElementCollection()[1])->videoProto;
+        EXPECT_TRUE(video.InternalVideoProtoIdx.IsValid());
+        EXPECT_EQ(video.VideoProtoProperties.Offset, OVector2(4, 5));
+        EXPECT_EQ(OVideoSystem::G()->GetNumInternalVideoProtos(), 1);
+    }
+    EXPECT_EQ(OVideoSystem::G()->GetNumInternalVideoProtos(), 0);
+    OVideoSystem::Delete();
 }
 
 TEST_F(OModelProtoTest, AnimationFramesAreNotElementsButItsSiblingsAre) {
