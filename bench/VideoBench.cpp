@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         OVideoProto::sVideoProtoProperties properties;
         properties.File = "videos/v" + std::to_string(i) + ".ogv";
         properties.Parameters.Loop = true;
-        properties.Blit = OVector2(static_cast<float>(i % kColumns * kWidth), static_cast<float>(i / kColumns * kHeight));
+        properties.Blit =
+            OVector2(static_cast<float>(i % kColumns * kWidth), static_cast<float>(i / kColumns * kHeight));
         protos.push_back(std::make_unique<OVideoProto>());
         protos.back()->CreateFromProperties(properties);
         parts.emplace_back(protos.back()->CreateVideo());

@@ -48,7 +48,8 @@ OModelProto::sPixelMapProtoData::sPixelMapProtoData(std::string elementId)
 OModelProto::sPixelMapProtoData::~sPixelMapProtoData() = default;
 
 OModelProto::sVideoProtoData::sVideoProtoData(std::string elementId)
-    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_VIDEO), videoProto(std::make_unique<OVideoProto>()) {}
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_VIDEO),
+      videoProto(std::make_unique<OVideoProto>()) {}
 OModelProto::sVideoProtoData::~sVideoProtoData() = default;
 
 namespace {

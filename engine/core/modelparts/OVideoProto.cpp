@@ -28,7 +28,9 @@ constexpr float kPercent = 0.01f;
 }  // namespace
 
 OVideoProto::~OVideoProto() {
-    if (InternalVideoProtoIdx.IsValid() && gEngine) gEngine->GetVideoSystem()->ReleaseInternalVideoProto(InternalVideoProtoIdx);
+    if (InternalVideoProtoIdx.IsValid() && gEngine) {
+        gEngine->GetVideoSystem()->ReleaseInternalVideoProto(InternalVideoProtoIdx);
+    }
 }
 
 void OVideoProto::CreateFromProperties(const sVideoProtoProperties& properties) {

@@ -120,7 +120,8 @@ TEST(OModelProtoVideoTest, AVideoElementLoadsItsFileFromTheHomeFolder) {
         OModelProto proto;
         ASSERT_TRUE(proto.Load("screen"));
         EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"film", MODEL_PROTO_ELEMENT_VIDEO, 0}}));
-        const OVideoProto& video = *static_cast<OModelProto::sVideoProtoData*>(proto.GetElementCollection()[1])->videoProto;
+        const auto* record = static_cast<OModelProto::sVideoProtoData*>(proto.GetElementCollection()[1]);
+        const OVideoProto& video = *record->videoProto;
         EXPECT_TRUE(video.InternalVideoProtoIdx.IsValid());
         EXPECT_EQ(video.VideoProtoProperties.Offset, OVector2(4, 5));
         EXPECT_EQ(OVideoSystem::G()->GetNumInternalVideoProtos(), 1);

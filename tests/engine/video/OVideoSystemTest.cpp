@@ -131,25 +131,39 @@ TEST_F(OVideoSystemTest, IndexChecksWarnSkipAndAnswer) {
         float missingAnswer;
     };
     IImage::sBlitExParameters parameters;
+    // An operation that answers nothing, as a case.
+    auto quiet = [](void (*call)(OVideoSystem*, OIdx)) {
+        return [call](OVideoSystem* s, OIdx i) {
+            call(s, i);
+            return kNoAnswer;
+        };
+    };
     const Case cases[] = {
-        {"Pause", false, [](OVideoSystem* s, OIdx i) { s->PauseInternalVideo(i); return kNoAnswer; }, kNoAnswer, kNoAnswer},
-        {"Continue", false, [](OVideoSystem* s, OIdx i) { s->ContinueInternalVideo(i); return kNoAnswer; }, kNoAnswer,
-         kNoAnswer},
-        {"SetBlend", false, [](OVideoSystem* s, OIdx i) { s->SetBlend(i, 4, 1); return kNoAnswer; }, kNoAnswer, kNoAnswer},
-        {"Update", false, [](OVideoSystem* s, OIdx i) { s->Update(i); return kNoAnswer; }, kNoAnswer, kNoAnswer},
-        {"Blit", false, [](OVideoSystem* s, OIdx i) { s->Blit(i, {}); return kNoAnswer; }, kNoAnswer, kNoAnswer},
-        {"BlitEx", false, [&](OVideoSystem* s, OIdx i) { s->BlitEx(i, {}, parameters); return kNoAnswer; }, kNoAnswer,
-         kNoAnswer},
-        {"SetPosition", false, [](OVideoSystem* s, OIdx i) { s->SetPosition(i, 1, 2); return kNoAnswer; }, kNoAnswer,
-         kNoAnswer},
-        {"IsFinished", false, [](OVideoSystem* s, OIdx i) { return s->IsInternalVideoFinished(i) ? 1.0f : 0.0f; }, 1, 1},
-        {"SetLifeTime", false, [](OVideoSystem* s, OIdx i) { s->SetInternalVideoLifeTime(i, 1); return kNoAnswer; },
+        {"Pause", false, quiet([](OVideoSystem* s, OIdx i) { s->PauseInternalVideo(i); }), kNoAnswer, kNoAnswer},
+        {"Continue", false, quiet([](OVideoSystem* s, OIdx i) { s->ContinueInternalVideo(i); }), kNoAnswer, kNoAnswer},
+        {"SetBlend", false, quiet([](OVideoSystem* s, OIdx i) { s->SetBlend(i, 4, 1); }), kNoAnswer, kNoAnswer},
+        {"Update", false, quiet([](OVideoSystem* s, OIdx i) { s->Update(i); }), kNoAnswer, kNoAnswer},
+        {"Blit", false, quiet([](OVideoSystem* s, OIdx i) { s->Blit(i, {}); }), kNoAnswer, kNoAnswer},
+        {"BlitEx", false,
+         [&](OVideoSystem* s, OIdx i) {
+             s->BlitEx(i, {}, parameters);
+             return kNoAnswer;
+         },
          kNoAnswer, kNoAnswer},
+        {"SetPosition", false, quiet([](OVideoSystem* s, OIdx i) { s->SetPosition(i, 1, 2); }), kNoAnswer, kNoAnswer},
+        {"IsFinished", false, [](OVideoSystem* s, OIdx i) { return s->IsInternalVideoFinished(i) ? 1.0f : 0.0f; }, 1,
+         1},
+        {"SetLifeTime", false, quiet([](OVideoSystem* s, OIdx i) { s->SetInternalVideoLifeTime(i, 1); }), kNoAnswer,
+         kNoAnswer},
         {"GetLifeTime", false, [](OVideoSystem* s, OIdx i) { return s->GetInternalVideoLifeTime(i); }, 1, 0},
         {"GetLength", true, [](OVideoSystem* s, OIdx i) { return s->GetLengthInSec(i); }, -1, -1},
         {"GetHeight", true, [](OVideoSystem* s, OIdx i) { return s->GetHeight(i); }, -1, -1},
         {"GetWidth", true, [](OVideoSystem* s, OIdx i) { return s->GetWidth(i); }, -1, -1},
-        {"Start", true, [](OVideoSystem* s, OIdx i) { OIdx out = 3; return float(int32_t(s->StartInternalVideo(out, i))); },
+        {"Start", true,
+         [](OVideoSystem* s, OIdx i) {
+             OIdx out = 3;
+             return static_cast<float>(int32_t(s->StartInternalVideo(out, i)));
+         },
          -1, -1},
     };
     for (const Case& c : cases) {
