@@ -1,6 +1,7 @@
 #include "tests/support/FakeEngine.h"
 
 #include "engine/graphics/OImage.h"
+#include "engine/graphics/OImagePixelData.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
 #include "platform/KDuvo.h"
@@ -36,6 +37,13 @@ void FakeEngine::DeleteImage(IImage*& image) {
     if (image) --imagesAlive;
     delete image;
     image = nullptr;
+}
+
+IImagePixelData* FakeEngine::CreateImagePixelData() { return new OImagePixelData; }
+
+void FakeEngine::DeleteImagePixelData(IImagePixelData*& pixelData) {
+    delete pixelData;
+    pixelData = nullptr;
 }
 
 ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
