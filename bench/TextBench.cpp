@@ -103,7 +103,8 @@ double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, 
     properties.FontID = fontId;
     OTextProto proto;
     proto.CreateFromProperties(properties);
-    const int step = kGameHeight / static_cast<int>(lines.size()) > 0 ? kGameHeight / static_cast<int>(lines.size()) : 1;
+    const int count = static_cast<int>(lines.size());
+    const int step = kGameHeight / count > 0 ? kGameHeight / count : 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         texts.emplace_back(proto.CreateText());
         texts.back()->SetText(lines[i].c_str());

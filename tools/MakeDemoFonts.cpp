@@ -287,8 +287,8 @@ bool WriteTableFont(const fs::path& folder, const sFace& face) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The demo's glyph-table font. -->\n";
     xml += "<VantikFont kerning=\"1\" height=\"" + std::to_string(lineHeight + 2) + "\">\n  <ImagePlanes>\n";
     for (size_t page = 0; page < pages.size(); ++page)
-        xml += "    <plane id=\"" + std::to_string(page) + "\" path=\"" + PageName("demo_table", static_cast<int>(page)) +
-               "\"/>\n";
+        xml += "    <plane id=\"" + std::to_string(page) + "\" path=\"" +
+               PageName("demo_table", static_cast<int>(page)) + "\"/>\n";
     xml += "  </ImagePlanes>\n  <FontTable>\n";
     for (const sPlaced& cell : placed) {
         const sGlyph& glyph = *cell.glyph;
@@ -321,8 +321,8 @@ bool WriteBmFont(const fs::path& folder, const sFace& face) {
            "\" scaleW=\"" + std::to_string(kPageWidth) + "\" scaleH=\"" + std::to_string(pages[0].height) +
            "\" pages=\"" + std::to_string(pages.size()) + "\" packed=\"0\"/>\n  <pages>\n";
     for (size_t page = 0; page < pages.size(); ++page)
-        xml += "    <page id=\"" + std::to_string(page) + "\" file=\"" + PageName("demo_bmfont", static_cast<int>(page)) +
-               "\"/>\n";
+        xml += "    <page id=\"" + std::to_string(page) + "\" file=\"" +
+               PageName("demo_bmfont", static_cast<int>(page)) + "\"/>\n";
     xml += "  </pages>\n  <chars count=\"" + std::to_string(placed.size()) + "\">\n";
     for (const sPlaced& cell : placed) {
         const sGlyph& glyph = *cell.glyph;

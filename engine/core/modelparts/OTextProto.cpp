@@ -145,7 +145,8 @@ const OSpriteProto* OTextProto::FirstAnimationFrame() const {
 
 float OTextProto::GetWidth(const char* text) const {
     OResourceManager* manager = OResourceManager::G();
-    if (VectorFontIdx.IsValid()) return static_cast<float>(manager->VectorFontCollection[VectorFontIdx]->GetWidth(text));
+    if (VectorFontIdx.IsValid())
+        return static_cast<float>(manager->VectorFontCollection[VectorFontIdx]->GetWidth(text));
     if (ImageFontIdx.IsValid()) return static_cast<float>(manager->ImageFontCollection[ImageFontIdx]->GetWidth(text));
     if (SpriteProto) return SpriteProto->GetWidth();
     if (SpriteAnimationProto) {

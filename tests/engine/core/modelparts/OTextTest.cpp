@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(OTextTest, CreateReadsEachTextType) {
-    const OTextProto* localized =
-        Proto("type=\"localized_text\" font_id=\"table\" message_id=\"greeting\" align_x=\"center\" "
-              "align_y=\"bottom\" offset_x=\"3\" offset_y=\"4\" blit_x=\"5\" blit_y=\"6\"");
+    const OTextProto* localized = Proto(
+        "type=\"localized_text\" font_id=\"table\" message_id=\"greeting\" align_x=\"center\" "
+        "align_y=\"bottom\" offset_x=\"3\" offset_y=\"4\" blit_x=\"5\" blit_y=\"6\"");
     const OTextProto::sTextProtoProperties& p = localized->TextProtoProperties;
     EXPECT_EQ(p.TextType, kLocalized);
     EXPECT_EQ(p.FontID, "table");
@@ -49,14 +49,16 @@ TEST_F(OTextTest, CreateReadsEachTextType) {
     EXPECT_EQ(localized->GetHeight(), 15.0f);
     EXPECT_FALSE(setup.log.Contains("blit")) << "the blit point is optional";
 
-    const OTextProto* literal = Proto("type=\"non_localized_text\" font_id=\"vector24\" message_id=\"greeting\" "
-                                      "offset_x=\"0\" offset_y=\"0\"");
+    const OTextProto* literal = Proto(
+        "type=\"non_localized_text\" font_id=\"vector24\" message_id=\"greeting\" "
+        "offset_x=\"0\" offset_y=\"0\"");
     EXPECT_EQ(literal->TextProtoProperties.Text, "greeting");
     EXPECT_EQ(literal->TextProtoProperties.MessageID, "");
     EXPECT_EQ(literal->TextProtoProperties.Align, 9);
     EXPECT_TRUE(literal->VectorFontIdx.IsValid());
 
-    const OTextProto* image = Proto("type=\"localized_image\" message_id=\"title_sprite\" offset_x=\"0\" offset_y=\"0\"");
+    const OTextProto* image =
+        Proto("type=\"localized_image\" message_id=\"title_sprite\" offset_x=\"0\" offset_y=\"0\"");
     EXPECT_EQ(image->TextProtoProperties.Text, "");
     EXPECT_EQ(image->TextProtoProperties.MessageID, "");
     ASSERT_NE(image->SpriteProto, nullptr);
@@ -214,8 +216,9 @@ TEST_F(OTextTest, SetAlphaReachesTheImageWhateverItIs) {
 }
 
 TEST_F(OTextTest, RenderDrawsTheFontAtModelOffsetAndPosition) {
-    OTextProto* proto = Proto("type=\"non_localized_text\" font_id=\"layered\" message_id=\"A\" offset_x=\"3\" "
-                              "offset_y=\"4\" blit_x=\"5\" blit_y=\"6\"");
+    OTextProto* proto = Proto(
+        "type=\"non_localized_text\" font_id=\"layered\" message_id=\"A\" offset_x=\"3\" "
+        "offset_y=\"4\" blit_x=\"5\" blit_y=\"6\"");
     auto text = Text(proto);
     EXPECT_EQ(text->Width, 8);
     EXPECT_EQ(text->Height, 12);

@@ -155,7 +155,8 @@ TEST_F(TextPixelTest, WhereTheLayeredFillCoversItsShadowTheFillColourShows) {
     const Sorvik::FontData& data = font->PellorFont->GetFontData();
     const Sorvik::LayerChar& fill = data.GetLayer("FILL")->cells['H'];
     const Sorvik::LayerChar& shadow = data.GetLayer("SHADOW")->cells['H'];
-    const std::string png = testsupport::ReadFile(std::string(PROJECT_SOURCE_DIR) + "/demo/data/fonts/demo_layered.png");
+    const std::string png =
+        testsupport::ReadFile(std::string(PROJECT_SOURCE_DIR) + "/demo/data/fonts/demo_layered.png");
     KImage picture;
     ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_FORMAT_PNG, reinterpret_cast<const uint8_t*>(png.data()),
                                          static_cast<uint32_t>(png.size()), &picture));
@@ -172,8 +173,8 @@ TEST_F(TextPixelTest, WhereTheLayeredFillCoversItsShadowTheFillColourShows) {
             const unsigned underShadow = alpha(shadow, x - kShadowOffset, y - kShadowOffset);
             if (alpha(fill, x, y) == 255 && underShadow == 255) {
                 ++covered;
-                EXPECT_TRUE(Near(pixel, 255, 224, 160)) << x << "," << y << ": " << pixel.r << " " << pixel.g << " "
-                                                        << pixel.b;
+                EXPECT_TRUE(Near(pixel, 255, 224, 160))
+                    << x << "," << y << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
             } else if (underShadow == 255 && alpha(fill, x, y) == 0 && alpha(shadow, x, y) == 0) {
                 ++shadowOnly;
                 EXPECT_LT(pixel.r, 100) << "the shadow darkens the grey at " << x << "," << y;
