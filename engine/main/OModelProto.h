@@ -15,6 +15,7 @@ class OPixelMapProto;
 class OSpriteAnimationProto;
 class OSpriteExProto;
 class OSpriteProto;
+class OTextProto;
 class OXmlDataElement;
 
 // The kinds of model elements; 3 and 4 are not used.
@@ -85,6 +86,11 @@ public:
         explicit sPixelMapProtoData(std::string elementId);
         ~sPixelMapProtoData() override;
         std::unique_ptr<OPixelMapProto> pixelMapProto;
+    };
+    struct sTextProtoData : sModelProtoElement {
+        explicit sTextProtoData(std::string elementId);
+        ~sTextProtoData() override;
+        std::unique_ptr<OTextProto> textProto;
     };
 
     OModelProto() = default;
