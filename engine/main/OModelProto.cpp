@@ -11,6 +11,7 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OTextProto.h"
 #include "engine/core/modelparts/OVideoProto.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
@@ -46,6 +47,10 @@ OModelProto::sPixelMapProtoData::sPixelMapProtoData(std::string elementId)
     : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_PIXEL_MAP),
       pixelMapProto(std::make_unique<OPixelMapProto>()) {}
 OModelProto::sPixelMapProtoData::~sPixelMapProtoData() = default;
+
+OModelProto::sTextProtoData::sTextProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_TEXT), textProto(std::make_unique<OTextProto>()) {}
+OModelProto::sTextProtoData::~sTextProtoData() = default;
 
 OModelProto::sVideoProtoData::sVideoProtoData(std::string elementId)
     : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_VIDEO),
@@ -96,6 +101,7 @@ const sElementKind kElementKinds[] = {
     {"node", MakeWithPart<OModelProto::sNodeProtoData, &OModelProto::sNodeProtoData::nodeProto>, true},
     {"sprite_ex", MakeWithPart<OModelProto::sSpriteExProtoData, &OModelProto::sSpriteExProtoData::spriteExProto>,
      true},
+    {"text", MakeWithPart<OModelProto::sTextProtoData, &OModelProto::sTextProtoData::textProto>, true},
     {"video", MakeWithPart<OModelProto::sVideoProtoData, &OModelProto::sVideoProtoData::videoProto>, true},
     {"dummy", MakeDummy, true},
 };

@@ -15,6 +15,7 @@ class OPixelMapProto;
 class OSpriteAnimationProto;
 class OSpriteExProto;
 class OSpriteProto;
+class OTextProto;
 class OVideoProto;
 class OXmlDataElement;
 
@@ -86,6 +87,11 @@ public:
         explicit sPixelMapProtoData(std::string elementId);
         ~sPixelMapProtoData() override;
         std::unique_ptr<OPixelMapProto> pixelMapProto;
+    };
+    struct sTextProtoData : sModelProtoElement {
+        explicit sTextProtoData(std::string elementId);
+        ~sTextProtoData() override;
+        std::unique_ptr<OTextProto> textProto;
     };
     struct sVideoProtoData : sModelProtoElement {
         explicit sVideoProtoData(std::string elementId);

@@ -13,7 +13,10 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OTextProto.h"
 #include "engine/core/modelparts/OVideoProto.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/OEngine.h"
 #include "engine/video/OVideoSystem.h"
@@ -104,6 +107,29 @@ TEST_F(OModelProtoTest, EveryKindGetsItsRecordAndPart) {
     EXPECT_EQ(static_cast<OModelProto::sSpriteExProtoData*>(elements[1])->spriteExProto->GetWidth(), 8.0f);
     EXPECT_EQ(static_cast<OModelProto::sMapProtoData*>(elements[2])->mapProto->Cells.size(), 2u);
     EXPECT_EQ(static_cast<OModelProto::sPixelMapProtoData*>(elements[3])->pixelMapProto->Height, 5);
+}
+
+TEST_F(OModelProtoTest, TextElementsCarryTheirTextProto) {
+    data.Write("message_images.xml",
+               "<messages><sprite id=\"title\" image=\"images/title.png\" x=\"0\" y=\"0\" w=\"90\" h=\"12\" "
+               "offset_x=\"0\" offset_y=\"0\"/></messages>");
+    // The localized image comes from the message resources' picture list.
+    struct MessageResources {
+        MessageResources() {
+            OMessageResources::New()->MessageImages =
+                OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+        }
+        ~MessageResources() { OMessageResources::Delete(); }
+    } messages;
+    data.WriteModel("sign", "<dummy id=\"board\"><text id=\"label\" type=\"localized_image\" message_id=\"title\" "
+                            "offset_x=\"1\" offset_y=\"2\"/></dummy>");
+    OModelProto proto;
+    ASSERT_TRUE(proto.Load("sign"));
+    EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"board", kDummy, 0},
+                                              {"label", MODEL_PROTO_ELEMENT_TEXT, 1}}));
+    const OTextProto& text = *static_cast<OModelProto::sTextProtoData*>(proto.GetElementCollection()[2])->textProto;
+    EXPECT_EQ(text.TextProtoProperties.Offset, OVector2(1, 2));
+    EXPECT_EQ(text.GetWidth(""), 90.0f);
 }
 
 // Videos open from the home folder: a model names its file with the data
