@@ -16,6 +16,7 @@ class OSpriteAnimationProto;
 class OSpriteExProto;
 class OSpriteProto;
 class OTextProto;
+class OVideoProto;
 class OXmlDataElement;
 
 // The kinds of model elements; 3 and 4 are not used.
@@ -91,6 +92,11 @@ public:
         explicit sTextProtoData(std::string elementId);
         ~sTextProtoData() override;
         std::unique_ptr<OTextProto> textProto;
+    };
+    struct sVideoProtoData : sModelProtoElement {
+        explicit sVideoProtoData(std::string elementId);
+        ~sVideoProtoData() override;
+        std::unique_ptr<OVideoProto> videoProto;
     };
 
     OModelProto() = default;

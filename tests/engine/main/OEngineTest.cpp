@@ -12,6 +12,7 @@
 #include "engine/_include/IModelProto.h"
 #include "engine/_include/IVectorFont.h"
 #include "engine/_include/IVideoSystem.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OGraphicsEngine.h"
@@ -22,6 +23,7 @@
 #include "platform/os/Window.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/RecordingWidget.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WidgetTestWindow.h"
 
 namespace {
@@ -266,6 +268,8 @@ TEST_F(OEngineTest, DeletersFreeTheObjectAndNullThePointer) {
 }
 
 TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
+    testsupport::TempDir home;  // without the video
+    OFileSystem::SetHomePath(home.Path().string());
     OEngine* engine = Create();
     IVideoSystem* video = engine->GetVideoSystem();
     OIdx proto = 4, playing = 4;
@@ -273,7 +277,7 @@ TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
     EXPECT_EQ(int32_t(video->StartInternalVideo(playing, proto)), -1);
     EXPECT_TRUE(video->IsInternalVideoFinished(playing));
     EXPECT_EQ(video->GetWidth(proto), -1.0f);
-    EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 0.0f);
+    EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 1.0f);  // the answer for a negative index
 
     IEffectSystem* effects = engine->GetEffectSystem();
     OIdx effectProto = 2, effect = 2;
@@ -281,6 +285,7 @@ TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
     EXPECT_EQ(int32_t(effects->StartInternalEffect(effect, effectProto, {10, 10}, 1.0f)), -1);
     EXPECT_TRUE(effects->IsInternalEffectFinished(effect));
     EXPECT_EQ(effects->GetInternalEffectLifeTime(effect), 0.0f);
+    OFileSystem::Reset();
 }
 
 using OEngineDeathTest = OEngineTest;
