@@ -177,8 +177,12 @@ TEST_F(OVideoSystemTest, IndexChecksWarnSkipAndAnswer) {
         const float missing = c.call(System, c.protoIndex ? missingProto : missingVideo);
         EXPECT_EQ(CountLines(Log, negativeText), negativeBefore + 1) << c.name;
         EXPECT_EQ(CountLines(Log, missingText), missingBefore + 1) << c.name;
-        if (!std::isnan(c.negativeAnswer)) EXPECT_EQ(negative, c.negativeAnswer) << c.name;
-        if (!std::isnan(c.missingAnswer)) EXPECT_EQ(missing, c.missingAnswer) << c.name;
+        if (!std::isnan(c.negativeAnswer)) {
+            EXPECT_EQ(negative, c.negativeAnswer) << c.name;
+        }
+        if (!std::isnan(c.missingAnswer)) {
+            EXPECT_EQ(missing, c.missingAnswer) << c.name;
+        }
     }
     EXPECT_EQ(System->GetNumInternalVideos(), 1);
     EXPECT_EQ(Sleeps.Count(), 0);
