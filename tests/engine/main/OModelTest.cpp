@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
@@ -14,6 +16,7 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/main/OModelProto.h"
 #include "engine/main/OScene.h"
+#include "platform/resource/KResource.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakePlatform.h"
@@ -332,6 +335,40 @@ TEST_F(OModelTest, ASaveOfAnotherElementSetThrows) {
     // What came before the counts is already read.
     EXPECT_EQ(bigger.GetPosition(), OVector2(30, 40));
     EXPECT_EQ(bigger.GetLayer(), 3);
+}
+
+// Every model of the demo's data folder, read from there with the demo's
+// transformations.
+TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
+    testsupport::LogCapture log;
+    testsupport::ModelDataFolder data;
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");
+    OFileSystem::AddDataDirectory("data");
+    KResource::cleanup();
+    OTransformationResources::New();
+    OTransformationResources::G()->Load("transformations.xml", true);
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_SOURCE_DIR) + "/demo/data/models")) {
+        SCOPED_TRACE(entry.path().string());
+        OModelProto proto;
+        ASSERT_TRUE(proto.Load(entry.path().stem().string().c_str()));
+        static_cast<testsupport::FakeEngine*>(gEngine)->modelProtos[0] = &proto;
+        {
+            OScene scene;
+            IModel* model = scene.CreateModel(0, 1);
+            model->SetActive(-2, true);
+            model->SetPos(200, 300);
+            for (uint64_t tick = 0; tick < 120; ++tick) {
+                model->Tick(tick, 60);
+                scene.Render(OVector2(0, 0));
+            }
+            scene.DeleteModel(model);
+        }
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 1);
+    EXPECT_FALSE(log.Contains("WARNING")) << log.Text();
 }
 
 using OModelDeathTest = OModelTest;
