@@ -17,6 +17,7 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
+#include "engine/main/OModel.h"
 
 using sModelProtoElement = OModelProto::sModelProtoElement;
 
@@ -191,4 +192,8 @@ OIdx OModelProto::GetElementIdx(const char* elementId) {
     for (int32_t i = 0; i < ElementCollection.GetSize(); ++i)
         if (elementId && ElementCollection.IsValid(i) && ElementCollection[i]->id == elementId) return i;
     return -1;
+}
+
+OModel* OModelProto::CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index) {
+    return new OModel(this, scene, modelCollectionID, index);
 }

@@ -9,7 +9,9 @@
 #include "engine/core/OFamilyMember.h"
 #include "engine/core/ORefObject.h"
 
+class IScene;
 class OMapProto;
+class OModel;
 class ONodeProto;
 class OPixelMapProto;
 class OSpriteAnimationProto;
@@ -110,8 +112,9 @@ public:
 
     // The first element in index order whose id is exactly this one.
     OIdx GetElementIdx(const char* elementId) override;
-    // Models are not built yet.
-    IModel* CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index) override { return nullptr; }
+    // A new model of this prototype in a scene's collection slot; the scene
+    // deletes it.
+    OModel* CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index);
     const OCollection<sModelProtoElement*>& GetElementCollection() const { return ElementCollection; }
     const std::string& GetName() const { return Name; }
 
