@@ -56,7 +56,7 @@ protected:
             OResourceManager::G()->GetImage(sprite->GetProto()->ImageIdx)->GetKGraphic());
         std::vector<std::string> draws;
         for (const std::string& call : graphic->calls)
-            if (call.rfind("blitRegionBlended", 0) == 0) draws.push_back(call);
+            if (call.rfind("blitRegionBlendedF", 0) == 0) draws.push_back(call);
         graphic->calls.clear();
         return draws;
     }
@@ -87,7 +87,7 @@ TEST_F(OButtonTest, ADescriptionGivesTheHitRectangleAndTheLooks) {
     Panel->SetPos(7, 3);
     button->Render();
     EXPECT_EQ(Draws(button->PressedParts[0]->Sprite), (std::vector<std::string>{
-                                                           "blitRegionBlended 0 80 100 120 207 103 0 0"}));
+                                                           "blitRegionBlendedF 0 80 100 120 207 103 0 0"}));
 }
 
 TEST_F(OButtonTest, AStateWithoutPartsShowsTheNormalOnes) {
@@ -96,8 +96,8 @@ TEST_F(OButtonTest, AStateWithoutPartsShowsTheNormalOnes) {
     EXPECT_EQ(&button->GetShownParts(), &button->NormalParts);
     button->Render();
     EXPECT_EQ(Draws(button->NormalParts[0]->Sprite), (std::vector<std::string>{
-                                                          "blitRegionBlended 0 0 50 50 10 20 0 0",
-                                                          "blitRegionBlended 50 0 100 50 15 20 0 0"}));
+                                                          "blitRegionBlendedF 0 0 50 50 10 20 0 0",
+                                                          "blitRegionBlendedF 50 0 100 50 15 20 0 0"}));
 }
 
 TEST_F(OButtonTest, APressThatLeavesTheButtonRaisesNoUpIdsAndDropsTheCapture) {
