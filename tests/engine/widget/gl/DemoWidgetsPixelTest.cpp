@@ -110,6 +110,8 @@ TEST_F(DemoWidgetsPixelTest, TheRectButtonShowsItsNormalAndItsOverLook) {
     MoveMouse(60, 60);
     ASSERT_TRUE(Button->MouseInside);
     EXPECT_EQ(&Button->GetShownParts(), &Button->OverParts);
+    Draw(Button);
+    const sPixel over = ReadPixel(50, 50);
     // Open: on this window the over sprite leaves the frame grey although the
     // same picture's normal region draws; recorded, not yet asserted.
     if (!Near(over, 70, 130, 210))
