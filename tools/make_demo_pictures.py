@@ -15,8 +15,15 @@ images/showcase_frame_red.png, _green.png, _blue.png  three 16 x 16 frames
                           in distinct colours
 images/showcase_mask.png  a 32 x 32 mask: a white disc on black
 
+images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
+                          framed button in its four looks, a round button with
+                          its hit mask, a check box, a picture, an indicator
+                          bar, an animated spinner, a slider knob and the
+                          pieces of a bubble
+
 PNG is written with the standard library; the JPEG is drawn as PNG and
 turned into a baseline JPEG by ImageMagick's convert."""
+import math
 import os
 import struct
 import subprocess
@@ -94,6 +101,112 @@ def showcase_mask(x, y):
     inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 14 ** 2
     return (255, 255, 255, 255) if inside else (0, 0, 0, 255)
 
+# The toolkit's demo widgets (gui/widgets.gui).
+BUTTON_W, BUTTON_H = 160, 48
+BUTTON_LOOKS = [(40, 90, 160), (70, 130, 210), (20, 50, 110), (110, 110, 110)]  # normal, over, pressed, disabled
+
+
+def widgets_button(x, y):
+    """The four looks of a framed button, one below the other."""
+    look = BUTTON_LOOKS[y // BUTTON_H]
+    local_x, local_y = x, y % BUTTON_H
+    edge = min(local_x, local_y, BUTTON_W - 1 - local_x, BUTTON_H - 1 - local_y)
+    if edge < 3:
+        return (230, 210, 150, 255)
+    return look + (255,)
+
+
+ROUND = 96
+
+
+def inside_circle(x, y, size):
+    centre = (size - 1) / 2.0
+    return (x - centre) ** 2 + (y - centre) ** 2 <= (size / 2.0 - 1) ** 2
+
+
+def widgets_round_button(x, y):
+    """A round button, normal and hovered side by side; transparent corners."""
+    local_x = x % ROUND
+    if not inside_circle(local_x, y, ROUND):
+        return (0, 0, 0, 0)
+    return (200, 80, 60, 255) if x < ROUND else (240, 130, 90, 255)
+
+
+def widgets_round_mask(x, y):
+    """Where the round button takes clicks: white inside the circle."""
+    return (255, 255, 255, 255) if inside_circle(x, y, ROUND) else (0, 0, 0, 255)
+
+
+def widgets_check_box(x, y):
+    """An empty and a ticked box, 32 pixels each, side by side."""
+    local_x = x % 32
+    edge = min(local_x, y, 31 - local_x, 31 - y)
+    if edge < 2:
+        return (230, 230, 230, 255)
+    ticked = x >= 32 and (abs(local_x - y) < 3 or abs(local_x + y - 31) < 3) and 6 <= y <= 25
+    return (60, 200, 90, 255) if ticked else (30, 30, 40, 255)
+
+
+def widgets_picture(x, y):
+    """A framed emblem: a diamond on a dark field."""
+    width, height = 120, 80
+    edge = min(x, y, width - 1 - x, height - 1 - y)
+    if edge < 2:
+        return (200, 170, 90, 255)
+    if abs(x - width / 2.0) / 40.0 + abs(y - height / 2.0) / 30.0 <= 1.0:
+        return (90, 180, 220, 255)
+    return (25, 30, 50, 255)
+
+
+def widgets_indicator(x, y):
+    """A bar that fills from the left: a gradient from red to green."""
+    t = x / 199.0
+    return (int(220 * (1 - t)), int(200 * t), 40, 255)
+
+
+def widgets_spinner(x, y):
+    """Eight frames of a turning spoke in a 4 x 2 grid of 32-pixel cells."""
+    frame = (y // 32) * 4 + x // 32
+    local_x, local_y = x % 32 - 15.5, y % 32 - 15.5
+    if local_x * local_x + local_y * local_y > 15 * 15:
+        return (0, 0, 0, 0)
+    angle = frame * math.pi / 4
+    # distance from the spoke's line through the centre in the frame's direction
+    along = local_x * math.cos(angle) + local_y * math.sin(angle)
+    across = abs(-local_x * math.sin(angle) + local_y * math.cos(angle))
+    if along > 0 and across < 3:
+        return (250, 220, 120, 255)
+    return (60, 60, 80, 255)
+
+
+def widgets_slider_knob(x, y):
+    """A round knob of 24 pixels."""
+    return (220, 220, 240, 255) if inside_circle(x, y, 24) else (0, 0, 0, 0)
+
+
+def widgets_bubble(x, y):
+    """A 3 x 3 sheet of 16-pixel bubble pieces: corners rounded, a border."""
+    column, row = x // 16, y // 16
+    local_x, local_y = x % 16, y % 16
+    # distance to the outer edges that this piece borders
+    edges = []
+    if column == 0:
+        edges.append(local_x)
+    if column == 2:
+        edges.append(15 - local_x)
+    if row == 0:
+        edges.append(local_y)
+    if row == 2:
+        edges.append(15 - local_y)
+    if column != 1 and row != 1:
+        corner_x = 15.5 if column == 0 else -0.5
+        corner_y = 15.5 if row == 0 else -0.5
+        if (local_x - corner_x) ** 2 + (local_y - corner_y) ** 2 > 16 * 16:
+            return (0, 0, 0, 0)
+    if edges and min(edges) < 2:
+        return (60, 50, 40, 255)
+    return (250, 245, 225, 240)
+
 
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -123,6 +236,17 @@ def main():
     for name, colour in (("red", (220, 30, 30)), ("green", (30, 200, 40)), ("blue", (40, 60, 230))):
         write(os.path.join(data, "images", "showcase_frame_%s.png" % name), png_bytes(16, 16, solid(colour)))
     write(os.path.join(data, "images", "showcase_mask.png"), png_bytes(32, 32, showcase_mask))
+
+    widgets = os.path.join(data, "images", "widgets")
+    write(os.path.join(widgets, "button.png"), png_bytes(BUTTON_W, BUTTON_H * 4, widgets_button))
+    write(os.path.join(widgets, "round_button.png"), png_bytes(ROUND * 2, ROUND, widgets_round_button))
+    write(os.path.join(widgets, "round_mask.png"), png_bytes(ROUND, ROUND, widgets_round_mask))
+    write(os.path.join(widgets, "check_box.png"), png_bytes(64, 32, widgets_check_box))
+    write(os.path.join(widgets, "picture.png"), png_bytes(120, 80, widgets_picture))
+    write(os.path.join(widgets, "indicator.png"), png_bytes(200, 20, widgets_indicator))
+    write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
+    write(os.path.join(widgets, "slider_knob.png"), png_bytes(24, 24, widgets_slider_knob))
+    write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
 
 
 if __name__ == "__main__":
