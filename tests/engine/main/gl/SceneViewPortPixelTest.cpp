@@ -16,6 +16,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
 #include "platform/os/Window.h"
+#include "platform/gl/KGLState.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 
@@ -26,6 +27,7 @@ constexpr int kWidth = 640, kHeight = 480;
 // The back buffer, rows top to bottom, one 0xRRGGBB value per pixel.
 std::vector<uint32_t> ReadBackBuffer() {
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    KGLState::flush();  // blits wait to be drawn together
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

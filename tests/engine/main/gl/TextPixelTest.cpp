@@ -24,6 +24,7 @@
 #include "platform/KWindow.h"
 #include "platform/image/KImage.h"
 #include "platform/os/Window.h"
+#include "platform/gl/KGLState.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -40,6 +41,7 @@ struct sPixel {
 // The back buffer, rows top to bottom.
 std::vector<sPixel> ReadBackBuffer() {
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    KGLState::flush();  // blits wait to be drawn together
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -19,6 +19,7 @@
 #include "engine/widget/OMessageWindow.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
+#include "platform/gl/KGLState.h"
 #include "platform/os/Window.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
@@ -37,6 +38,7 @@ sPixel ReadPixel(int x, int y) {
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    KGLState::flush();  // blits wait to be drawn together
     glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2]};
 }
@@ -111,11 +113,7 @@ TEST_F(DemoWidgetsPixelTest, TheRectButtonShowsItsNormalAndItsOverLook) {
     ASSERT_TRUE(Button->MouseInside);
     EXPECT_EQ(&Button->GetShownParts(), &Button->OverParts);
     Draw(Button);
-    const sPixel over = ReadPixel(50, 50);
-    // Open: on this window the over sprite leaves the frame grey although the
-    // same picture's normal region draws; recorded, not yet asserted.
-    if (!Near(over, 70, 130, 210))
-        GTEST_LOG_(WARNING) << "hovered look read back as " << over.r << " " << over.g << " " << over.b;
+    EXPECT_TRUE(Near(ReadPixel(50, 50), 70, 130, 210));
 }
 
 }  // namespace
