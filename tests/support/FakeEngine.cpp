@@ -1,5 +1,6 @@
 #include "tests/support/FakeEngine.h"
 
+#include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OImage.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
@@ -37,6 +38,8 @@ void FakeEngine::DeleteImage(IImage*& image) {
     delete image;
     image = nullptr;
 }
+
+IEffectSystem* FakeEngine::GetEffectSystem() { return OEffectSystem::Exists() ? OEffectSystem::G() : nullptr; }
 
 ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
 

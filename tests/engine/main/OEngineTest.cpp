@@ -280,12 +280,13 @@ TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
     EXPECT_EQ(video->GetWidth(proto), -1.0f);
     EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 0.0f);
 
+    // No effect file named "sparks" exists: nothing loads, so nothing starts.
     IEffectSystem* effects = engine->GetEffectSystem();
     OIdx effectProto = 2, effect = 2;
     EXPECT_EQ(int32_t(effects->LoadInternalEffectProto(effectProto, "sparks", true)), -1);
     EXPECT_EQ(int32_t(effects->StartInternalEffect(effect, effectProto, {10, 10}, 1.0f)), -1);
     EXPECT_TRUE(effects->IsInternalEffectFinished(effect));
-    EXPECT_EQ(effects->GetInternalEffectLifeTime(effect), 0.0f);
+    EXPECT_TRUE(setup.log.Contains("effects/sparks.ptk"));
 }
 
 using OEngineDeathTest = OEngineTest;
