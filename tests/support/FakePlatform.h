@@ -39,7 +39,10 @@ public:
                                     const KSplice*) override {
         return true;
     }
-    bool makePictureFromArray(const uint32_t*, int, int, bool, bool, bool, const KSplice*) override { return true; }
+    // Records the size and flags and keeps the pixel pointer in `madeFrom`.
+    bool makePictureFromArray(const uint32_t* pixels, int width, int height, bool trueColor, bool alpha, bool split,
+                              const KSplice* splices) override;
+    const uint32_t* madeFrom = nullptr;
     void reloadPicture() override {}
     void freePicture() override {}
     bool createRenderTarget(int, int, int, bool, bool) override { return true; }
