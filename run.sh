@@ -11,5 +11,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ../build/game
 else
   # No window manager hands out the focus on the virtual screen.
-  GAME_ASSUME_FOREGROUND=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" ../build/game
+  # Nobody hears the virtual screen either: sound goes to the null device.
+  GAME_ASSUME_FOREGROUND=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec xvfb-run -a -s "-screen 0 1920x1080x24" ../build/game
 fi

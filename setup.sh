@@ -19,6 +19,8 @@ packages=(
   liblua5.1-0-dev
   # headless window and OpenGL for tests: Xvfb with Mesa's software renderer
   xvfb xauth libgl1-mesa-dri
+  # closing the real program's window from a test as a window manager does
+  libx11-dev
   # test fixtures: fonts, and images written by another encoder
   fonts-dejavu-core imagemagick
 )

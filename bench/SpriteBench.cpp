@@ -1,9 +1,11 @@
 // Sprite throughput: opens the game window and draws N alpha-blended,
 // rotated sprites per frame for F frames, without waiting for the vertical
-// blank: through picture blits, through a batch, and through a baseline of
-// plain OpenGL (no engine code) that draws the same sprites with one
-// client-array draw per frame, the renderer's limit. The paths take turns in
-// rounds; each prints its frame rate and its ratio to the baseline.
+// blank: through picture blits, through a batch, through the scene layer's
+// image (its BlitEx, plain and between BeginBatching and EndBatching, over
+// the graphics engine's shared batch), and through a baseline of plain
+// OpenGL (no engine code) that draws the same sprites with one client-array
+// draw per frame, the renderer's limit. The paths take turns in rounds; each
+// prints its frame rate and its ratio to the baseline.
 //
 //   sprite_bench [sprites=1000] [frames=300] [size=128] [picture file]
 //
@@ -20,7 +22,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
+
+#include "engine/graphics/OGraphicsEngine.h"
+#include "engine/graphics/OImage.h"
 
 #include "platform/KDuvo.h"
 #include "platform/gl/KBatchGL.h"
@@ -55,6 +61,9 @@ struct Bench {
     float zoom = 1;
     std::vector<Sprite> field;
     KBatchGL batch;
+    // The scene layer's image over a picture of the same pixels; it batches
+    // through the graphics engine's batch.
+    std::unique_ptr<OImage> image;
     Plain plain;
 
     float angleAt(const Sprite& s, int frame) const { return s.angle + s.spin * static_cast<float>(frame); }
@@ -152,6 +161,42 @@ double RunBatch(Bench& bench, int first, int count) {
                                              bench.zoom, s.opacity, false, false, 0, 0);
         bench.batch.endBatch();
     });
+}
+
+// As a scene object draws its image: the record's angle turns clockwise.
+void ImageFrame(Bench& bench, int frame) {
+    const ORect source{OVector2{0, 0}, OVector2{static_cast<float>(bench.width), static_cast<float>(bench.height)}};
+    IImage::sBlitExParameters parameters;
+    parameters.Zoom = bench.zoom;
+    for (const Sprite& s : bench.field) {
+        parameters.Angle = -bench.angleAt(s, frame);
+        parameters.Alpha = s.opacity;
+        bench.image->BlitEx(source, OVector2{bench.left(s), bench.top(s)}, parameters);
+    }
+}
+
+double RunImage(Bench& bench, int first, int count) {
+    return TimeEngine(bench, first, count, [&](int frame) { ImageFrame(bench, frame); });
+}
+
+double RunImageBatch(Bench& bench, int first, int count) {
+    return TimeEngine(bench, first, count, [&](int frame) {
+        bench.image->BeginBatching();
+        ImageFrame(bench, frame);
+        bench.image->EndBatching();
+    });
+}
+
+// The graphics engine's shared batch, made as the engine makes it, and an
+// image whose picture holds the bench's pixels.
+bool PrepareImage(Bench& bench) {
+    OGraphicsEngine* engine = OGraphicsEngine::New();
+    engine->Batch = KDuvo::createKBatch();
+    engine->Batch->allocateQuads(6000);
+    bench.image = std::make_unique<OImage>(kGameWidth, kGameHeight);
+    bench.image->CreateImageForDrawing();
+    return bench.image->GetKGraphic()->makePictureFromArray(bench.pixels.data(), bench.width, bench.height, true,
+                                                            true, false, nullptr);
 }
 
 void PreparePlain(Bench& bench) {
@@ -272,6 +317,10 @@ int main(int argc, char** argv) {
     bench.zoom = static_cast<float>(size) / static_cast<float>(bench.width);
     bench.field = MakeSprites(sprites, static_cast<float>(size));
     bench.batch.allocateQuads(6000);  // the size the graphics engine uses
+    if (!PrepareImage(bench)) {
+        std::fprintf(stderr, "cannot upload the image's picture\n");
+        return 1;
+    }
     PreparePlain(bench);
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
@@ -282,7 +331,11 @@ int main(int argc, char** argv) {
         double seconds = 0;
     };
     // The baseline last: every ratio is to it.
-    Entry paths[] = {{"blits", RunBlits}, {"batch", RunBatch}, {"baseline", RunBaseline}};
+    Entry paths[] = {{"blits", RunBlits},
+                     {"batch", RunBatch},
+                     {"image", RunImage},
+                     {"image batch", RunImageBatch},
+                     {"baseline", RunBaseline}};
     // One frame each outside the timing (first uploads and state set-up);
     // then the paths take turns, so that a change in the machine's load
     // falls on all of them alike.
@@ -295,8 +348,10 @@ int main(int argc, char** argv) {
     const double baseline = frames / paths[std::size(paths) - 1].seconds;
     for (const Entry& path : paths) {
         const double fps = frames / path.seconds;
-        std::printf("%-8s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, fps, 1000.0 / fps,
+        std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, fps, 1000.0 / fps,
                     fps / baseline);
     }
+    bench.image.reset();
+    OGraphicsEngine::Delete();
     return 0;
 }

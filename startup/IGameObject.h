@@ -18,3 +18,7 @@ public:
 // then RunGame only writes the report.
 void SetGameObject(IGameObject* game);
 IGameObject* GetGameObject();
+
+// The game layer's object, defined by the game and linked into the game
+// program only (start-up's own tests bring their own); main() registers it.
+IGameObject* GetGameLayerObject();

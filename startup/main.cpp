@@ -1,9 +1,11 @@
 // The program's entry point. The core's globals are already set up (their
 // order lives in engine/core/CoreGlobals.cpp); the single-instance lock comes
-// last, then the game starts.
+// last, then the game starts with the game layer's object.
+#include "startup/IGameObject.h"
 #include "startup/WinMain.h"
 
 int main() {
+    SetGameObject(GetGameLayerObject());
     TakeSingleInstanceLock();
     return WinMain();
 }

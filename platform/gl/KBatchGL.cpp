@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kQuadVertices = 4;
 constexpr int32_t kTriangleVertices = 3;
 constexpr int32_t kStaticFloats = 8;
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kQuadIndices = 6;
 constexpr int32_t kMaxShortIndexVertices = 65536;
 
@@ -74,7 +73,7 @@ bool KBatchGL::allocateVertices(int count, int kind) {
     PendingQuads = PendingTriangles = 0;
     const size_t vertices = static_cast<size_t>(Capacity);
     if (kind == STAT3D) {
-        StaticVertices = new float[vertices * kStaticFloats]();
+        StaticVertices = std::make_unique<float[]>(vertices * kStaticFloats);
         KWindowGL* window = KGLState::window;
         if (window != nullptr && window->caps().vertexBufferObjects && gKGLProcs.genBuffers) {
             unsigned name = 0;
@@ -84,14 +83,14 @@ bool KBatchGL::allocateVertices(int count, int kind) {
             // rather than past an empty buffer.
             gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, name);
             gKGLProcs.bufferData(GL_ARRAY_BUFFER_ARB,
-                                 static_cast<intptr_t>(vertices * kStaticFloats * sizeof(float)), StaticVertices,
+                                 static_cast<intptr_t>(vertices * kStaticFloats * sizeof(float)), StaticVertices.get(),
                                  GL_STATIC_DRAW_ARB);
             gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
         }
     } else {
-        Positions = new float[vertices * 4]();
-        TexCoords = new float[vertices * 2]();
-        Colors = new float[vertices * 4]();
+        Positions = std::make_unique<float[]>(vertices * 4);
+        TexCoords = std::make_unique<float[]>(vertices * 2);
+        Colors = std::make_unique<float[]>(vertices * 4);
         ReserveQuadIndices(Capacity);
     }
     return true;
@@ -109,11 +108,10 @@ void KBatchGL::freeVertices() {
         if (gKGLProcs.deleteBuffers) gKGLProcs.deleteBuffers(1, &name);
         BufferObject = -1;
     }
-    delete[] Positions;
-    delete[] TexCoords;
-    delete[] Colors;
-    delete[] StaticVertices;
-    Positions = TexCoords = Colors = StaticVertices = nullptr;
+    Positions.reset();
+    TexCoords.reset();
+    Colors.reset();
+    StaticVertices.reset();
     Capacity = 0;
     PendingQuads = PendingTriangles = 0;
     Collecting = false;
@@ -122,6 +120,8 @@ void KBatchGL::freeVertices() {
 
 void KBatchGL::beginBatch(KGraphic* graphic) {
     if (graphic == nullptr || Positions == nullptr) return;
+    // Blits gathered before the batch draw before it.
+    KGLState::flush();
     Picture = static_cast<KGraphicGL*>(graphic);
     DivisorU = Picture->getTexCoordDivisorU();
     DivisorV = Picture->getTexCoordDivisorV();
@@ -132,10 +132,11 @@ void KBatchGL::beginBatch(KGraphic* graphic) {
 void KBatchGL::endBatch() {
     // With nothing collected the batch keeps collecting for its picture.
     if (!Collecting || (PendingQuads == 0 && PendingTriangles == 0)) return;
+    KGLState::flush();
     if (KGLState::currentBatch != this) {
         if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-        glTexCoordPointer(2, GL_FLOAT, 0, TexCoords);
-        glColorPointer(4, GL_FLOAT, 0, Colors);
+        glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.get());
+        glColorPointer(4, GL_FLOAT, 0, Colors.get());
         KGLState::currentBatch = this;
         PositionSize = 0;
     }
@@ -159,7 +160,7 @@ void KBatchGL::endBatch() {
 
 void KBatchGL::pointPositions(int32_t size) {
     if (PositionSize == size) return;
-    glVertexPointer(size, GL_FLOAT, 0, Positions);
+    glVertexPointer(size, GL_FLOAT, 0, Positions.get());
     PositionSize = size;
 }
 
@@ -201,20 +202,20 @@ void KBatchGL::putQuadVertex(float x, float y, float u, float v, const float rgb
     Positions[i * 2 + 1] = KGLState::flipHeight - y;
     TexCoords[i * 2] = u;
     TexCoords[i * 2 + 1] = v;
-    std::memcpy(Colors + i * 4, rgba, 4 * sizeof(float));
+    std::memcpy(Colors.get() + i * 4, rgba, 4 * sizeof(float));
 }
 
 void KBatchGL::putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
                                  float a) {
     const int32_t i = PendingTriangles++;
-    float* p = Positions + i * 4;
+    float* p = Positions.get() + i * 4;
     p[0] = x;
     p[1] = y;
     p[2] = z;
     p[3] = w;
     TexCoords[i * 2] = su / DivisorU;
     TexCoords[i * 2 + 1] = sv / DivisorV;
-    float* c = Colors + i * 4;
+    float* c = Colors.get() + i * 4;
     c[0] = r;
     c[1] = g;
     c[2] = b;
@@ -240,28 +241,17 @@ void KBatchGL::addColoredRect(float x1, float y1, float x2, float y2, float r, f
     putQuadVertex(x1, y2, 0, 0, rgba);
 }
 
-// One textured rectangle: the corners (left, top) to (right, bottom) turned
-// counter-clockwise on screen by the angle about the rectangle's centre.
-void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
-                            float bottom, float angle, float opacity, bool flipX, bool flipY) {
+// One textured rectangle, turned counter-clockwise on screen by the angle
+// about its own centre.
+void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, const KSpriteGeometry::Rect& rect,
+                            float angle, float opacity, bool flipX, bool flipY) {
     float rgba[4];
     pictureColor(opacity, rgba);
     float u1 = sx1 / DivisorU, u2 = sx2 / DivisorU, v1 = sy1 / DivisorV, v2 = sy2 / DivisorV;
     if (flipX) std::swap(u1, u2);
     if (flipY) std::swap(v1, v2);
-    float x[4] = {left, right, right, left};
-    float y[4] = {top, top, bottom, bottom};
-    if (angle != 0) {
-        float s = 0, c = 1;
-        sincosf(angle * kPi / 180.0f, &s, &c);
-        const float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
-        for (int i = 0; i < 4; ++i) {
-            // y points down on screen, so a counter-clockwise turn lifts +x.
-            const float ox = x[i] - cx, oy = y[i] - cy;
-            x[i] = cx + ox * c + oy * s;
-            y[i] = cy - ox * s + oy * c;
-        }
-    }
+    float x[4], y[4];
+    KSpriteGeometry::turnAboutCentre(rect, angle, x, y);
     putQuadVertex(x[0], y[0], u1, v1, rgba);
     putQuadVertex(x[1], y[1], u2, v1, rgba);
     putQuadVertex(x[2], y[2], u2, v2, rgba);
@@ -270,7 +260,7 @@ void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, float le
 
 void KBatchGL::addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
     if (!reserve(Kind::Quads, kQuadVertices)) return;
-    addRectangle(sx1, sy1, sx2, sy2, dx, dy, dx + (sx2 - sx1), dy + (sy2 - sy1), 0, 1, flipX, flipY);
+    addRectangle(sx1, sy1, sx2, sy2, {dx, dy, dx + (sx2 - sx1), dy + (sy2 - sy1)}, 0, 1, flipX, flipY);
 }
 
 void KBatchGL::addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
@@ -278,21 +268,18 @@ void KBatchGL::addRegionTransformed(float sx1, float sy1, float sx2, float sy2, 
                                     float centreY) {
     if (opacity <= 0 || zoom <= 0) return;
     if (!reserve(Kind::Quads, kQuadVertices)) return;
-    const float w = sx2 - sx1, h = sy2 - sy1;
-    const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
-    // The point (dx + halfW, dy + halfH) stays where it is.
-    const float left = dx + halfW - zoom * halfW, top = dy + halfH - zoom * halfH;
-    addRectangle(sx1, sy1, sx2, sy2, left, top, left + zoom * w, top + zoom * h, angle, opacity, flipX, flipY);
+    addRectangle(sx1, sy1, sx2, sy2,
+                 KSpriteGeometry::zoomAboutPivot(dx, dy, sx2 - sx1, sy2 - sy1, zoom, centreX, centreY), angle,
+                 opacity, flipX, flipY);
 }
 
 void KBatchGL::addRegionScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
                                float opacity, float centreX, float centreY) {
     if (opacity <= 0 || zoom <= 0) return;
     if (!reserve(Kind::Quads, kQuadVertices)) return;
-    const float w = sx2 - sx1, h = sy2 - sy1;
-    const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
-    const float left = dx + halfW - zoom * halfW, top = dy + halfH - zoom * halfH;
-    addRectangle(sx1, sy1, sx2, sy2, left, top, left + zoom * w, top + zoom * h, 0, opacity, false, false);
+    addRectangle(sx1, sy1, sx2, sy2,
+                 KSpriteGeometry::zoomAboutPivot(dx, dy, sx2 - sx1, sy2 - sy1, zoom, centreX, centreY), 0, opacity,
+                 false, false);
 }
 
 void KBatchGL::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
@@ -358,7 +345,7 @@ void KBatchGL::lockStaticVertices() {
 void KBatchGL::setStaticVertex(int index, float x, float y, float z, float nx, float ny, float nz, float u,
                                float v) {
     if (!StaticLocked || index < 0 || index >= Capacity) return;
-    float* p = StaticVertices + static_cast<size_t>(index) * kStaticFloats;
+    float* p = StaticVertices.get() + static_cast<size_t>(index) * kStaticFloats;
     const float values[kStaticFloats] = {x, y, z, nx, ny, nz, u, v};
     std::memcpy(p, values, sizeof values);
 }
@@ -369,7 +356,7 @@ void KBatchGL::unlockStaticVertices() {
         gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, static_cast<unsigned>(BufferObject));
         gKGLProcs.bufferData(GL_ARRAY_BUFFER_ARB,
                              static_cast<intptr_t>(static_cast<size_t>(Capacity) * kStaticFloats * sizeof(float)),
-                             StaticVertices, GL_STATIC_DRAW_ARB);
+                             StaticVertices.get(), GL_STATIC_DRAW_ARB);
         gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     }
     StaticLocked = false;
@@ -379,10 +366,11 @@ void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
     if (StaticVertices == nullptr || graphic == nullptr) return;
     // Only vertices inside the buffer are drawn.
     if (first < 0 || count <= 0 || first > Capacity || count > Capacity - first) return;
+    KGLState::flush();
     KGLState::currentBatch = this;
     const GLsizei stride = kStaticFloats * sizeof(float);
     // From the buffer object the pointers are offsets into it.
-    uintptr_t base = reinterpret_cast<uintptr_t>(StaticVertices);
+    uintptr_t base = reinterpret_cast<uintptr_t>(StaticVertices.get());
     if (BufferObject != -1) {
         gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, static_cast<unsigned>(BufferObject));
         base = 0;

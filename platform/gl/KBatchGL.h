@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/KBatch.h"
+#include "platform/KSpriteGeometry.h"
 #include "platform/resource/KList.h"
 
 class KGraphicGL;
@@ -76,14 +78,14 @@ private:
     void putQuadVertex(float x, float y, float u, float v, const float rgba[4]);
     void putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
                            float a);
-    void addRectangle(float sx1, float sy1, float sx2, float sy2, float left, float top, float right, float bottom,
-                      float angle, float opacity, bool flipX, bool flipY);
+    void addRectangle(float sx1, float sy1, float sx2, float sy2, const KSpriteGeometry::Rect& rect, float angle,
+                      float opacity, bool flipX, bool flipY);
 
     int32_t Capacity = 0;  // vertices
-    float* Positions = nullptr;  // 4 floats per vertex
-    float* TexCoords = nullptr;  // 2 per vertex
-    float* Colors = nullptr;     // 4 per vertex
-    float* StaticVertices = nullptr;  // x, y, z, nx, ny, nz, u, v per vertex
+    std::unique_ptr<float[]> Positions;  // 4 floats per vertex
+    std::unique_ptr<float[]> TexCoords;  // 2 per vertex
+    std::unique_ptr<float[]> Colors;     // 4 per vertex
+    std::unique_ptr<float[]> StaticVertices;  // x, y, z, nx, ny, nz, u, v per vertex
     bool Collecting = false;
     bool StaticLocked = false;
     int32_t BufferObject = -1;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <array>
 #include <cstring>
 
 #include "platform/gl/KGLCaps.h"
@@ -23,13 +24,28 @@ bool KGLState::colorSet = false;
 float KGLState::currentColor[4] = {1, 1, 1, 1};
 bool KGLState::currentColorKnown = false;
 KBatch* KGLState::currentBatch = nullptr;
-KGLState::ScratchVertex KGLState::scratch[4] = {};
+KGLState::ScratchVertex KGLState::scratch[kRunQuads * 4] = {};
+int32_t KGLState::runQuads = 0;
 bool KGLState::colorArrayOn = false;
 float KGLState::flipHeight = 0;
 KGraphic* KGLState::targetStack[4] = {};
 
 namespace {
 constexpr GLsizei kScratchStride = sizeof(KGLState::ScratchVertex);
+
+// Each quad of a run as the two triangles its strip makes, in the vertex
+// order the strip gives them, so that a run draws the same pixels as its
+// quads drawn one by one.
+constexpr auto kRunIndices = [] {
+    std::array<uint16_t, KGLState::kRunQuads * 6> indices{};
+    for (int32_t q = 0; q < KGLState::kRunQuads; ++q)
+        for (int32_t k = 0; k < 6; ++k) {
+            constexpr uint16_t kStripTriangles[6] = {0, 1, 2, 2, 1, 3};
+            indices[static_cast<size_t>(q * 6 + k)] = static_cast<uint16_t>(q * 4 + kStripTriangles[k]);
+        }
+    return indices;
+}();
+static_assert(KGLState::kRunQuads * 4 <= 65536, "run indices are 16-bit");
 
 void PointArraysAtScratch() {
     glVertexPointer(2, GL_FLOAT, kScratchStride, &KGLState::scratch[0].x);
@@ -40,11 +56,31 @@ void PointArraysAtScratch() {
 
 void KGLState::pointTexCoordsAtScratch() { glTexCoordPointer(2, GL_FLOAT, kScratchStride, &scratch[0].u); }
 
+KGLState::ScratchVertex* KGLState::queueQuad() {
+    if (runQuads == kRunQuads) flush();
+    ScratchVertex* quad = &scratch[runQuads * 4];
+    ++runQuads;
+    for (int i = 0; i < 4; ++i) quad[i].r = color[0], quad[i].g = color[1], quad[i].b = color[2], quad[i].a = color[3];
+    return quad;
+}
+
+void KGLState::flush() {
+    if (runQuads == 0) return;
+    const int32_t quads = runQuads;
+    runQuads = 0;
+    if (quads == 1)
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    else
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, kRunIndices.data());
+}
+
 void KGLState::putPositions(const float* xy, int vertices) {
+    flush();
     for (int i = 0; i < vertices; ++i) scratch[i].x = xy[i * 2], scratch[i].y = xy[i * 2 + 1];
 }
 
 void KGLState::putTexCoords(const float* uv, int vertices) {
+    flush();
     for (int i = 0; i < vertices; ++i) scratch[i].u = uv[i * 2], scratch[i].v = uv[i * 2 + 1];
 }
 
@@ -55,6 +91,7 @@ int32_t KGLState::targetDepth() {
 }
 
 void KGLState::unbindTexture() {
+    flush();
     glDisable(GL_TEXTURE_2D);
     if (window == nullptr || window->caps().rectangleTextures) glDisable(GL_TEXTURE_RECTANGLE_ARB);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -65,6 +102,7 @@ void KGLState::unbindTexture() {
 
 void KGLState::useScratchQuad() {
     if (currentBatch == nullptr) return;
+    flush();
     if (gKGLProcs.bindBuffer) gKGLProcs.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     PointArraysAtScratch();
     setColorArray(true);
@@ -73,6 +111,7 @@ void KGLState::useScratchQuad() {
 
 void KGLState::setBlending(bool on) {
     if (blendEnabled == static_cast<int8_t>(on)) return;
+    flush();
     if (on)
         glEnable(GL_BLEND);
     else
@@ -82,6 +121,7 @@ void KGLState::setBlending(bool on) {
 
 void KGLState::setColorArray(bool on) {
     if (colorArrayOn == on) return;
+    flush();
     if (on) {
         glEnableClientState(GL_COLOR_ARRAY);
         currentColorKnown = false;
@@ -102,6 +142,7 @@ void KGLState::setCurrentColor(const float rgba[4]) {
 }
 
 void KGLState::drawScratch(unsigned mode, int vertices) {
+    flush();
     for (int i = 0; i < vertices; ++i)
         scratch[i].r = color[0], scratch[i].g = color[1], scratch[i].b = color[2], scratch[i].a = color[3];
     glDrawArrays(mode, 0, vertices);
@@ -109,6 +150,7 @@ void KGLState::drawScratch(unsigned mode, int vertices) {
 
 void KGLState::reset(KWindowGL* w) {
     window = w;
+    runQuads = 0;
     flipHeight = w ? static_cast<float>(w->getGameHeight()) : 0;
     for (KGraphic*& target : targetStack) target = nullptr;
     colorSet = false;
@@ -134,6 +176,7 @@ void KGLState::reset(KWindowGL* w) {
 }
 
 void KGLState::endFrame() {
+    flush();
     for (int32_t depth = targetDepth(); depth > 0; depth = targetDepth()) {
         platformLog("OpenGL: missing endRenderToTarget");
         KGraphic* top = targetStack[0];

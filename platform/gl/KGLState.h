@@ -37,7 +37,22 @@ struct KGLState {
     struct ScratchVertex {
         float x, y, u, v, r, g, b, a;
     };
-    static ScratchVertex scratch[4];
+    // Textured quads drawn one after another with the same state gather in
+    // the scratch array as a run and reach the driver in one draw: a draw
+    // call per small sprite costs the software renderer more than its pixels.
+    // Immediate drawing uses the first vertices once the run is drawn.
+    static constexpr int32_t kRunQuads = 1024;
+    static ScratchVertex scratch[kRunQuads * 4];
+    static int32_t runQuads;
+    // The four vertices of the next quad of the run (after drawing a full
+    // run), coloured with `color`; the caller puts positions and texture
+    // coordinates in strip order: upper left, upper right, lower left, lower
+    // right.
+    static ScratchVertex* queueQuad();
+    // Draws the run. Everything that changes draw state, reads pixels back,
+    // presents or touches a texture calls it first.
+    static void flush();
+    // Write the first vertices for immediate drawing (drawing the run first).
     static void putPositions(const float* xy, int vertices);
     static void putTexCoords(const float* uv, int vertices);
     // Points the texture coordinates of the client unit in use at the scratch quad.
@@ -51,6 +66,7 @@ struct KGLState {
     static KGraphic* targetStack[4];
     static int32_t targetDepth();
 
+    // Forgets any run: a new context has none of its state.
     static void reset(KWindowGL* window);
     // After the swap: closes render targets left open and forgets the
     // texture, blend and colour state.

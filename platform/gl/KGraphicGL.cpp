@@ -270,6 +270,8 @@ void KGraphicGL::freeKeptImages() {
 void KGraphicGL::deleteTile(int index) {
     Tile& t = Tiles[index];
     if (t.texture != -1) {
+        // Gathered blits may still read the texture.
+        KGLState::flush();
         if (KGLState::boundTexture == t.texture) KGLState::unbindTexture();
         const GLuint name = static_cast<GLuint>(t.texture);
         glDeleteTextures(1, &name);
@@ -370,6 +372,8 @@ bool KGraphicGL::uploadMipmapLevels(const uint32_t* pixels, const uint32_t* mask
 
 bool KGraphicGL::uploadImage(const KSplice* splices, const uint32_t* pixels, const uint32_t* mask, int width,
                              int height, bool split) {
+    // Binds and fills textures that gathered blits may still read.
+    KGLState::flush();
     const bool rectangles = RectangleTextures();
     SpliceCount = 0;
     Splices[0] = KSplice{};

@@ -6,13 +6,13 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/gl/KGLCaps.h"
 #include "platform/gl/KGLState.h"
 #include "platform/gl/KGraphicGL.h"
 #include "platform/KQuadClipper.h"
+#include "platform/KSpriteGeometry.h"
 #include "platform/gl/KWindowGL.h"
 
 namespace {
@@ -23,38 +23,17 @@ void DisableTextureTargets() {
     if (RectangleTexturesOn()) glDisable(GL_TEXTURE_RECTANGLE_ARB);
 }
 
-// Translation, then rotation, then scale, as the model-view would apply
-// them, worked out here so that a sprite costs no matrix change.
-struct QuadTransform {
-    bool active = false;
-    float x = 0, y = 0, cosine = 1, sine = 0, scaleX = 1, scaleY = 1;
+// The placement of the quads drawn by a transformed blit; inactive outside one.
+bool gPlacing = false;
+KSpriteGeometry::Placement gPlacement;
 
-    void set(float tx, float ty, float angleDegrees, float zoomX, float zoomY) {
-        const double radians = angleDegrees * 3.14159265358979323846 / 180.0;
-        active = true;
-        x = tx, y = ty;
-        double sineD = 0, cosineD = 1;
-        sincos(radians, &sineD, &cosineD);
-        cosine = static_cast<float>(cosineD);
-        sine = static_cast<float>(sineD);
-        scaleX = zoomX, scaleY = zoomY;
+// Places the quads drawn in its scope about a pivot.
+struct ScopedPlacement {
+    ScopedPlacement(float x, float y, float angle, float zoomX, float zoomY) {
+        gPlacement = KSpriteGeometry::Placement::make(x, y, angle, zoomX, zoomY);
+        gPlacing = true;
     }
-    void apply(float* positions, int vertices) const {
-        for (int i = 0; i < vertices; ++i) {
-            const float px = positions[i * 2] * scaleX, py = positions[i * 2 + 1] * scaleY;
-            positions[i * 2] = x + px * cosine - py * sine;
-            positions[i * 2 + 1] = y + px * sine + py * cosine;
-        }
-    }
-};
-QuadTransform gTransform;
-
-// Sets the transform for the quads drawn in its scope.
-struct ScopedTransform {
-    ScopedTransform(float tx, float ty, float angle, float zoomX, float zoomY) {
-        gTransform.set(tx, ty, angle, zoomX, zoomY);
-    }
-    ~ScopedTransform() { gTransform.active = false; }
+    ~ScopedPlacement() { gPlacing = false; }
 };
 }  // namespace
 
@@ -67,6 +46,7 @@ void KGraphicGL::bindTexture(int n) {
     }
     Tile& t = Tiles[n];
     if (KGLState::boundTexture != t.texture) {
+        KGLState::flush();
         if (t.texture == -1) {
             KGLState::unbindTexture();
         } else {
@@ -84,6 +64,7 @@ void KGraphicGL::bindTexture(int n) {
         }
     }
     if (t.texture != -1 && (t.filterDirty || t.wrapDirty)) {
+        KGLState::flush();
         applySampling(t);
         t.filterDirty = t.wrapDirty = false;
     }
@@ -92,6 +73,7 @@ void KGraphicGL::bindTexture(int n) {
 void KGraphicGL::useBlendFactors() const {
     KGLState::setBlending(true);
     if (KGLState::blendSource != BlendSource || KGLState::blendDestination != BlendDestination) {
+        KGLState::flush();
         glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
         KGLState::blendSource = BlendSource;
         KGLState::blendDestination = BlendDestination;
@@ -155,12 +137,14 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
     const float u1 = sx1 / du, u2 = sx2 / du, v1 = sy1 / dv, v2 = sy2 / dv;
     if (flipX) std::swap(x1, x2);
     if (flipY) std::swap(y1, y2);
-    const float t[8] = {u1, v1, u2, v1, u1, v2, u2, v2};
     float p[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
-    if (gTransform.active) gTransform.apply(p, 4);
-    KGLState::putTexCoords(t, 4);
-    KGLState::putPositions(p, 4);
-    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
+    if (gPlacing) gPlacement.apply(p, 4);
+    const float t[8] = {u1, v1, u2, v1, u1, v2, u2, v2};
+    KGLState::ScratchVertex* quad = KGLState::queueQuad();
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = p[i * 2], quad[i].y = p[i * 2 + 1];
+        quad[i].u = t[i * 2], quad[i].v = t[i * 2 + 1];
+    }
 }
 
 // --- primitives ------------------------------------------------------------
@@ -249,8 +233,8 @@ void KGraphicGL::blitRegionBlendedF(float sx1, float sy1, float sx2, float sy2, 
 // (centreX, centreY), its unzoomed top-left at (dx, dy).
 void KGraphicGL::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                                  float zoomX, float zoomY, bool flipX, bool flipY, float centreX, float centreY) {
-    const float halfW = (sx2 - sx1) / 2 + centreX, halfH = (sy2 - sy1) / 2 + centreY;
-    ScopedTransform transform(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoomX, zoomY);
+    const auto [halfW, halfH] = KSpriteGeometry::pivot(sx2 - sx1, sy2 - sy1, centreX, centreY);
+    ScopedPlacement placement(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoomX, zoomY);
     drawTileQuad(sx1, sy1, sx2, sy2, -halfW, halfH, flipX, flipY);
 }
 
@@ -307,8 +291,8 @@ void KGraphicGL::blitRegionStretched(float sx1, float sy1, float sx2, float sy2,
     // Always the first texture, also on a picture cut into several.
     bindTileBlended(0, opacity);
     const float w = dx2 - dx1, h = dy2 - dy1;
-    const float halfW = w / 2 + centreX, halfH = h / 2 + centreY;
-    ScopedTransform transform(dx1 + halfW, KGLState::flipHeight - dy1 - halfH, angle, 1, 1);
+    const auto [halfW, halfH] = KSpriteGeometry::pivot(w, h, centreX, centreY);
+    ScopedPlacement placement(dx1 + halfW, KGLState::flipHeight - dy1 - halfH, angle, 1, 1);
     drawTileQuadAt(sx1, sy1, sx2, sy2, -halfW, halfH, w - halfW, halfH - h, flipX, flipY);
 }
 
@@ -322,6 +306,8 @@ void KGraphicGL::blitRegionMasked(float sx1, float sy1, float sx2, float sy2, KG
     Tile& own = Tiles[0];
     Tile& masking = m->Tiles[0];
     if (own.texture == -1 || masking.texture == -1) return;
+    // Sets up two texture units by hand: the gathered blits go first.
+    KGLState::flush();
 
     // Unit 1 reads its coordinates from here; static, so that the pointer
     // never dangles while the array is switched off.
@@ -405,13 +391,13 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
         // Corners 1, 2, 4, 3: the triangles meet along the diagonal 2-4.
         const float src[8] = {sx1, sy1, sx2, sy2, sx4, sy4, sx3, sy3};
         const float dst[8] = {dx1, dy1, dx2, dy2, dx4, dy4, dx3, dy3};
+        KGLState::ScratchVertex* quad = KGLState::queueQuad();
         for (int i = 0; i < 4; ++i) {
-            KGLState::scratch[i].u = src[i * 2] / du;
-            KGLState::scratch[i].v = src[i * 2 + 1] / dv;
-            KGLState::scratch[i].x = dst[i * 2];
-            KGLState::scratch[i].y = flip - dst[i * 2 + 1];
+            quad[i].u = src[i * 2] / du;
+            quad[i].v = src[i * 2 + 1] / dv;
+            quad[i].x = dst[i * 2];
+            quad[i].y = flip - dst[i * 2 + 1];
         }
-        KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
         return;
     }
 
@@ -434,6 +420,8 @@ void KGraphicGL::blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
         bindTileBlended(piece.texture, 1);
         if (KGLState::boundTexture == -1) continue;
         KGLState::useScratchQuad();
+        // Triangles are drawn one by one from the first scratch vertices.
+        KGLState::flush();
         const float du = KGLState::divisorU, dv = KGLState::divisorV;
         for (int s = 0; s < 2; ++s) {
             if (determinants[s] == 0) continue;  // a flat source triangle maps nowhere
@@ -489,8 +477,8 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
                              float centreY) {
     if (!isSpliced() || zoom <= 0) return;
     const float regionW = sx2 - sx1, regionH = sy2 - sy1;
-    const float halfW = regionW / 2 + centreX, halfH = regionH / 2 + centreY;
-    ScopedTransform transform(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoom, zoom);
+    const auto [halfW, halfH] = KSpriteGeometry::pivot(regionW, regionH, centreX, centreY);
+    ScopedPlacement placement(dx + halfW, KGLState::flipHeight - dy - halfH, angle, zoom, zoom);
 
     // A source edge before the picture's is cut there; the drawing moves on
     // by the amount cut.

@@ -42,6 +42,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, int, bool alpha, bool
     KWindowGL* window = KGLState::window;
     if (window == nullptr || !window->caps().renderTargets || width <= 0 || height <= 0) return false;
     freePicture();
+    KGLState::flush();
     const KGLProcs& gl = gKGLProcs;
 
     const TextureSize size = spliceTextureSize(width, height, window->caps().rectangleTextures);
@@ -95,6 +96,8 @@ bool KGraphicGL::createRenderTarget(int width, int height, int, bool alpha, bool
 void KGraphicGL::beginRenderToTarget() {
     KWindowGL* window = KGLState::window;
     if (Framebuffer == 0 || window == nullptr) return;
+    // What was drawn so far belongs to the surface being left.
+    KGLState::flush();
     // Four deep: a fifth target pushes the oldest out.
     for (int i = kStackDepth - 1; i > 0; --i) KGLState::targetStack[i] = KGLState::targetStack[i - 1];
     KGLState::targetStack[0] = this;
@@ -117,6 +120,7 @@ void KGraphicGL::beginRenderToTarget() {
 void KGraphicGL::endRenderToTarget() {
     KWindowGL* window = KGLState::window;
     if (Framebuffer == 0 || window == nullptr) return;
+    KGLState::flush();
     glFlush();
     gKGLProcs.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
     const KGLLayout& layout = window->layout();
@@ -168,6 +172,7 @@ bool KGraphicGL::grabBackBuffer(KGrabPixelCallback perPixel, bool split, const K
     KWindowGL* window = KGLState::window;
     if (window == nullptr) return false;
     freePicture();
+    KGLState::flush();
     const KGLLayout& layout = window->layout();
     const int width = layout.actualWidth, height = layout.actualHeight;
     KImage image;
@@ -241,6 +246,7 @@ bool KGraphicGL::savePicture(const char* file, int format) {
     };
 
     if (image.pixels != nullptr && TileCount > 0) {
+        KGLState::flush();
         if (Framebuffer != 0) glFinish();
         if (SpliceCount > 0) {
             std::vector<std::vector<uint32_t>> texels(TileCount);

@@ -367,6 +367,7 @@ void KWindowGL::setScissorOnGameArea() {
 
 bool KWindowGL::toggleFullScreen(bool toFullScreen) {
     if (toFullScreen == fullScreen) return true;
+    KGLState::flush();
     const int cursorX = KWindowInput::getCursorX();
     const int cursorY = KWindowInput::getCursorY();
     os::ClipCursor(Window.Handle(), nullptr);
@@ -446,6 +447,8 @@ os::WindowHandle KWindowGL::getHwnd() { return Window.Handle(); }
 
 bool KWindowGL::isHardwareAccelerated() {
     if (AccelerationTested) return Accelerated;
+    // The test window makes its own context current for a while.
+    KGLState::flush();
     AccelerationTested = true;
     bool accelerated = false;
     {
@@ -509,6 +512,7 @@ void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) {
 }
 
 void KWindowGL::bindPixelShader(KPixelShader* shader) {
+    KGLState::flush();
     BoundPixelShader = shader;
     if (gPixelShaderWindow == nullptr || !gPixelShaderWindow->Window.Exists() ||
         !gPixelShaderWindow->Caps.pixelShaders)
@@ -524,6 +528,7 @@ void KWindowGL::bindPixelShader(KPixelShader* shader) {
 }
 
 void KWindowGL::setPixelShaderConstant(int index, const float value[4]) {
+    KGLState::flush();
     if (BoundPixelShader) BoundPixelShader->setConstant(index, value);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/resource/KPlatformLog.h"
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
+    KGLState::flush();
     if (fullScreen) {
         const int cursorX = KWindowInput::getCursorX();
         const int cursorY = KWindowInput::getCursorY();
@@ -36,6 +37,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
         KGLState::fillRect(-1, -1, static_cast<float>(Layout.gameWidth + 1), static_cast<float>(Layout.gameHeight + 1),
                            0, 0, 0, 1 - FadeLevel);
 
+    KGLState::flush();
     Window.Swap();
     KGLState::endFrame();
     pumpMessages();
@@ -103,6 +105,7 @@ void KWindowGL::drawMargins() {
 }
 
 void KWindowGL::setViewTransform(float dx, float dy, float angle, float zoom, bool clear) {
+    KGLState::flush();
     if (ClipEnabled) setClipRegion(false, 0, 0, 0, 0);
     const int w = CurrentWidth, h = CurrentHeight;
     glMatrixMode(GL_PROJECTION);
@@ -135,6 +138,7 @@ void KWindowGL::setViewTransform(float dx, float dy, float angle, float zoom, bo
 }
 
 void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y2) {
+    KGLState::flush();
     if (!enable) {
         if (!ClipEnabled) return;
         // The game area's scissor is in window pixels; a render target is
@@ -167,6 +171,7 @@ void KWindowGL::setClipRegion(bool enable, float x1, float y1, float x2, float y
 }
 
 void KWindowGL::setWorldMatrix(const float m[16]) {
+    KGLState::flush();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (RenderingToTarget) glTranslatef(0, static_cast<float>(CurrentHeight), 0);
@@ -176,6 +181,7 @@ void KWindowGL::setWorldMatrix(const float m[16]) {
 }
 
 void KWindowGL::begin3D(bool clearDepth, bool depthWrite, int cullMode) {
+    KGLState::flush();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     if (cullMode == 0) {
@@ -193,6 +199,7 @@ void KWindowGL::begin3D(bool clearDepth, bool depthWrite, int cullMode) {
 }
 
 void KWindowGL::set3DMatrix(int kind, const float m[16]) {
+    KGLState::flush();
     if (kind == 0 || kind == 1) {
         std::copy(m, m + 16, kind == 0 ? ProjectionMatrix : ViewMatrix);
         glMatrixMode(GL_PROJECTION);
@@ -206,11 +213,13 @@ void KWindowGL::set3DMatrix(int kind, const float m[16]) {
 }
 
 void KWindowGL::setAmbientLight(float r, float g, float b, float a) {
+    KGLState::flush();
     const GLfloat color[4] = {r, g, b, a};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, color);
 }
 
 void KWindowGL::setLight(int index, const KLight* light) {
+    KGLState::flush();
     const GLenum id = GL_LIGHT0 + static_cast<GLenum>(index);
     if (light == nullptr) {
         glDisable(id);
@@ -241,11 +250,13 @@ void KWindowGL::setLight(int index, const KLight* light) {
 }
 
 void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
+    KGLState::flush();
     const GLfloat color[4] = {r, g, b, a};
     glMaterialfv(GL_FRONT, GL_DIFFUSE, color);
 }
 
 void KWindowGL::end3D() {
+    KGLState::flush();
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);
@@ -260,6 +271,7 @@ bool KWindowGL::saveBackBuffer(const char* file, int format, int width, int heig
         width = Layout.gameWidth;
         height = Layout.gameHeight;
     }
+    KGLState::flush();
     const int aw = Layout.actualWidth, ah = Layout.actualHeight;
     std::vector<uint8_t> rgb(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

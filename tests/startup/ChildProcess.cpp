@@ -21,7 +21,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& folder
         {"SDL_AUDIODRIVER", "dummy"},
         {"LSAN_OPTIONS", "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0"},
     };
-    for (const char* passed : {"DISPLAY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"})
+    for (const char* passed : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"})
         if (const char* value = std::getenv(passed)) variables[passed] = value;
     for (const auto& [name, value] : environment) variables[name] = value;
     std::vector<std::string> texts;
@@ -59,7 +59,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& folder
 
 ChildProcess::~ChildProcess() {
     if (!Ended) {
-        kill(Pid, SIGKILL);
+        if (!Reaped) kill(Pid, SIGKILL);
         Wait();
     }
     for (int fd : {Input, Output, ErrorPipe})
@@ -94,10 +94,15 @@ int ChildProcess::Wait() {
         }
         Error.append(buffer, static_cast<size_t>(n));
     }
-    while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+    while (!Reaped && waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
     }
     Ended = true;
     return Status;
+}
+
+bool ChildProcess::HasEnded() {
+    if (!Reaped && waitpid(Pid, &Status, WNOHANG) == Pid) Reaped = true;
+    return Reaped;
 }
 
 }  // namespace testsupport

@@ -21,13 +21,17 @@ public:
     void CloseInput();
     // Waits for the end; the raw wait status.
     int Wait();
+    // True once the program has ended (it is not waited for).
+    bool HasEnded();
     std::string ErrorText() const { return Error; }
+    pid_t GetPid() const { return Pid; }
 
 private:
     pid_t Pid = -1;
     int Input = -1, Output = -1, ErrorPipe = -1;
     std::string Error;
     bool Ended = false;
+    bool Reaped = false;
     int Status = 0;
 };
 

@@ -4,22 +4,27 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/startup/ChildProcess.h"
+#include "tests/startup/GameWindowCloser.h"
 #include "tests/support/TempDir.h"
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 using testsupport::ChildProcess;
 
 namespace {
 
 const char kUserFolder[] = "Corvandel/Emberhollow 2 - Wistmere CE/QHO/en/";
+// Start-up with the sanitizers and a software renderer can take a while.
+constexpr int kWindowTimeoutMs = 60000;
 
 // One run's world: a home folder to start in, a user's HOME and data folder,
 // and a runtime folder for the single-instance lock.
@@ -67,17 +72,11 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& text) {
 
 bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
-TEST_F(StartupTest, NormalRunWritesTheLogWithTheReportInTheUserFolder) {
-    ChildProcess game(GAME_PATH, Temp / "cwd", Environment(""));
-    const int status = game.Wait();
-    ASSERT_TRUE(ExitedWith(status, 0)) << "status " << status << "\n" << game.ErrorText();
-
-    EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "cwd/game.log"));
-    const std::vector<std::string> lines = LogLines();
+// The system report's lines, in order, right after the log's start box.
+void ExpectSystemReport(const std::vector<std::string>& lines) {
     const size_t report = IndexOf(lines, "Number of processors: ");
     ASSERT_LT(IndexOf(lines, "Start Log"), report);
     ASSERT_LT(report, lines.size());
-    EXPECT_EQ(lines[IndexOf(lines, "Log file: ")], "Log file: " + LogPath());
 
     const std::vector<const char*> head = {
         "Number of processors: [0-9]+, Processor type: [0-9]+",
@@ -112,7 +111,37 @@ TEST_F(StartupTest, NormalRunWritesTheLogWithTheReportInTheUserFolder) {
         EXPECT_EQ(lines[at - 2], "DPI: x: 96, y: 96");
     }
     EXPECT_LT(at, IndexOf(lines, "End Log"));
+}
+
+// The game itself, run as run.sh runs it: its home folder demo/, a virtual
+// screen without a window manager; closed by its window's close request.
+TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs an X display (the tests run under Xvfb)";
+    testsupport::GameWindowCloser closer(display);
+    ASSERT_TRUE(closer.IsOpen());
+
+    auto environment = Environment("");
+    environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
+    ChildProcess game(GAME_PATH, DEMO_HOME, environment);
+    ASSERT_TRUE(closer.WaitAndClose(game.GetPid(), kWindowTimeoutMs, [&] { return !game.HasEnded(); }));
+    const int status = game.Wait();
+    ASSERT_TRUE(ExitedWith(status, 0)) << "status " << status << "\n" << game.ErrorText();
+
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_LT(IndexOf(lines, "Start Log"), lines.size());
+    EXPECT_LT(IndexOf(lines, "Log file: "), lines.size());
+    EXPECT_EQ(lines[IndexOf(lines, "Log file: ")], "Log file: " + LogPath());
+    ExpectSystemReport(lines);
+    const size_t mode = IndexOf(lines, "OGraphicsEngine is in ");
+    ASSERT_LT(mode, lines.size());
+    EXPECT_THAT(lines[mode], MatchesRegex("OGraphicsEngine is in (openGL|directX8|directX9) mode"));
+    EXPECT_LT(mode, IndexOf(lines, "End Log"));
     EXPECT_LT(IndexOf(lines, "End Log"), lines.size());
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, Not(HasSubstr("# WARNING #")));
+        EXPECT_THAT(line, Not(HasSubstr("# PANIC #")));
+    }
 }
 
 TEST_F(StartupTest, GameRunsInOrderWithTheCurrentFolderAsHome) {

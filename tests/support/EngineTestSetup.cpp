@@ -16,10 +16,12 @@ KGraphic* MakeGraphic() { return new FakeGraphic; }
 KBatch* MakeBatch() { return new FakeBatch; }
 }  // namespace
 
-EngineTestSetup::EngineTestSetup() {
-    OMessageResources* texts = OMessageResources::New();
-    texts->MessageTexts["messagebox_title_warning"] = kWarningCaption;
-    texts->MessageTexts["messagebox_force_fullscreen"] = kWarningText;
+EngineTestSetup::EngineTestSetup(bool withMessageTexts) {
+    if (withMessageTexts) {
+        OMessageResources* texts = OMessageResources::New();
+        texts->MessageTexts["messagebox_title_warning"] = kWarningCaption;
+        texts->MessageTexts["messagebox_force_fullscreen"] = kWarningText;
+    }
     for (int32_t kind : kKinds) KDuvo::setMakers(kind, MakeGraphic, MakeBatch);
 }
 

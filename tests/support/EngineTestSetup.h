@@ -14,11 +14,13 @@ namespace testsupport {
 // What the engine needs around it without a display: a log, recorded message
 // boxes, the OS window services in memory, the message texts of the
 // full-screen warning, fake pictures and batches for every renderer kind and
-// fake windows from `factory` and a recording sound kit. Whatever engine is left is deleted with it, and
-// the cursor and renderer kind are restored.
+// fake windows from `factory` and a recording sound kit. Whatever engine is
+// left is deleted with it, and the cursor and renderer kind are restored.
+// Without `withMessageTexts` the message texts are left to the code under
+// test.
 class EngineTestSetup {
 public:
-    EngineTestSetup();
+    explicit EngineTestSetup(bool withMessageTexts = true);
     ~EngineTestSetup();
     EngineTestSetup(const EngineTestSetup&) = delete;
     EngineTestSetup& operator=(const EngineTestSetup&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OImage.h"
+#include "engine/graphics/OImagePixelData.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
 #include "platform/KDuvo.h"
@@ -37,6 +38,13 @@ void FakeEngine::DeleteImage(IImage*& image) {
     if (image) --imagesAlive;
     delete image;
     image = nullptr;
+}
+
+IImagePixelData* FakeEngine::CreateImagePixelData() { return new OImagePixelData; }
+
+void FakeEngine::DeleteImagePixelData(IImagePixelData*& pixelData) {
+    delete pixelData;
+    pixelData = nullptr;
 }
 
 IEffectSystem* FakeEngine::GetEffectSystem() { return OEffectSystem::Exists() ? OEffectSystem::G() : nullptr; }

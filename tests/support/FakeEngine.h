@@ -10,8 +10,8 @@ namespace testsupport {
 // An engine that does the least for every operation, installed as gEngine
 // while it lives. Images are real OImages of a 1366 x 854 screen over the
 // recording FakeGraphic (unless told to keep the renderer's own pictures);
-// scenes are real OScenes; model prototypes come from `modelProtos`, which
-// the test fills and owns.
+// pixel data and scenes are real OImagePixelData and OScenes; model
+// prototypes come from `modelProtos`, which the test fills and owns.
 class FakeEngine : public IEngine {
 public:
     static constexpr int32_t kWidth = 1366, kHeight = 854;
@@ -30,8 +30,8 @@ public:
     bool IsQuitRequested() override { return quitRequested; }
     IImage* CreateImage() override;
     void DeleteImage(IImage*& image) override;
-    IImagePixelData* CreateImagePixelData() override { return nullptr; }
-    void DeleteImagePixelData(IImagePixelData*& pixelData) override { pixelData = nullptr; }
+    IImagePixelData* CreateImagePixelData() override;
+    void DeleteImagePixelData(IImagePixelData*& pixelData) override;
     IVectorFont* CreateVectorFont(int32_t) override { return nullptr; }
     void DeleteVectorFont(IVectorFont*& font) override { font = nullptr; }
     IImageFont* CreateImageFont() override { return nullptr; }

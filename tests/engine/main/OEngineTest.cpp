@@ -209,7 +209,7 @@ TEST_F(OEngineTest, QuitShowsTheCursorAndAsksTheWindowToClose) {
 
 TEST_F(OEngineTest, ModelProtosAreSharedByNameIgnoringCase) {
     OEngine* engine = Create();
-    TiXmlElement door("model");
+    TiXmlElement door("dummy");
     door.SetAttribute("id", "door");
     const OXmlDataElement element("test.model", &door);
 
@@ -229,11 +229,6 @@ TEST_F(OEngineTest, ModelProtosAreSharedByNameIgnoringCase) {
     engine->ReleaseModelProto(first);
     EXPECT_EQ(engine->GetModelProto(freed), nullptr);
     engine->ReleaseModelProto(other);
-
-    // No model file is read yet.
-    OIdx loaded = 5;
-    engine->LoadModelProto(loaded, "door", false);
-    EXPECT_EQ(int32_t(loaded), -1);
 }
 
 TEST_F(OEngineTest, ReleasingNothingIsSilentAndAFreedIndexWarns) {

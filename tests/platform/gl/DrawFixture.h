@@ -43,7 +43,9 @@ protected:
     }
     void TearDown() override { Window.reset(); }
 
+    // Both go through the backend's flush: blits gather before they draw.
     static void Clear(float r, float g, float b) {
+        KGLState::flush();
         glDisable(GL_SCISSOR_TEST);
         glClearColor(r, g, b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -54,6 +56,7 @@ protected:
         f.width = kWidth;
         f.height = kHeight;
         std::vector<uint32_t> upsideDown(size_t(kWidth) * kHeight);
+        KGLState::flush();
         glFinish();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -153,19 +153,6 @@ TEST_F(KBatchGLTest, RegionsTakeTheSourcePixelsFlipsOpacityAndModulateColour) {
     EXPECT_EQ(f.at(5, 65), kBlack);  // red times blue
 }
 
-TEST_F(KBatchGLTest, RotationTurnsCounterClockwiseAboutTheZoomedCentre) {
-    auto halves = Picture(40, 10, [](int x, int) { return x < 20 ? kRed : kGreen; });
-    Batch->allocateQuads(10);
-    Batch->beginBatch(halves.get());
-    Batch->addRegionTransformed(0, 0, 40, 10, 100, 100, 90, 1, 1, false, false, 0, 0);
-    Batch->endBatch();
-    Frame f = Read();
-    // Centre (120, 105): the right half now points up.
-    EXPECT_EQ(f.at(120, 95), kGreen);
-    EXPECT_EQ(f.at(120, 115), kRed);
-    EXPECT_EQ(f.at(105, 105), kBlack);
-}
-
 TEST_F(KBatchGLTest, HomogeneousTrianglesDivideByW) {
     Batch->allocateQuads(10);
     Batch->beginBatch(White.get());

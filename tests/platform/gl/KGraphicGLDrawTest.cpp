@@ -3,6 +3,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/gl/KBatchGL.h"
 #include "tests/platform/gl/DrawFixture.h"
 
 namespace {
@@ -134,21 +140,6 @@ TEST_F(KGraphicGLDrawTest, IntegerDestinationsUseTheirLow16Bits) {
     EXPECT_EQ(f.at(80, 10), kBlack);
 }
 
-TEST_F(KGraphicGLDrawTest, RotationTurnsCounterClockwiseAboutTheOffsetCentre) {
-    auto halves = Picture(40, 10, [](int x, int) { return x < 20 ? kRed : kGreen; });
-    halves->blitRegionBlendedTransformed(0, 0, 40, 10, 100, 100, 90, 1, 1, false, false, 0, 0);
-    // The centre moved 20 pixels right, onto the right edge: the turn is
-    // about (240, 105).
-    halves->blitRegionTransformed(0, 0, 40, 10, 200, 100, 90, 1, false, false, 20, 0);
-    Frame f = Read();
-    EXPECT_EQ(f.at(120, 95), kGreen);  // the right half points up
-    EXPECT_EQ(f.at(120, 115), kRed);
-    EXPECT_EQ(f.at(105, 105), kBlack);
-    EXPECT_EQ(f.at(240, 95), kBlack);  // now wholly below that point
-    EXPECT_EQ(f.at(240, 115), kGreen);
-    EXPECT_EQ(f.at(240, 135), kRed);
-}
-
 TEST_F(KGraphicGLDrawTest, OpaqueBlitsIgnoreAlphaBlendedOnesUseItAndTheColour) {
     auto half = Picture(16, 16, [](int, int) { return Rgba(255, 255, 255, 128); });
     Clear(0, 0, 1);
@@ -213,6 +204,135 @@ TEST_F(KGraphicGLDrawTest, MaskedBlitTakesAlphaFromTheMask) {
     EXPECT_EQ(f.at(55, 20), kBlack);  // mirrored
     EXPECT_EQ(f.at(78, 20), kRed);
     EXPECT_EQ(f.at(105, 15), kGreen);
+}
+
+// Every draw path of pictures and batches, each flip, with and without a
+// modulate colour and at full and half opacity, on a 4 x 2 picture whose
+// texels all differ (three of them half transparent). The expected pixel
+// comes from the texel a hand-made inverse mapping picks: the turned paths
+// turn 90 degrees counter-clockwise, pictures about their offset centre,
+// batches about the zoomed rectangle's own centre.
+uint32_t Asymmetric(int x, int y) {
+    return Rgba(40 + x * 60, 60 + y * 150, 200 - x * 40, (x + y) % 3 == 0 ? 128 : 255);
+}
+
+struct DrawPath {
+    const char* name;
+    bool blended, takesOpacity, turned;
+    bool turnsAboutOffsetCentre;  // else about its own centre
+    std::function<void(KGraphicGL&, KBatchGL&, float x, float y, bool flipX, bool flipY, float opacity)> draw;
+};
+
+const DrawPath kDrawPaths[] = {
+    {"blitRegion", false, false, false, false,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float) {
+         p.blitRegion(0, 0, 4, 2, int(x), int(y), fx, fy);
+     }},
+    {"blitRegionF", false, false, false, false,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float) { p.blitRegionF(0, 0, 4, 2, x, y, fx, fy); }},
+    {"blitRegionTransformed", false, false, true, true,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float) {
+         p.blitRegionTransformedF(0, 0, 4, 2, x, y, 90, 1, fx, fy, 2, 0);
+     }},
+    {"blitRegionBlended", true, false, false, false,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float) {
+         p.blitRegionBlended(0, 0, 4, 2, int(x), int(y), fx, fy);
+     }},
+    {"blitRegionBlendedTransformed", true, true, true, true,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float opacity) {
+         p.blitRegionBlendedTransformedF(0, 0, 4, 2, x, y, 90, 1, opacity, fx, fy, 2, 0);
+     }},
+    {"blitRegionStretched", true, true, false, false,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float opacity) {
+         p.blitRegionStretched(0, 0, 4, 2, x, y, x + 4, y + 2, opacity, 0, fx, fy, 0, 0);
+     }},
+    {"blitRegionScaledXY", true, true, false, false,
+     [](KGraphicGL& p, KBatchGL&, float x, float y, bool fx, bool fy, float opacity) {
+         p.blitRegionScaledXY(0, 0, 4, 2, x, y, 0, 1, 1, opacity, fx, fy, 0, 0);
+     }},
+    {"addRegion", true, false, false, false,
+     [](KGraphicGL& p, KBatchGL& b, float x, float y, bool fx, bool fy, float) {
+         b.beginBatch(&p);
+         b.addRegion(0, 0, 4, 2, x, y, fx, fy);
+         b.endBatch();
+     }},
+    {"addRegionTransformed", true, true, true, false,
+     [](KGraphicGL& p, KBatchGL& b, float x, float y, bool fx, bool fy, float opacity) {
+         b.beginBatch(&p);
+         b.addRegionTransformed(0, 0, 4, 2, x, y, 90, 1, opacity, fx, fy, 2, 0);
+         b.endBatch();
+     }},
+};
+
+TEST_F(KGraphicGLDrawTest, EveryDrawPathFlipsTintsAndFadesTheRightTexels) {
+    auto picture = Picture(4, 2, Asymmetric);
+    KBatchGL batch;
+    batch.allocateQuads(4);
+    const float background[3] = {30, 90, 150};
+    const float tint[4] = {1, 0.6f, 0.3f, 0.7f};
+    struct Case {
+        bool flipX, flipY, tinted;
+        float opacity;
+        int x, y;
+    };
+    for (const DrawPath& path : kDrawPaths) {
+        Clear(background[0] / 255, background[1] / 255, background[2] / 255);
+        std::vector<Case> cases;
+        for (int flips = 0; flips < 4; ++flips)
+            for (bool tinted : {false, true})
+                for (float opacity : {1.0f, 0.5f}) {
+                    if (opacity < 1 && !path.takesOpacity) continue;
+                    const int i = static_cast<int>(cases.size());
+                    cases.push_back({(flips & 1) != 0, (flips & 2) != 0, tinted, opacity, 20 + i * 12, 20});
+                }
+        for (const Case& c : cases) {
+            if (c.tinted)
+                picture->setModulateColor(tint[0], tint[1], tint[2], tint[3]);
+            else
+                picture->setModulateColor(1, 1, 1, 1);
+            path.draw(*picture, batch, float(c.x), float(c.y), c.flipX, c.flipY, c.opacity);
+        }
+        const Frame f = Read();
+
+        for (const Case& c : cases) {
+            const float pivotX = c.x + (path.turnsAboutOffsetCentre ? 4 : 2), pivotY = c.y + 1;
+            // The texel under the centre of pixel (px, py), or none.
+            auto texelAt = [&](int px, int py, int* tx, int* ty) {
+                float lx = px + 0.5f - c.x, ly = py + 0.5f - c.y;
+                if (path.turned) {
+                    // Undo a quarter turn counter-clockwise on screen, y down.
+                    const float rx = px + 0.5f - pivotX, ry = py + 0.5f - pivotY;
+                    lx = pivotX - ry - c.x;
+                    ly = pivotY + rx - c.y;
+                }
+                if (lx < 0 || lx >= 4 || ly < 0 || ly >= 2) return false;
+                *tx = c.flipX ? 3 - int(lx) : int(lx);
+                *ty = c.flipY ? 1 - int(ly) : int(ly);
+                return true;
+            };
+            const std::string what = std::string(path.name) + (c.flipX ? " flipX" : "") + (c.flipY ? " flipY" : "") +
+                                     (c.tinted ? " tinted" : "") + " opacity " + std::to_string(c.opacity);
+            int wrong = 0;
+            for (int py = c.y - 3; py < c.y + 7; ++py)
+                for (int px = c.x - 2; px < c.x + 8; ++px) {
+                    float want[3] = {background[0], background[1], background[2]};
+                    int tx = 0, ty = 0;
+                    if (texelAt(px, py, &tx, &ty)) {
+                        const uint32_t texel = Asymmetric(tx, ty);
+                        const float modulate[4] = {c.tinted ? tint[0] : 1, c.tinted ? tint[1] : 1,
+                                                   c.tinted ? tint[2] : 1, c.tinted ? tint[3] : 1};
+                        const float alpha = path.blended ? (texel >> 24) / 255.0f * modulate[3] * c.opacity : 1;
+                        for (int k = 0; k < 3; ++k)
+                            want[k] = float(texel >> (8 * k) & 0xFF) * modulate[k] * alpha + want[k] * (1 - alpha);
+                    }
+                    const uint32_t got = f.at(px, py);
+                    for (int k = 0; k < 3; ++k)
+                        if (std::abs(float(got >> (8 * k) & 0xFF) - want[k]) > 3 && ++wrong <= 3)
+                            ADD_FAILURE() << what << ": pixel (" << px - c.x << ", " << py - c.y << ") channel " << k
+                                          << " is " << (got >> (8 * k) & 0xFF) << " instead of " << want[k];
+                }
+        }
+    }
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The OpenGL window on a real display: run under Xvfb with Mesa's software
-// renderer. Pixels are read back after the flip: Mesa's software renderer
-// presents by copying and keeps the back buffer as it was shown.
+// renderer. Pixels are read back after the flip: Mesa's software renderers
+// present by copying and keep the back buffer as it was shown. Other drivers
+// need not, so there the presented pixels go unchecked, and the tests say so.
 #include "platform/gl/KWindowGL.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/KDuvo.h"
@@ -93,7 +96,27 @@ protected:
         Desktop = desktop;
     }
 
-    // A pixel of the frame just presented, in window coordinates with y down.
+    // Whether the current context draws in software, as the window judges.
+    static bool SoftwareRenderer() {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+               name.find("swrast") != std::string::npos;
+    }
+
+    // A pixel of the frame just presented, in window coordinates with y
+    // down, checked where the driver keeps the back buffer after a swap.
+    void ExpectShown(KWindowGL& w, int x, int y, Rgb want) {
+        if (!SoftwareRenderer()) {
+            if (!NotedUncheckedFrames)
+                std::printf("[   NOTE   ] %s need not keep the back buffer after a swap: presented pixels unchecked\n",
+                            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            NotedUncheckedFrames = true;
+            return;
+        }
+        EXPECT_EQ(ShownPixel(w, x, y), want) << "at (" << x << ", " << y << ")";
+    }
+
     Rgb ShownPixel(KWindowGL& w, int x, int y) {
         unsigned char p[3] = {};
         const int height = w.fullScreen ? w.layout().modeHeight : w.getActualHeight();
@@ -114,6 +137,10 @@ protected:
     bool Widescreen() const {
         return Desktop.width * 854 > Desktop.height * 1366 && Desktop.width < 2 * Desktop.height;
     }
+    std::string NotWidescreen() const {
+        return "needs a widescreen display; this one is " + std::to_string(Desktop.width) + "x" +
+               std::to_string(Desktop.height);
+    }
 
     static void ClearTo(float r, float g, float b) {
         glDisable(GL_SCISSOR_TEST);
@@ -123,12 +150,15 @@ protected:
 
     testsupport::LogCapture Log;
     os::DisplayMode Desktop;
+    bool NotedUncheckedFrames = false;
 };
 
 TEST_F(KWindowGLTest, OpensWindowedLogsTheProbesAndCleansUp) {
+    bool software = false;
     {
         KWindowGL w;
         ASSERT_TRUE(w.openGameWindow(1366, 854, -1, true, "Game", 0));
+        software = SoftwareRenderer();
         EXPECT_EQ(KWindow::currentWindow, &w);
         EXPECT_FALSE(w.fullScreen);
         EXPECT_EQ(w.getActualWidth(), 1366);
@@ -144,12 +174,12 @@ TEST_F(KWindowGLTest, OpensWindowedLogsTheProbesAndCleansUp) {
     for (const char* line :
          {"OpenGL: creating 1366x854 game window (windowed mode)",
           "OpenGL: game window successfully created, actual size is 1366x854", "OpenGL: system supports version ",
-          "OpenGL: display adapter is '", "OpenGL: driver seems to do software rendering",
-          "OpenGL: display adapter supports ", "OpenGL: non-square textures are supported",
+          "OpenGL: display adapter is '", "OpenGL: display adapter supports ", "OpenGL: non-square textures are supported",
           "OpenGL: wait for vertical blank is ", "OpenGL: multitexturing is supported",
           "OpenGL: clamp to edge is supported", "OpenGL: render targets are supported", "OpenGL: VBOs are supported",
           "OpenGL: pixel shaders are ", "OpenGL: cleaned up"})
         EXPECT_TRUE(Log.Contains(line)) << line << "\n" << Log.Text();
+    EXPECT_EQ(Log.Contains("OpenGL: driver seems to do software rendering"), software) << Log.Text();
     EXPECT_EQ(KWindow::currentWindow, nullptr);
 }
 
@@ -188,19 +218,19 @@ TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
     ClearTo(1, 1, 1);
     w.setFadeLevel(0);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 320, 240), kBlack);
+    ExpectShown(w, 320, 240, kBlack);
     w.setFadeLevel(1);
     ClearTo(1, 1, 1);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 320, 240), kWhite);
+    ExpectShown(w, 320, 240, kWhite);
 
     // dx moves the drawing right, dy moves it up.
     ClearTo(0, 0, 0);
     w.setViewTransform(10, 20, 0, 1, false);
     KGLState::fillRect(100, 100, 110, 110, 1, 1, 1, 1);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 115, 85), kWhite);
-    EXPECT_EQ(ShownPixel(w, 105, 105), kBlack);
+    ExpectShown(w, 115, 85, kWhite);
+    ExpectShown(w, 105, 105, kBlack);
 
     // The world matrix's y axis points up from the top edge of the game.
     ClearTo(0, 0, 0);
@@ -209,23 +239,23 @@ TEST_F(KWindowGLTest, FadeViewOffsetsAndClipRegionInThePresentedFrame) {
     w.setWorldMatrix(move);
     KGLState::fillRect(0, 0, 10, 10, 1, 1, 1, 1);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 55, 35), kWhite);
-    EXPECT_EQ(ShownPixel(w, 5, 5), kBlack);
+    ExpectShown(w, 55, 35, kWhite);
+    ExpectShown(w, 5, 5, kBlack);
 
     // Only the clip region receives drawing.
     ClearTo(0, 0, 0);
     w.setClipRegion(true, 100, 50, 200, 150);
     KGLState::fillRect(0, 0, 640, 480, 1, 1, 1, 1);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 100, 50), kWhite);
-    EXPECT_EQ(ShownPixel(w, 199, 149), kWhite);
-    EXPECT_EQ(ShownPixel(w, 99, 100), kBlack);
-    EXPECT_EQ(ShownPixel(w, 150, 150), kBlack);
-    EXPECT_EQ(ShownPixel(w, 200, 100), kBlack);
+    ExpectShown(w, 100, 50, kWhite);
+    ExpectShown(w, 199, 149, kWhite);
+    ExpectShown(w, 99, 100, kBlack);
+    ExpectShown(w, 150, 150, kBlack);
+    ExpectShown(w, 200, 100, kBlack);
 }
 
 TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
-    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
+    if (!Widescreen()) GTEST_SKIP() << NotWidescreen();
     KWindowGL w;
     w.setAspectCorrection(true);
     ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
@@ -240,10 +270,10 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     // Bars left and right of the game area, which keeps what was drawn.
     ClearTo(1, 1, 1);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, offset / 2, Desktop.height / 2), kBlack);
-    EXPECT_EQ(ShownPixel(w, Desktop.width - 1 - offset / 2, Desktop.height / 2), kBlack);
-    EXPECT_EQ(ShownPixel(w, Desktop.width / 2, Desktop.height / 2), kWhite);
-    EXPECT_EQ(ShownPixel(w, offset, 0), kWhite);
+    ExpectShown(w, offset / 2, Desktop.height / 2, kBlack);
+    ExpectShown(w, Desktop.width - 1 - offset / 2, Desktop.height / 2, kBlack);
+    ExpectShown(w, Desktop.width / 2, Desktop.height / 2, kWhite);
+    ExpectShown(w, offset, 0, kWhite);
 
     // The clip region lands on the scaled game area: (200, 427) to (683, 854).
     ClearTo(0, 0, 0);
@@ -251,11 +281,11 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     KGLState::fillRect(0, 0, 1366, 854, 1, 1, 1, 1);
     w.flipBackBuffer(false);
     const int actual = w.getActualWidth(), left = offset + 200 * actual / 1366;
-    EXPECT_EQ(ShownPixel(w, left + 2, Desktop.height - 2), kWhite);
-    EXPECT_EQ(ShownPixel(w, offset + actual / 2 - 2, Desktop.height / 2 + 2), kWhite);
-    EXPECT_EQ(ShownPixel(w, left - 3, Desktop.height * 3 / 4), kBlack);
-    EXPECT_EQ(ShownPixel(w, left + 20, Desktop.height / 2 - 3), kBlack);
-    EXPECT_EQ(ShownPixel(w, offset + actual / 2 + 3, Desktop.height * 3 / 4), kBlack);
+    ExpectShown(w, left + 2, Desktop.height - 2, kWhite);
+    ExpectShown(w, offset + actual / 2 - 2, Desktop.height / 2 + 2, kWhite);
+    ExpectShown(w, left - 3, Desktop.height * 3 / 4, kBlack);
+    ExpectShown(w, left + 20, Desktop.height / 2 - 3, kBlack);
+    ExpectShown(w, offset + actual / 2 + 3, Desktop.height * 3 / 4, kBlack);
 
     // The pointer is held in the game area on screen and keeps its game
     // position across a switch.
@@ -290,7 +320,7 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
 }
 
 TEST_F(KWindowGLTest, ClipRegionEndedInsideARenderTargetLeavesItUnclipped) {
-    if (!Widescreen()) GTEST_SKIP() << "needs a widescreen display";
+    if (!Widescreen()) GTEST_SKIP() << NotWidescreen();
     KWindowGL w;
     w.setAspectCorrection(true);
     ASSERT_TRUE(w.openGameWindow(1366, 854, -1, false, "Game", 0));
@@ -371,11 +401,11 @@ TEST_F(KWindowGLTest, StretchedFullScreenGetsEdgeStripsButNoBars) {
     ClearTo(1, 1, 1);
     w.flipBackBuffer(false);
     const int right = Desktop.width - 1, bottom = Desktop.height - 1;
-    EXPECT_EQ(ShownPixel(w, right, Desktop.height / 2), kBlack);
-    EXPECT_EQ(ShownPixel(w, Desktop.width / 2, bottom), kBlack);
-    EXPECT_EQ(ShownPixel(w, right - 2, Desktop.height / 2), kWhite);
-    EXPECT_EQ(ShownPixel(w, 0, Desktop.height / 2), kWhite);
-    EXPECT_EQ(ShownPixel(w, Desktop.width / 2, 0), kWhite);
+    ExpectShown(w, right, Desktop.height / 2, kBlack);
+    ExpectShown(w, Desktop.width / 2, bottom, kBlack);
+    ExpectShown(w, right - 2, Desktop.height / 2, kWhite);
+    ExpectShown(w, 0, Desktop.height / 2, kWhite);
+    ExpectShown(w, Desktop.width / 2, 0, kWhite);
 }
 
 TEST_F(KWindowGLTest, ReturnToFullScreenThatFailsStaysWindowed) {
@@ -472,13 +502,14 @@ TEST_F(KWindowGLTest, AccelerationTestWindowGivesTheContextBack) {
     KWindowGL w;
     ASSERT_TRUE(w.openGameWindow(320, 240, -1, true, "Game", 0));
     const size_t lines = Log.Lines().size();
-    EXPECT_FALSE(w.isHardwareAccelerated());  // Mesa's software renderer
+    const bool software = SoftwareRenderer();
+    EXPECT_EQ(w.isHardwareAccelerated(), !software);
     EXPECT_EQ(Log.Lines().size(), lines);     // the test window logs nothing
     EXPECT_EQ(SDL_GL_GetCurrentWindow(), w.getHwnd());
     ClearTo(0, 1, 0);
     w.flipBackBuffer(false);
-    EXPECT_EQ(ShownPixel(w, 10, 10), (Rgb{0, 255, 0}));
-    EXPECT_FALSE(w.isHardwareAccelerated());
+    ExpectShown(w, 10, 10, (Rgb{0, 255, 0}));
+    EXPECT_EQ(w.isHardwareAccelerated(), !software);
 }
 
 }  // namespace

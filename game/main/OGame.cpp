@@ -1,0 +1,127 @@
+#include "game/main/OGame.h"
+
+#include "engine/_include/IEngine.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/main/OEngine.h"
+#include "game/cutscene/OCutsceneModule.h"
+#include "game/entity/OProtoCatalog.h"
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OLoadingScreenBig.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OSplashScreen.h"
+#include "game/gui/OWindowManager.h"
+#include "game/main/OGameManager.h"
+#include "game/main/OProfile.h"
+#include "game/main/OSettings.h"
+#include "game/main/OSoundManager.h"
+#include "game/menu/OMenuModule.h"
+
+namespace {
+const char kMenuWorldID[] = "menu";
+}  // namespace
+
+OGame::~OGame() { SetGameState(STATE_SHUTDOWN); }
+
+void OGame::SetGameState(int32_t state) {
+    switch (state) {
+        case STATE_STARTUP: StartUp(); break;
+        case STATE_SPLASH: ShowSplash(); break;
+        case STATE_BIG_LOADING: ShowBigLoading(); break;
+        case STATE_MENU: ShowMenu(); break;
+        case STATE_CUTSCENE: PlayCutscene(); break;
+        case STATE_LOADING_BEFORE_GAME: LoadBeforeGame(); break;
+        case STATE_LOADING_BEFORE_MENU: LoadBeforeMenu(); break;
+        case STATE_GAME_PLAY: StartGamePlay(); break;
+        case STATE_SHUTDOWN: ShutDown(); break;
+        default: break;
+    }
+}
+
+void OGame::MainLoop() {
+    if (gEngine == nullptr) return;
+    for (;;) {
+        gEngine->RenderFrame();
+        if (OSoundManager::Exists()) OSoundManager::G()->Update();
+        if (gEngine->IsQuitRequested()) return;
+    }
+}
+
+void OGame::StartUp() {
+    OXmlDataCache::New();
+    OSettings* settings = OSettings::New();
+    settings->LoadGameSettings();
+    settings->LoadRegionalSettings();
+    settings->LoadCheats();
+    OResourceManager::New();
+    OResourceManager::LoadGlobalResources();
+    OProfile::New()->Create();
+    CreateEngine(OSettings::G()->GetEngineParamsModifiedByProfile());
+    OMessageResources::G()->LoadFontProperties();
+    OWindowManager::New()->CreateGameWindows();
+    OSoundManager::New()->Create();
+    ShowSplash();
+}
+
+void OGame::ShowSplash() {
+    OSplashScreen::New()->Create(OWindowManager::G()->GetPrimaryGameWindow());
+}
+
+void OGame::ShowBigLoading() {
+    OSplashScreen::Delete();
+    OLoadingScreenBig::New()->Create(OWindowManager::G()->GetPrimaryGameWindow());
+}
+
+void OGame::ShowMenu() {
+    OMenuModule* menu = OMenuModule::New();
+    menu->SetMenuWorldID(kMenuWorldID);
+    menu->Create();
+    OLoadingScreenBig::Delete();
+    OLoadingScreenSmall::Delete();
+}
+
+void OGame::PlayCutscene() {
+    OMenuModule::Delete();
+    OGameManager::Delete();
+    OCutsceneModule::New()->Create();
+}
+
+void OGame::LoadBeforeGame() {
+    OMenuModule::Delete();
+    OCutsceneModule::Delete();
+    OLoadingScreenSmall::New()->Create(OWindowManager::G()->GetPrimaryGameWindow(),
+                                       OLoadingScreenSmall::TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW);
+}
+
+void OGame::LoadBeforeMenu() {
+    OGameManager::Delete();
+    OCutsceneModule::Delete();
+    OLoadingScreenSmall::New()->Create(OWindowManager::G()->GetPrimaryGameWindow(),
+                                       OLoadingScreenSmall::TYPE_BEFORE_MENU);
+}
+
+void OGame::StartGamePlay() {
+    // Game play must come from a type-3 loading screen, which made it.
+    O_ASSERT(OLoadingScreenSmall::TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW == OLoadingScreenSmall::G()->Type);
+    OLoadingScreenSmall::Delete();
+}
+
+void OGame::ShutDown() {
+    OSplashScreen::Delete();
+    OLoadingScreenBig::Delete();
+    OLoadingScreenSmall::Delete();
+    OMenuModule::Delete();
+    OCutsceneModule::Delete();
+    if (OGameManager::Exists()) OGameManager::G()->OnClose();
+    OGameManager::Delete();
+    OSoundManager::Delete();
+    OProtoCatalog::Delete();
+    OWindowManager::Delete();
+    OSettings::Delete();
+    OResourceManager::Delete();
+    OXmlDataCache::Delete();
+    OProfile::Delete();
+    OEngine::Delete();
+    gEngine = nullptr;
+}

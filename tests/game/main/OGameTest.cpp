@@ -1,0 +1,293 @@
+#include "game/main/OGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/_include/IEngine.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/IProtoResourceHook.h"
+#include "engine/core/resourcemanager/ISoundGroupHook.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/main/OEngine.h"
+#include "game/cutscene/OCutsceneModule.h"
+#include "game/entity/OProtoCatalog.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OLoadingScreenBig.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OSplashScreen.h"
+#include "game/gui/OWindowManager.h"
+#include "game/main/OGameManager.h"
+#include "game/main/OProfile.h"
+#include "game/main/OSettings.h"
+#include "game/main/OSoundManager.h"
+#include "game/menu/OMenuModule.h"
+#include "tests/engine/graphics/RecordingLogger.h"
+#include "tests/support/Death.h"
+#include "tests/support/EngineTestSetup.h"
+#include "tests/support/FakeClock.h"
+
+using testsupport::EngineTestSetup;
+using testsupport::FakeClock;
+using Names = std::vector<std::string>;
+
+namespace {
+
+// A frame's worth of the millisecond clock: one GUI tick per frame.
+constexpr uint32_t kFrameMs = 17;
+
+// The screens and modules alive, by short name, in a fixed order.
+Names Alive() {
+    Names alive;
+    if (OSplashScreen::Exists()) alive.push_back("splash");
+    if (OLoadingScreenBig::Exists()) alive.push_back("big");
+    if (OLoadingScreenSmall::Exists())
+        alive.push_back("small" + std::to_string(OLoadingScreenSmall::G()->Type));
+    if (OMenuModule::Exists()) alive.push_back("menu");
+    if (OCutsceneModule::Exists()) alive.push_back("cutscene");
+    if (OGameManager::Exists()) alive.push_back("game");
+    return alive;
+}
+
+// The game run in-process from the demo's home folder, on a fake window.
+class GameStates : public ::testing::Test {
+protected:
+    GameStates() {
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+    }
+    ~GameStates() override { OFileSystem::Reset(); }
+    void TearDown() override {
+        OGame::Delete();
+        OGameManager::OnCloseProbe = nullptr;
+        OGameManager::CreateAfterProbe = nullptr;
+    }
+
+    void Start() {
+        OGame::New();
+        OGame::G()->SetGameState(OGame::STATE_STARTUP);
+    }
+    void Frame() {
+        FakeClock::Advance(kFrameMs);
+        gEngine->RenderFrame();
+    }
+    // Posts a game event to the primary game window and runs the frame that
+    // delivers it.
+    void PostAndFrame(int32_t id) {
+        PostGameEvent(OWindowManager::G()->GetPrimaryGameWindow(), id);
+        Frame();
+    }
+    void ReachMenu() {
+        Start();
+        Frame();
+        Frame();
+        ASSERT_EQ(Alive(), Names{"menu"});
+    }
+    OProfileProgressData* Progress() { return OProfile::G()->GetProgressData(); }
+
+    EngineTestSetup setup{false};
+    FakeClock clock;
+};
+
+struct PathStep {
+    const char* what;
+    int32_t event;           // posted before the frame; 0: a frame only
+    int32_t cutsceneNumber;  // set on the progress before the event
+    Names alive;
+    bool loadGamePlay;
+    bool chapterStarted;  // cleared before the event
+};
+
+TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
+    Start();
+    EXPECT_EQ(Alive(), Names{"splash"});  // state 1 never ends without state 2
+    EXPECT_TRUE(OXmlDataCache::Exists() && OSettings::Exists() && OResourceManager::Exists() &&
+                OMessageResources::Exists() &&
+                OProfile::Exists() && OWindowManager::Exists() && OSoundManager::Exists());
+    ASSERT_NE(gEngine, nullptr);
+    EXPECT_EQ(OEngine::G()->EngineParams.GetMainWindowParams().Title, "Emberhollow 2 - Wistmere CE (Demo)");
+    EXPECT_EQ(OEngine::G()->EngineParams.GetMainWindowParams().Width, 1366);
+    EXPECT_FALSE(OProtoCatalog::Exists());
+
+    const PathStep path[] = {
+        {"splash ends", 0, 0, {"big"}, false, false},
+        {"big loading ends", 0, 0, {"menu"}, false, false},
+        {"intro cut-scene ends at once: a new game", GAME_EVENT_PLAY_INTRO_CUTSCENE, 0, {"small3", "game"}, false, true},
+        {"game play loaded", 0, 0, {"game"}, false, false},
+        {"leave to the menu", GAME_EVENT_LEAVE_TO_MENU, 0, {"small1"}, false, false},
+        {"menu loaded", 0, 0, {"menu"}, false, false},
+        {"continue", GAME_EVENT_CONTINUE_GAME, 0, {"small3", "game"}, true, false},
+        {"continued game play loaded", 0, 0, {"game"}, false, false},
+        {"cut-scene 99 ends in the menu", GAME_EVENT_CUTSCENE_FINISHED, 99, {"small1"}, false, false},
+        {"menu again", 0, 0, {"menu"}, false, false},
+        {"unknown id", GAME_EVENT_SAVE_IF_POSSIBLE, 0, {"menu"}, false, false},
+    };
+    for (const PathStep& step : path) {
+        SCOPED_TRACE(step.what);
+        Progress()->CutsceneNumber = step.cutsceneNumber;
+        Progress()->ChapterStarted = false;
+        if (step.event)
+            PostAndFrame(step.event);
+        else
+            Frame();
+        EXPECT_EQ(Alive(), step.alive);
+        EXPECT_EQ(OGame::G()->LoadGamePlay, step.loadGamePlay);
+        EXPECT_EQ(Progress()->ChapterStarted, step.chapterStarted);
+        EXPECT_TRUE(OProtoCatalog::Exists());
+        EXPECT_FALSE(gEngine->IsQuitRequested());
+    }
+}
+
+TEST_F(GameStates, QuitEndsTheMainLoopAfterTheFrame) {
+    ReachMenu();
+    PostGameEvent(OWindowManager::G()->GetPrimaryGameWindow(), GAME_EVENT_QUIT);
+    OGame::G()->MainLoop();  // returns: the quit came with its first frame
+    EXPECT_TRUE(gEngine->IsQuitRequested());
+    EXPECT_EQ(Alive(), Names{"menu"});
+}
+
+TEST_F(GameStates, DeleteShutsEverythingDownAndTheLoopNoLongerRuns) {
+    ReachMenu();
+    // The game's answers to the resource manager's entries, while they live.
+    EXPECT_EQ(IProtoResourceHook::Get(), OProtoCatalog::G());
+    EXPECT_EQ(ISoundGroupHook::Get(), OSoundManager::G());
+    OGame::Delete();
+    EXPECT_EQ(IProtoResourceHook::Get(), nullptr);
+    EXPECT_EQ(ISoundGroupHook::Get(), nullptr);
+    EXPECT_EQ(Alive(), Names{});
+    EXPECT_FALSE(OXmlDataCache::Exists() || OSettings::Exists() || OResourceManager::Exists() ||
+                 OMessageResources::Exists() ||
+                 OProfile::Exists() || OEngine::Exists() || OWindowManager::Exists() || OSoundManager::Exists() ||
+                 OProtoCatalog::Exists());
+    EXPECT_EQ(gEngine, nullptr);
+    OGame::New()->MainLoop();  // no engine: returns at once
+    OGame::Delete();
+    OGame::Delete();  // nothing left: does nothing
+}
+
+TEST_F(GameStates, StatesOutsideOneToNineChangeNothing) {
+    ReachMenu();
+    for (int32_t state : {0, 10, -1}) {
+        OGame::G()->SetGameState(state);
+        EXPECT_EQ(Alive(), Names{"menu"}) << state;
+    }
+}
+
+TEST_F(GameStates, ApplicationEvent200LeavesGamePlayButNotTheMenu) {
+    ReachMenu();
+    OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
+    window->OnApplicationEvent(kApplicationEventLeaveToMenu);
+    EXPECT_EQ(Alive(), Names{"menu"});
+    PostAndFrame(GAME_EVENT_CONTINUE_GAME);
+    Frame();
+    ASSERT_EQ(Alive(), Names{"game"});
+    window->OnApplicationEvent(199);
+    EXPECT_EQ(Alive(), Names{"game"});
+    window->OnApplicationEvent(kApplicationEventLeaveToMenu);
+    EXPECT_EQ(Alive(), Names{"small1"});
+}
+
+TEST_F(GameStates, ContinuingThatCannotFinishIsRetriedOnceAsANewGame) {
+    ReachMenu();
+    std::vector<bool> continuing;  // LoadGamePlay at each attempt
+    OGameManager::CreateAfterProbe = [&] {
+        continuing.push_back(OGame::G()->LoadGamePlay);
+        return continuing.size() > 1;
+    };
+    PostAndFrame(GAME_EVENT_CONTINUE_GAME);
+    EXPECT_EQ(Alive(), (Names{"small3", "game"}));
+    Frame();  // the save cannot be loaded: a fresh module, worlds again
+    EXPECT_EQ(Alive(), (Names{"small3", "game"}));
+    EXPECT_FALSE(OGame::G()->LoadGamePlay);
+    EXPECT_FALSE(OGameManager::G()->Created);
+    Frame();
+    EXPECT_EQ(Alive(), Names{"game"});
+    EXPECT_TRUE(OGameManager::G()->Created);
+    EXPECT_EQ(continuing, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GameStates, GamePlayOverALoadingScreenBeforeTheMenuIsFatal) {
+    ReachMenu();
+    OGame::G()->SetGameState(OGame::STATE_LOADING_BEFORE_MENU);
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(OGame::G()->SetGameState(OGame::STATE_GAME_PLAY), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains(
+        "Assertion -> OLoadingScreenSmall::TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW == OLoadingScreenSmall::G()->Type "
+        "<- failed"));
+    EXPECT_EQ(Alive(), (Names{"small1", "menu"}));  // state 7 keeps what it does not replace
+}
+
+// Every singleton line, levels included, in order.
+class GameStateOrder : public GameStates {
+protected:
+    Names SingletonLines() const {
+        Names lines;
+        for (const std::string& line : logger.lines)
+            if (line.find("singleton: ") != std::string::npos || line == "OnClose") lines.push_back(line);
+        return lines;
+    }
+    // True when `expected` appears in `lines` in this order, others between.
+    static bool InOrder(const Names& lines, const Names& expected) {
+        size_t at = 0;
+        for (const std::string& line : lines)
+            if (at < expected.size() && line == expected[at]) ++at;
+        return at == expected.size();
+    }
+    void RecordOnClose() {
+        OGameManager::OnCloseProbe = [this] {
+            // What state 9 must still hold when game play closes.
+            EXPECT_TRUE(OGameManager::Exists() && OSoundManager::Exists() && OProtoCatalog::Exists() &&
+                        OWindowManager::Exists());
+            logger.lines.push_back("OnClose");
+        };
+    }
+
+    RecordingLogger logger;
+};
+
+TEST_F(GameStateOrder, StartUpCreatesTheSingletonsInOrder) {
+    Start();
+    const Names expected = {
+        "2 New singleton: OGame",          "2 New singleton: OXmlDataCache", "2 New singleton: OSettings",
+        "2 New singleton: OResourceManager", "2 New singleton: OProfile",  "2 New singleton: OEngine",
+        "2 New singleton: OWindowManager", "2 New singleton: OSoundManager", "2 New singleton: OSplashScreen",
+    };
+    EXPECT_TRUE(InOrder(SingletonLines(), expected)) << testing::PrintToString(SingletonLines());
+}
+
+TEST_F(GameStateOrder, ShutDownFromGamePlayClosesItBeforeItsServicesGo) {
+    ReachMenu();
+    PostAndFrame(GAME_EVENT_NEW_GAME);
+    Frame();
+    ASSERT_EQ(Alive(), Names{"game"});
+    RecordOnClose();
+    logger.lines.clear();
+    OGame::Delete();
+    const Names expected = {
+        "2 Delete singleton: OGame",          "OnClose",
+        "2 Delete singleton: OGameManager",   "2 Delete singleton: OSoundManager",
+        "2 Delete singleton: OProtoCatalog",  "2 Delete singleton: OWindowManager",
+        "2 Delete singleton: OSettings",      "2 Delete singleton: OResourceManager",
+        "2 Delete singleton: OXmlDataCache",  "2 Delete singleton: OProfile",
+        "2 Delete singleton: OEngine",
+    };
+    EXPECT_TRUE(InOrder(SingletonLines(), expected)) << testing::PrintToString(SingletonLines());
+}
+
+TEST_F(GameStateOrder, ShutDownWithoutGamePlayDoesNotCloseIt) {
+    ReachMenu();
+    RecordOnClose();
+    logger.lines.clear();
+    OGame::Delete();
+    const Names lines = SingletonLines();
+    EXPECT_TRUE(InOrder(lines, {"2 Delete singleton: OGame", "2 Delete singleton: OMenuModule",
+                                "2 Delete singleton: OSoundManager", "2 Delete singleton: OEngine"}))
+        << testing::PrintToString(lines);
+    for (const std::string& line : lines) EXPECT_NE(line, "OnClose");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "tests/startup/GameWindowCloser.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+// How often the window tree is looked at while the program starts.
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+// The _NET_WM_PID of a window; -1 when it has none.
+long WindowPid(Display* display, Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_CARDINAL && format == 32 && count == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+}  // namespace
+
+GameWindowCloser::GameWindowCloser(const char* displayName)
+    : Display(XOpenDisplay(displayName && *displayName ? displayName : nullptr)) {}
+
+GameWindowCloser::~GameWindowCloser() {
+    if (Display) XCloseDisplay(Display);
+}
+
+unsigned long GameWindowCloser::FindWindow(unsigned long window, pid_t pid) {
+    const Atom pidAtom = XInternAtom(Display, "_NET_WM_PID", False);
+    if (WindowPid(Display, window, pidAtom) == pid) return window;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(Display, window, &root, &parent, &children, &count)) return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) found = FindWindow(children[i], pid);
+    if (children) XFree(children);
+    return found;
+}
+
+bool GameWindowCloser::WaitAndClose(pid_t pid, int timeoutMs, const std::function<bool()>& stillRunning) {
+    if (!Display) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    Window window = 0;
+    while (!(window = FindWindow(DefaultRootWindow(Display), pid))) {
+        if (!stillRunning() || std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(Display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(Display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Display, window, False, NoEventMask, &event);
+    XFlush(Display);
+    return true;
+}
+
+}  // namespace testsupport

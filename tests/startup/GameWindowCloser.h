@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+
+struct _XDisplay;
+
+namespace testsupport {
+
+// Finds a process's top-level window on the X display by its _NET_WM_PID and
+// asks it to close with WM_DELETE_WINDOW, as a window manager's close button
+// does.
+class GameWindowCloser {
+public:
+    // Null or empty: the DISPLAY of the environment.
+    explicit GameWindowCloser(const char* displayName = nullptr);
+    ~GameWindowCloser();
+    GameWindowCloser(const GameWindowCloser&) = delete;
+    GameWindowCloser& operator=(const GameWindowCloser&) = delete;
+
+    bool IsOpen() const { return Display != nullptr; }
+    // Looks for the window until it is there, `stillRunning` answers false
+    // or `timeoutMs` has passed; true when the close request was sent.
+    bool WaitAndClose(pid_t pid, int timeoutMs, const std::function<bool()>& stillRunning);
+
+private:
+    unsigned long FindWindow(unsigned long window, pid_t pid);
+
+    ::_XDisplay* Display = nullptr;
+};
+
+}  // namespace testsupport
