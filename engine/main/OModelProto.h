@@ -9,6 +9,7 @@
 #include "engine/core/OFamilyMember.h"
 #include "engine/core/ORefObject.h"
 
+class OEffectProto;
 class OMapProto;
 class ONodeProto;
 class OPixelMapProto;
@@ -85,6 +86,11 @@ public:
         explicit sPixelMapProtoData(std::string elementId);
         ~sPixelMapProtoData() override;
         std::unique_ptr<OPixelMapProto> pixelMapProto;
+    };
+    struct sEffectProtoData : sModelProtoElement {
+        explicit sEffectProtoData(std::string elementId);
+        ~sEffectProtoData() override;
+        std::unique_ptr<OEffectProto> effectProto;
     };
 
     OModelProto() = default;
