@@ -8,9 +8,14 @@ images/dummy.jpg          the fall-back picture put in place of a picture that
 images/menu_background.png  a dusk gradient with a horizon, for the menu
 images/hud_panel.png      a half-transparent framed panel shared by the menu
                           and the game's common block
+images/particles/spark.png  a white dot fading out from its centre, tinted by
+                          the effects' colour keys
+images/particles/smoke.png  a soft grey puff with a ragged edge
+images/particles/drop.png   a small water drop, bright at its top
 
 PNG is written with the standard library; the JPEG is drawn as PNG and
 turned into a baseline JPEG by ImageMagick's convert."""
+import math
 import os
 import struct
 import subprocess
@@ -63,6 +68,31 @@ def hud_panel(x, y):
     return (20, 24, 40, 192)
 
 
+def radial(x, y, size):
+    """Distance of the pixel centre from the picture centre, 0 to 1 at the edge."""
+    half = size / 2.0
+    return math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+
+
+def spark(x, y):
+    t = max(0.0, 1.0 - radial(x, y, 32))
+    return (255, 255, 255, int(255 * t * t))
+
+
+def smoke(x, y):
+    # A fixed ripple instead of random noise, so every run writes the same bytes.
+    ripple = 0.08 * math.sin(x * 0.9) * math.cos(y * 0.7)
+    t = max(0.0, 1.0 - radial(x, y, 64) - ripple)
+    grey = 200 + int(40 * t)
+    return (grey, grey, grey, int(200 * t ** 1.5))
+
+
+def drop(x, y):
+    t = max(0.0, 1.0 - radial(x, y, 16))
+    shine = 1.0 - y / 16.0
+    return (int(150 + 100 * shine), int(200 + 55 * shine), 255, int(255 * min(1.0, 1.6 * t)))
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
@@ -85,6 +115,10 @@ def main():
     write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
     write(os.path.join(data, "images", "menu_background.png"), png_bytes(256, 160, menu_background))
     write(os.path.join(data, "images", "hud_panel.png"), png_bytes(128, 48, hud_panel))
+    particles = os.path.join(data, "images", "particles")
+    write(os.path.join(particles, "spark.png"), png_bytes(32, 32, spark))
+    write(os.path.join(particles, "smoke.png"), png_bytes(64, 64, smoke))
+    write(os.path.join(particles, "drop.png"), png_bytes(16, 16, drop))
 
 
 if __name__ == "__main__":
