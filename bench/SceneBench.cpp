@@ -1,7 +1,8 @@
 // Scene throughput on the game window: models in three collections and five
 // layers, drawn through a viewport that scrolls one pixel per frame. Each
 // frame moves `moved` models (so their collections are sorted again),
-// renders the scene and flips. Each model blits one 64 x 64 picture.
+// renders the scene and flips. Each model is a model file with one sprite
+// of a 64 x 64 picture.
 //
 //   scene_bench [models=3000] [moved=300] [frames=600]
 //
@@ -15,17 +16,17 @@
 #include <new>
 #include <vector>
 
-#include "engine/_include/IImage.h"
 #include "engine/_include/IModel.h"
-#include "engine/_include/IModelProto.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/OGraphicsEngine.h"
+#include "engine/main/OModelProto.h"
 #include "engine/main/ORenderTarget.h"
 #include "engine/main/OScene.h"
 #include "engine/main/OViewPort.h"
-#include "platform/KGraphic.h"
 #include "platform/KWindow.h"
 #include "tests/support/FakeEngine.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelDataFolder.h"
 
 namespace {
 
@@ -43,49 +44,13 @@ float Next(float range) {
     return static_cast<float>(gSeed >> 8) / static_cast<float>(1u << 24) * range;
 }
 
-// Stands in for a one-sprite model until real models exist.
-class BenchModel : public IModel {
-public:
-    BenchModel(IScene* scene, int32_t collection, int32_t index, IImage* picture)
-        : IModel(collection, index), Scene(scene), Picture(picture) {}
-    void SetPos(float x, float y) override {
-        Position = OVector2(x, y);
-        Scene->OnModelRenderParametersChanged(ModelCollectionID);
-    }
-    void SetLayer(int32_t layer) override {
-        Layer = layer;
-        Scene->OnModelRenderParametersChanged(ModelCollectionID);
-    }
-    void Render(OVector2 offset) override {
-        if (sDraw) Picture->Blit(ORect(0, 0, kPictureSize, kPictureSize), Position + offset);
-    }
-    static inline bool sDraw = true;
-
-private:
-    IScene* Scene;
-    IImage* Picture;
-};
-
-class BenchModelProto final : public IModelProto {
-public:
-    explicit BenchModelProto(IImage* picture) : Picture(picture) {}
-    OIdx GetElementIdx(const char*) override { return -1; }
-    IModel* CreateModel(IScene* scene, int32_t collection, int32_t index) override {
-        return new BenchModel(scene, collection, index, Picture);
-    }
-
-private:
-    IImage* Picture;
-};
-
-bool MakePicture(IImage& image) {
-    image.CreateImageForDrawing();
-    std::vector<uint32_t> pixels(size_t(kPictureSize) * kPictureSize);
-    for (int y = 0; y < kPictureSize; ++y)
-        for (int x = 0; x < kPictureSize; ++x)
-            pixels[size_t(y) * kPictureSize + x] = uint32_t(x * 4) | uint32_t(y * 4) << 8 | 0xA0u << 16 | 0xC0u << 24;
-    return image.GetKGraphic()->makePictureFromArray(pixels.data(), kPictureSize, kPictureSize, true, true, false,
-                                                     nullptr);
+// The model "bench": one sprite of a 64 x 64 picture, drawn from its top
+// left corner.
+void WriteModel(const testsupport::ModelDataFolder& data) {
+    std::vector<bool> visible(size_t(kPictureSize) * kPictureSize, true);
+    data.Write("images/bench.png", testsupport::ModelDataFolder::MaskPng(kPictureSize, kPictureSize, visible));
+    data.WriteModel("bench", "<sprite image=\"images/bench.png\" x=\"0\" y=\"0\" w=\"64\" h=\"64\" "
+                             "offset_x=\"0\" offset_y=\"0\"/>");
 }
 
 }  // namespace
@@ -120,13 +85,15 @@ int main(int argc, char** argv) {
     window->setMaxFrameRate(-1);  // swap interval 0, no pacing
 
     {
+        testsupport::LogCapture log;
         testsupport::FakeEngine engine(false);  // real pictures of the opened renderer
-        IImage* picture = engine.CreateImage();
-        if (!MakePicture(*picture)) {
-            std::fprintf(stderr, "cannot make the picture\n");
+        testsupport::ModelDataFolder data(false);
+        WriteModel(data);
+        OModelProto proto;
+        if (!proto.Load("bench")) {
+            std::fprintf(stderr, "cannot load the model\n");
             return 1;
         }
-        BenchModelProto proto(picture);
         engine.modelProtos[kProtoIdx] = &proto;
 
         const float sceneWidth = static_cast<float>(kGameWidth + frames * 2);
@@ -134,6 +101,7 @@ int main(int argc, char** argv) {
         std::vector<IModel*> models;
         for (int i = 0; i < modelCount; ++i) {
             IModel* model = scene.CreateModel(kProtoIdx, 1 + i % kCollections);
+            model->SetActive(-2, true);
             model->SetLayer(static_cast<int32_t>(Next(kLayers)));
             model->SetPos(Next(sceneWidth - kPictureSize), Next(kGameHeight - kPictureSize));
             models.push_back(model);
@@ -165,7 +133,8 @@ int main(int argc, char** argv) {
         runFrames(frames, true);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-        BenchModel::sDraw = false;
+        // Inactive elements draw nothing: what is left is sorting and walking.
+        for (IModel* model : models) model->SetActive(-2, false);
         view->SetOffset(OVector2(0, 0));
         start = std::chrono::steady_clock::now();
         runFrames(frames, false);
@@ -178,7 +147,6 @@ int main(int argc, char** argv) {
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        engine.DeleteImage(picture);
         if (renderAllocations != 0) return 1;
     }
     OGraphicsEngine::Delete();

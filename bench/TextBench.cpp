@@ -1,16 +1,32 @@
-// Layered text throughput: opens the game window, generates a three-layer
-// font (shadow, outline, fill) over a generated glyph picture and, per frame,
-// lays out and draws N strings of 40 characters through one scene image of
-// the resource manager, without waiting for the vertical blank.
+// Text throughput, without waiting for the vertical blank.
 //
-//   text_bench [texts=200] [frames=300]
+// First the layered fonts alone: opens the game window, generates a
+// three-layer font (shadow, outline, fill) over a generated glyph picture and,
+// per frame, lays out and draws N strings of 40 characters through one scene
+// image of the resource manager.
+//
+// Then texts as models draw them: the engine over the demo's data folder
+// (run from the repository root, or give the home folder), N texts of 40
+// characters per font of "fonts.xml" (the vector font, the layered font, the
+// glyph table and the bitmap-font file), each text drawn through OText.
+//
+//   text_bench [texts=200] [frames=300] [home=demo/]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "engine/_include/CreateEngine.h"
+#include "engine/_include/IEngine.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/core/modelparts/OText.h"
+#include "engine/core/modelparts/OTextProto.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/main/OEngine.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
@@ -79,13 +95,76 @@ std::vector<std::string> MakeTexts(int count) {
     return texts;
 }
 
+// Times `frames` frames of N texts of one font id; ms per frame.
+double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames) {
+    std::vector<std::unique_ptr<OText>> texts;
+    OTextProto::sTextProtoProperties properties;
+    properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
+    properties.FontID = fontId;
+    OTextProto proto;
+    proto.CreateFromProperties(properties);
+    const int count = static_cast<int>(lines.size());
+    const int step = kGameHeight / count > 0 ? kGameHeight / count : 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        texts.emplace_back(proto.CreateText());
+        texts.back()->SetText(lines[i].c_str());
+        texts.back()->SetPos(20, static_cast<float>(static_cast<int>(i) * step % kGameHeight));
+    }
+    KWindow* window = OGraphicsEngine::G()->Window;
+    auto drawFrame = [&](int frame) {
+        window->setViewTransform(0, 0, 0, 1, true);
+        const OVector2 modelPos(static_cast<float>(frame % 40), 0);
+        for (const auto& text : texts) text->Render(modelPos);
+        window->flipBackBuffer(false);
+    };
+    drawFrame(0);  // glyph caches and uploads, outside the timing
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 1; frame <= frames; ++frame) drawFrame(frame);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    texts.clear();
+    return seconds * 1000.0 / frames;
+}
+
+// The second phase: the engine over the demo's data, one timing per font.
+int TimeTextsInModels(const char* home, int texts, int frames) {
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(home);
+    OFileSystem::AddDataDirectory("data");
+    OXmlDataCache::New();
+    OResourceManager::New();
+    OResourceManager::LoadGlobalResources();
+    OMessageResources::G()->LoadFontProperties();
+    sEngineParams params;
+    params.WindowParams.emplace_back();
+    params.WindowParams.back().Width = kGameWidth;
+    params.WindowParams.back().Height = kGameHeight;
+    CreateEngine(params);
+    int status = 0;
+    if (!gEngine) {
+        std::fprintf(stderr, "cannot create the engine (no display? run under xvfb-run)\n");
+        status = 1;
+    } else {
+        OGraphicsEngine::G()->Window->setMaxFrameRate(-1);
+        const std::vector<std::string> lines = MakeTexts(texts);
+        std::printf("%d texts of %d characters through OText, %d frames\n", texts, kTextLength, frames);
+        for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"})
+            std::printf("  %-12s ms/frame %.3f\n", fontId, TimeFontTexts(fontId, lines, frames));
+    }
+    OResourceManager::Delete();
+    OEngine::Delete();
+    OXmlDataCache::Delete();
+    OFileSystem::Reset();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int texts = argc > 1 ? std::atoi(argv[1]) : 200;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    const char* home = argc > 3 ? argv[3] : "demo/";
     if (texts <= 0 || frames <= 0) {
-        std::fprintf(stderr, "usage: %s [texts=200] [frames=300]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [texts=200] [frames=300] [home=demo/]\n", argv[0]);
         return 2;
     }
 
@@ -145,5 +224,6 @@ int main(int argc, char** argv) {
         OResourceManager::Delete();
     }
     OGraphicsEngine::Delete();
-    return status;
+    if (status != 0) return status;
+    return TimeTextsInModels(home, texts, frames);
 }

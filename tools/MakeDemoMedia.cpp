@@ -1,5 +1,6 @@
 // Writes the demo's generated media below a home folder (default: demo/):
-// data/sounds/click.wav, ambient_loop.ogg and theme.ogg.
+// data/sounds/click.wav, ambient_loop.ogg and theme.ogg, and
+// data/videos/demo_loop.ogv.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,59 @@ std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
     return oggwriter::WriteOgg(nullptr, &spec);
 }
 
+// Video: 160 x 90 at 15 frames a second for 4 s. Eight colour bars move one
+// bar width to the left over the loop, so its end joins its start; the frame
+// number stands in a black box at the top left.
+constexpr int kVideoWidth = 160;
+constexpr int kVideoHeight = 90;
+constexpr int kVideoFps = 15;
+constexpr int kVideoFrames = 4 * kVideoFps;
+constexpr int kBarWidth = kVideoWidth / 8;
+
+// The classic bar colours in studio-range Y'CbCr.
+constexpr oggwriter::YCbCr kBars[8] = {
+    {235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+    {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128},
+};
+
+// 3 x 5 digits, one row of three bits each, top row first.
+constexpr uint8_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+constexpr int kDigitScale = 3;  // each digit pixel is 3 x 3
+constexpr int kNumberLeft = 4, kNumberTop = 4;
+constexpr int kNumberBoxWidth = 2 * 4 * kDigitScale + 4, kNumberBoxHeight = 5 * kDigitScale + 4;
+
+// True where the two-digit frame number is lit.
+bool NumberPixel(int frame, int x, int y) {
+    int col = (x - kNumberLeft) / kDigitScale, row = (y - kNumberTop) / kDigitScale;
+    if (x < kNumberLeft || y < kNumberTop || row >= 5 || col >= 8 || col % 4 == 3) return false;
+    int digit = col < 4 ? frame / 10 % 10 : frame % 10;
+    return (kDigits[digit][row] >> (2 - col % 4)) & 1;
+}
+
+oggwriter::YCbCr VideoPixel(int frame, int x, int y) {
+    if (x < kNumberBoxWidth && y < kNumberBoxHeight) {
+        return NumberPixel(frame, x, y) ? oggwriter::YCbCr{235, 128, 128} : oggwriter::YCbCr{16, 128, 128};
+    }
+    int shift = frame * kBarWidth / kVideoFrames;
+    return kBars[((x + shift) / kBarWidth) % 8];
+}
+
+std::string Video() {
+    oggwriter::VideoSpec spec;
+    spec.width = kVideoWidth;
+    spec.height = kVideoHeight;
+    spec.fpsNumerator = kVideoFps;
+    spec.fpsDenominator = 1;
+    spec.frames = kVideoFrames;
+    // A page per second keeps the time table of a seekable open useful.
+    spec.framesPerPage = kVideoFps;
+    spec.pixel = VideoPixel;
+    return oggwriter::WriteOgg(&spec, nullptr);
+}
+
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -96,5 +150,6 @@ int main(int argc, char** argv) {
     bool ok = Write(sounds / "click.wav", Wav(kRate, kRate / 10, Click));
     ok = Write(sounds / "ambient_loop.ogg", Ogg(4, Ambient)) && ok;
     ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
+    ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
     return ok ? 0 : 1;
 }

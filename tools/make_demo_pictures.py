@@ -8,6 +8,12 @@ images/dummy.jpg          the fall-back picture put in place of a picture that
 images/menu_background.png  a dusk gradient with a horizon, for the menu
 images/hud_panel.png      a half-transparent framed panel shared by the menu
                           and the game's common block
+images/showcase_sprite.png  a 32 x 32 lantern for the showcase model
+images/showcase_grid.png  an 8-cell grid sheet (4 x 2 cells of 16 x 16 with
+                          2-pixel gaps), each cell a brighter shade
+images/showcase_frame_red.png, _green.png, _blue.png  three 16 x 16 frames
+                          in distinct colours
+images/showcase_mask.png  a 32 x 32 mask: a white disc on black
 images/particles/spark.png  a white dot fading out from its centre, tinted by
                           the effects' colour keys
 images/particles/smoke.png  a soft grey puff with a ragged edge
@@ -68,6 +74,32 @@ def hud_panel(x, y):
     return (20, 24, 40, 192)
 
 
+def showcase_sprite(x, y):
+    edge = min(x, y, 31 - x, 31 - y)
+    return (240, 200, 60, 255) if edge >= 4 else (90, 60, 20, 255)
+
+
+GRID_CELL, GRID_GAP = 16, 2
+
+
+def showcase_grid(x, y):
+    step = GRID_CELL + GRID_GAP
+    if x % step >= GRID_CELL or y % step >= GRID_CELL:
+        return (0, 0, 0, 0)  # the gaps
+    cell = (y // step) * 4 + x // step
+    shade = 40 + cell * 30
+    return (shade, 255 - shade, 128, 255)
+
+
+def solid(colour):
+    return lambda x, y: colour + (255,)
+
+
+def showcase_mask(x, y):
+    inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 14 ** 2
+    return (255, 255, 255, 255) if inside else (0, 0, 0, 255)
+
+
 def radial(x, y, size):
     """Distance of the pixel centre from the picture centre, 0 to 1 at the edge."""
     half = size / 2.0
@@ -115,6 +147,12 @@ def main():
     write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
     write(os.path.join(data, "images", "menu_background.png"), png_bytes(256, 160, menu_background))
     write(os.path.join(data, "images", "hud_panel.png"), png_bytes(128, 48, hud_panel))
+    write(os.path.join(data, "images", "showcase_sprite.png"), png_bytes(32, 32, showcase_sprite))
+    grid_width, grid_height = 4 * GRID_CELL + 3 * GRID_GAP, 2 * GRID_CELL + GRID_GAP
+    write(os.path.join(data, "images", "showcase_grid.png"), png_bytes(grid_width, grid_height, showcase_grid))
+    for name, colour in (("red", (220, 30, 30)), ("green", (30, 200, 40)), ("blue", (40, 60, 230))):
+        write(os.path.join(data, "images", "showcase_frame_%s.png" % name), png_bytes(16, 16, solid(colour)))
+    write(os.path.join(data, "images", "showcase_mask.png"), png_bytes(32, 32, showcase_mask))
     particles = os.path.join(data, "images", "particles")
     write(os.path.join(particles, "spark.png"), png_bytes(32, 32, spark))
     write(os.path.join(particles, "smoke.png"), png_bytes(64, 64, smoke))

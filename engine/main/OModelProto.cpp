@@ -12,10 +12,13 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OTextProto.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
+#include "engine/main/OModel.h"
 
 using sModelProtoElement = OModelProto::sModelProtoElement;
 
@@ -51,16 +54,24 @@ OModelProto::sEffectProtoData::sEffectProtoData(std::string elementId)
     : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_EFFECT),
       effectProto(std::make_unique<OEffectProto>()) {}
 OModelProto::sEffectProtoData::~sEffectProtoData() = default;
+OModelProto::sTextProtoData::sTextProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_TEXT), textProto(std::make_unique<OTextProto>()) {}
+OModelProto::sTextProtoData::~sTextProtoData() = default;
+
+OModelProto::sVideoProtoData::sVideoProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_VIDEO),
+      videoProto(std::make_unique<OVideoProto>()) {}
+OModelProto::sVideoProtoData::~sVideoProtoData() = default;
 
 namespace {
 
 using ElementRecord = std::unique_ptr<sModelProtoElement>;
 
-// Sprites may take their picture from elsewhere than the element; a model
-// file always names it in the element.
+// Sprites and videos may take their file from elsewhere than the element; a
+// model file always names it in the element.
 template <typename Part>
 void CreatePart(Part& part, const OXmlDataElement& element) {
-    if constexpr (std::is_base_of_v<OSpriteProto, Part>)
+    if constexpr (std::is_base_of_v<OSpriteProto, Part> || std::is_same_v<OVideoProto, Part>)
         part.Create(element, nullptr);
     else
         part.Create(element);
@@ -97,6 +108,8 @@ const sElementKind kElementKinds[] = {
     {"sprite_ex", MakeWithPart<OModelProto::sSpriteExProtoData, &OModelProto::sSpriteExProtoData::spriteExProto>,
      true},
     {"effect", MakeWithPart<OModelProto::sEffectProtoData, &OModelProto::sEffectProtoData::effectProto>, true},
+    {"text", MakeWithPart<OModelProto::sTextProtoData, &OModelProto::sTextProtoData::textProto>, true},
+    {"video", MakeWithPart<OModelProto::sVideoProtoData, &OModelProto::sVideoProtoData::videoProto>, true},
     {"dummy", MakeDummy, true},
 };
 
@@ -185,4 +198,8 @@ OIdx OModelProto::GetElementIdx(const char* elementId) {
     for (int32_t i = 0; i < ElementCollection.GetSize(); ++i)
         if (elementId && ElementCollection.IsValid(i) && ElementCollection[i]->id == elementId) return i;
     return -1;
+}
+
+OModel* OModelProto::CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index) {
+    return new OModel(this, scene, modelCollectionID, index);
 }

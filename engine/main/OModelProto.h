@@ -9,13 +9,17 @@
 #include "engine/core/OFamilyMember.h"
 #include "engine/core/ORefObject.h"
 
+class IScene;
 class OEffectProto;
 class OMapProto;
+class OModel;
 class ONodeProto;
 class OPixelMapProto;
 class OSpriteAnimationProto;
 class OSpriteExProto;
 class OSpriteProto;
+class OTextProto;
+class OVideoProto;
 class OXmlDataElement;
 
 // The kinds of model elements; 3 and 4 are not used.
@@ -92,6 +96,16 @@ public:
         ~sEffectProtoData() override;
         std::unique_ptr<OEffectProto> effectProto;
     };
+    struct sTextProtoData : sModelProtoElement {
+        explicit sTextProtoData(std::string elementId);
+        ~sTextProtoData() override;
+        std::unique_ptr<OTextProto> textProto;
+    };
+    struct sVideoProtoData : sModelProtoElement {
+        explicit sVideoProtoData(std::string elementId);
+        ~sVideoProtoData() override;
+        std::unique_ptr<OVideoProto> videoProto;
+    };
 
     OModelProto() = default;
     ~OModelProto() override;
@@ -104,8 +118,9 @@ public:
 
     // The first element in index order whose id is exactly this one.
     OIdx GetElementIdx(const char* elementId) override;
-    // Models are not built yet.
-    IModel* CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index) override { return nullptr; }
+    // A new model of this prototype in a scene's collection slot; the scene
+    // deletes it.
+    OModel* CreateModel(IScene* scene, int32_t modelCollectionID, int32_t index);
     const OCollection<sModelProtoElement*>& GetElementCollection() const { return ElementCollection; }
     const std::string& GetName() const { return Name; }
 

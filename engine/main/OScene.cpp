@@ -7,6 +7,8 @@
 #include "engine/_include/IImage.h"
 #include "engine/_include/IModel.h"
 #include "engine/_include/IModelProto.h"
+#include "engine/main/OModel.h"
+#include "engine/main/OModelProto.h"
 #include "engine/main/Logger/ILogger.h"
 
 namespace {
@@ -98,16 +100,11 @@ std::vector<IModel*>& OScene::GetOrderedModels(int32_t modelCollectionID) {
 }
 
 IModel* OScene::CreateModel(OIdx modelProtoIdx, int32_t modelCollectionID) {
-    IModelProto* proto = gEngine->GetModelProto(modelProtoIdx);
+    // Every prototype the engine holds is a model prototype.
+    auto* proto = static_cast<OModelProto*>(gEngine->GetModelProto(modelProtoIdx));
     if (!proto) return nullptr;
     const int32_t idx = GetModelCollection(modelCollectionID).Add();
     IModel* model = proto->CreateModel(this, modelCollectionID, idx);
-    if (!model) {
-        // A prototype that makes no model must not leave an empty slot, nor
-        // a null in the drawing order.
-        GetModelCollection(modelCollectionID).Remove(idx);
-        return nullptr;
-    }
     GetModelCollection(modelCollectionID)[idx] = model;
     // Drawn after the others until a model of the collection moves: creating
     // never re-sorts.

@@ -1,18 +1,34 @@
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include <cstdint>
+#include <string>
 
-// Stand-in for the cut-scene module until cut-scenes are built: a cut-scene
-// that ends as soon as it starts.
-class OCutsceneModule {
+#include "engine/core/Singleton.h"
+#include "game/main/OModule.h"
+#include "game/script/OScriptSystemCutscene.h"
+
+// Stand-in for the cut-scene module until cut-scenes are built: a module
+// with the cut-scene's script system, and a cut-scene that ends as soon as it
+// starts.
+class OCutsceneModule final : public OModule, public OScriptSystemCutscene::IModule {
     O_SINGLETON(OCutsceneModule);
 
 public:
-    // Posts the cut-scene's end to the primary game window, which acts on it
-    // after this frame's update.
-    void Create();
+    // The routers on the precise clock and the script system; then posts the
+    // cut-scene's end to the primary game window, which acts on it after
+    // this frame's update.
+    bool Create() override;
+    // The script timers, then "OnEverySecond" once a second.
+    void Tick(uint64_t tick, int32_t tickFps) override;
+    void SetPauseDescendant(bool pause) override {}
+
+    uint64_t GetTickCount() const override { return OModule::GetTickCount(); }
+    // The selected map of the active progress.
+    std::string GetMapID() const override;
+    // "cutscene_%02u" of the progress's cut-scene number.
+    std::string GetCutsceneID() const override;
 
 private:
     OCutsceneModule() = default;
-    ~OCutsceneModule() = default;
+    ~OCutsceneModule() override;
 };

@@ -8,7 +8,7 @@
 // Stand-in for the prototype catalogue until entity prototypes are built: a
 // catalogue without prototypes, so it is loaded as soon as it is created. It
 // answers the resource manager's prototype entries while it lives.
-class OProtoCatalog : public IProtoResourceHook {
+class OProtoCatalog final : public IProtoResourceHook {
     O_SINGLETON(OProtoCatalog);
 
 public:

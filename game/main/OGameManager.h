@@ -1,35 +1,50 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Singleton.h"
 #include "game/main/OGameLogic.h"
+#include "game/main/OModule.h"
+#include "game/script/OScriptSystem.h"
 
-// Stand-in for the game-play module until game play is built: it makes a
-// logic without worlds and always finishes its creation.
-class OGameManager {
+// Stand-in for the game-play module until game play is built: a module with
+// a logic without worlds and the map's script system.
+class OGameManager final : public OModule, public OScriptSystem::IModule {
     O_SINGLETON(OGameManager);
 
 public:
-    // Makes the logic.
-    void Create();
+    // Makes the logic; the routers wait until the worlds are loaded.
+    bool Create() override;
     OGameLogic* GetLogic() { return Logic.get(); }
-    // The managers, views and save after the worlds are loaded: nothing yet.
+    // After the worlds are loaded: the script system, the routers on the
+    // precise clock and, on a fresh game play, "OnBeforeFirstTick". False
+    // when continuing failed.
     bool CreateAfterGameLogicCreation();
     // Program shut-down during game play (nothing is saved yet).
     void OnClose();
+
+    // The script timers, then "OnEverySecond" once a second.
+    void Tick(uint64_t tick, int32_t tickFps) override;
+    void SetPauseDescendant(bool pause) override {}
+
+    uint64_t GetTickCount() const override { return OModule::GetTickCount(); }
+    // The selected map of the active progress.
+    std::string GetMapID() const override;
+    int32_t GetActiveProfileDirNum() const override;
 
     bool Created = false;
 
     // Called from OnClose; lets tests see when it runs.
     static inline std::function<void()> OnCloseProbe;
-    // When set, answers CreateAfterGameLogicCreation; lets tests fail it.
+    // When set, answers whether continuing succeeded; lets tests fail it.
     static inline std::function<bool()> CreateAfterProbe;
 
 private:
     OGameManager() = default;
-    ~OGameManager() = default;
+    ~OGameManager() override;
 
     std::unique_ptr<OGameLogic> Logic;
 };

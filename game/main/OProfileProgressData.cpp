@@ -30,3 +30,8 @@ void OProfileProgressData::Create(const char* fileName) {
     if (!MapsProgress.empty()) MapsProgress.front().State = kFirstMapState;
     O_ASSERT((MapsData.size() > 0) && (MapsData.size() == MapsProgress.size()));
 }
+
+std::string OProfileProgressData::GetSelectedMapID() const {
+    if (SelectedMapIdx < 0 || static_cast<size_t>(SelectedMapIdx) >= MapsData.size()) return {};
+    return MapsData[static_cast<size_t>(SelectedMapIdx)];
+}

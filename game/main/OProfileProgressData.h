@@ -19,6 +19,8 @@ public:
     // Reads the map list (root "progress", element "maps"); fatal when the
     // file cannot be loaded or lists no map.
     void Create(const char* fileName);
+    // The id of the selected map; empty when none is selected.
+    std::string GetSelectedMapID() const;
 
     std::string FileName;
     bool ChapterStarted = false;

@@ -7,7 +7,7 @@
 // built: it exists from start-up to shut-down, is updated every frame and
 // answers the resource manager's sound groups while it lives, but loads and
 // plays nothing yet.
-class OSoundManager : public ISoundGroupHook {
+class OSoundManager final : public ISoundGroupHook {
     O_SINGLETON(OSoundManager);
 
 public:

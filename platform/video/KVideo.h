@@ -51,6 +51,8 @@ public:
     int getFrameHeight() const { return FrameHeight; }
     bool isFinished() const { return Finished; }
     bool isFrameReady() const { return FrameReady; }
+    // Paused players show no new frame however long one waits.
+    bool isPaused() const { return PauseMs != -1; }
     KGraphic* getFrameGraphic() const { return FramePicture.get(); }
     double getLengthSeconds() const { return Length; }
 

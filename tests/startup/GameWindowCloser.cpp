@@ -26,10 +26,17 @@ long WindowPid(Display* display, Window window, Atom pidAtom) {
     if (data) XFree(data);
     return pid;
 }
+
+// Other tests open and close their windows on the same virtual screen, so a
+// window may be gone between listing it and reading it: that one is not ours.
+// Xlib's default handler would end the test instead.
+int IgnoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 GameWindowCloser::GameWindowCloser(const char* displayName)
-    : Display(XOpenDisplay(displayName && *displayName ? displayName : nullptr)) {}
+    : Display(XOpenDisplay(displayName && *displayName ? displayName : nullptr)) {
+    XSetErrorHandler(IgnoreVanishedWindow);
+}
 
 GameWindowCloser::~GameWindowCloser() {
     if (Display) XCloseDisplay(Display);

@@ -5,6 +5,7 @@
 #include "engine/graphics/OImagePixelData.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
+#include "engine/video/OVideoSystem.h"
 #include "platform/KDuvo.h"
 #include "tests/support/FakePlatform.h"
 
@@ -50,6 +51,8 @@ void FakeEngine::DeleteImagePixelData(IImagePixelData*& pixelData) {
 IEffectSystem* FakeEngine::GetEffectSystem() { return OEffectSystem::Exists() ? OEffectSystem::G() : nullptr; }
 
 ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
+
+IVideoSystem* FakeEngine::GetVideoSystem() { return OVideoSystem::Exists() ? OVideoSystem::G() : nullptr; }
 
 sEngineParams FakeEngine::GetEngineParams() {
     sEngineParams params;

@@ -40,7 +40,8 @@ public:
     IEffectSystem* GetEffectSystem() override;
     // The sound system the test made, if any.
     ISoundSystem* GetSoundSystem() override;
-    IVideoSystem* GetVideoSystem() override { return nullptr; }
+    // The video system the test made, if any.
+    IVideoSystem* GetVideoSystem() override;
     sEngineParams GetEngineParams() override;
     OMessageWindow* GetMainMessageWindow() override { return nullptr; }
     OMessageWindow* GetSecondMessageWindow() override { return nullptr; }

@@ -57,6 +57,13 @@ void FakeGraphic::blitRegionBlended(float sx1, float sy1, float sx2, float sy2, 
     calls.push_back(Text("blitRegionBlended %g %g %g %g %d %d %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY));
 }
 
+void FakeGraphic::blitRegionStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2,
+                                      float dy2, float opacity, float angle, bool flipX, bool flipY, float centreX,
+                                      float centreY) {
+    calls.push_back(Text("blitRegionStretched %g %g %g %g %g %g %g %g %g %g %d %d %g %g", sx1, sy1, sx2, sy2, dx1, dy1,
+                         dx2, dy2, opacity, angle, flipX, flipY, centreX, centreY));
+}
+
 void FakeGraphic::setBlendFactors(int source, int destination) {
     calls.push_back(Text("setBlendFactors %d %d", source, destination));
 }

@@ -73,8 +73,9 @@ public:
                                       float) override {}
     void blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
                   float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
-    void blitRegionStretched(float, float, float, float, float, float, float, float, float, float, bool, bool,
-                             float, float) override {}
+    void blitRegionStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
+                             float opacity, float angle, bool flipX, bool flipY, float centreX,
+                             float centreY) override;
     void blitRegionF(float, float, float, float, float, float, bool, bool) override {}
     void blitRegionTransformedF(float, float, float, float, float, float, float, float, bool, bool, float,
                                 float) override {}

@@ -25,10 +25,12 @@ public:
     OPixelMapProto* GetProto() const { return Proto; }
     const OVector2& GetPos() const { return Pos; }
     void SetPos(const OVector2& pos) { Pos = pos; }
+    // A pixel map covers no grid cells: the model element asks and gets none.
+    const std::vector<int32_t>& GetGridIndices() const { return GridIndices; }
+    void ClearGridIndices() { GridIndices.clear(); }
 
 private:
     OPixelMapProto* Proto;
-    // Kept for the model element; a pixel map covers no grid cells.
     std::vector<int32_t> GridIndices;
     OVector2 Pos;
 };

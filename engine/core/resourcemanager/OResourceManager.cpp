@@ -184,11 +184,13 @@ OResourceManager::~OResourceManager() {
     OMessageResources::Delete();
     OTransformationResources::Delete();
     ReleaseImage(DummyImageIdx);
-    // Whatever is left goes regardless of its holders.
-    for (int32_t i = 0; i < ImageCollection.GetSize(); ++i)
-        if (ImageCollection.IsValid(i)) gEngine->DeleteImage(ImageCollection[i]);
+    // Whatever is left goes regardless of its holders. Fonts first: an image
+    // font gives its page pictures back as it goes, and those must still be
+    // there to be given back.
     for (int32_t i = 0; i < VectorFontCollection.GetSize(); ++i)
         if (VectorFontCollection.IsValid(i)) gEngine->DeleteVectorFont(VectorFontCollection[i]);
     for (int32_t i = 0; i < ImageFontCollection.GetSize(); ++i)
         if (ImageFontCollection.IsValid(i)) gEngine->DeleteImageFont(ImageFontCollection[i]);
+    for (int32_t i = 0; i < ImageCollection.GetSize(); ++i)
+        if (ImageCollection.IsValid(i)) gEngine->DeleteImage(ImageCollection[i]);
 }

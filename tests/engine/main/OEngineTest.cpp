@@ -12,6 +12,7 @@
 #include "engine/_include/IModelProto.h"
 #include "engine/_include/IVectorFont.h"
 #include "engine/_include/IVideoSystem.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "_sdk/particles/CParticleLibrary.h"
 #include "_sdk/particles/CVertexBuffer2Adaptor.h"
@@ -29,6 +30,7 @@
 #include "tests/support/FakeParticleTextures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/RecordingWidget.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WidgetTestWindow.h"
 
 namespace {
@@ -273,6 +275,8 @@ TEST_F(OEngineTest, DeletersFreeTheObjectAndNullThePointer) {
 }
 
 TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
+    testsupport::TempDir home;  // without the video
+    OFileSystem::SetHomePath(home.Path().string());
     OEngine* engine = Create();
     IVideoSystem* video = engine->GetVideoSystem();
     OIdx proto = 4, playing = 4;
@@ -280,8 +284,8 @@ TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
     EXPECT_EQ(int32_t(video->StartInternalVideo(playing, proto)), -1);
     EXPECT_TRUE(video->IsInternalVideoFinished(playing));
     EXPECT_EQ(video->GetWidth(proto), -1.0f);
-    EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 0.0f);
-
+    EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 1.0f);  // the answer for a negative index
+    OFileSystem::Reset();
 }
 
 // A data folder for the effect files the kit reads.

@@ -14,13 +14,20 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OTextProto.h"
+#include "engine/core/modelparts/OVideoProto.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/OEngine.h"
+#include "engine/video/OVideoSystem.h"
 #include "tests/support/Death.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeParticleKit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDataFolder.h"
+#include "tests/support/TestVideo.h"
+#include "tests/support/VideoSleeps.h"
 
 namespace {
 
@@ -127,6 +134,53 @@ TEST_F(OModelProtoTest, EffectElementsLoadTheirFileOnceForEveryElementNamingIt) 
         EXPECT_FALSE(log.Contains("WARNING")) << log.Text();
     }
     EXPECT_EQ(kit.Count("file deleted"), 1);
+}
+
+TEST_F(OModelProtoTest, TextElementsCarryTheirTextProto) {
+    data.Write("message_images.xml",
+               "<messages><sprite id=\"title\" image=\"images/title.png\" x=\"0\" y=\"0\" w=\"90\" h=\"12\" "
+               "offset_x=\"0\" offset_y=\"0\"/></messages>");
+    // The localized image comes from the message resources' picture list.
+    struct MessageResources {
+        MessageResources() {
+            OMessageResources::New()->MessageImages =
+                OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+        }
+        ~MessageResources() { OMessageResources::Delete(); }
+    } messages;
+    data.WriteModel("sign", "<dummy id=\"board\"><text id=\"label\" type=\"localized_image\" message_id=\"title\" "
+                            "offset_x=\"1\" offset_y=\"2\"/></dummy>");
+    OModelProto proto;
+    ASSERT_TRUE(proto.Load("sign"));
+    EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"board", kDummy, 0},
+                                              {"label", MODEL_PROTO_ELEMENT_TEXT, 1}}));
+    const OTextProto& text = *static_cast<OModelProto::sTextProtoData*>(proto.GetElementCollection()[2])->textProto;
+    EXPECT_EQ(text.TextProtoProperties.Offset, OVector2(1, 2));
+    EXPECT_EQ(text.GetWidth(""), 90.0f);
+}
+
+// Videos open from the home folder: a model names its file with the data
+// folder in front.
+TEST(OModelProtoVideoTest, AVideoElementLoadsItsFileFromTheHomeFolder) {
+    testsupport::EngineTestSetup setup;  // pictures for the decoder
+    testsupport::ModelDataFolder data;
+    testsupport::VideoSleeps sleeps;
+    OVideoSystem::New()->Created = true;
+    data.Write("videos/a.ogv", testsupport::MakeTestVideo({}));
+    data.WriteModel("screen", "<video id=\"film\" file=\"data/videos/a.ogv\" autoplay=\"1\" loop=\"1\" "
+                              "preload=\"0\" seekable=\"0\" offset_x=\"4\" offset_y=\"5\"/>");
+    {
+        OModelProto proto;
+        ASSERT_TRUE(proto.Load("screen"));
+        EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"film", MODEL_PROTO_ELEMENT_VIDEO, 0}}));
+        const auto* record = static_cast<OModelProto::sVideoProtoData*>(proto.GetElementCollection()[1]);
+        const OVideoProto& video = *record->videoProto;
+        EXPECT_TRUE(video.InternalVideoProtoIdx.IsValid());
+        EXPECT_EQ(video.VideoProtoProperties.Offset, OVector2(4, 5));
+        EXPECT_EQ(OVideoSystem::G()->GetNumInternalVideoProtos(), 1);
+    }
+    EXPECT_EQ(OVideoSystem::G()->GetNumInternalVideoProtos(), 0);
+    OVideoSystem::Delete();
 }
 
 TEST_F(OModelProtoTest, AnimationFramesAreNotElementsButItsSiblingsAre) {

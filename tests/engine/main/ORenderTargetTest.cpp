@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "engine/_include/IModel.h"
+#include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/graphics/OGraphicsEngine.h"
+#include "engine/main/OModelProto.h"
 #include "engine/main/OScene.h"
 #include "engine/main/OViewPort.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeEngine.h"
-#include "tests/support/FakeModelProto.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelDataFolder.h"
 
 namespace {
 
@@ -90,14 +93,22 @@ TEST(ViewPortTest, ConstructionSetBoundsAndNarrowBounds) {
 
 TEST(ViewPortTest, RenderClipsToTheRectangleAndDrawsAtPosMinusOffset) {
     testsupport::LogCapture log;
-    testsupport::FakeEngine engine;
+    testsupport::ModelDataFolder data;
     OGraphicsEngine::New()->Window = new testsupport::FakeWindow;
     auto* window = static_cast<testsupport::FakeWindow*>(OGraphicsEngine::G()->Window);
-    testsupport::FakeModelProto proto;
-    engine.modelProtos[0] = &proto;
+    data.Write("images/a.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
+    data.WriteModel("one", "<sprite image=\"images/a.png\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" offset_x=\"0\" "
+                           "offset_y=\"0\"/>");
+    OModelProto proto;
+    ASSERT_TRUE(proto.Load("one"));
+    static_cast<testsupport::FakeEngine*>(gEngine)->modelProtos[0] = &proto;
+    const auto* sprite = static_cast<const OModelProto::sSpriteProtoData*>(proto.GetElementCollection()[1]);
+    auto* picture = static_cast<testsupport::FakeGraphic*>(
+        OResourceManager::G()->GetImage(sprite->spriteProto->ImageIdx)->GetKGraphic());
     {
         OScene scene;
         IModel* model = scene.CreateModel(0, 1);
+        model->SetActive(-2, true);
         model->SetPos(500, 400);
         OViewPort view(100, 50, 300, 200);
         view.SetBounds(0, 0, 2000, 2000);
@@ -105,7 +116,7 @@ TEST(ViewPortTest, RenderClipsToTheRectangleAndDrawsAtPosMinusOffset) {
 
         view.Render(&scene);
         EXPECT_EQ(window->calls, (std::vector<std::string>{"setClipRegion 1 100 50 400 250", "setClipRegion 0 0 0 0 0"}));
-        EXPECT_EQ(proto.renders, std::vector<std::string>{"m0 570 410"});
+        EXPECT_EQ(picture->calls.back(), "blitRegionBlendedF 0 0 1 1 570 410 0 0");
         scene.DeleteModel(model);
     }
     OGraphicsEngine::Delete();

@@ -3,49 +3,97 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/_include/IImage.h"
 #include "engine/_include/IModel.h"
+#include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/main/OModelProto.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeEngine.h"
-#include "tests/support/FakeModel.h"
-#include "tests/support/FakeModelProto.h"
+#include "tests/support/ModelDataFolder.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-using testsupport::FakeModel;
 using Strings = std::vector<std::string>;
 
-constexpr int32_t kProto = 4;
+// Models "m0" to "m3", one sprite each; sprite k draws the one-pixel column
+// k of the shared picture, so a draw tells which model made it. The sprite
+// offset keeps models at small negative positions on screen.
+constexpr int32_t kNamedProtos = 4;
+constexpr float kSpriteOffset = 100;
 
 class OSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.modelProtos[kProto] = &proto; }
-    void TearDown() override {
+    OSceneTest() {
+        data.Write("images/a.png", testsupport::ModelDataFolder::MaskPng(4, 1, {true, true, true, true}));
+        for (int32_t k = 0; k < kNamedProtos; ++k) {
+            const std::string name = "m" + std::to_string(k);
+            data.WriteModel(name, "<sprite image=\"images/a.png\" x=\"" + std::to_string(k) +
+                                      "\" y=\"0\" w=\"1\" h=\"1\" offset_x=\"100\" offset_y=\"100\"/>");
+            protos[k] = std::make_unique<OModelProto>();
+            EXPECT_TRUE(protos[k]->Load(name.c_str()));
+            engine().modelProtos[k] = protos[k].get();
+        }
+    }
+    ~OSceneTest() override {
         for (IModel*& model : models) scene.DeleteModel(model);
-        EXPECT_EQ(FakeModel::liveCount, 0);
+        for (auto& proto : protos) EXPECT_EQ(proto->GetRefCount(), 0);
     }
 
-    // A model of the fake prototype, kept for deletion at the end.
+    static testsupport::FakeEngine& engine() { return *static_cast<testsupport::FakeEngine*>(gEngine); }
+
+    // A model whose every element is active, kept for deletion at the end;
+    // "m<k>" for the k-th of the test, cycling through the named ones.
     IModel* Make(int32_t collection, float x = 0, float y = 0, int32_t layer = 0) {
-        IModel* model = scene.CreateModel(kProto, collection);
+        IModel* model = MakeIn(scene, collection, int32_t(models.size()) % kNamedProtos);
         if (!model) return nullptr;
         model->SetLayer(layer);
         model->SetPos(x, y);
         models.push_back(model);
         return model;
     }
+    static IModel* MakeIn(OScene& in, int32_t collection, int32_t proto) {
+        IModel* model = in.CreateModel(proto, collection);
+        if (model) model->SetActive(-2, true);
+        return model;
+    }
+    // Every draw of the sprites' picture since the last call, as
+    // "m<k> x y" with the draw position of the model.
+    Strings Draws() {
+        Strings draws;
+        for (const std::string& call : Graphic().calls) {
+            float sx = 0, dx = 0, dy = 0;
+            if (std::sscanf(call.c_str(), "blitRegionBlendedF %g %*g %*g %*g %g %g", &sx, &dx, &dy) != 3) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "m%d %g %g", int(sx), dx - kSpriteOffset, dy - kSpriteOffset);
+            draws.push_back(line);
+        }
+        Graphic().calls.clear();
+        return draws;
+    }
+    Strings Render(OScene& in, const OVector2& drawPos) {
+        Draws();
+        in.Render(drawPos);
+        return Draws();
+    }
     // The names of the models in the order the next frame draws them.
-    Strings Drawn() {
-        proto.renders.clear();
-        scene.Render(OVector2(0, 0));
+    Strings Drawn() { return Names(Render(scene, OVector2(0, 0))); }
+    static Strings Names(const Strings& draws) {
         Strings names;
-        for (const std::string& line : proto.renders) names.push_back(line.substr(0, line.find(' ')));
+        for (const std::string& line : draws) names.push_back(line.substr(0, line.find(' ')));
         return names;
+    }
+    testsupport::FakeGraphic& Graphic() {
+        const auto* sprite = static_cast<const OModelProto::sSpriteProtoData*>(protos[0]->GetElementCollection()[1]);
+        IImage* image = OResourceManager::G()->GetImage(sprite->spriteProto->ImageIdx);
+        return *static_cast<testsupport::FakeGraphic*>(image->GetKGraphic());
     }
     size_t Count(const std::string& text) const {
         size_t n = 0;
@@ -55,8 +103,8 @@ protected:
     const std::vector<OScene::sLine>& Lines(OIdx group) { return scene.LineGroupCollection[group]->Lines; }
 
     testsupport::LogCapture log;
-    testsupport::FakeEngine engine;
-    testsupport::FakeModelProto proto;
+    testsupport::ModelDataFolder data;
+    std::unique_ptr<OModelProto> protos[kNamedProtos];
     OScene scene;
     std::vector<IModel*> models;
 };
@@ -80,18 +128,13 @@ TEST_F(OSceneTest, DrawOrderIsLayerThenYThenXWithinTheTolerance) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         OScene local;
-        proto.created = 0;
-        IModel* a = local.CreateModel(kProto, 1);
-        IModel* b = local.CreateModel(kProto, 1);
+        IModel* a = MakeIn(local, 1, 0);
+        IModel* b = MakeIn(local, 1, 1);
         a->SetLayer(c.aLayer);
         a->SetPos(c.ax, c.ay);
         b->SetLayer(c.bLayer);
         b->SetPos(c.bx, c.by);
-        proto.renders.clear();
-        local.Render(OVector2(0, 0));
-        Strings names;
-        for (const std::string& line : proto.renders) names.push_back(line.substr(0, line.find(' ')));
-        EXPECT_EQ(names, c.order);
+        EXPECT_EQ(Names(Render(local, OVector2(0, 0))), c.order);
         local.DeleteModel(a);
         local.DeleteModel(b);
     }
@@ -105,7 +148,7 @@ TEST_F(OSceneTest, EqualPositionsDrawByCollectionSlotNotByCreation) {
     scene.DeleteModel(models[0]);
     EXPECT_EQ(models[0], nullptr);
     // Takes the freed slot 0 and, never moved, draws last.
-    IModel* reused = scene.CreateModel(kProto, 1);
+    IModel* reused = MakeIn(scene, 1, 3);
     models.push_back(reused);
     EXPECT_EQ(reused->GetIndex(), 0);
     EXPECT_EQ(Drawn(), (Strings{"m1", "m2", "m3"}));
@@ -118,8 +161,7 @@ TEST_F(OSceneTest, ANewModelDrawsLastUntilAModelOfItsCollectionMoves) {
     Make(1, 0, 20);
     EXPECT_EQ(Drawn(), (Strings{"m0", "m1"}));
     // Created after the sort and never moved: appended, no re-sort.
-    IModel* fresh = scene.CreateModel(kProto, 1);
-    models.push_back(fresh);
+    models.push_back(MakeIn(scene, 1, 2));
     EXPECT_EQ(Drawn(), (Strings{"m0", "m1", "m2"}));
     a->SetPos(0, 10);
     EXPECT_EQ(Drawn(), (Strings{"m2", "m0", "m1"}));
@@ -158,25 +200,32 @@ TEST_F(OSceneTest, ChainsOfNearlyEqualPositionsSortWithinTheListAndDrawEveryMode
     };
     for (int i = 0; i < kCount; ++i)
         Make(1, float(next(1000)), 1.0f + float(next(40)) * 1.2e-7f);
+    // Every model's draw, by its name and x; the order aside.
+    auto expected = [this] {
+        Strings lines;
+        for (size_t i = 0; i < models.size(); ++i)
+            lines.push_back("m" + std::to_string(i % kNamedProtos) + " " +
+                            std::to_string(int(models[i]->GetPosition().x)));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
     for (int frame = 0; frame < 20; ++frame) {
         models[next(kCount)]->SetPos(float(next(1000)), 1.0f + float(next(40)) * 1.2e-7f);
-        Strings drawn = Drawn();
-        ASSERT_EQ(drawn.size(), size_t(kCount));
+        Strings drawn;
+        for (const std::string& line : Render(scene, OVector2(0, 0))) drawn.push_back(line.substr(0, line.rfind(' ')));
         std::sort(drawn.begin(), drawn.end());
-        EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        EXPECT_EQ(drawn, expected());
     }
 }
 
 TEST_F(OSceneTest, ModelsDrawAtTheirPositionPlusTheDrawPosition) {
     Make(1, 10, 20);
-    proto.renders.clear();
-    scene.Render(OVector2(-3.5f, 100));
-    EXPECT_EQ(proto.renders, Strings{"m0 6.5 120"});
+    EXPECT_EQ(Render(scene, OVector2(-3.5f, 100)), Strings{"m0 6.5 120"});
 }
 
 TEST_F(OSceneTest, AnInvalidCollectionIdWarnsAndFilesTheModelUnderCollectionOne) {
     IModel* inOne = Make(1, 0, -5);
-    IModel* stray = scene.CreateModel(kProto, 11);
+    IModel* stray = MakeIn(scene, 11, 1);
     ASSERT_NE(stray, nullptr);
     EXPECT_EQ(Count("Invalid modelCollectionID"), 3u);
     EXPECT_EQ(Count("OScene::GetModelCollection() - Invalid modelCollectionID"), 2u);
@@ -201,18 +250,10 @@ TEST_F(OSceneTest, AnInvalidCollectionIdWarnsAndFilesTheModelUnderCollectionOne)
     EXPECT_EQ(Drawn(), Strings{"m0"});
 }
 
-TEST_F(OSceneTest, PrototypesThatGiveNoModelLeaveNoTrace) {
-    // An index with no prototype: null, nothing logged.
-    EXPECT_EQ(scene.CreateModel(9, 1), nullptr);
-    EXPECT_TRUE(log.Lines().empty());
-
-    // A prototype that makes no model leaves no slot and no null to draw.
-    struct NoModels final : IModelProto {
-        OIdx GetElementIdx(const char*) override { return -1; }
-        IModel* CreateModel(IScene*, int32_t, int32_t) override { return nullptr; }
-    } none;
-    engine.modelProtos[5] = &none;
-    EXPECT_EQ(scene.CreateModel(5, 2), nullptr);
+TEST_F(OSceneTest, AnIndexWithoutAPrototypeGivesNoModelAndLeavesNoTrace) {
+    const size_t logged = log.Lines().size();
+    EXPECT_EQ(scene.CreateModel(9, 2), nullptr);
+    EXPECT_EQ(log.Lines().size(), logged);
     EXPECT_EQ(scene.GetModelCollection(2).GetOccupied(), 0);
     EXPECT_TRUE(scene.GetOrderedModels(2).empty());
     scene.Render(OVector2(0, 0));
@@ -313,7 +354,7 @@ TEST_F(OSceneTest, LineGroupsDrawOverTheModelsOnceEnabled) {
     // The picture is made at the first call, even one that disables.
     scene.EnableLineGroupsRender(false);
     ASSERT_NE(scene.DrawingImage, nullptr);
-    EXPECT_EQ(engine.imagesAlive, 1);
+    EXPECT_EQ(engine().imagesAlive, 2);  // and the sprites' picture
     auto* graphic = static_cast<testsupport::FakeGraphic*>(scene.DrawingImage->GetKGraphic());
     graphic->calls.clear();
     scene.Render(OVector2(100, 200));
@@ -321,10 +362,8 @@ TEST_F(OSceneTest, LineGroupsDrawOverTheModelsOnceEnabled) {
 
     scene.EnableLineGroupsRender(true);
     scene.EnableLineGroupsRender(true);
-    EXPECT_EQ(engine.imagesAlive, 1);
-    proto.renders.clear();
-    scene.Render(OVector2(100, 200));
-    EXPECT_EQ(proto.renders, Strings{"m0 100 200"});
+    EXPECT_EQ(engine().imagesAlive, 2);
+    EXPECT_EQ(Render(scene, OVector2(100, 200)), Strings{"m0 100 200"});
     EXPECT_EQ(graphic->calls, Strings{"drawLineSegment 101 202 103 204 0.25 0.5 0.75 1"});
 }
 
@@ -333,9 +372,9 @@ TEST_F(OSceneTest, DeletingTheSceneDeletesItsLineGroupsAndPicture) {
         OScene local;
         local.CreateLineGroup();
         local.EnableLineGroupsRender(true);
-        EXPECT_EQ(engine.imagesAlive, 1);
+        EXPECT_EQ(engine().imagesAlive, 2);
     }
-    EXPECT_EQ(engine.imagesAlive, 0);
+    EXPECT_EQ(engine().imagesAlive, 1);
 }
 
 using OSceneDeathTest = OSceneTest;
@@ -348,20 +387,20 @@ TEST_F(OSceneDeathTest, FatalMisuse) {
     EXPECT_PANIC(
         {
             OScene local;
-            local.CreateModel(kProto, 4);
+            local.CreateModel(0, 4);
         },
         "Assertion -> ModelCollection04.GetOccupied\\(\\) == 0 <- failed");
     EXPECT_PANIC(
         {
             OScene local;
-            IModel* model = local.CreateModel(kProto, 1);
+            IModel* model = local.CreateModel(0, 1);
             local.GetModelCollection(1).Remove(model->GetIndex());
         },
         "Assertion -> OrderedModels01.size\\(\\) == 0 <- failed");
     EXPECT_PANIC(
         {
             OScene other;
-            IModel* foreign = other.CreateModel(kProto, 1);
+            IModel* foreign = other.CreateModel(0, 1);
             Make(1);
             scene.DeleteModel(foreign);
         },

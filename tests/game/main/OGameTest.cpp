@@ -140,6 +140,9 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
         EXPECT_TRUE(OProtoCatalog::Exists());
         EXPECT_FALSE(gEngine->IsQuitRequested());
     }
+    // The demo's menu, cut-scene and map scripts loaded and ran their events
+    // on the way without a word.
+    for (const std::string& line : setup.log.Lines()) EXPECT_EQ(line.find("# WARNING # "), std::string::npos) << line;
 }
 
 TEST_F(GameStates, QuitEndsTheMainLoopAfterTheFrame) {

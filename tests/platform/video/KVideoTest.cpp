@@ -8,8 +8,8 @@
 
 #include "platform/KDuvo.h"
 #include "platform/video/KVideo.h"
-#include "tests/platform/video/RecordingGraphic.h"
-#include "tests/platform/video/TestVideo.h"
+#include "tests/support/RecordingGraphic.h"
+#include "tests/support/TestVideo.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

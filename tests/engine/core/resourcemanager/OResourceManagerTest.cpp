@@ -243,10 +243,15 @@ TEST_F(OResourceManagerTest, FontsThatCannotLoadGiveNoIndexAndNoFallback) {
     Write("fonts/f.ttf", "font");
     OResourceManager& manager = Manager();
     EXPECT_EQ(manager.GetVectorFontIdx("fonts/f.ttf", 20), -1);
-    EXPECT_EQ(manager.GetImageFontIdx("fonts/f.ttf"), -1);
     EXPECT_EQ(manager.VectorFontCollection.GetOccupied(), 0);
-    EXPECT_EQ(manager.ImageFontCollection.GetOccupied(), 0);
     EXPECT_EQ(manager.DummyImageIdx, -1);
+    // An image font either loads or ends the program.
+    EXPECT_PANIC(
+        {
+            os::SetMessageBoxSink(nullptr);
+            manager.GetImageFontIdx("fonts/f.ttf");
+        },
+        "Invalid extension in font filename: fonts/f.ttf");
 }
 
 TEST_F(OResourceManagerTest, DrawingImagesTakeASlotWithoutAReference) {
@@ -313,7 +318,7 @@ TEST_F(OResourceManagerDeathTest, BrokenBlocksAndMissingFilesEndTheProgram) {
     EXPECT_FATAL(LoadAll("missing.xml", {"menu"}), "missing\\.xml");
     EXPECT_FATAL(LoadAll("resources.xml", {"menu"}), "'menu'.*resources\\.xml");
     EXPECT_FATAL(LoadAll("odd.xml", {"b"}), "resource_block");
-    EXPECT_FATAL(LoadAll("resources.xml", {"fonts"}), "idx\\.IsValid\\(\\)");
+    EXPECT_FATAL(LoadAll("resources.xml", {"fonts"}), "Missing file: fonts/menu\\.png");
     EXPECT_FATAL(Manager().AddRefImage(-1), "idx\\.IsValid\\(\\)");
 }
 

@@ -36,6 +36,9 @@ struct TestVideoSpec {
 
 // Builds the file in memory.
 std::string MakeTestVideo(const TestVideoSpec& spec);
+// A video whose stream headers are followed by bytes that hold no Ogg page:
+// it opens, and its decoder never gives a frame.
+std::string MakeVideoWithGarbageData(const TestVideoSpec& spec);
 
 // The default picture writes the frame number in binary: eight 8-pixel
 // columns, black for 0 and white for 1, lowest bit on the left, so that it

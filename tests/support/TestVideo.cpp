@@ -1,4 +1,4 @@
-#include "tests/platform/video/TestVideo.h"
+#include "tests/support/TestVideo.h"
 
 #include <cmath>
 
@@ -8,6 +8,26 @@ namespace testsupport {
 namespace {
 
 constexpr int kAudioRate = 22050;
+constexpr size_t kGarbageSize = 16384;
+
+// Ogg page layout: "OggS", version, flags, granule position (8 bytes, from
+// byte 6), ..., segment count at 26, then the segment table.
+constexpr size_t kPageHeaderSize = 27;
+constexpr size_t kGranuleAt = 6;
+constexpr size_t kSegmentCountAt = 26;
+
+int64_t Granule(const std::string& bytes, size_t page) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[page + kGranuleAt + i]);
+    return static_cast<int64_t>(value);
+}
+
+size_t PageSize(const std::string& bytes, size_t page) {
+    const size_t segments = static_cast<uint8_t>(bytes[page + kSegmentCountAt]);
+    size_t size = kPageHeaderSize + segments;
+    for (size_t i = 0; i < segments; ++i) size += static_cast<uint8_t>(bytes[page + kPageHeaderSize + i]);
+    return size;
+}
 
 }  // namespace
 
@@ -23,6 +43,19 @@ int ReadFrameNumber(const uint32_t* pixels, int width) {
         if ((pixels[4 * width + bit * 8 + 4] & 0xFF) > 128) frame |= 1 << bit;
     }
     return frame;
+}
+
+std::string MakeVideoWithGarbageData(const TestVideoSpec& spec) {
+    const std::string video = MakeTestVideo(spec);
+    // Header pages carry granule position 0; the first data page does not.
+    size_t end = 0;
+    while (end + kPageHeaderSize <= video.size() && video.compare(end, 4, "OggS") == 0 && Granule(video, end) == 0) {
+        end += PageSize(video, end);
+    }
+    std::string bytes = video.substr(0, end);
+    // No 'O' among them, so no page can ever be found.
+    for (size_t i = 0; i < kGarbageSize; ++i) bytes.push_back(static_cast<char>(0x80 | ((i * 37) & 0x7F)));
+    return bytes;
 }
 
 std::string MakeTestVideo(const TestVideoSpec& spec) {

@@ -1,0 +1,158 @@
+// Model throughput on the game window: N demo showcase models in one scene,
+// all active. Each frame ticks every model (60 ticks per second), moves a
+// quarter of them (so the collection is sorted again) and draws the scene
+// through a viewport; swap interval 0.
+//
+//   model_bench [models=1000] [frames=300]
+//
+// Run from the build folder under a virtual display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/model_bench
+//
+// Prints frames, seconds, frames per second, the ms per frame spent ticking
+// and drawing, and the heap allocations made by ticks and draws.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/_include/IModel.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/resourcemanager/OTransformationResources.h"
+#include "engine/graphics/OGraphicsEngine.h"
+#include "engine/main/OModelProto.h"
+#include "engine/main/ORenderTarget.h"
+#include "engine/main/OScene.h"
+#include "engine/main/OViewPort.h"
+#include "platform/KWindow.h"
+#include "platform/resource/KResource.h"
+#include "tests/support/FakeEngine.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelDataFolder.h"
+
+namespace {
+
+constexpr int kGameWidth = 1366, kGameHeight = 854;
+constexpr int32_t kTicksPerSecond = 60;
+constexpr int32_t kProtoIdx = 0;
+
+uint64_t gAllocations = 0;
+
+uint32_t gSeed = 4711;
+float Next(float range) {
+    gSeed = gSeed * 1664525u + 1013904223u;
+    return static_cast<float>(gSeed >> 8) / static_cast<float>(1u << 24) * range;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+int main(int argc, char** argv) {
+    const int modelCount = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    if (modelCount <= 0 || frames <= 0) {
+        std::fprintf(stderr, "usage: model_bench [models=1000] [frames=300]\n");
+        return 2;
+    }
+    // No window manager hands out the focus under a virtual display.
+    setenv("GAME_ASSUME_FOREGROUND", "1", 1);
+    OMessageResources::New();
+    sEngineParams params;
+    params.Renderer = sEngineParams::RENDERER_OPENGL;
+    params.WindowParams.emplace_back();
+    params.WindowParams.back().Width = kGameWidth;
+    params.WindowParams.back().Height = kGameHeight;
+    params.WindowParams.back().Title = "Model benchmark";
+    OGraphicsEngine::New()->Create(params);
+    KWindow* window = OGraphicsEngine::G()->Window;
+    window->setMaxFrameRate(-1);  // swap interval 0, no pacing
+
+    int result = 0;
+    {
+        testsupport::LogCapture log;
+        testsupport::FakeEngine engine(false);  // real pictures of the opened renderer
+        testsupport::ModelDataFolder data(false);
+        // The demo's own data folder.
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");
+        OFileSystem::AddDataDirectory("data");
+        KResource::cleanup();
+        OTransformationResources::New();
+        OTransformationResources::G()->Load("transformations.xml", true);
+        OModelProto proto;
+        if (!proto.Load("demo_showcase")) {
+            std::fprintf(stderr, "cannot load models/demo_showcase.model\n");
+            return 1;
+        }
+        engine.modelProtos[kProtoIdx] = &proto;
+
+        OScene scene;
+        std::vector<IModel*> models;
+        for (int i = 0; i < modelCount; ++i) {
+            IModel* model = scene.CreateModel(kProtoIdx, 1);
+            model->SetActive(-2, true);
+            model->SetPos(Next(kGameWidth - 100), Next(kGameHeight - 100));
+            models.push_back(model);
+        }
+        ORenderTarget target;
+        IViewPort* view = target.CreateViewPort(0, 0, kGameWidth, kGameHeight);
+        view->SetBounds(0, 0, kGameWidth, kGameHeight);
+
+        uint64_t tick = 0;
+        double tickSeconds = 0, drawSeconds = 0;
+        uint64_t allocations = 0;
+        auto runFrames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                const uint64_t before = gAllocations;
+                auto start = std::chrono::steady_clock::now();
+                for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
+                ++tick;
+                tickSeconds += Seconds(start);
+                for (size_t m = 0; m < models.size() / 4; ++m) {
+                    IModel* model = models[size_t(Next(float(models.size()))) % models.size()];
+                    const OVector2& at = model->GetPosition();
+                    model->SetPos(at.x + Next(4) - 2, at.y + Next(4) - 2);
+                }
+                start = std::chrono::steady_clock::now();
+                window->setViewTransform(0, 0, 0, 1, true);
+                view->Render(&scene);
+                window->flipBackBuffer(false);
+                drawSeconds += Seconds(start);
+                allocations += gAllocations - before;
+            }
+        };
+
+        runFrames(1);  // outside the timing: uploads, the sort's merge space
+        tickSeconds = drawSeconds = 0;
+        allocations = 0;
+        const auto start = std::chrono::steady_clock::now();
+        runFrames(frames);
+        const double seconds = Seconds(start);
+
+        std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f"
+                    "  allocations %llu\n",
+                    modelCount, frames, seconds, frames / seconds, tickSeconds * 1000.0 / frames,
+                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(allocations));
+
+        target.DeleteViewPort(view);
+        for (IModel*& model : models) scene.DeleteModel(model);
+        if (allocations != 0) result = 1;
+    }
+    OGraphicsEngine::Delete();
+    OMessageResources::Delete();
+    return result;
+}
