@@ -89,6 +89,10 @@ bool OEffect::IsFinished() {
     return Effects()->IsInternalEffectFinished(InternalEffectIdx);
 }
 
+void OEffect::TickTransformations(uint64_t tickCount) {
+    if (TransformationManager) TransformationManager->Tick(Pos, tickCount);
+}
+
 void OEffect::SetTransformation(const char* transformationID) {
     TransformationManager.reset();
     if (!transformationID) return;

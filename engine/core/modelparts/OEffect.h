@@ -36,6 +36,8 @@ public:
     bool IsFinished();
     void SetSpeedMultiplier(float multiplier) { SpeedMultiplier = multiplier; }
 
+    // Moves the position along the running transformations, if any.
+    void TickTransformations(uint64_t tickCount);
     // A null id leaves the effect without transformations.
     void SetTransformation(const char* transformationID);
     void AddTransformation(const char* transformationID);
