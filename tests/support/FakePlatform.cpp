@@ -46,7 +46,7 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
 bool FakeGraphic::makePictureFromArray(const uint32_t* pixels, int width, int height, bool trueColor, bool alpha,
                                        bool split, const KSplice*) {
     madeFrom = pixels;
-    calls.push_back(Text("makePictureFromArray %d %d %d %d %d", width, height, trueColor, alpha, split));
+    made = Text("%d %d %d %d %d", width, height, trueColor, alpha, split);
     return true;
 }
 

@@ -160,8 +160,8 @@ TEST_F(CGraphicsDuvoTest, TexturesTakeTheBitmapPixelsAsTheyAre) {
     CTexture_Duvo made(&device, bitmap);
     auto& picture = *static_cast<FakeGraphic*>(made.GetPicture());
     EXPECT_EQ(picture.madeFrom, pixels.data());
-    EXPECT_EQ(picture.calls,
-              (std::vector<std::string>{"setLinearFiltering 1", "makePictureFromArray 2 2 1 1 0"}));
+    EXPECT_EQ(picture.calls, std::vector<std::string>{"setLinearFiltering 1"});
+    EXPECT_EQ(picture.made, "2 2 1 1 0");  // true colour, alpha, not split
 }
 
 TEST_F(CGraphicsDuvoTest, TheKitBufferGoesThroughTheSharedAdaptor) {
