@@ -21,6 +21,7 @@
 #include "engine/main/OEngine.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
+#include "platform/gl/KGLState.h"
 #include "platform/os/Window.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/EngineTestSetup.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kTicksPerSecond = 60;
 // Pixels of the back buffer within `radius` of (kX, kY) that are not black.
 int LitAround(int radius) {
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    KGLState::flush();  // blits wait to be drawn together
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
