@@ -12,23 +12,32 @@
 #include "engine/core/OGameSaver.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OVideo.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/main/OModelProto.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/OScene.h"
+#include "engine/video/OVideoSystem.h"
+#include "platform/video/KVideo.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ModelDataFolder.h"
+#include "tests/support/TestVideo.h"
+#include "tests/support/VideoSleeps.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
 // Element indices of "test.model", in document order.
-enum : int32_t { kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kElementCount };
+enum : int32_t { kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kLabel, kFilm, kElementCount };
 
 const char* const kFrame = "<sprite image=\"images/a.png\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" offset_x=\"0\" offset_y=\"0\"/>";
 
@@ -47,6 +56,10 @@ std::string TestModel(bool withPivot, bool extraNode) {
         "<map id=\"map\" pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"11\"/>"
         "<pixel_map id=\"mask\" image=\"images/mask.png\"/>";
     if (withPivot) body += "<node id=\"pivot\" x=\"10\" y=\"20\" dir=\"0\"/>";
+    body +=
+        "<text id=\"label\" type=\"localized_image\" message_id=\"title\" offset_x=\"1\" offset_y=\"2\"/>"
+        "<video id=\"film\" file=\"data/videos/a.ogv\" autoplay=\"0\" loop=\"1\" preload=\"0\" seekable=\"1\" "
+        "offset_x=\"0\" offset_y=\"0\"/>";
     if (extraNode) body += "<node id=\"extra\" x=\"0\" y=\"0\" dir=\"0\"/>";
     return body;
 }
@@ -70,10 +83,54 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
+// The message pictures of localized-image texts and the video system,
+// around everything that loads models.
+struct TextAndVideoSystems {
+    TextAndVideoSystems() {
+        OMessageResources::New();
+        OVideoSystem::New()->Created = true;
+    }
+    ~TextAndVideoSystems() {
+        OVideoSystem::Delete();
+        OMessageResources::Delete();
+    }
+};
+
+constexpr uint32_t kDecoderWait = 20000;  // only a hung decoder reaches it
+
+// Renders on in 50 ms steps, each after the decoders have done what they
+// can, so that the play position follows the clock alone.
+void PlayFor(IModel& model, uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 50) {
+        testsupport::FakeClock::Advance(50);
+        for (KVideo* decoder : KVideo::list) ASSERT_TRUE(decoder->waitForDecoderIdle(kDecoderWait));
+        model.Render(OVector2());
+    }
+}
+
+float VideoLifeTime(OModel& model) {
+    const auto* film = static_cast<OModel::sVideoData*>(model.GetModelElementCollection()[kFilm]);
+    return OVideoSystem::G()->GetInternalVideoLifeTime(film->Video->GetInternalVideoIdx());
+}
+
 class OModelTest : public ::testing::Test {
 protected:
     OModelTest() {
+        data.Write("message_images.xml",
+                   "<messages><sprite id=\"title\" image=\"images/title.png\" x=\"0\" y=\"0\" w=\"90\" h=\"12\" "
+                   "offset_x=\"0\" offset_y=\"0\"/></messages>");
+        OMessageResources::G()->MessageImages = OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+        // 64 x 48, 20 frames a second, a page per frame so that every frame
+        // can be sought.
+        testsupport::TestVideoSpec video;
+        video.width = 64;
+        video.height = 48;
+        video.fpsNumerator = 20;
+        video.frames = 40;
+        video.framesPerPage = 1;
+        data.Write("videos/a.ogv", testsupport::MakeTestVideo(video));
         data.Write("images/a.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
+        data.Write("images/title.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
         // One visible pixel, at (2, 3).
         std::vector<bool> mask(16, false);
         mask[3 * 4 + 2] = true;
@@ -140,6 +197,9 @@ protected:
     testsupport::LogCapture log;
     testsupport::TempDir home;
     testsupport::ModelDataFolder data;
+    testsupport::FakeClock clock{50000};
+    testsupport::VideoSleeps sleeps;
+    TextAndVideoSystems systems;
     std::vector<std::unique_ptr<OModelProto>> protos;
     OScene scene;
     std::vector<IModel*> models;
@@ -304,6 +364,9 @@ void MakeGoldenState(OModel& model) {
     for (uint64_t tick = 0; tick < 3; ++tick) model.Tick(tick, 60);
     model.SetIndicatorPercent(kBar, 37);
     model.SetTransformation(kBar, "move", 7);
+    model.PlayVideo(kFilm);
+    PlayFor(model, 500);
+    model.PauseVideo(kFilm);
 }
 
 TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
@@ -312,6 +375,10 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     OModel& model = Make();
     MakeGoldenState(model);
     EXPECT_EQ(Save(model), golden);
+    // Instances of one video prototype share its decoder: the saved model
+    // goes first, so that only the loaded one moves it.
+    scene.DeleteModel(models.back());
+    models.pop_back();
 
     OModel& loaded = Make();
     Load(loaded, Golden());
@@ -320,6 +387,13 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     EXPECT_FALSE(loaded.IsActive(kGroup));
     EXPECT_TRUE(loaded.IsActive(kSprite));
     EXPECT_EQ(Save(loaded), golden);
+
+    // The loaded video goes on from where the saved one stood.
+    EXPECT_FLOAT_EQ(VideoLifeTime(loaded), 0.5f);
+    EXPECT_FALSE(loaded.IsVideoFinished(kFilm));
+    loaded.ContinueVideo(kFilm);
+    PlayFor(loaded, 200);
+    EXPECT_NEAR(VideoLifeTime(loaded), 0.7f, 0.001f);
 }
 
 TEST_F(OModelTest, ASaveOfAnotherElementSetThrows) {
@@ -348,6 +422,18 @@ TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
     KResource::cleanup();
     OTransformationResources::New();
     OTransformationResources::G()->Load("transformations.xml", true);
+    TextAndVideoSystems systems;
+    // Image fonts draw through the graphics engine's batch.
+    struct GraphicsBatch {
+        GraphicsBatch() { OGraphicsEngine::New()->Batch = new testsupport::FakeBatch; }
+        ~GraphicsBatch() { OGraphicsEngine::Delete(); }
+    } batch;
+    OMessageResources* messages = OMessageResources::G();
+    messages->LoadMessageTexts();
+    messages->LoadFontProperties();
+    messages->MessageImages = OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+    testsupport::FakeClock clock{50000};
+    testsupport::VideoSleeps sleeps;
     int loaded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_SOURCE_DIR) + "/demo/data/models")) {
         SCOPED_TRACE(entry.path().string());
@@ -359,8 +445,12 @@ TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
             IModel* model = scene.CreateModel(0, 1);
             model->SetActive(-2, true);
             model->SetPos(200, 300);
+            const auto& elements = static_cast<OModel*>(model)->GetModelElementCollection();
+            for (int32_t idx = 0; idx < int32_t(elements.GetOccupied()); ++idx) model->PlayVideo(idx);
             for (uint64_t tick = 0; tick < 120; ++tick) {
                 model->Tick(tick, 60);
+                testsupport::FakeClock::Advance(16);
+                for (KVideo* decoder : KVideo::list) ASSERT_TRUE(decoder->waitForDecoderIdle(kDecoderWait));
                 scene.Render(OVector2(0, 0));
             }
             scene.DeleteModel(model);
