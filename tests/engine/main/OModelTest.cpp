@@ -307,10 +307,10 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 }
 
 // model.golden, CR LF lines. The test model after Golden(): at (30, 40),
-// layer 3, nine elements:
+// layer 3, eleven elements:
 //   30, 40         position
 //   3              layer
-//   9, 9           occupied elements, used slots
+//   11, 11         occupied elements, used slots
 //   1              root: Active
 //   0              group: Active
 //   sprite "s":
@@ -352,6 +352,33 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 //   map "map": 1 Active
 //   pixel_map "mask": 30, 40 position; 0 Active
 //   node "pivot": 30, 40 position; 1 Active
+//   text "label", a localized image:
+//     1            its sprite:
+//       30, 40, 0, 0, 0, 1, 0.0033, 0, 0   Pos, Pivot (none: texts take
+//                  no pivot), no effect, no parameter record, no
+//                  transformations
+//     0            no animation
+//     0            no parameter record
+//     9            Align (left, top)
+//     30, 40       Pos
+//     0, 0         second vector
+//     {, }         markers around the text (a picture has none)
+//     1, 1, 1, 1   Color
+//     1            Alpha
+//     90, 12       Width, Height (the picture's)
+//     1            Active
+//   video "film", paused half a second in:
+//     30, 40       Pos
+//     10, 20       Pivot
+//     0, 1, 0.0033  no effect
+//     0            no parameter record
+//     0            no transformations
+//     1, 1         an instance runs, Playing
+//     0            SavedLifeTime
+//     1            Paused
+//     0.5          the play position
+//     (            marker
+//     1            Active
 void MakeGoldenState(OModel& model) {
     model.SetPos(30, 40);
     model.SetLayer(3);
