@@ -194,4 +194,33 @@ TEST_F(ModelPixelTest, TheLightsTakeTheNextColourAfterAQuarterSecondOfTicks) {
     EXPECT_EQ(colourAt(), green);
 }
 
+TEST_F(ModelPixelTest, TheVideoShowsItsBarsAtTheElementsPlace) {
+    // "screen" stands at (0, 110) in the model, so at the model position
+    // minus the pivot plus that; 160 x 90, added at 80 % over the grey.
+    const int32_t screen = Idx("screen");
+    Model->SetActive(screen, true);
+    Model->SetPos(200, 150);
+    ASSERT_EQ(Model->GetWidth(screen), 160.0f);
+    ASSERT_EQ(Model->GetHeight(screen), 90.0f);
+    Model->PlayVideo(screen);
+    const int left = 200 - 16, top = 150 - 32 + 110;
+
+    const std::vector<uint32_t> pixels = Draw();
+    const auto at = [&](int x, int y) { return pixels[size_t(y) * kWidth + x]; };
+    // The first frames: white, yellow ... black bars, 20 pixels each.
+    const int middle = top + 45;
+    EXPECT_EQ(at(left + 10, middle), 0xFFFFFFu) << "white over grey saturates";
+    const uint32_t yellow = at(left + 30, middle);
+    EXPECT_EQ(yellow >> 8, 0xFFFFu) << std::hex << yellow;
+    EXPECT_LT(yellow & 0xFFu, 0xA0u) << std::hex << yellow;
+    EXPECT_EQ(at(left + 150, middle), kGreyPixel) << "black adds nothing";
+    EXPECT_EQ(at(left - 1, middle), kGreyPixel);
+
+    const sBox inked = Inked(pixels);
+    EXPECT_EQ(inked.left, left);
+    EXPECT_EQ(inked.top, top);
+    EXPECT_EQ(inked.bottom, top + 89);
+    EXPECT_LT(inked.right, left + 160);
+}
+
 }  // namespace
