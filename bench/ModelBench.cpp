@@ -18,16 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/OModelProto.h"
 #include "engine/main/ORenderTarget.h"
 #include "engine/main/OScene.h"
 #include "engine/main/OViewPort.h"
 #include "platform/KWindow.h"
+#include "engine/video/OVideoSystem.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/KitEffectSystem.h"
@@ -40,8 +43,6 @@ constexpr int kGameWidth = 1366, kGameHeight = 854;
 constexpr int32_t kTicksPerSecond = 60;
 constexpr int32_t kProtoIdx = 0;
 
-uint64_t gAllocations = 0;
-
 uint32_t gSeed = 4711;
 float Next(float range) {
     gSeed = gSeed * 1664525u + 1013904223u;
@@ -53,14 +54,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 int main(int argc, char** argv) {
     const int modelCount = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -83,6 +76,7 @@ int main(int argc, char** argv) {
     window->setMaxFrameRate(-1);  // swap interval 0, no pacing
 
     int result = 0;
+    OVideoSystem::New()->Created = true;
     {
         testsupport::LogCapture log;
         testsupport::FakeEngine engine(false);  // real pictures of the opened renderer
@@ -95,6 +89,11 @@ int main(int argc, char** argv) {
         KResource::cleanup();
         OTransformationResources::New();
         OTransformationResources::G()->Load("transformations.xml", true);
+        // The showcase's texts and its video.
+        OMessageResources* messages = OMessageResources::G();
+        messages->LoadMessageTexts();
+        messages->LoadFontProperties();
+        messages->MessageImages = OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
         OModelProto proto;
         if (!proto.Load("demo_showcase")) {
             std::fprintf(stderr, "cannot load models/demo_showcase.model\n");
@@ -116,10 +115,11 @@ int main(int argc, char** argv) {
 
         uint64_t tick = 0;
         double tickSeconds = 0, drawSeconds = 0;
-        uint64_t allocations = 0;
+        bench::sAllocationCount allocations;
         auto runFrames = [&](int count) {
             for (int frame = 0; frame < count; ++frame) {
-                const uint64_t before = gAllocations;
+                const bench::sAllocationCount before = bench::CountedAllocations();
+                bench::StartCountingAllocations();
                 auto start = std::chrono::steady_clock::now();
                 for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
                 ++tick;
@@ -134,26 +134,31 @@ int main(int argc, char** argv) {
                 view->Render(&scene);
                 window->flipBackBuffer(false);
                 drawSeconds += Seconds(start);
-                allocations += gAllocations - before;
+                bench::StopCountingAllocations();
+                const bench::sAllocationCount after = bench::CountedAllocations();
+                allocations.own += after.own - before.own;
+                allocations.driver += after.driver - before.driver;
             }
         };
 
         runFrames(1);  // outside the timing: uploads, the sort's merge space
         tickSeconds = drawSeconds = 0;
-        allocations = 0;
+        allocations = {};
         const auto start = std::chrono::steady_clock::now();
         runFrames(frames);
         const double seconds = Seconds(start);
 
         std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f"
-                    "  allocations %llu\n",
+                    "  allocations %llu (and %llu inside the OpenGL driver, not counted)\n",
                     modelCount, frames, seconds, frames / seconds, tickSeconds * 1000.0 / frames,
-                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(allocations));
+                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(allocations.own),
+                    static_cast<unsigned long long>(allocations.driver));
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        if (allocations != 0) result = 1;
+        if (allocations.own != 0) result = 1;
     }
+    OVideoSystem::Delete();
     OGraphicsEngine::Delete();
     OMessageResources::Delete();
     return result;

@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/OGraphicsEngine.h"
@@ -36,8 +37,6 @@ constexpr int kCollections = 3;
 constexpr int kLayers = 5;
 constexpr int32_t kProtoIdx = 0;
 
-uint64_t gAllocations = 0;
-
 uint32_t gSeed = 12345;
 float Next(float range) {
     gSeed = gSeed * 1664525u + 1013904223u;
@@ -54,14 +53,6 @@ void WriteModel(const testsupport::ModelDataFolder& data) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 int main(int argc, char** argv) {
     const int modelCount = argc > 1 ? std::atoi(argv[1]) : 3000;
@@ -110,7 +101,7 @@ int main(int argc, char** argv) {
         IViewPort* view = target.CreateViewPort(0, 0, kGameWidth, kGameHeight);
         view->SetBounds(0, 0, sceneWidth, kGameHeight);
 
-        uint64_t renderAllocations = 0;
+        bench::sAllocationCount renderAllocations;
         auto runFrames = [&](int count, bool flip) {
             for (int frame = 0; frame < count; ++frame) {
                 for (int m = 0; m < moved; ++m) {
@@ -120,15 +111,19 @@ int main(int argc, char** argv) {
                 }
                 view->MoveOffset(OVector2(1, 0));
                 if (flip) window->setViewTransform(0, 0, 0, 1, true);
-                const uint64_t before = gAllocations;
+                const bench::sAllocationCount before = bench::CountedAllocations();
+                bench::StartCountingAllocations();
                 view->Render(&scene);
-                renderAllocations += gAllocations - before;
+                bench::StopCountingAllocations();
+                const bench::sAllocationCount after = bench::CountedAllocations();
+                renderAllocations.own += after.own - before.own;
+                renderAllocations.driver += after.driver - before.driver;
                 if (flip) window->flipBackBuffer(false);
             }
         };
 
         runFrames(1, true);  // outside the timing: uploads, the sort's merge space
-        renderAllocations = 0;
+        renderAllocations = {};
         auto start = std::chrono::steady_clock::now();
         runFrames(frames, true);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -141,13 +136,14 @@ int main(int argc, char** argv) {
         const double sortSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         std::printf("models %d  moved %d  frames %d  fps %.1f  ms/frame %.3f  ms sorting %.3f"
-                    "  allocations in Render %llu\n",
+                    "  allocations in Render %llu (and %llu inside the OpenGL driver, not counted)\n",
                     modelCount, moved, frames, frames / seconds, seconds * 1000.0 / frames,
-                    sortSeconds * 1000.0 / frames, static_cast<unsigned long long>(renderAllocations));
+                    sortSeconds * 1000.0 / frames, static_cast<unsigned long long>(renderAllocations.own),
+                    static_cast<unsigned long long>(renderAllocations.driver));
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        if (renderAllocations != 0) return 1;
+        if (renderAllocations.own != 0) return 1;
     }
     OGraphicsEngine::Delete();
     OMessageResources::Delete();

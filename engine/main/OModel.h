@@ -17,6 +17,8 @@ class OPixelMap;
 class OSprite;
 class OSpriteAnimation;
 class OSpriteEx;
+class OText;
+class OVideo;
 
 // One placed instance of a model prototype: an element record per prototype
 // element, at the same index, each owning the part instance of its kind.
@@ -187,6 +189,50 @@ public:
         void LoadGamePlay(OGameSaver& saver) override;
 
         std::unique_ptr<OPixelMap> PixelMap;
+    };
+
+    struct sTextData : sModelElement {
+        explicit sTextData(OText* text);
+        ~sTextData() override;
+
+        void Tick(uint64_t tickCount, int32_t ticksPerSecond) override;
+        void Render(const OVector2& offset) override;
+        void SetPos(float x, float y) override;
+        float GetWidth() override;
+        float GetHeight() override;
+        void SaveGamePlay(OGameSaver& saver) override;
+        void LoadGamePlay(OGameSaver& saver) override;
+
+        std::unique_ptr<OText> Text;
+    };
+
+    struct sVideoData : sModelElement {
+        explicit sVideoData(OVideo* video);
+        ~sVideoData() override;
+
+        void Tick(uint64_t tickCount, int32_t ticksPerSecond) override;
+        void Render(const OVector2& offset) override;
+        void SetPos(float x, float y) override;
+        void SetPivot(float x, float y) override;
+        void SetEffect(const sPartEffect& effect) override;
+        void TickTransformations(uint64_t tickCount) override;
+        void SetTransformation(const char* transformationID, uint64_t tickCount) override;
+        void AddTransformation(const char* transformationID, uint64_t tickCount) override;
+        void RemoveTransformation(const char* transformationID) override;
+        void SetBlitExParameters(const IImage::sBlitExParameters& parameters) override;
+        void ClearBlitExParameters() override;
+        float GetWidth() override;
+        float GetHeight() override;
+        void PlayVideo() override;
+        void StopVideo() override;
+        void PauseVideo() override;
+        void ContinueVideo() override;
+        bool IsVideoFinished() override;
+        void SetImageLoaded(bool loaded) override;
+        void SaveGamePlay(OGameSaver& saver) override;
+        void LoadGamePlay(OGameSaver& saver) override;
+
+        std::unique_ptr<OVideo> Video;
     };
 
     struct sEffectData : sModelElement {

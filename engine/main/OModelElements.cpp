@@ -20,6 +20,10 @@
 #include "engine/core/modelparts/OSpriteEx.h"
 #include "engine/core/modelparts/OSpriteExProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OText.h"
+#include "engine/core/modelparts/OTextProto.h"
+#include "engine/core/modelparts/OVideo.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/main/OModel.h"
 
@@ -60,6 +64,14 @@ sModelElement* MakePixelMap(const sModelProtoElement& element) {
         static_cast<const OModelProto::sPixelMapProtoData&>(element).pixelMapProto->CreatePixelMap());
 }
 
+sModelElement* MakeText(const sModelProtoElement& element) {
+    return new OModel::sTextData(static_cast<const OModelProto::sTextProtoData&>(element).textProto->CreateText());
+}
+
+sModelElement* MakeVideo(const sModelProtoElement& element) {
+    return new OModel::sVideoData(static_cast<const OModelProto::sVideoProtoData&>(element).videoProto->CreateVideo());
+}
+
 sModelElement* MakeEffect(const sModelProtoElement& element) {
     return new OModel::sEffectData(
         static_cast<const OModelProto::sEffectProtoData&>(element).effectProto->CreateEffect());
@@ -77,6 +89,8 @@ const sElementKind kElementKinds[] = {
     {MODEL_PROTO_ELEMENT_ANIMATION, MakeAnimation},  {MODEL_PROTO_ELEMENT_NODE, MakeNode},
     {MODEL_PROTO_ELEMENT_MAP, MakeMap},              {MODEL_PROTO_ELEMENT_PIXEL_MAP, MakePixelMap},
     {MODEL_PROTO_ELEMENT_EFFECT, MakeEffect},
+    {MODEL_PROTO_ELEMENT_TEXT, MakeText},
+    {MODEL_PROTO_ELEMENT_VIDEO, MakeVideo},
 };
 
 // What TickTransformations does for a drawn part with a transformation manager.
@@ -292,6 +306,85 @@ void OModel::sPixelMapData::LoadGamePlay(OGameSaver& saver) {
     OVector2 pos;
     saver.Read(pos);
     PixelMap->SetPos(pos);
+    sModelElement::LoadGamePlay(saver);
+}
+
+// ---- text
+
+OModel::sTextData::sTextData(OText* text) : Text(text) {}
+OModel::sTextData::~sTextData() = default;
+
+void OModel::sTextData::Tick(uint64_t tickCount, int32_t ticksPerSecond) {
+    Text->Tick(tickCount, static_cast<uint32_t>(ticksPerSecond));
+}
+
+void OModel::sTextData::Render(const OVector2& offset) { Text->Render(offset); }
+void OModel::sTextData::SetPos(float x, float y) { Text->SetPos(x, y); }
+float OModel::sTextData::GetWidth() { return Text->GetProto()->GetWidth(Text->Text.c_str()); }
+float OModel::sTextData::GetHeight() { return Text->GetProto()->GetHeight(); }
+
+void OModel::sTextData::SaveGamePlay(OGameSaver& saver) {
+    Text->SaveGamePlay(saver);
+    sModelElement::SaveGamePlay(saver);
+}
+
+void OModel::sTextData::LoadGamePlay(OGameSaver& saver) {
+    Text->LoadGamePlay(saver);
+    sModelElement::LoadGamePlay(saver);
+}
+
+// ---- video
+
+OModel::sVideoData::sVideoData(OVideo* video) : Video(video) {}
+OModel::sVideoData::~sVideoData() = default;
+
+void OModel::sVideoData::Tick(uint64_t tickCount, int32_t) { Video->Tick(tickCount); }
+void OModel::sVideoData::Render(const OVector2& offset) { Video->Render(offset); }
+// The video ignores positions while a transformation drives its own.
+void OModel::sVideoData::SetPos(float x, float y) { Video->SetPos(x, y); }
+void OModel::sVideoData::SetPivot(float x, float y) { Video->SetPivot(OVector2(x, y)); }
+void OModel::sVideoData::SetEffect(const sPartEffect& effect) { Video->SetEffect(effect); }
+
+void OModel::sVideoData::TickTransformations(uint64_t tickCount) {
+    if (OTransformationManager* transformations = Video->GetTransformations())
+        transformations->Tick(Video->Pos, tickCount);
+}
+
+void OModel::sVideoData::SetTransformation(const char* transformationID, uint64_t tickCount) {
+    Video->SetTransformation(transformationID);
+    TickTransformations(tickCount);
+}
+
+void OModel::sVideoData::AddTransformation(const char* transformationID, uint64_t tickCount) {
+    Video->AddTransformation(transformationID);
+    TickTransformations(tickCount);
+}
+
+void OModel::sVideoData::RemoveTransformation(const char* transformationID) {
+    Video->RemoveTransformation(transformationID);
+}
+
+void OModel::sVideoData::SetBlitExParameters(const IImage::sBlitExParameters& parameters) {
+    Video->SetBlitExParameters(parameters);
+}
+
+void OModel::sVideoData::ClearBlitExParameters() { Video->ClearBlitExParameters(); }
+float OModel::sVideoData::GetWidth() { return Video->GetWidth(); }
+float OModel::sVideoData::GetHeight() { return Video->GetHeight(); }
+void OModel::sVideoData::PlayVideo() { Video->Play(); }
+void OModel::sVideoData::StopVideo() { Video->Stop(); }
+void OModel::sVideoData::PauseVideo() { Video->Pause(); }
+void OModel::sVideoData::ContinueVideo() { Video->Continue(); }
+bool OModel::sVideoData::IsVideoFinished() { return Video->IsFinished(); }
+void OModel::sVideoData::SetImageLoaded(bool loaded) { Video->OnWorldActivated(loaded); }
+
+void OModel::sVideoData::SaveGamePlay(OGameSaver& saver) {
+    Video->SaveGamePlay(saver);
+    sModelElement::SaveGamePlay(saver);
+}
+
+void OModel::sVideoData::LoadGamePlay(OGameSaver& saver) {
+    Video->LoadGamePlay(saver);
     sModelElement::LoadGamePlay(saver);
 }
 

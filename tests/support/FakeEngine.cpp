@@ -2,7 +2,9 @@
 
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OImage.h"
+#include "engine/graphics/OImageFont.h"
 #include "engine/graphics/OImagePixelData.h"
+#include "engine/graphics/OVectorFont.h"
 #include "engine/main/OScene.h"
 #include "engine/sound/OSoundSystem.h"
 #include "engine/video/OVideoSystem.h"
@@ -28,6 +30,20 @@ FakeEngine::~FakeEngine() {
     if (FakeGraphics)
         for (int32_t kind : kKinds) KDuvo::setMakers(kind, nullptr, nullptr);
     gEngine = Previous;
+}
+
+IVectorFont* FakeEngine::CreateVectorFont(int32_t sizeInPixels) { return new OVectorFont(sizeInPixels); }
+
+void FakeEngine::DeleteVectorFont(IVectorFont*& font) {
+    delete font;
+    font = nullptr;
+}
+
+IImageFont* FakeEngine::CreateImageFont() { return new OImageFont; }
+
+void FakeEngine::DeleteImageFont(IImageFont*& font) {
+    delete font;
+    font = nullptr;
 }
 
 IImage* FakeEngine::CreateImage() {

@@ -32,10 +32,11 @@ public:
     void DeleteImage(IImage*& image) override;
     IImagePixelData* CreateImagePixelData() override;
     void DeleteImagePixelData(IImagePixelData*& pixelData) override;
-    IVectorFont* CreateVectorFont(int32_t) override { return nullptr; }
-    void DeleteVectorFont(IVectorFont*& font) override { font = nullptr; }
-    IImageFont* CreateImageFont() override { return nullptr; }
-    void DeleteImageFont(IImageFont*& font) override { font = nullptr; }
+    // The engine's own fonts, over whatever pictures the test installed.
+    IVectorFont* CreateVectorFont(int32_t sizeInPixels) override;
+    void DeleteVectorFont(IVectorFont*& font) override;
+    IImageFont* CreateImageFont() override;
+    void DeleteImageFont(IImageFont*& font) override;
     // The effect system the test made, if any.
     IEffectSystem* GetEffectSystem() override;
     // The sound system the test made, if any.

@@ -13,10 +13,16 @@
 #include "engine/core/modelparts/OEffect.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OVideo.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/main/OModelProto.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/OScene.h"
+#include "engine/video/OVideoSystem.h"
+#include "platform/video/KVideo.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeEngine.h"
@@ -24,14 +30,19 @@
 #include "tests/support/KitEffectSystem.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ModelDataFolder.h"
+#include "tests/support/TestVideo.h"
+#include "tests/support/VideoSleeps.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
 // Element indices of "test.model", in document order.
-enum : int32_t { kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kEffect, kElementCount };
+enum : int32_t {
+    kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kLabel, kFilm, kEffect, kElementCount
+};
 
 const char* const kFrame = "<sprite image=\"images/a.png\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" offset_x=\"0\" offset_y=\"0\"/>";
 
@@ -50,6 +61,10 @@ std::string TestModel(bool withPivot, bool extraNode) {
         "<map id=\"map\" pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"11\"/>"
         "<pixel_map id=\"mask\" image=\"images/mask.png\"/>";
     if (withPivot) body += "<node id=\"pivot\" x=\"10\" y=\"20\" dir=\"0\"/>";
+    body +=
+        "<text id=\"label\" type=\"localized_image\" message_id=\"title\" offset_x=\"1\" offset_y=\"2\"/>"
+        "<video id=\"film\" file=\"data/videos/a.ogv\" autoplay=\"0\" loop=\"1\" preload=\"0\" seekable=\"1\" "
+        "offset_x=\"0\" offset_y=\"0\"/>";
     if (extraNode) body += "<node id=\"extra\" x=\"0\" y=\"0\" dir=\"0\"/>";
     body += "<effect id=\"fx\" filename=\"spark\" autoplay=\"false\" loop=\"true\" offset_x=\"1\" offset_y=\"2\" "
             "fastforward_in_sec=\"0.5\"/>";
@@ -75,10 +90,54 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
+// The message pictures of localized-image texts and the video system,
+// around everything that loads models.
+struct TextAndVideoSystems {
+    TextAndVideoSystems() {
+        OMessageResources::New();
+        OVideoSystem::New()->Created = true;
+    }
+    ~TextAndVideoSystems() {
+        OVideoSystem::Delete();
+        OMessageResources::Delete();
+    }
+};
+
+constexpr uint32_t kDecoderWait = 20000;  // only a hung decoder reaches it
+
+// Renders on in 50 ms steps, each after the decoders have done what they
+// can, so that the play position follows the clock alone.
+void PlayFor(IModel& model, uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 50) {
+        testsupport::FakeClock::Advance(50);
+        for (KVideo* decoder : KVideo::list) ASSERT_TRUE(decoder->waitForDecoderIdle(kDecoderWait));
+        model.Render(OVector2());
+    }
+}
+
+float VideoLifeTime(OModel& model) {
+    const auto* film = static_cast<OModel::sVideoData*>(model.GetModelElementCollection()[kFilm]);
+    return OVideoSystem::G()->GetInternalVideoLifeTime(film->Video->GetInternalVideoIdx());
+}
+
 class OModelTest : public ::testing::Test {
 protected:
     OModelTest() {
+        data.Write("message_images.xml",
+                   "<messages><sprite id=\"title\" image=\"images/title.png\" x=\"0\" y=\"0\" w=\"90\" h=\"12\" "
+                   "offset_x=\"0\" offset_y=\"0\"/></messages>");
+        OMessageResources::G()->MessageImages = OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+        // 64 x 48, 20 frames a second, a page per frame so that every frame
+        // can be sought.
+        testsupport::TestVideoSpec video;
+        video.width = 64;
+        video.height = 48;
+        video.fpsNumerator = 20;
+        video.frames = 40;
+        video.framesPerPage = 1;
+        data.Write("videos/a.ogv", testsupport::MakeTestVideo(video));
         data.Write("images/a.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
+        data.Write("images/title.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
         // One visible pixel, at (2, 3).
         std::vector<bool> mask(16, false);
         mask[3 * 4 + 2] = true;
@@ -147,6 +206,9 @@ protected:
     testsupport::TempDir home;
     testsupport::ModelDataFolder data;
     testsupport::FakeParticleKit kit;
+    testsupport::FakeClock clock{50000};
+    testsupport::VideoSleeps sleeps;
+    TextAndVideoSystems systems;
     std::vector<std::unique_ptr<OModelProto>> protos;
     OScene scene;
     std::vector<IModel*> models;
@@ -254,10 +316,10 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 }
 
 // model.golden, CR LF lines. The test model after Golden(): at (30, 40),
-// layer 3, ten elements:
+// layer 3, twelve elements:
 //   30, 40         position
 //   3              layer
-//   10, 10         occupied elements, used slots
+//   12, 12         occupied elements, used slots
 //   1              root: Active
 //   0              group: Active
 //   sprite "s":
@@ -299,6 +361,33 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 //   map "map": 1 Active
 //   pixel_map "mask": 30, 40 position; 0 Active
 //   node "pivot": 30, 40 position; 1 Active
+//   text "label", a localized image:
+//     1            its sprite:
+//       30, 40, 0, 0, 0, 1, 0.0033, 0, 0   Pos, Pivot (none: texts take
+//                  no pivot), no effect, no parameter record, no
+//                  transformations
+//     0            no animation
+//     0            no parameter record
+//     9            Align (left, top)
+//     30, 40       Pos
+//     0, 0         second vector
+//     {, }         markers around the text (a picture has none)
+//     1, 1, 1, 1   Color
+//     1            Alpha
+//     90, 12       Width, Height (the picture's)
+//     1            Active
+//   video "film", paused half a second in:
+//     30, 40       Pos
+//     10, 20       Pivot
+//     0, 1, 0.0033  no effect
+//     0            no parameter record
+//     0            no transformations
+//     1, 1         an instance runs, Playing
+//     0            SavedLifeTime
+//     1            Paused
+//     0.5          the play position
+//     (            marker
+//     1            Active
 //   effect "fx", running about 1.5 s of its own time:
 //     1            running
 //     98.333336, 40  Pos: 30 moved +68.33 by "move" 41 ticks after tick 7
@@ -306,7 +395,7 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 //     0            not stopped
 //     1.4986833    LifeTime: 9 fast-forward steps of 1/19 s, then 41 x 1.5 / 60
 //     1            transformations present:
-//     {, 1, }      marker, count, marker
+//     ), 1, [      marker, count, marker
 //     move, move   key, id
 //     7            start tick
 //     30, 40       start position
@@ -326,6 +415,9 @@ void MakeGoldenState(OModel& model) {
     for (uint64_t tick = 0; tick < 3; ++tick) model.Tick(tick, 60);
     model.SetIndicatorPercent(kBar, 37);
     model.SetTransformation(kBar, "move", 7);
+    model.PlayVideo(kFilm);
+    PlayFor(model, 500);
+    model.PauseVideo(kFilm);
     // The effect alone runs on: 41 ticks at 1.5 times the speed after its
     // fast-forward, moving along "move" from tick 7.
     model.SetPlaybackSpeedMultiplier(kEffect, 1.5f);
@@ -370,6 +462,10 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     OModel& model = Make();
     MakeGoldenState(model);
     EXPECT_EQ(Save(model), golden);
+    // Instances of one video prototype share its decoder: the saved model
+    // goes first, so that only the loaded one moves it.
+    scene.DeleteModel(models.back());
+    models.pop_back();
 
     OModel& loaded = Make();
     Load(loaded, Golden());
@@ -380,6 +476,13 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     // Below 3 s the effect keeps its age rather than restarting.
     EXPECT_FALSE(loaded.IsEffectFinished(kEffect));
     EXPECT_EQ(Save(loaded), golden);
+
+    // The loaded video goes on from where the saved one stood.
+    EXPECT_FLOAT_EQ(VideoLifeTime(loaded), 0.5f);
+    EXPECT_FALSE(loaded.IsVideoFinished(kFilm));
+    loaded.ContinueVideo(kFilm);
+    PlayFor(loaded, 200);
+    EXPECT_NEAR(VideoLifeTime(loaded), 0.7f, 0.001f);
 }
 
 TEST_F(OModelTest, ASaveOfAnotherElementSetThrows) {
@@ -409,6 +512,18 @@ TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
     KResource::cleanup();
     OTransformationResources::New();
     OTransformationResources::G()->Load("transformations.xml", true);
+    TextAndVideoSystems systems;
+    // Image fonts draw through the graphics engine's batch.
+    struct GraphicsBatch {
+        GraphicsBatch() { OGraphicsEngine::New()->Batch = new testsupport::FakeBatch; }
+        ~GraphicsBatch() { OGraphicsEngine::Delete(); }
+    } batch;
+    OMessageResources* messages = OMessageResources::G();
+    messages->LoadMessageTexts();
+    messages->LoadFontProperties();
+    messages->MessageImages = OXmlDataCache::G()->Load("message_images.xml", true, "messages", true);
+    testsupport::FakeClock clock{50000};
+    testsupport::VideoSleeps sleeps;
     int loaded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_SOURCE_DIR) + "/demo/data/models")) {
         SCOPED_TRACE(entry.path().string());
@@ -420,8 +535,12 @@ TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
             IModel* model = scene.CreateModel(0, 1);
             model->SetActive(-2, true);
             model->SetPos(200, 300);
+            const auto& elements = static_cast<OModel*>(model)->GetModelElementCollection();
+            for (int32_t idx = 0; idx < int32_t(elements.GetOccupied()); ++idx) model->PlayVideo(idx);
             for (uint64_t tick = 0; tick < 120; ++tick) {
                 model->Tick(tick, 60);
+                testsupport::FakeClock::Advance(16);
+                for (KVideo* decoder : KVideo::list) ASSERT_TRUE(decoder->waitForDecoderIdle(kDecoderWait));
                 scene.Render(OVector2(0, 0));
             }
             scene.DeleteModel(model);
