@@ -30,6 +30,7 @@
 #include "platform/KWindow.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/FakeEngine.h"
+#include "tests/support/KitEffectSystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDataFolder.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         testsupport::LogCapture log;
         testsupport::FakeEngine engine(false);  // real pictures of the opened renderer
         testsupport::ModelDataFolder data(false);
+        testsupport::KitEffectSystem effects;  // the showcase glitters
         // The demo's own data folder.
         OFileSystem::Reset();
         OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");

@@ -1,8 +1,11 @@
-// Particle throughput, headless: E emitters of about P live particles each,
-// moving on circles; per frame each steps and renders into a device that
-// only counts quads. Three seconds of frames warm up first.
+// Particle throughput: E emitters of about P live particles each, moving on
+// circles. Headless, each frame steps and renders into a device that only
+// counts quads. The two window modes (1366 x 854, swap interval 0) draw for
+// real: "kit" through the engine's particle device onto its batches, and
+// "sprites" each particle as one rotated region on a 6000-quad batch, as the
+// sprite benchmark's batch path does. Three seconds of frames warm up first.
 //
-//   particle_bench [emitters=100] [particles=100] [frames=600]
+//   particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,11 @@
 
 #include "_sdk/particles/ParticleKit.h"
 #include "_sdk/particles/TextureLoader.h"
+#include "_sdk/particles/common/CGraphics_Duvo.h"
+#include "platform/KDuvo.h"
+#include "platform/gl/KBatchGL.h"
+#include "platform/gl/KGraphicGL.h"
+#include "platform/gl/KWindowGL.h"
 #include "platform/image/KImage.h"
 
 namespace {
@@ -23,6 +31,41 @@ using namespace ParticleKit::KitGraphics;
 
 constexpr float kStep = 1.0f / 60;
 constexpr double kWarmUpSeconds = 3;
+constexpr int kGameWidth = 1366, kGameHeight = 854;
+constexpr int kSpriteBatchQuads = 6000;  // the size the graphics engine uses
+constexpr float kPictureSize = 16;
+
+// A batch of the OpenGL renderer that counts its draws: a flush happens when
+// an add finds the arrays full, and at the end of a batch with quads pending.
+class CountingBatch : public KBatchGL {
+public:
+    static inline int64_t flushes = 0;
+
+    void endBatch() override {
+        if (pendingQuadVertices() > 0) ++flushes;
+        KBatchGL::endBatch();
+    }
+    void addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
+                 float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override {
+        const int32_t before = pendingQuadVertices();
+        KBatchGL::addQuad(sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4);
+        Count(before);
+    }
+    void addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                              float opacity, bool flipX, bool flipY, float centreX, float centreY) override {
+        const int32_t before = pendingQuadVertices();
+        KBatchGL::addRegionTransformed(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, opacity, flipX, flipY, centreX,
+                                       centreY);
+        Count(before);
+    }
+
+private:
+    void Count(int32_t before) {
+        if (pendingQuadVertices() <= before && before > 0) ++flushes;
+    }
+};
+
+KBatch* MakeCountingBatch() { return new CountingBatch; }
 
 class Buffer : public IVertexBuffer {
 public:
@@ -154,18 +197,8 @@ struct Scene {
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int emitterCount = argc > 1 ? std::atoi(argv[1]) : 100;
-    const int particles = argc > 2 ? std::atoi(argv[2]) : 100;
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
-    if (emitterCount <= 0 || particles <= 0 || frames <= 0) {
-        std::fprintf(stderr, "usage: particle_bench [emitters=100] [particles=100] [frames=600]\n");
-        return 2;
-    }
-    MakePicture();
-    TextureLoader::SetSource(&ServePicture);
+// The headless run: quads counted, not drawn.
+int RunHeadless(int emitterCount, int particles, int frames) {
     CountingDevice device;
     IParticleLibrary* library = CreateParticleLibrary(kParticleKitVersion);
     library->AttachDevice(&device);
@@ -196,6 +229,120 @@ int main(int argc, char** argv) {
     file.reset();
     library->ReleaseDeviceObjects();
     DestroyParticleLibrary(library);
-    TextureLoader::SetSource(nullptr);
     return 0;
+}
+
+// The window modes: the kit draws through the engine's device, or the
+// particles go one by one onto a sprite batch.
+struct WindowRun {
+    KWindowGL window;
+    KGraphicGL picture;
+    std::unique_ptr<KBatchGL> batch;
+    CGraphics_Duvo device;
+    IParticleLibrary* library = nullptr;
+    std::unique_ptr<IParticleFile> file;
+    Scene scene;
+    bool sprites = false;
+
+    void Frame() {
+        window.setViewTransform(0, 0, 0, 1, true);
+        if (!sprites) {
+            scene.Frame();
+        } else {
+            for (size_t i = 0; i < scene.emitters.size(); ++i) {
+                const float angle = scene.time * 0.7f + float(i);
+                IParticleEmitter& e = *scene.emitters[i];
+                e.Prepare(scene.time, kStep);
+                e.Move(scene.time, kStep, 683 + 300 * std::cos(angle), 427 + 200 * std::sin(angle), 0, true);
+            }
+            scene.time += kStep;
+            DrawSprites();
+        }
+        window.flipBackBuffer(false);
+    }
+    void DrawSprites() {
+        picture.setBlendFactors(K_BLEND_SRC_ALPHA, K_BLEND_ONE);
+        batch->beginBatch(&picture);
+        const float half = kPictureSize / 2;
+        for (const auto& e : scene.emitters)
+            for (const sParticle& p : e->GetParticles(0)) {
+                const float t = p.age / p.life;
+                batch->addRegionTransformed(0, 0, kPictureSize, kPictureSize, p.x - half, p.y - half, 360 * t,
+                                            0.25f + 0.75f * t, 1 - t, false, false, 0, 0);
+            }
+        batch->endBatch();
+    }
+};
+
+int RunWindow(bool sprites, int emitterCount, int particles, int frames) {
+    KDuvo::rendererKind = K_RENDERER_OPENGL;
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, MakeCountingBatch);
+    auto run = std::make_unique<WindowRun>();
+    run->sprites = sprites;
+    if (!run->window.openGameWindow(kGameWidth, kGameHeight, -1, true, "Particle benchmark", 0)) {
+        std::fprintf(stderr, "cannot open a %dx%d window (no display? run under xvfb-run)\n", kGameWidth,
+                     kGameHeight);
+        return 1;
+    }
+    run->window.setMaxFrameRate(-1);  // swap interval 0, no pacing
+    std::vector<uint32_t> pixels(size_t(kPictureSize * kPictureSize), 0x80FFFFFFu);
+    run->picture.makePictureFromArray(pixels.data(), int(kPictureSize), int(kPictureSize), true, true, false,
+                                      nullptr);
+    run->batch = std::make_unique<CountingBatch>();
+    run->batch->allocateQuads(kSpriteBatchQuads);
+    run->library = CreateParticleLibrary(kParticleKitVersion);
+    run->library->AttachDevice(&run->device);
+    TextFile io(Effect(particles));
+    run->file.reset(run->library->LoadFile(&io));
+    run->file->CreateDeviceObjects();
+    for (int i = 0; i < emitterCount; ++i) run->scene.emitters.emplace_back(run->file->CreateEmitter("bench"));
+
+    using Clock = std::chrono::steady_clock;
+    const auto warmStart = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - warmStart).count() < kWarmUpSeconds) run->Frame();
+
+    CountingBatch::flushes = 0;
+    size_t liveSum = 0;
+    const auto start = Clock::now();
+    for (int frame = 0; frame < frames; ++frame) {
+        run->Frame();
+        liveSum += run->scene.Live();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%-7s emitters %d  live particles %.0f  fps %.1f  ms/frame %.3f  batch flushes/frame %.1f\n",
+                sprites ? "sprites" : "kit", emitterCount, double(liveSum) / frames, frames / seconds,
+                seconds * 1000 / frames, double(CountingBatch::flushes) / frames);
+
+    run->scene.emitters.clear();
+    run->file->ReleaseDeviceObjects();
+    run->file.reset();
+    run->library->ReleaseDeviceObjects();
+    DestroyParticleLibrary(run->library);
+    run.reset();
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode;
+    int first = 1;
+    if (argc > 1 && (std::strcmp(argv[1], "kit") == 0 || std::strcmp(argv[1], "sprites") == 0)) {
+        mode = argv[1];
+        first = 2;
+    }
+    const int emitterCount = argc > first ? std::atoi(argv[first]) : 100;
+    const int particles = argc > first + 1 ? std::atoi(argv[first + 1]) : 100;
+    const int frames = argc > first + 2 ? std::atoi(argv[first + 2]) : 600;
+    if (emitterCount <= 0 || particles <= 0 || frames <= 0) {
+        std::fprintf(stderr, "usage: particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]\n");
+        return 2;
+    }
+    MakePicture();
+    TextureLoader::SetSource(&ServePicture);
+    const int result = mode.empty() ? RunHeadless(emitterCount, particles, frames)
+                                    : RunWindow(mode == "sprites", emitterCount, particles, frames);
+    TextureLoader::SetSource(nullptr);
+    return result;
 }

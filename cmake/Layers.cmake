@@ -65,13 +65,14 @@ game_layer(game_soundkit
 
 # Scene and media layer: everything of engine/ that the core does not keep
 # (engine object, images, scenes, models, resources, sound, video, effects,
-# widgets), and the layered bitmap fonts, which draw through its images.
+# widgets), the layered bitmap fonts, which draw through its images, and the
+# particle kit's graphics device over its pictures and batches.
 game_layer(game_scene
-  DIRS _sdk/Pellor
+  DIRS _sdk/Pellor _sdk/particles/common
   RECURSIVE_DIRS engine
   EXCLUDE "/engine/core/[^/]+$" "/engine/core/xmldata/" "/engine/main/Logger/"
   FILES engine/core/OTransformation.cpp engine/core/OTransformationManager.cpp
-  DEPS game_platform game_soundkit game_core game_os)
+  DEPS game_particles game_platform game_soundkit game_core game_os)
 
 # The Lua kit: a thin wrapper over Lua 5.1 for the script systems.
 game_layer(game_luakit

@@ -14,6 +14,10 @@ images/showcase_grid.png  an 8-cell grid sheet (4 x 2 cells of 16 x 16 with
 images/showcase_frame_red.png, _green.png, _blue.png  three 16 x 16 frames
                           in distinct colours
 images/showcase_mask.png  a 32 x 32 mask: a white disc on black
+images/particles/spark.png  a white dot fading out from its centre, tinted by
+                          the effects' colour keys
+images/particles/smoke.png  a soft grey puff with a ragged edge
+images/particles/drop.png   a small water drop, bright at its top
 
 images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
                           framed button in its four looks, a round button with
@@ -208,6 +212,31 @@ def widgets_bubble(x, y):
     return (250, 245, 225, 240)
 
 
+def radial(x, y, size):
+    """Distance of the pixel centre from the picture centre, 0 to 1 at the edge."""
+    half = size / 2.0
+    return math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+
+
+def spark(x, y):
+    t = max(0.0, 1.0 - radial(x, y, 32))
+    return (255, 255, 255, int(255 * t * t))
+
+
+def smoke(x, y):
+    # A fixed ripple instead of random noise, so every run writes the same bytes.
+    ripple = 0.08 * math.sin(x * 0.9) * math.cos(y * 0.7)
+    t = max(0.0, 1.0 - radial(x, y, 64) - ripple)
+    grey = 200 + int(40 * t)
+    return (grey, grey, grey, int(200 * t ** 1.5))
+
+
+def drop(x, y):
+    t = max(0.0, 1.0 - radial(x, y, 16))
+    shine = 1.0 - y / 16.0
+    return (int(150 + 100 * shine), int(200 + 55 * shine), 255, int(255 * min(1.0, 1.6 * t)))
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
@@ -236,6 +265,10 @@ def main():
     for name, colour in (("red", (220, 30, 30)), ("green", (30, 200, 40)), ("blue", (40, 60, 230))):
         write(os.path.join(data, "images", "showcase_frame_%s.png" % name), png_bytes(16, 16, solid(colour)))
     write(os.path.join(data, "images", "showcase_mask.png"), png_bytes(32, 32, showcase_mask))
+    particles = os.path.join(data, "images", "particles")
+    write(os.path.join(particles, "spark.png"), png_bytes(32, 32, spark))
+    write(os.path.join(particles, "smoke.png"), png_bytes(64, 64, smoke))
+    write(os.path.join(particles, "drop.png"), png_bytes(16, 16, drop))
 
     widgets = os.path.join(data, "images", "widgets")
     write(os.path.join(widgets, "button.png"), png_bytes(BUTTON_W, BUTTON_H * 4, widgets_button))

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "_sdk/particles/ParticleKit.h"
+#include "_sdk/particles/common/CGraphics_Duvo.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/effect/OEffectSystem.h"
@@ -25,6 +27,8 @@
 namespace {
 constexpr int32_t kMainWindow = 0;
 constexpr int32_t kSecondWindow = 1;
+// The particle kit interface this program is built for: 1.1.10.
+constexpr int32_t kParticleKitSdkVersion = 0x1010A;
 
 KWindow* GameWindow() { return OGraphicsEngine::G()->Window; }
 
@@ -41,6 +45,17 @@ void DeleteAll(OCollection<T*>& collection) {
 }
 
 const char* MessageText(const char* id) { return OMessageResources::G()->GetMessageText(id); }
+
+// After the graphics engine, so that the device's batches are of the
+// window's kind.
+void CreateEffectSystem() {
+    OEffectSystem* effects = OEffectSystem::New();
+    auto* device = new ParticleKit::CGraphics_Duvo;
+    effects->SetDevice(device);
+    ParticleKit::IParticleLibrary* library = ParticleKit::CreateParticleLibrary(kParticleKitSdkVersion);
+    effects->SetLibrary(library);
+    library->AttachDevice(device);
+}
 
 template <typename T>
 T* Slot(OCollection<T*>& collection, int32_t index) {
@@ -81,7 +96,7 @@ void OEngine::Init(sEngineParams params) {
     // Without a sound device the game goes on silent.
     OSoundSystem::New()->Create(MessageText);
     OGraphicsEngine::New()->Create(EngineParams);
-    OEffectSystem::New();
+    CreateEffectSystem();
     OVideoSystem::New()->Created = true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/main/OModelProto.h"
 
 class IScene;
+class OEffect;
 class OMap;
 class ONode;
 class OPixelMap;
@@ -186,6 +187,29 @@ public:
         void LoadGamePlay(OGameSaver& saver) override;
 
         std::unique_ptr<OPixelMap> PixelMap;
+    };
+
+    struct sEffectData : sModelElement {
+        explicit sEffectData(OEffect* effect);
+        ~sEffectData() override;
+
+        void Tick(uint64_t tickCount, int32_t ticksPerSecond) override;
+        // Draws the running effect, if any.
+        void Render(const OVector2& offset) override;
+        void SetPos(float x, float y) override;
+        void SetPlaybackSpeedMultiplier(float multiplier) override;
+        void TickTransformations(uint64_t tickCount) override;
+        void SetTransformation(const char* transformationID, uint64_t tickCount) override;
+        void AddTransformation(const char* transformationID, uint64_t tickCount) override;
+        void RemoveTransformation(const char* transformationID) override;
+        void PlayEffect() override;
+        void StopEffect() override;
+        void RestartEffect() override;
+        bool IsEffectFinished() override;
+        void SaveGamePlay(OGameSaver& saver) override;
+        void LoadGamePlay(OGameSaver& saver) override;
+
+        std::unique_ptr<OEffect> Effect;
     };
 
     // The record of a prototype element's kind with its part; null (after

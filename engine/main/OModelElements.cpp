@@ -2,8 +2,12 @@
 // table that makes them.
 #include <memory>
 
+#include "engine/_include/IEffectSystem.h"
+#include "engine/_include/IEngine.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OTransformationManager.h"
+#include "engine/core/modelparts/OEffect.h"
+#include "engine/core/modelparts/OEffectProto.h"
 #include "engine/core/modelparts/OMap.h"
 #include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/modelparts/ONode.h"
@@ -56,6 +60,11 @@ sModelElement* MakePixelMap(const sModelProtoElement& element) {
         static_cast<const OModelProto::sPixelMapProtoData&>(element).pixelMapProto->CreatePixelMap());
 }
 
+sModelElement* MakeEffect(const sModelProtoElement& element) {
+    return new OModel::sEffectData(
+        static_cast<const OModelProto::sEffectProtoData&>(element).effectProto->CreateEffect());
+}
+
 // Each kind of prototype element and the record a model keeps for it.
 struct sElementKind {
     int32_t type;
@@ -67,6 +76,7 @@ const sElementKind kElementKinds[] = {
     {MODEL_PROTO_ELEMENT_SPRITE, MakeSprite},        {MODEL_PROTO_ELEMENT_SPRITE_EX, MakeSpriteEx},
     {MODEL_PROTO_ELEMENT_ANIMATION, MakeAnimation},  {MODEL_PROTO_ELEMENT_NODE, MakeNode},
     {MODEL_PROTO_ELEMENT_MAP, MakeMap},              {MODEL_PROTO_ELEMENT_PIXEL_MAP, MakePixelMap},
+    {MODEL_PROTO_ELEMENT_EFFECT, MakeEffect},
 };
 
 // What TickTransformations does for a drawn part with a transformation manager.
@@ -282,5 +292,52 @@ void OModel::sPixelMapData::LoadGamePlay(OGameSaver& saver) {
     OVector2 pos;
     saver.Read(pos);
     PixelMap->SetPos(pos);
+    sModelElement::LoadGamePlay(saver);
+}
+
+// ---- effect
+
+OModel::sEffectData::sEffectData(OEffect* effect) : Effect(effect) {}
+OModel::sEffectData::~sEffectData() = default;
+
+void OModel::sEffectData::Tick(uint64_t tickCount, int32_t ticksPerSecond) {
+    Effect->Tick(tickCount, static_cast<uint32_t>(ticksPerSecond));
+}
+
+void OModel::sEffectData::Render(const OVector2& offset) {
+    const OIdx running = Effect->GetInternalEffectIdx();
+    if (running.IsValid()) gEngine->GetEffectSystem()->Render(running, offset);
+}
+
+void OModel::sEffectData::SetPos(float x, float y) { Effect->SetPos(x, y); }
+void OModel::sEffectData::SetPlaybackSpeedMultiplier(float multiplier) { Effect->SetSpeedMultiplier(multiplier); }
+void OModel::sEffectData::TickTransformations(uint64_t tickCount) { Effect->TickTransformations(tickCount); }
+
+void OModel::sEffectData::SetTransformation(const char* transformationID, uint64_t tickCount) {
+    Effect->SetTransformation(transformationID);
+    TickTransformations(tickCount);
+}
+
+void OModel::sEffectData::AddTransformation(const char* transformationID, uint64_t tickCount) {
+    Effect->AddTransformation(transformationID);
+    TickTransformations(tickCount);
+}
+
+void OModel::sEffectData::RemoveTransformation(const char* transformationID) {
+    Effect->RemoveTransformation(transformationID);
+}
+
+void OModel::sEffectData::PlayEffect() { Effect->PlayEffect(); }
+void OModel::sEffectData::StopEffect() { Effect->Stop(); }
+void OModel::sEffectData::RestartEffect() { Effect->Restart(); }
+bool OModel::sEffectData::IsEffectFinished() { return Effect->IsFinished(); }
+
+void OModel::sEffectData::SaveGamePlay(OGameSaver& saver) {
+    Effect->SaveGamePlay(saver);
+    sModelElement::SaveGamePlay(saver);
+}
+
+void OModel::sEffectData::LoadGamePlay(OGameSaver& saver) {
+    Effect->LoadGamePlay(saver);
     sModelElement::LoadGamePlay(saver);
 }

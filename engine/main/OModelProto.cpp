@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/core/StringTools.h"
+#include "engine/core/modelparts/OEffectProto.h"
 #include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/modelparts/ONodeProto.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
@@ -49,6 +50,10 @@ OModelProto::sPixelMapProtoData::sPixelMapProtoData(std::string elementId)
       pixelMapProto(std::make_unique<OPixelMapProto>()) {}
 OModelProto::sPixelMapProtoData::~sPixelMapProtoData() = default;
 
+OModelProto::sEffectProtoData::sEffectProtoData(std::string elementId)
+    : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_EFFECT),
+      effectProto(std::make_unique<OEffectProto>()) {}
+OModelProto::sEffectProtoData::~sEffectProtoData() = default;
 OModelProto::sTextProtoData::sTextProtoData(std::string elementId)
     : sModelProtoElement(std::move(elementId), MODEL_PROTO_ELEMENT_TEXT), textProto(std::make_unique<OTextProto>()) {}
 OModelProto::sTextProtoData::~sTextProtoData() = default;
@@ -102,6 +107,7 @@ const sElementKind kElementKinds[] = {
     {"node", MakeWithPart<OModelProto::sNodeProtoData, &OModelProto::sNodeProtoData::nodeProto>, true},
     {"sprite_ex", MakeWithPart<OModelProto::sSpriteExProtoData, &OModelProto::sSpriteExProtoData::spriteExProto>,
      true},
+    {"effect", MakeWithPart<OModelProto::sEffectProtoData, &OModelProto::sEffectProtoData::effectProto>, true},
     {"text", MakeWithPart<OModelProto::sTextProtoData, &OModelProto::sTextProtoData::textProto>, true},
     {"video", MakeWithPart<OModelProto::sVideoProtoData, &OModelProto::sVideoProtoData::videoProto>, true},
     {"dummy", MakeDummy, true},

@@ -10,6 +10,7 @@
 #include "engine/core/ORefObject.h"
 
 class IScene;
+class OEffectProto;
 class OMapProto;
 class OModel;
 class ONodeProto;
@@ -89,6 +90,11 @@ public:
         explicit sPixelMapProtoData(std::string elementId);
         ~sPixelMapProtoData() override;
         std::unique_ptr<OPixelMapProto> pixelMapProto;
+    };
+    struct sEffectProtoData : sModelProtoElement {
+        explicit sEffectProtoData(std::string elementId);
+        ~sEffectProtoData() override;
+        std::unique_ptr<OEffectProto> effectProto;
     };
     struct sTextProtoData : sModelProtoElement {
         explicit sTextProtoData(std::string elementId);

@@ -1,5 +1,6 @@
 #include "tests/support/FakeEngine.h"
 
+#include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OImage.h"
 #include "engine/graphics/OImagePixelData.h"
 #include "engine/main/OScene.h"
@@ -46,6 +47,8 @@ void FakeEngine::DeleteImagePixelData(IImagePixelData*& pixelData) {
     delete pixelData;
     pixelData = nullptr;
 }
+
+IEffectSystem* FakeEngine::GetEffectSystem() { return OEffectSystem::Exists() ? OEffectSystem::G() : nullptr; }
 
 ISoundSystem* FakeEngine::GetSoundSystem() { return OSoundSystem::Exists() ? OSoundSystem::G() : nullptr; }
 

@@ -36,7 +36,8 @@ public:
     void DeleteVectorFont(IVectorFont*& font) override { font = nullptr; }
     IImageFont* CreateImageFont() override { return nullptr; }
     void DeleteImageFont(IImageFont*& font) override { font = nullptr; }
-    IEffectSystem* GetEffectSystem() override { return nullptr; }
+    // The effect system the test made, if any.
+    IEffectSystem* GetEffectSystem() override;
     // The sound system the test made, if any.
     ISoundSystem* GetSoundSystem() override;
     // The video system the test made, if any.

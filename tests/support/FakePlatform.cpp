@@ -43,6 +43,13 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
     return resource.open(file) == 0;
 }
 
+bool FakeGraphic::makePictureFromArray(const uint32_t* pixels, int width, int height, bool trueColor, bool alpha,
+                                       bool split, const KSplice*) {
+    madeFrom = pixels;
+    made = Text("%d %d %d %d %d", width, height, trueColor, alpha, split);
+    return true;
+}
+
 void FakeGraphic::setLinearFiltering(bool linear) { calls.push_back(Text("setLinearFiltering %d", linear)); }
 
 void FakeGraphic::blitRegionBlended(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,

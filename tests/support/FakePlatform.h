@@ -39,7 +39,12 @@ public:
                                     const KSplice*) override {
         return true;
     }
-    bool makePictureFromArray(const uint32_t*, int, int, bool, bool, bool, const KSplice*) override { return true; }
+    // Keeps the pixel pointer in `madeFrom` and the size and flags in `made`
+    // ("64 48 1 1 0"), apart from `calls`.
+    bool makePictureFromArray(const uint32_t* pixels, int width, int height, bool trueColor, bool alpha, bool split,
+                              const KSplice* splices) override;
+    const uint32_t* madeFrom = nullptr;
+    std::string made;
     void reloadPicture() override {}
     void freePicture() override {}
     bool createRenderTarget(int, int, int, bool, bool) override { return true; }

@@ -14,6 +14,11 @@
 #include "engine/_include/IVideoSystem.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
+#include "_sdk/particles/CParticleLibrary.h"
+#include "_sdk/particles/CVertexBuffer2Adaptor.h"
+#include "_sdk/particles/common/CGraphics_Duvo.h"
+#include "_sdk/particles/common/CVertexBuffer_Duvo.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/effect/OEffectSystem.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/ORenderTarget.h"
@@ -22,6 +27,8 @@
 #include "engine/widget/OMessageWindow.h"
 #include "platform/os/Window.h"
 #include "tests/support/EngineTestSetup.h"
+#include "tests/support/FakeParticleTextures.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/RecordingWidget.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetTestWindow.h"
@@ -278,14 +285,59 @@ TEST_F(OEngineTest, MediaSystemsLoadAndStartNothing) {
     EXPECT_TRUE(video->IsInternalVideoFinished(playing));
     EXPECT_EQ(video->GetWidth(proto), -1.0f);
     EXPECT_EQ(video->GetInternalVideoLifeTime(playing), 1.0f);  // the answer for a negative index
-
-    IEffectSystem* effects = engine->GetEffectSystem();
-    OIdx effectProto = 2, effect = 2;
-    EXPECT_EQ(int32_t(effects->LoadInternalEffectProto(effectProto, "sparks", true)), -1);
-    EXPECT_EQ(int32_t(effects->StartInternalEffect(effect, effectProto, {10, 10}, 1.0f)), -1);
-    EXPECT_TRUE(effects->IsInternalEffectFinished(effect));
-    EXPECT_EQ(effects->GetInternalEffectLifeTime(effect), 0.0f);
     OFileSystem::Reset();
+}
+
+// A data folder for the effect files the kit reads.
+class OEngineEffectTest : public OEngineTest {
+protected:
+    OEngineEffectTest() {
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(Home.Path().string());
+        OFileSystem::AddDataDirectory("data");
+    }
+    ~OEngineEffectTest() override {
+        OEngine::Delete();
+        OFileSystem::Reset();
+    }
+
+    testsupport::TempDir Home;
+    testsupport::FakeParticleTextures textures{true};
+};
+
+TEST_F(OEngineEffectTest, TheKitDrawsThroughA512QuadBatchOfTheWindowsKind) {
+    Create();
+    auto* library = dynamic_cast<ParticleKit::CParticleLibrary*>(OEffectSystem::G()->GetLibrary());
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetDevice(), static_cast<ParticleKit::KitGraphics::IDevice*>(OEffectSystem::G()->GetDevice()));
+    auto* adaptor = dynamic_cast<ParticleKit::KitGraphics::CVertexBuffer2Adaptor*>(library->GetVertexBuffer());
+    ASSERT_NE(adaptor, nullptr);
+    auto* buffer = static_cast<ParticleKit::CVertexBuffer_Duvo*>(adaptor->GetBuffer());
+    auto* batch = dynamic_cast<testsupport::FakeBatch*>(buffer->GetBatch());
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->calls, std::vector<std::string>{"allocateQuads 512"});
+}
+
+TEST_F(OEngineEffectTest, MissingFilesStartNothingAndDeleteFreesEveryLoadedFile) {
+    Home.Write("data/effects/spark.ptk",
+               "<particle_effect version=\"1\"><emitter name=\"e\"><layer texture=\"p.png\" rate=\"10\"/>"
+               "</emitter></particle_effect>");
+    OEngine* engine = Create();
+    IEffectSystem* effects = engine->GetEffectSystem();
+    OIdx missing = 2, effect = 2;
+    EXPECT_EQ(int32_t(effects->LoadInternalEffectProto(missing, "sparks", true)), -1);
+    EXPECT_EQ(int32_t(effects->StartInternalEffect(effect, missing, {10, 10}, 1.0f)), -1);
+    EXPECT_TRUE(effects->IsInternalEffectFinished(effect));
+    EXPECT_TRUE(setup.log.Contains("effects/sparks.ptk"));
+
+    const int pictures = testsupport::FakeGraphic::liveCount;
+    OIdx loaded;
+    effects->LoadInternalEffectProto(loaded, "spark", true);
+    ASSERT_TRUE(loaded.IsValid());
+    EXPECT_EQ(testsupport::FakeGraphic::liveCount, pictures + 1);  // the texture
+    // The file is still loaded: the engine's end frees it with the library.
+    OEngine::Delete();
+    EXPECT_EQ(testsupport::FakeGraphic::liveCount, pictures);
 }
 
 using OEngineDeathTest = OEngineTest;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/_include/CreateEngine.h"
+#include "engine/core/modelparts/OEffectProto.h"
 #include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/modelparts/ONodeProto.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
@@ -22,6 +23,7 @@
 #include "engine/video/OVideoSystem.h"
 #include "tests/support/Death.h"
 #include "tests/support/EngineTestSetup.h"
+#include "tests/support/FakeParticleKit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDataFolder.h"
 #include "tests/support/TestVideo.h"
@@ -107,6 +109,31 @@ TEST_F(OModelProtoTest, EveryKindGetsItsRecordAndPart) {
     EXPECT_EQ(static_cast<OModelProto::sSpriteExProtoData*>(elements[1])->spriteExProto->GetWidth(), 8.0f);
     EXPECT_EQ(static_cast<OModelProto::sMapProtoData*>(elements[2])->mapProto->Cells.size(), 2u);
     EXPECT_EQ(static_cast<OModelProto::sPixelMapProtoData*>(elements[3])->pixelMapProto->Height, 5);
+}
+
+TEST_F(OModelProtoTest, EffectElementsLoadTheirFileOnceForEveryElementNamingIt) {
+    testsupport::FakeParticleKit kit;
+    kit.Install();
+    const char* const keys = "autoplay=\"true\" loop=\"false\" offset_x=\"0\" offset_y=\"0\"";
+    data.WriteModel("fire", std::string("<effect id=\"flame\" filename=\"fire\" ") + keys +
+                                " fastforward_in_sec=\"0.5\"/><dummy id=\"g\"><effect id=\"again\" filename=\"Fire\" " +
+                                keys + "/></dummy>");
+    {
+        OModelProto proto;
+        ASSERT_TRUE(proto.Load("fire"));
+        constexpr int32_t kEffect = MODEL_PROTO_ELEMENT_EFFECT;
+        EXPECT_EQ(Rows(proto), (std::vector<sRow>{{"root", kRoot, -1}, {"flame", kEffect, 0}, {"g", kDummy, 0},
+                                                  {"again", kEffect, 2}}));
+        const auto& elements = proto.GetElementCollection();
+        const OEffectProto& flame = *static_cast<OModelProto::sEffectProtoData*>(elements[1])->effectProto;
+        const OEffectProto& again = *static_cast<OModelProto::sEffectProtoData*>(elements[3])->effectProto;
+        EXPECT_FLOAT_EQ(flame.EffectProtoProperties.FastForwardInSec, 0.5f);
+        EXPECT_TRUE(flame.InternalEffectProtoIdx.IsValid());
+        EXPECT_EQ(int32_t(again.InternalEffectProtoIdx), int32_t(flame.InternalEffectProtoIdx));
+        EXPECT_EQ(kit.Count("LoadFile effects/fire.ptk"), 1);
+        EXPECT_FALSE(log.Contains("WARNING")) << log.Text();
+    }
+    EXPECT_EQ(kit.Count("file deleted"), 1);
 }
 
 TEST_F(OModelProtoTest, TextElementsCarryTheirTextProto) {

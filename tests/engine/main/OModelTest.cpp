@@ -10,6 +10,7 @@
 
 #include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
+#include "engine/core/modelparts/OEffect.h"
 #include "engine/core/modelparts/OPixelMapProto.h"
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
@@ -19,6 +20,8 @@
 #include "platform/resource/KResource.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeEngine.h"
+#include "tests/support/FakeParticleKit.h"
+#include "tests/support/KitEffectSystem.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDataFolder.h"
@@ -28,7 +31,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Element indices of "test.model", in document order.
-enum : int32_t { kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kElementCount };
+enum : int32_t { kRoot, kGroup, kSprite, kAnimation, kBar, kNode, kMap, kMask, kPivot, kEffect, kElementCount };
 
 const char* const kFrame = "<sprite image=\"images/a.png\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" offset_x=\"0\" offset_y=\"0\"/>";
 
@@ -48,6 +51,8 @@ std::string TestModel(bool withPivot, bool extraNode) {
         "<pixel_map id=\"mask\" image=\"images/mask.png\"/>";
     if (withPivot) body += "<node id=\"pivot\" x=\"10\" y=\"20\" dir=\"0\"/>";
     if (extraNode) body += "<node id=\"extra\" x=\"0\" y=\"0\" dir=\"0\"/>";
+    body += "<effect id=\"fx\" filename=\"spark\" autoplay=\"false\" loop=\"true\" offset_x=\"1\" offset_y=\"2\" "
+            "fastforward_in_sec=\"0.5\"/>";
     return body;
 }
 
@@ -81,6 +86,7 @@ protected:
         data.Write("transformations.xml", kTransformations);
         OTransformationResources::New();
         OTransformationResources::G()->Load("transformations.xml", true);
+        kit.Install();
         data.WriteModel("test", TestModel(true, false));
         data.WriteModel("plain", TestModel(false, false));
         data.WriteModel("bigger", TestModel(true, true));
@@ -140,6 +146,7 @@ protected:
     testsupport::LogCapture log;
     testsupport::TempDir home;
     testsupport::ModelDataFolder data;
+    testsupport::FakeParticleKit kit;
     std::vector<std::unique_ptr<OModelProto>> protos;
     OScene scene;
     std::vector<IModel*> models;
@@ -247,10 +254,10 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 }
 
 // model.golden, CR LF lines. The test model after Golden(): at (30, 40),
-// layer 3, nine elements:
+// layer 3, ten elements:
 //   30, 40         position
 //   3              layer
-//   9, 9           occupied elements, used slots
+//   10, 10         occupied elements, used slots
 //   1              root: Active
 //   0              group: Active
 //   sprite "s":
@@ -292,6 +299,21 @@ TEST_F(OModelTest, ImagesUnloadedPutTheDummyInTheSpritesAndDropTheMask) {
 //   map "map": 1 Active
 //   pixel_map "mask": 30, 40 position; 0 Active
 //   node "pivot": 30, 40 position; 1 Active
+//   effect "fx", running about 1.5 s of its own time:
+//     1            running
+//     98.333336, 40  Pos: 30 moved +68.33 by "move" 41 ticks after tick 7
+//     1.5          SpeedMultiplier
+//     0            not stopped
+//     1.4986833    LifeTime: 9 fast-forward steps of 1/19 s, then 41 x 1.5 / 60
+//     1            transformations present:
+//     {, 1, }      marker, count, marker
+//     move, move   key, id
+//     7            start tick
+//     30, 40       start position
+//     0, 0         offset
+//     0, 0         width, height (effects have no draw rectangle)
+//     0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0   its parameters (12 lines)
+//     1            Active
 void MakeGoldenState(OModel& model) {
     model.SetPos(30, 40);
     model.SetLayer(3);
@@ -304,6 +326,42 @@ void MakeGoldenState(OModel& model) {
     for (uint64_t tick = 0; tick < 3; ++tick) model.Tick(tick, 60);
     model.SetIndicatorPercent(kBar, 37);
     model.SetTransformation(kBar, "move", 7);
+    // The effect alone runs on: 41 ticks at 1.5 times the speed after its
+    // fast-forward, moving along "move" from tick 7.
+    model.SetPlaybackSpeedMultiplier(kEffect, 1.5f);
+    model.PlayEffect(kEffect);
+    model.SetTransformation(kEffect, "move", 7);
+    OEffect& effect = *static_cast<OModel::sEffectData*>(model.GetModelElementCollection()[kEffect])->Effect;
+    for (uint64_t tick = 8; tick <= 48; ++tick) effect.Tick(tick, 60);
+}
+
+TEST_F(OModelTest, EffectElementsPlayMoveAndDrawTheirEffect) {
+    OModel& model = Make();
+    model.SetActive(kEffect, true);
+    EXPECT_TRUE(model.IsEffectFinished(kEffect));
+    model.Render(OVector2());
+    EXPECT_EQ(kit.Count("RenderAllLayers"), 0);  // nothing runs yet
+
+    model.SetPos(100, 50);
+    model.PlayEffect(kEffect);
+    EXPECT_FALSE(model.IsEffectFinished(kEffect));
+    kit.calls.clear();
+    model.Tick(1, 60);
+    model.Render(OVector2(5, 5));
+    // At the model position plus the element's offset; drawn at the scene
+    // offset minus the pivot (10, 20).
+    EXPECT_EQ(kit.calls, (Strings{"SetScale 1", "Prepare 0.473684 0.0166667", "Move 0.473684 0.0166667 101 52 0 1",
+                                  "SetRenderOffset -5 -15 0", "RenderAllLayers"}));
+    model.StopEffect(kEffect);
+    model.Tick(2, 60);
+    EXPECT_EQ(kit.calls.back().back(), '0');
+    model.RestartEffect(kEffect);
+    model.Tick(3, 60);
+    EXPECT_EQ(kit.calls.back().back(), '1');
+    model.SetActive(kEffect, false);
+    kit.calls.clear();
+    model.Render(OVector2());
+    EXPECT_TRUE(kit.calls.empty());
 }
 
 TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
@@ -319,6 +377,8 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     EXPECT_EQ(loaded.GetLayer(), 3);
     EXPECT_FALSE(loaded.IsActive(kGroup));
     EXPECT_TRUE(loaded.IsActive(kSprite));
+    // Below 3 s the effect keeps its age rather than restarting.
+    EXPECT_FALSE(loaded.IsEffectFinished(kEffect));
     EXPECT_EQ(Save(loaded), golden);
 }
 
@@ -342,6 +402,7 @@ TEST_F(OModelTest, ASaveOfAnotherElementSetThrows) {
 TEST(DemoModelTest, EachDemoModelLoadsTicksAndRendersWithoutAWarning) {
     testsupport::LogCapture log;
     testsupport::ModelDataFolder data;
+    testsupport::KitEffectSystem effects;
     OFileSystem::Reset();
     OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo");
     OFileSystem::AddDataDirectory("data");
