@@ -6,6 +6,8 @@
 #include "engine/core/modelparts/OSpriteAnimation.h"
 #include "engine/core/modelparts/OSpriteEx.h"
 #include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/modelparts/OVideo.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OGuiDescription.h"
 
@@ -33,13 +35,13 @@ void OPicture::CreateModelPart(const char* xmlFileName, const char* id, const ch
     const OXmlDataElement& element = description.GetElement();
     const char* name = element.GetElementName();
     const bool sprite = std::strcmp(name, OWidgetPart::kSprite) == 0 || std::strcmp(name, OWidgetPart::kSpriteEx) == 0;
-    const bool animation = std::strcmp(name, OWidgetPart::kAnimation) == 0;
-    if (!sprite && !animation) {
+    const bool other = std::strcmp(name, OWidgetPart::kAnimation) == 0 || std::strcmp(name, OWidgetPart::kVideo) == 0;
+    if (!sprite && !other) {
         O_PANIC("Invalid xmlDataElement: %s", name);
         return;
     }
     // Only sprites take another image.
-    if (animation) O_ASSERT(!modifiedImageFile);
+    if (other) O_ASSERT(!modifiedImageFile);
     auto part = std::make_unique<sPicturePart>();
     part->Create(element, PictureProtos, sprite ? modifiedImageFile : nullptr);
     PicturePart = std::move(part);
@@ -52,20 +54,24 @@ void OPicture::AssertItem() const {
 OVector2 OPicture::GetOffsetPos() {
     AssertItem();
     if (OSprite* sprite = PicturePart->GetSprite()) return sprite->GetProto()->Properties.Offset;
-    return PicturePart->SpriteAnimation->GetOffsetPos();
+    if (PicturePart->SpriteAnimation) return PicturePart->SpriteAnimation->GetOffsetPos();
+    return PicturePart->Video->GetProto()->VideoProtoProperties.Offset;
 }
 
 OVector2 OPicture::GetPartTopLeft() {
     AssertItem();
     if (OSprite* sprite = PicturePart->GetSprite()) return sprite->Pos + GetOffsetPos();
-    return PicturePart->SpriteAnimation->GetBlitPos() + GetOffsetPos();
+    if (PicturePart->SpriteAnimation) return PicturePart->SpriteAnimation->GetBlitPos() + GetOffsetPos();
+    return PicturePart->Video->Pos + GetOffsetPos();
 }
 
 OVector2 OPicture::GetPartSize() {
     AssertItem();
     if (OSprite* sprite = PicturePart->GetSprite())
         return OVector2(sprite->GetProto()->GetWidth(), sprite->GetProto()->GetHeight());
-    return OVector2(PicturePart->SpriteAnimation->GetWidth(), PicturePart->SpriteAnimation->GetHeight());
+    if (PicturePart->SpriteAnimation)
+        return OVector2(PicturePart->SpriteAnimation->GetWidth(), PicturePart->SpriteAnimation->GetHeight());
+    return OVector2(PicturePart->Video->GetWidth(), PicturePart->Video->GetHeight());
 }
 
 void OPicture::Render() {
@@ -89,4 +95,16 @@ void OPicture::SetIndicatorPercent(float percent) {
         SpriteEx->SetIndicatorPercent(percent);
     else if (SpriteAnimation)
         SpriteAnimation->SetIndicatorPercent(percent);
+}
+
+void OPicture::PlayVideo() {
+    OVideo* Video = PicturePart ? PicturePart->Video : nullptr;
+    O_ASSERT_SOFT(Video);
+    if (!Video) return;
+    // Stop clears the playing state and lets the instance go; the file is
+    // loaded anew before the video starts again.
+    Video->Stop();
+    Video->OnWorldActivated(false);
+    Video->OnWorldActivated(true);
+    Video->Play();
 }

@@ -9,7 +9,7 @@
 
 class OXmlData;
 
-// Shows one sprite, sprite-ex or animation of a layout file. Display only:
+// Shows one sprite, sprite-ex, animation or video of a layout file. Display only:
 // it disables itself, so the pointer passes through it to what lies behind.
 // Its rectangle is the visible area of the part.
 class OPicture : public OWidget {
@@ -25,13 +25,16 @@ public:
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
     // guiData null: xmlFileName is opened for the description.
     // modifiedImageFile, when given, replaces the image of a sprite or
-    // sprite-ex description.
+    // sprite-ex description; an animation or video takes none.
     virtual void Create(OWidget* parent, OXmlData* guiData, const char* xmlFileName, const char* id,
                         const char* modifiedImageFile);
     virtual void CreateModelPart(const char* xmlFileName, const char* id, const char* modifiedImageFile);
 
     // 0 to 100 on a sprite-ex or an animation.
     void SetIndicatorPercent(float percent);
+    // Restarts the video of the part from its beginning, with a freshly
+    // loaded file.
+    void PlayVideo();
     OVector2 GetOffsetPos();
 
     OXmlData* GuiData = nullptr;

@@ -11,6 +11,8 @@
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/modelparts/OText.h"
 #include "engine/core/modelparts/OTextProto.h"
+#include "engine/core/modelparts/OVideo.h"
+#include "engine/core/modelparts/OVideoProto.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 
@@ -45,6 +47,10 @@ bool OWidgetPart::Create(const OXmlDataElement& element, sProtos& protos, const 
         protos.SpriteAnimationProto = std::make_unique<OSpriteAnimationProto>();
         protos.SpriteAnimationProto->Create(element);
         SpriteAnimation = protos.SpriteAnimationProto->CreateAnimation();
+    } else if (std::strcmp(name, kVideo) == 0) {
+        protos.VideoProto = std::make_unique<OVideoProto>();
+        protos.VideoProto->Create(element, nullptr);
+        Video = protos.VideoProto->CreateVideo();
     } else if (std::strcmp(name, kText) == 0) {
         protos.TextProto = std::make_unique<OTextProto>();
         protos.TextProto->Create(element);
@@ -68,6 +74,8 @@ void OWidgetPart::ApplyAlpha(float alpha) {
         sprite->SetBlitExParameters(BlitExParameters);
     else if (SpriteAnimation)
         SpriteAnimation->SetBlitExParameters(BlitExParameters);
+    else if (Video)
+        Video->SetBlitExParameters(BlitExParameters);
     else if (Text)
         Text->SetAlpha(alpha);
 }
@@ -82,6 +90,9 @@ void OWidgetPart::Blit(const OVector2& position, float alpha) {
     } else if (SpriteAnimation) {
         SpriteAnimation->SetPos(position.x, position.y);
         SpriteAnimation->Render(none);
+    } else if (Video) {
+        Video->SetPos(position.x, position.y);
+        Video->Render(none);
     } else if (Text) {
         Text->SetPos(position.x, position.y);
         Text->Render(none);
@@ -94,14 +105,19 @@ void OWidgetPart::Tick(uint64_t tick, int32_t ticksPerSecond) {
         sprite->Tick(tick);
     else if (SpriteAnimation)
         SpriteAnimation->Tick(tick, static_cast<uint32_t>(ticksPerSecond));
+    else if (Video)
+        Video->Tick(tick);
     else if (Text)
         Text->Tick(tick, static_cast<uint32_t>(ticksPerSecond));
 }
 
 void OWidgetPart::ResetAnimation() {
-    if (!SpriteAnimation) return;
-    SpriteAnimation->ResetAnimation(0.0f);
-    SpriteAnimation->Playing = true;
+    if (SpriteAnimation) {
+        SpriteAnimation->ResetAnimation(0.0f);
+        SpriteAnimation->Playing = true;
+    } else if (Video) {
+        Video->Play();
+    }
 }
 
 void OWidgetPart::SetText(const char* text) {
@@ -112,9 +128,11 @@ void OWidgetPart::Release() {
     delete Sprite;
     delete SpriteEx;
     delete SpriteAnimation;
+    delete Video;
     delete Text;
     Sprite = nullptr;
     SpriteEx = nullptr;
     SpriteAnimation = nullptr;
+    Video = nullptr;
     Text = nullptr;
 }

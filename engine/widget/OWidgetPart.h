@@ -14,10 +14,12 @@ class OSpriteExProto;
 class OSpriteProto;
 class OText;
 class OTextProto;
+class OVideo;
+class OVideoProto;
 class OXmlDataElement;
 
 // One visual item of a widget taken from a layout file (a sprite, sprite-ex,
-// animation or text) with the drawing parameters the widget gives it. The
+// animation, video or text) with the drawing parameters the widget gives it. The
 // parts of buttons, sliders and pictures are all of this kind; each names
 // itself in its fatal messages.
 class OWidgetPart {
@@ -28,6 +30,7 @@ public:
         std::unique_ptr<OSpriteProto> SpriteProto;
         std::unique_ptr<OSpriteExProto> SpriteExProto;
         std::unique_ptr<OSpriteAnimationProto> SpriteAnimationProto;
+        std::unique_ptr<OVideoProto> VideoProto;
         std::unique_ptr<OTextProto> TextProto;
 
         sProtos();
@@ -47,13 +50,14 @@ public:
     // keeps its own place.
     void Blit(const OVector2& position, float alpha);
     void Tick(uint64_t tick, int32_t ticksPerSecond);
-    // An animation restarts from its first frame and plays.
+    // An animation restarts from its first frame and plays; a video plays
+    // from its beginning.
     void ResetAnimation();
     void SetText(const char* text);
     // Deletes the item.
     void Release();
 
-    bool HasItem() const { return Sprite || SpriteEx || SpriteAnimation || Text; }
+    bool HasItem() const { return Sprite || SpriteEx || SpriteAnimation || Video || Text; }
     // The sprite or sprite-ex.
     OSprite* GetSprite() const;
 
@@ -61,11 +65,13 @@ public:
     static constexpr const char* kSprite = "sprite";
     static constexpr const char* kSpriteEx = "sprite_ex";
     static constexpr const char* kAnimation = "animation";
+    static constexpr const char* kVideo = "video";
     static constexpr const char* kText = "text";
 
     OSprite* Sprite = nullptr;
     OSpriteEx* SpriteEx = nullptr;
     OSpriteAnimation* SpriteAnimation = nullptr;
+    OVideo* Video = nullptr;
     OText* Text = nullptr;
     IImage::sBlitExParameters BlitExParameters;
 
