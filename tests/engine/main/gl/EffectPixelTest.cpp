@@ -1,7 +1,6 @@
 // The demo's sparkle through the engine's particle device on a real window:
 // it lights the pixels around its position while it runs, and once it has
 // ended (without loop) it is gone and draws nothing.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -21,9 +20,9 @@
 #include "engine/main/OEngine.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
-#include "platform/gl/KGLState.h"
 #include "platform/os/Window.h"
 #include "platform/resource/KResource.h"
+#include "tests/support/BackBuffer.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 
@@ -35,17 +34,12 @@ constexpr uint32_t kTicksPerSecond = 60;
 
 // Pixels of the back buffer within `radius` of (kX, kY) that are not black.
 int LitAround(int radius) {
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-    KGLState::flush();  // blits wait to be drawn together
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     int lit = 0;
     for (int y = kY - radius; y < kY + radius; ++y)
         for (int x = kX - radius; x < kX + radius; ++x) {
-            const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-            if (p[0] > 8 || p[1] > 8 || p[2] > 8) ++lit;
+            const uint32_t pixel = pixels[size_t(y) * kWidth + x];
+            if (testsupport::Red(pixel) > 8 || testsupport::Green(pixel) > 8 || testsupport::Blue(pixel) > 8) ++lit;
         }
     return lit;
 }

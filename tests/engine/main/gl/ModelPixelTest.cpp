@@ -1,6 +1,5 @@
 // The demo showcase model on a real window, drawn through a scene and a
 // viewport and read back pixel by pixel.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include "platform/KWindow.h"
 #include "platform/image/KImage.h"
 #include "platform/os/Window.h"
+#include "tests/support/BackBuffer.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -35,21 +35,7 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr float kGrey = 0.5f;
 constexpr uint32_t kGreyPixel = 0x808080u;
 
-// The back buffer, rows top to bottom, one 0xRRGGBB value per pixel.
-std::vector<uint32_t> ReadBackBuffer() {
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-            pixels[size_t(y) * kWidth + x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-    return pixels;
-}
+std::vector<uint32_t> ReadBackBuffer() { return testsupport::ReadBackBuffer(kWidth, kHeight); }
 
 struct sBox {
     int left = kWidth, top = kHeight, right = -1, bottom = -1;  // inclusive

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +15,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
 #include "platform/os/Window.h"
-#include "platform/gl/KGLState.h"
+#include "tests/support/BackBuffer.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,22 +23,7 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-// The back buffer, rows top to bottom, one 0xRRGGBB value per pixel.
-std::vector<uint32_t> ReadBackBuffer() {
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-    KGLState::flush();  // blits wait to be drawn together
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-            pixels[size_t(y) * kWidth + x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-    return pixels;
-}
+std::vector<uint32_t> ReadBackBuffer() { return testsupport::ReadBackBuffer(kWidth, kHeight); }
 
 class SceneViewPortPixelTest : public ::testing::Test {
 protected:

@@ -1,5 +1,4 @@
 // Texts in the demo's fonts on a real window, read back pixel by pixel.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +23,7 @@
 #include "platform/KWindow.h"
 #include "platform/image/KImage.h"
 #include "platform/os/Window.h"
-#include "platform/gl/KGLState.h"
+#include "tests/support/BackBuffer.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -38,20 +37,10 @@ struct sPixel {
     int r, g, b;
 };
 
-// The back buffer, rows top to bottom.
 std::vector<sPixel> ReadBackBuffer() {
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-    KGLState::flush();  // blits wait to be drawn together
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<sPixel> pixels(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-            pixels[size_t(y) * kWidth + x] = {p[0], p[1], p[2]};
-        }
+    std::vector<sPixel> pixels;
+    for (uint32_t pixel : testsupport::ReadBackBuffer(kWidth, kHeight))
+        pixels.push_back({testsupport::Red(pixel), testsupport::Green(pixel), testsupport::Blue(pixel)});
     return pixels;
 }
 
