@@ -162,7 +162,7 @@ public:
     }
     void WriteOtherHeaders(std::string& out) { Flush(out, Stream); }
 
-    // Every frame of the spec, then the end of the stream.
+    // Every frame the description asks for, then the end of the stream.
     void WriteSamples(std::string& out) {
         for (int64_t done = 0; done < Spec.frames;) {
             int n = static_cast<int>(std::min<int64_t>(kAudioBlockFrames, Spec.frames - done));

@@ -141,3 +141,22 @@ void OTransformationManager::LoadGamePlay(OGameSaver& saver) {
         transformation->Parameters.LoadGamePlay(saver);
     }
 }
+
+bool OTransformationManager::Replace(std::unique_ptr<OTransformationManager>& manager, const char* transformationID) {
+    manager.reset();
+    if (!transformationID) return false;
+    manager = std::make_unique<OTransformationManager>(transformationID);
+    return true;
+}
+
+bool OTransformationManager::Extend(std::unique_ptr<OTransformationManager>& manager, const char* transformationID) {
+    if (!manager) return Replace(manager, transformationID);
+    manager->Add(transformationID);
+    return true;
+}
+
+void OTransformationManager::Shrink(std::unique_ptr<OTransformationManager>& manager, const char* transformationID) {
+    if (!manager) return;
+    manager->Remove(transformationID);
+    if (manager->GetNumTransformations() == 0) manager.reset();
+}

@@ -17,6 +17,15 @@ class OGameSaver;
 // ticking, merging or reading an empty manager is fatal.
 class OTransformationManager {
 public:
+    // A drawn part's transformations, null while none runs. Replace makes a
+    // manager for one id (null clears it), Extend adds to it (making it when
+    // there is none), Shrink removes an id and drops the emptied manager.
+    // Replace and Extend answer whether the part now has a manager, whose
+    // draw rectangle the part then sets.
+    static bool Replace(std::unique_ptr<OTransformationManager>& manager, const char* transformationID);
+    static bool Extend(std::unique_ptr<OTransformationManager>& manager, const char* transformationID);
+    static void Shrink(std::unique_ptr<OTransformationManager>& manager, const char* transformationID);
+
     OTransformationManager() = default;
     explicit OTransformationManager(const char* id);
     ~OTransformationManager();

@@ -94,25 +94,17 @@ void OEffect::TickTransformations(uint64_t tickCount) {
 }
 
 void OEffect::SetTransformation(const char* transformationID) {
-    TransformationManager.reset();
-    if (!transformationID) return;
-    TransformationManager = std::make_unique<OTransformationManager>(transformationID);
+    OTransformationManager::Replace(TransformationManager, transformationID);
 }
 
 void OEffect::AddTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!TransformationManager) {
-        SetTransformation(transformationID);
-        return;
-    }
-    TransformationManager->Add(transformationID);
+    OTransformationManager::Extend(TransformationManager, transformationID);
 }
 
 void OEffect::RemoveTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!TransformationManager) return;
-    TransformationManager->Remove(transformationID);
-    if (TransformationManager->GetNumTransformations() == 0) TransformationManager.reset();
+    OTransformationManager::Shrink(TransformationManager, transformationID);
 }
 
 void OEffect::SaveGamePlay(OGameSaver& saver) const {

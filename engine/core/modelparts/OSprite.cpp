@@ -137,27 +137,17 @@ void OSprite::UpdateTransformationRect() {
 }
 
 void OSprite::SetTransformation(const char* transformationID) {
-    Transformations.reset();
-    if (!transformationID) return;
-    Transformations = std::make_unique<OTransformationManager>(transformationID);
-    UpdateTransformationRect();
+    if (OTransformationManager::Replace(Transformations, transformationID)) UpdateTransformationRect();
 }
 
 void OSprite::AddTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!Transformations) {
-        SetTransformation(transformationID);
-        return;
-    }
-    Transformations->Add(transformationID);
-    UpdateTransformationRect();
+    if (OTransformationManager::Extend(Transformations, transformationID)) UpdateTransformationRect();
 }
 
 void OSprite::RemoveTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!Transformations) return;
-    Transformations->Remove(transformationID);
-    if (Transformations->GetNumTransformations() == 0) Transformations.reset();
+    OTransformationManager::Shrink(Transformations, transformationID);
 }
 
 void OSprite::SetBlitExParameters(const IImage::sBlitExParameters& parameters) {

@@ -209,27 +209,17 @@ void OVideo::UpdateTransformationRect() {
 }
 
 void OVideo::SetTransformation(const char* transformationID) {
-    TransformationManager.reset();
-    if (!transformationID) return;
-    TransformationManager = std::make_unique<OTransformationManager>(transformationID);
-    UpdateTransformationRect();
+    if (OTransformationManager::Replace(TransformationManager, transformationID)) UpdateTransformationRect();
 }
 
 void OVideo::AddTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!TransformationManager) {
-        SetTransformation(transformationID);
-        return;
-    }
-    TransformationManager->Add(transformationID);
-    UpdateTransformationRect();
+    if (OTransformationManager::Extend(TransformationManager, transformationID)) UpdateTransformationRect();
 }
 
 void OVideo::RemoveTransformation(const char* transformationID) {
     O_ASSERT(transformationID);
-    if (!TransformationManager) return;
-    TransformationManager->Remove(transformationID);
-    if (TransformationManager->GetNumTransformations() == 0) TransformationManager.reset();
+    OTransformationManager::Shrink(TransformationManager, transformationID);
 }
 
 void OVideo::SetBlitExParameters(const IImage::sBlitExParameters& parameters) {
