@@ -7,25 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
 #include "engine/_include/IModel.h"
 #include "engine/_include/IModelProto.h"
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IScene.h"
 #include "engine/_include/IViewPort.h"
-#include "engine/core/OFileSystem.h"
-#include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/core/resourcemanager/OResourceManager.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/graphics/OGraphicsEngine.h"
-#include "engine/main/OEngine.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
 #include "platform/image/KImage.h"
 #include "platform/os/Window.h"
 #include "tests/support/BackBuffer.h"
-#include "tests/support/EngineTestSetup.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -80,16 +74,7 @@ uint32_t PictureColour(const char* relative, int x, int y) {
 class ModelPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No window manager hands out the focus under Xvfb.
-        setenv("GAME_ASSUME_FOREGROUND", "1", 1);
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo/");
-        OFileSystem::AddDataDirectory("data");
-        OXmlDataCache::New();
-        OResourceManager::New();
-        OResourceManager::LoadGlobalResources();
-        OMessageResources::G()->LoadFontProperties();
-        CreateEngine(testsupport::EngineTestSetup::Params(sEngineParams::RENDERER_DIRECTX9, kWidth, kHeight));
+        testsupport::StartDemoEngine(kWidth, kHeight);
         ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
         gEngine->LoadModelProto(ProtoIdx, "demo_showcase", false);
         ASSERT_TRUE(ProtoIdx.IsValid());
@@ -106,13 +91,7 @@ protected:
             gEngine->DeleteScene(Scene);
             gEngine->ReleaseModelProto(ProtoIdx);
         }
-        OResourceManager::Delete();
-        OEngine::Delete();
-        OXmlDataCache::Delete();
-        OFileSystem::Reset();
-        KDuvo::rendererKind = K_RENDERER_OPENGL;
-        KWindow::cursorHidden = false;
-        os::ShowSystemCursor();
+        testsupport::StopDemoEngine();
     }
 
     int32_t Idx(const char* id) { return gEngine->GetModelProto(ProtoIdx)->GetElementIdx(id); }

@@ -8,23 +8,19 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
-#include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
-#include "engine/core/OFileSystem.h"
 #include "engine/core/modelparts/OText.h"
 #include "engine/core/modelparts/OTextProto.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImageFont.h"
-#include "engine/main/OEngine.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
 #include "platform/image/KImage.h"
 #include "platform/os/Window.h"
 #include "tests/support/BackBuffer.h"
-#include "tests/support/EngineTestSetup.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -52,16 +48,7 @@ bool Near(const sPixel& pixel, int r, int g, int b) {
 class TextPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No window manager hands out the focus under Xvfb.
-        setenv("GAME_ASSUME_FOREGROUND", "1", 1);
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo/");
-        OFileSystem::AddDataDirectory("data");
-        OXmlDataCache::New();
-        OResourceManager::New();
-        OResourceManager::LoadGlobalResources();
-        OMessageResources::G()->LoadFontProperties();
-        CreateEngine(testsupport::EngineTestSetup::Params(sEngineParams::RENDERER_DIRECTX9, kWidth, kHeight));
+        testsupport::StartDemoEngine(kWidth, kHeight);
         ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
         SavedEncoding = KText::defaultEncoding;
         SavedExtendedGlyphs = KText::extendedGlyphs;
@@ -69,13 +56,7 @@ protected:
     void TearDown() override {
         Texts.clear();
         Protos.clear();
-        OResourceManager::Delete();
-        OEngine::Delete();
-        OXmlDataCache::Delete();
-        OFileSystem::Reset();
-        KDuvo::rendererKind = K_RENDERER_OPENGL;
-        KWindow::cursorHidden = false;
-        os::ShowSystemCursor();
+        testsupport::StopDemoEngine();
         KText::defaultEncoding = SavedEncoding;
         KText::extendedGlyphs = SavedExtendedGlyphs;
     }

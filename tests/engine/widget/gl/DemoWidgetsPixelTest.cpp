@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
-#include "engine/core/OFileSystem.h"
-#include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/graphics/OGraphicsEngine.h"
-#include "engine/main/OEngine.h"
 #include "engine/widget/OButton.h"
 #include "engine/widget/OMessageWindow.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
 #include "platform/gl/KGLState.h"
 #include "platform/os/Window.h"
-#include "tests/support/EngineTestSetup.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WidgetTestWindow.h"
 
@@ -50,16 +45,7 @@ bool Near(const sPixel& pixel, int r, int g, int b) {
 class DemoWidgetsPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No window manager hands out the focus under Xvfb.
-        setenv("GAME_ASSUME_FOREGROUND", "1", 1);
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo/");
-        OFileSystem::AddDataDirectory("data");
-        OXmlDataCache::New();
-        OResourceManager::New();
-        OResourceManager::LoadGlobalResources();
-        OMessageResources::G()->LoadFontProperties();
-        CreateEngine(testsupport::EngineTestSetup::Params(sEngineParams::RENDERER_DIRECTX9, kWidth, kHeight));
+        testsupport::StartDemoEngine(kWidth, kHeight);
         ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
         Window = gEngine->GetMainMessageWindow();
         testsupport::WidgetTestWindow::StandInAsGameWindow(Window);
@@ -69,13 +55,7 @@ protected:
     void TearDown() override {
         delete Button;
         OXmlDataCache::G()->Release(Gui);
-        OResourceManager::Delete();
-        OEngine::Delete();
-        OXmlDataCache::Delete();
-        OFileSystem::Reset();
-        KDuvo::rendererKind = K_RENDERER_OPENGL;
-        KWindow::cursorHidden = false;
-        os::ShowSystemCursor();
+        testsupport::StopDemoEngine();
     }
     // A grey frame with the widget drawn on it.
     void Draw(OWidget* widget) {

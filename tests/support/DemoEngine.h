@@ -1,0 +1,12 @@
+#pragma once
+
+namespace testsupport {
+
+// The demo's home and data folder, its XML cache, resources, texts and fonts,
+// and an engine with one window of the given size (a real one under Xvfb).
+// gEngine stays null when no window opens.
+void StartDemoEngine(int width, int height);
+// Deletes all of it and puts the renderer and the cursor back.
+void StopDemoEngine();
+
+}  // namespace testsupport
