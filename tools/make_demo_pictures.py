@@ -24,6 +24,9 @@ images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
                           its hit mask, a check box, a picture, an indicator
                           bar, an animated spinner, a slider knob and the
                           pieces of a bubble
+images/widgets/bubble_middle.png  the bubble's middle pieces: one strip per row
+                          (top, middle, bottom) as wide as the widest piece,
+                          so that each piece is as wide as its name says
 
 PNG is written with the standard library; the JPEG is drawn as PNG and
 turned into a baseline JPEG by ImageMagick's convert."""
@@ -212,6 +215,14 @@ def widgets_bubble(x, y):
     return (250, 245, 225, 240)
 
 
+BUBBLE_MIDDLE_WIDEST = 653  # of the standard middle pieces 653, 200, 100, 50, 20 and 10
+
+
+def widgets_bubble_middle(x, y):
+    """The middle column of the bubble sheet drawn out to the widest piece."""
+    return widgets_bubble(16 + x % 16, y)
+
+
 def radial(x, y, size):
     """Distance of the pixel centre from the picture centre, 0 to 1 at the edge."""
     half = size / 2.0
@@ -280,6 +291,8 @@ def main():
     write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
     write(os.path.join(widgets, "slider_knob.png"), png_bytes(24, 24, widgets_slider_knob))
     write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
+    write(os.path.join(widgets, "bubble_middle.png"),
+          png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
 
 
 if __name__ == "__main__":
