@@ -13,6 +13,14 @@ namespace {
 // The texts draw from the widget's top-left.
 constexpr int32_t kTextTopLeft = OXmlDataElement::ALIGN_LEFT | OXmlDataElement::ALIGN_TOP;
 
+// What may go into a name: ASCII digits and letters, in every language.
+// Byte ranges rather than the C library's classes, which follow the locale
+// and are undefined for a negative char.
+bool IsAccepted(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
 }  // namespace
 
 OInputField::~OInputField() {
@@ -122,13 +130,6 @@ bool OInputField::OnKeyDown(int32_t key) {
             return Erase(CaretIndex);
         default: return false;
     }
-}
-
-bool OInputField::IsAccepted(char c) {
-    // Byte ranges rather than the C library's classes, which follow the
-    // locale and are undefined for a negative char.
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
 bool OInputField::OnChar(char c) {

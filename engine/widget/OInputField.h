@@ -43,10 +43,6 @@ public:
     void SetText(const char* text);
     const char* GetText() const;
 
-    // Whether a typed byte may go into a name: ASCII digits and letters only,
-    // in every language.
-    static bool IsAccepted(char c);
-
     OXmlData* GuiData = nullptr;
     OTextProto TextProto;
     std::unique_ptr<OText> Text;  // what was typed

@@ -1,5 +1,7 @@
 #include "engine/widget/OSlider.h"
 
+#include <cstdint>
+
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OButton.h"
@@ -12,6 +14,15 @@ namespace {
 // The single-precision hundredth the percentage was always scaled by, taken
 // exactly: 50 % of a 200-pixel track is 99 pixels, not 100.
 constexpr double kPercent = static_cast<double>(0.01f);
+
+// Truncates like a cast, but a value beyond int32 (a stored percentage far
+// out of range) stops at the nearest end instead of being undefined.
+int32_t TruncateToInt32(double value) {
+    if (!(value == value)) return 0;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace
 
@@ -105,7 +116,7 @@ void OSlider::SetSliderPercent(int32_t percent) {
         O_WARNING("Invalid Slider type!");
         return;
     }
-    SliderPos = static_cast<int32_t>(static_cast<double>(GetTrackLength()) * percent * kPercent);
+    SliderPos = TruncateToInt32(static_cast<double>(GetTrackLength()) * percent * kPercent);
 }
 
 int32_t OSlider::GetSliderPercent() {
@@ -113,7 +124,7 @@ int32_t OSlider::GetSliderPercent() {
         O_WARNING("Invalid Slider type!");
         return 0;
     }
-    return static_cast<int32_t>(static_cast<float>(SliderPos * 100) / GetTrackLength());
+    return TruncateToInt32(static_cast<double>(SliderPos) * 100.0 / GetTrackLength());
 }
 
 void OSlider::CalculateSliderPosDelta(float x, float y) {

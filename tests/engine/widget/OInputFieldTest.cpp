@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/OCore.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/widget/OInputField.h"
 #include "engine/widget/OMessageWindow.h"
@@ -54,9 +56,9 @@ protected:
     }
 
     // A field under the panel holding the key focus.
-    OInputField* MakeField() {
+    OInputField* MakeField(OXmlData* gui = nullptr) {
         auto* field = Window.Adopt(new OInputField());
-        field->Create(Panel, Gui());
+        field->Create(Panel, gui ? gui : Gui());
         field->SetKeyFocus();
         Window.TakeLog();
         return field;
@@ -258,6 +260,30 @@ TEST_F(OInputFieldTest, AHandlerMayDeleteTheFieldOnItsEvents) {
         Type("b");
         EXPECT_EQ(PanelCalls(), Strings{"OnChar(b)"});
     }
+}
+
+TEST_F(OInputFieldTest, TheDemoFieldTakesANameUpToItsWidthInTheDemoFont) {
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo/");
+    OFileSystem::AddDataDirectory("data");
+    OMessageResources::G()->LoadFontProperties();
+    OXmlData* gui = OXmlDataCache::G()->Load("gui/widgets.gui", true, "gui", true);
+    ASSERT_NE(gui, nullptr);
+    OInputField* field = MakeField(gui);
+    EXPECT_EQ(field->MaxTextWidth, 280);
+    EXPECT_EQ(field->Pos, OVector2(40, 520));
+    EXPECT_GT(field->Height, 0);
+
+    Type(std::string(40, 'W'));
+    const std::string text = field->GetText();
+    ASSERT_GT(text.size(), 1u);
+    ASSERT_LT(text.size(), 40u);
+    const float before = field->TextProto.GetWidth(text.substr(0, text.size() - 1).c_str());
+    EXPECT_LE(before, 280.0f) << "the last one was taken within the limit";
+    EXPECT_GT(field->TextProto.GetWidth(text.c_str()), 280.0f) << "and carried the text past it";
+    EXPECT_EQ(field->Width, static_cast<int32_t>(field->TextProto.GetWidth(text.c_str())));
+    delete field;
+    OXmlDataCache::G()->Release(gui);
 }
 
 using OInputFieldDeathTest = OInputFieldTest;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/OFileSystem.h"
 #include "engine/core/modelparts/OSprite.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/OSlider.h"
 #include "engine/widget/WidgetEvent.h"
@@ -44,9 +47,9 @@ class OSliderTest : public widget_test::WidgetLayoutFixture {
 protected:
     OSliderTest() { WriteGui(kSliders); }
 
-    OSlider* Slider(const char* id) {
+    OSlider* Slider(const char* id, OXmlData* gui = nullptr) {
         auto* slider = Window.Adopt(new OSlider());
-        slider->Create(Panel, Gui(), id);
+        slider->Create(Panel, gui ? gui : Gui(), id);
         return slider;
     }
     // Lines of the log that carry the text.
@@ -110,7 +113,14 @@ TEST_F(OSliderTest, PercentagesAreScaledByTheSinglePrecisionHundredthAndNotClamp
         int32_t percent;
         int32_t pos;
         int32_t readBack;
-    } kCases[] = {{50, 99, 49}, {100, 199, 99}, {150, 299, 149}, {0, 0, 0}};
+    } kCases[] = {{50, 99, 49},
+                  {100, 199, 99},
+                  {150, 299, 149},
+                  {0, 0, 0},
+                  {-10, -19, -9},
+                  // A stored value far out of range stops at the ends of int32.
+                  {INT32_MAX, INT32_MAX, 1073741823},
+                  {INT32_MIN, INT32_MIN, -1073741824}};
     for (const auto& c : kCases) {
         slider->SetSliderPercent(c.percent);
         EXPECT_EQ(slider->SliderPos, c.pos) << c.percent;
@@ -241,6 +251,28 @@ TEST_F(OSliderTest, AHandlerMayDeleteTheSliderOnItsEvent) {
         Window.Up();
         EXPECT_EQ(Events(), Ids{});
     }
+}
+
+TEST_F(OSliderTest, TheDemoSliderHasAKnobInFourLooks) {
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(std::string(PROJECT_SOURCE_DIR) + "/demo/");
+    OFileSystem::AddDataDirectory("data");
+    OXmlData* gui = OXmlDataCache::G()->Load("gui/widgets.gui", true, "gui", true);
+    ASSERT_NE(gui, nullptr);
+    OSlider* slider = Slider("demo_slider", gui);
+    EXPECT_EQ(slider->Type, OSlider::TYPE_HORIZONTAL);
+    EXPECT_EQ(slider->Pos, OVector2(48, 468));
+    EXPECT_EQ(slider->Width, 264);
+    EXPECT_EQ(slider->Height, 24);
+    for (const OSlider::PartList* looks :
+         {&slider->NormalParts, &slider->OverParts, &slider->PressedParts, &slider->DisabledParts}) {
+        ASSERT_EQ(looks->size(), 1u);
+        EXPECT_NE((*looks)[0]->Sprite, nullptr);
+    }
+    slider->SetSliderPercent(50);
+    EXPECT_EQ(slider->GetSliderPercent(), 49);
+    delete slider;
+    OXmlDataCache::G()->Release(gui);
 }
 
 using OSliderDeathTest = OSliderTest;
