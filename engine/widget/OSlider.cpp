@@ -1,5 +1,6 @@
 #include "engine/widget/OSlider.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/xmldata/OXmlDataElement.h"
@@ -11,14 +12,14 @@
 
 namespace {
 
-// The single-precision hundredth the percentage was always scaled by, taken
-// exactly: 50 % of a 200-pixel track is 99 pixels, not 100.
+// Percentages scale by the single-precision hundredth, taken exactly: 50 %
+// of a 200-pixel track is 99 pixels, not 100.
 constexpr double kPercent = static_cast<double>(0.01f);
 
 // Truncates like a cast, but a value beyond int32 (a stored percentage far
 // out of range) stops at the nearest end instead of being undefined.
 int32_t TruncateToInt32(double value) {
-    if (!(value == value)) return 0;
+    if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
     if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
     return static_cast<int32_t>(value);
