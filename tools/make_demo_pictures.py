@@ -186,9 +186,16 @@ def widgets_spinner(x, y):
     return (60, 60, 80, 255)
 
 
+KNOB = 24
+# The knob's looks, left to right: normal, over, pressed, disabled.
+KNOB_LOOKS = ((220, 220, 240), (250, 250, 255), (250, 220, 120), (120, 120, 130))
+
+
 def widgets_slider_knob(x, y):
-    """A round knob of 24 pixels."""
-    return (220, 220, 240, 255) if inside_circle(x, y, 24) else (0, 0, 0, 0)
+    """A round knob of 24 pixels in each of its four looks, side by side."""
+    if not inside_circle(x % KNOB, y, KNOB):
+        return (0, 0, 0, 0)
+    return KNOB_LOOKS[x // KNOB] + (255,)
 
 
 def widgets_bubble(x, y):
@@ -289,7 +296,7 @@ def main():
     write(os.path.join(widgets, "picture.png"), png_bytes(120, 80, widgets_picture))
     write(os.path.join(widgets, "indicator.png"), png_bytes(200, 20, widgets_indicator))
     write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
-    write(os.path.join(widgets, "slider_knob.png"), png_bytes(24, 24, widgets_slider_knob))
+    write(os.path.join(widgets, "slider_knob.png"), png_bytes(KNOB * len(KNOB_LOOKS), KNOB, widgets_slider_knob))
     write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
     write(os.path.join(widgets, "bubble_middle.png"),
           png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))

@@ -27,6 +27,8 @@ const Case kCases[] = {
     {"character below 256", os::WM_CHAR, 0x41, 1,
      {{KEVENT_KEY_CHAR, 0, 0x41, 0, K_NO_KEY, 0, 0, false}, {KEVENT_CHAR, 0, 0, 0, K_NO_KEY, 0x41}}},
     {"character of 256 or more", os::WM_CHAR, 0x416, 1, {{KEVENT_CHAR, 0, 0, 0, K_NO_KEY, 0x416}}},
+    // What the text input makes of malformed UTF-8 never becomes a key character.
+    {"replacement character", os::WM_CHAR, 0xFFFD, 1, {{KEVENT_CHAR, 0, 0, 0, K_NO_KEY, 0xFFFD}}},
     {"key down", os::WM_KEYDOWN, 'A', kScanA, {{KEVENT_KEY_DOWN, 0, 0x1E, 'A', 25}}},
     {"key up", os::WM_KEYUP, 'A', kScanA, {{KEVENT_KEY_UP, 0, 'A', 'A', 25}}},
     {"Shift reads as 6", os::WM_KEYDOWN, os::VK_SHIFT, 0, {{KEVENT_KEY_DOWN, 0, 0, os::VK_SHIFT, 6}}},
