@@ -72,7 +72,11 @@ void OTooltip::BuildBox(OWidget* parent, const OTextProto::sTextProtoProperties&
 
     OTextProto::sTextProtoProperties text = properties;
     text.Align = kTextAlign;
-    const int32_t rows = TextWidgetBox.CalculateNumRows(text, static_cast<uint32_t>(std::max(boxWidth, 0)));
+    // An empty text has no rows and needs no font: the box of a missing
+    // element is the bare bubble.
+    const bool hasText = !text.Text.empty();
+    const int32_t rows =
+        hasText ? TextWidgetBox.CalculateNumRows(text, static_cast<uint32_t>(std::max(boxWidth, 0))) : 0;
 
     OBubbleBackGround::sParameters frame;
     frame.Parent = this;
@@ -88,7 +92,7 @@ void OTooltip::BuildBox(OWidget* parent, const OTextProto::sTextProtoProperties&
                         BubbleBackGround.TotalHeight);
     KeepOnScreen();
 
-    if (rows == 0) TextWidgetBox.CalculateNumRows(text, static_cast<uint32_t>(std::max(frame.TextWidth, 0)));
+    if (rows == 0 && hasText) TextWidgetBox.CalculateNumRows(text, static_cast<uint32_t>(std::max(frame.TextWidth, 0)));
     TextWidgetBox.CreateTextWidgets(this);
     TextWidgetBox.SetPos(Width / 2, Height / 2);
     OXmlDataCache::G()->Release(bubble);
