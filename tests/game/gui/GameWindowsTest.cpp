@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/_include/IEngine.h"
+#include "engine/_include/IVideoSystem.h"
 #include "engine/core/OTickTimer.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/gui/OGameWindow.h"
@@ -15,6 +16,7 @@
 #include "game/main/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
+#include "platform/video/KVideo.h"
 #include "tests/game/main/ModuleFixture.h"
 
 using Calls = std::vector<std::string>;
@@ -68,7 +70,16 @@ TEST_F(GameWindows, ThePrimaryAloneAdvancesTheGuiTimers) {
 TEST_F(GameWindows, ActivationReachesSoundVideoAndGamePlayOnThePrimaryOnly) {
     OSoundManager::New();
     OGameManager::New();
+    IVideoSystem* videos = gEngine->GetVideoSystem();
+    OIdx proto, video;
+    videos->LoadInternalVideoProto(proto, "data/videos/demo_loop.ogv", {}, false);
+    videos->StartInternalVideo(video, proto);
+    ASSERT_EQ(KVideo::list.count, 1);
+    KVideo* decoder = KVideo::list.first;
+    EXPECT_FALSE(decoder->isPaused());
+
     Broadcast(1, ENGINE_EVENT_WINDOW_DEACTIVATED);
+    EXPECT_FALSE(decoder->isPaused());
     Broadcast(1, ENGINE_EVENT_WINDOW_ACTIVATED);
     EXPECT_EQ(Pauses(), Calls{});
     EXPECT_EQ(OGameManager::G()->GameWindowDeactivations, 0);
@@ -76,8 +87,12 @@ TEST_F(GameWindows, ActivationReachesSoundVideoAndGamePlayOnThePrimaryOnly) {
     Broadcast(0, ENGINE_EVENT_WINDOW_DEACTIVATED);
     EXPECT_EQ(Pauses(), Calls{"allPaused 1"});
     EXPECT_EQ(OGameManager::G()->GameWindowDeactivations, 1);
+    EXPECT_TRUE(decoder->isPaused());
     Broadcast(0, ENGINE_EVENT_WINDOW_ACTIVATED);
     EXPECT_EQ(Pauses(), (Calls{"allPaused 1", "allPaused 0"}));
+    EXPECT_FALSE(decoder->isPaused());
+    videos->DeleteInternalVideo(video);
+    videos->ReleaseInternalVideoProto(proto);
 
     // Without a sound manager the sounds are left alone; without game play
     // nobody is told.
