@@ -1,6 +1,8 @@
 #include "game/gui/OGameWindow.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/_include/IEngine.h"
 #include "engine/_include/ISoundSystem.h"

@@ -164,13 +164,6 @@ void FakeWindowSystem::destroyCursor(os::CursorHandle cursor) {
     calls.push_back(Text("destroyCursor #%d", CursorNumber(cursor)));
 }
 
-std::vector<std::string> FakeWindowSystem::CallsWithoutSetCursor() const {
-    std::vector<std::string> kept;
-    for (const std::string& call : calls)
-        if (call.rfind("setCursor", 0) != 0) kept.push_back(call);
-    return kept;
-}
-
 void FakeWindow::setAspectCorrection(bool correct) { calls.push_back(Text("setAspectCorrection %d", correct)); }
 
 bool FakeWindow::openGameWindow(int width, int height, int depth, bool windowed, const char* title, int reserved) {

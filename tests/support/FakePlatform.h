@@ -257,8 +257,6 @@ public:
     std::vector<os::CursorAnimation> created;   // what each cursor was made of
     std::set<int> liveCursors;                  // made and not destroyed
     int shownCursor = -1;                       // of the last setCursor; 0 for none
-    // Drops the setCursor lines from `calls` (they come every frame).
-    std::vector<std::string> CallsWithoutSetCursor() const;
 };
 
 }  // namespace testsupport
