@@ -19,6 +19,11 @@ images/particles/spark.png  a white dot fading out from its centre, tinted by
 images/particles/smoke.png  a soft grey puff with a ragged edge
 images/particles/drop.png   a small water drop, bright at its top
 
+images/cursors/*.png      the pictures of the game's cursors (gui/pointer.gui)
+cursors/*.cur, watch.ani  the same cursors as Windows cursor files: 32-bit
+                          with alpha, PNG and monochrome; the watch turns its
+                          hand in four frames
+images/brightness_*.png   the halves of the extra-brightness overlay
 images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
                           framed button in its four looks, a round button with
                           its hit mask, a check box, a picture, an indicator
@@ -300,6 +305,209 @@ def main():
     write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
     write(os.path.join(widgets, "bubble_middle.png"),
           png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
+    write_cursor_content(data)
+
+
+# --- The game window's cursors and brightness overlay (gui/pointer.gui,
+# gui/brightness.gui, cursors/). Each cursor is drawn once and written both
+# as the picture of its "sprite" and as its Windows cursor file.
+
+CURSOR_SIZE = 32
+# name: (hot spot, kind of cursor file). "alpha" is a 32-bit bitmap with an
+# alpha channel, "png" a PNG entry, "mono" a 1-bit bitmap with its AND mask.
+CURSORS = {
+    "default": ((1, 1), "alpha"),
+    "actuation": ((16, 16), "png"),
+    "question": ((16, 16), "mono"),
+    "up": ((16, 2), "alpha"),
+    "down": ((16, 29), "alpha"),
+    "left": ((2, 16), "png"),
+    "right": ((29, 16), "png"),
+    "magnifier": ((12, 12), "alpha"),
+    "pick_up": ((16, 16), "png"),
+    "grab": ((16, 16), "alpha"),
+    "push": ((16, 16), "mono"),
+    "ability": ((16, 16), "png"),
+}
+WATCH_FRAMES = 4
+WATCH_HOT = (16, 16)
+WATCH_JIFFIES = [10, 10, 10, 20]
+
+
+def _in_polygon(px, py, polygon):
+    inside = False
+    for i in range(len(polygon)):
+        ax, ay = polygon[i]
+        bx, by = polygon[(i + 1) % len(polygon)]
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / float(by - ay):
+            inside = not inside
+    return inside
+
+
+def _arrow(direction):
+    """A fat arrow pointing up, turned to the direction."""
+    shape = [(16, 2), (28, 14), (20, 14), (20, 29), (12, 29), (12, 14), (4, 14)]
+    turns = {"up": lambda x, y: (x, y), "down": lambda x, y: (x, 31 - y),
+             "left": lambda x, y: (y, x), "right": lambda x, y: (31 - y, x)}
+    turned = [turns[direction](x, y) for x, y in shape]
+    return lambda x, y: _in_polygon(x + 0.5, y + 0.5, turned)
+
+
+def _cursor_shape(name):
+    """Where the cursor covers its 32 x 32 square, and its fill colour."""
+    if name == "default":
+        arrow = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
+        return (lambda x, y: _in_polygon(x + 0.5, y + 0.5, arrow)), (255, 255, 255)
+    if name in ("up", "down", "left", "right"):
+        return _arrow(name), (250, 220, 90)
+    if name == "magnifier":
+        def lens(x, y):
+            d = math.hypot(x - 12, y - 12)
+            return d <= 10 or (x - y > -3 and x - y < 3 and x > 17 and x < 30)
+        return lens, (170, 210, 255)
+    if name in ("question", "push"):
+        # The monochrome cursors: a ring or a square.
+        if name == "question":
+            return (lambda x, y: 6 <= math.hypot(x - 16, y - 16) <= 12), (255, 255, 255)
+        return (lambda x, y: 6 <= x <= 25 and 6 <= y <= 25), (255, 255, 255)
+    colours = {"actuation": (240, 140, 60), "pick_up": (120, 220, 120), "grab": (200, 160, 120),
+               "ability": (200, 120, 240)}
+    return (lambda x, y: math.hypot(x - 16, y - 16) <= 12), colours[name]
+
+
+def cursor_pixel(name):
+    """The cursor's picture: its fill with a dark outline on a clear ground."""
+    covered, fill = _cursor_shape(name)
+
+    def pixel(x, y):
+        if not covered(x, y):
+            return (0, 0, 0, 0)
+        edge = any(not (0 <= nx < CURSOR_SIZE and 0 <= ny < CURSOR_SIZE) or not covered(nx, ny)
+                   for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
+        return (20, 20, 30, 255) if edge else fill + (255,)
+    return pixel
+
+
+def watch_pixel(frame):
+    """A clock face whose hand stands a quarter further on each frame."""
+    angle = frame * math.pi / 2 - math.pi / 2
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+        if d > 13:
+            return (0, 0, 0, 0)
+        if d > 11:
+            return (20, 20, 30, 255)
+        along = (x + 0.5 - 16) * math.cos(angle) + (y + 0.5 - 16) * math.sin(angle)
+        across = abs(-(x + 0.5 - 16) * math.sin(angle) + (y + 0.5 - 16) * math.cos(angle))
+        if 0 <= along <= 9 and across < 1.6:
+            return (200, 40, 40, 255)
+        return (250, 245, 230, 255)
+    return pixel
+
+
+def _mask_rows(width, height, clear):
+    """The AND mask of a bitmap entry, bottom row first: 1 where the screen shows."""
+    stride = (width + 31) // 32 * 4
+    out = bytearray()
+    for y in reversed(range(height)):
+        row = bytearray(stride)
+        for x in range(width):
+            if clear(x, y):
+                row[x // 8] |= 0x80 >> (x % 8)
+        out += row
+    return bytes(out)
+
+
+def _bitmap_header(width, height, bits, palette_size):
+    return struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0, palette_size, 0)
+
+
+def dib_alpha(width, height, pixel):
+    """A 32-bit bitmap entry with its alpha channel (and the AND mask to match)."""
+    rows = bytearray()
+    for y in reversed(range(height)):
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            rows += bytes([b, g, r, a])
+    return (_bitmap_header(width, height, 32, 0) + bytes(rows)
+            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
+
+
+def dib_mono(width, height, pixel):
+    """A 1-bit bitmap entry: white where the picture is light, the AND mask
+    clear where it is transparent."""
+    stride = (width + 31) // 32 * 4
+    rows = bytearray()
+    for y in reversed(range(height)):
+        row = bytearray(stride)
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            if a and r + g + b > 384:
+                row[x // 8] |= 0x80 >> (x % 8)
+        rows += row
+    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    return (_bitmap_header(width, height, 1, 2) + palette + bytes(rows)
+            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
+
+
+def cur_bytes(entries, kind=2):
+    """An icon directory (kind 2: cursor) of (width, height, hot x, hot y, entry bytes)."""
+    header = struct.pack("<HHH", 0, kind, len(entries))
+    offset = 6 + 16 * len(entries)
+    directory, bodies = b"", b""
+    for width, height, hot_x, hot_y, body in entries:
+        directory += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, hot_x, hot_y, len(body),
+                                 offset + len(bodies))
+        bodies += body
+    return header + directory + bodies
+
+
+def _riff_chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def ani_bytes(frames, jiffies, sequence=None, display_rate=10):
+    """An animated cursor: "anih", "rate", an optional "seq " and the frames
+    (cursor files) in LIST "fram"."""
+    steps = len(sequence) if sequence is not None else len(frames)
+    flags = 1 | (2 if sequence is not None else 0)
+    header = struct.pack("<9I", 36, len(frames), steps, 0, 0, 0, 0, display_rate, flags)
+    body = b"ACON" + _riff_chunk(b"anih", header)
+    if jiffies is not None:
+        body += _riff_chunk(b"rate", struct.pack("<%dI" % steps, *jiffies))
+    if sequence is not None:
+        body += _riff_chunk(b"seq ", struct.pack("<%dI" % steps, *sequence))
+    body += _riff_chunk(b"LIST", b"fram" + b"".join(_riff_chunk(b"icon", frame) for frame in frames))
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def cursor_file(name):
+    (hot_x, hot_y), kind = CURSORS[name]
+    pixel = cursor_pixel(name)
+    size = CURSOR_SIZE
+    if kind == "png":
+        body = png_bytes(size, size, pixel)
+    elif kind == "mono":
+        body = dib_mono(size, size, pixel)
+    else:
+        body = dib_alpha(size, size, pixel)
+    return cur_bytes([(size, size, hot_x, hot_y, body)])
+
+
+def write_cursor_content(data):
+    cursors = os.path.join(data, "cursors")
+    pictures = os.path.join(data, "images", "cursors")
+    for name in CURSORS:
+        write(os.path.join(cursors, name + ".cur"), cursor_file(name))
+        write(os.path.join(pictures, name + ".png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, cursor_pixel(name)))
+    watch = [cur_bytes([(CURSOR_SIZE, CURSOR_SIZE, WATCH_HOT[0], WATCH_HOT[1],
+                         dib_alpha(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(frame)))]) for frame in range(WATCH_FRAMES)]
+    write(os.path.join(cursors, "watch.ani"), ani_bytes(watch, WATCH_JIFFIES))
+    write(os.path.join(pictures, "watch.png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(0)))
+    # The brightness overlay: two halves of the window, each half a picture.
+    write(os.path.join(data, "images", "brightness_additive.png"), png_bytes(683, 854, solid((24, 24, 24))))
+    write(os.path.join(data, "images", "brightness_overlay.png"), png_bytes(683, 854, solid((150, 150, 150))))
 
 
 if __name__ == "__main__":

@@ -1,27 +1,135 @@
 #include "game/gui/OGameWindow.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/_include/IEngine.h"
+#include "engine/_include/ISoundSystem.h"
+#include "engine/_include/IVideoSystem.h"
+#include "engine/core/OTickTimer.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/widget/OGuiDescription.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/cutscene/OCutsceneModule.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OMouseManager.h"
+#include "game/gui/OTooltipManager.h"
+#include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/main/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OProfileProgressData.h"
+#include "game/main/OSoundManager.h"
 #include "platform/resource/KMiscTools.h"
+
+namespace {
+const char kPointerFile[] = "gui/pointer.gui";
+const char kDefaultMouse[] = "default";
+const char kBrightnessFile[] = "gui/brightness.gui";
+}  // namespace
+
+OGameWindow::~OGameWindow() {
+    delete TooltipManager;
+    TooltipManager = nullptr;
+    if (MouseManager) {
+        if (DefaultMouse != -1) MouseManager->DeleteMouse(DefaultMouse);
+        MouseManager->DeleteRootMouse();
+        delete MouseManager;
+        MouseManager = nullptr;
+    }
+    // The brightness pictures go with the members, before the widget.
+}
 
 void OGameWindow::Create(OMessageWindow* messageWindow) {
     SetGameWindow(this);
     OWidget::Create(messageWindow);
+    TooltipManager = new OTooltipManager(this);
+    MouseManager = new OMouseManager;
+    MouseManager->CreateRootMouse(this);
+
+    OXmlData* pointer = OXmlDataCache::G()->Load(kPointerFile, true, OGuiDescription::kRootName, true);
+    DefaultMouse = MouseManager->CreateMouse(pointer, kPointerFile, kDefaultMouse, true);
+    MouseManager->SetVisible(DefaultMouse, false);
+    OXmlDataCache::G()->Release(pointer);
+    CreateBrightness();
+}
+
+void OGameWindow::CreateBrightness() {
+    OXmlData* layout = OXmlDataCache::G()->Load(kBrightnessFile, true, OGuiDescription::kRootName, true);
+    const std::pair<OPicture*, const char*> pictures[] = {
+        {&BrightnessAdditiveP1, "brightness_additive_p1"},
+        {&BrightnessAdditiveP2, "brightness_additive_p2"},
+        {&BrightnessOverlayP1, "brightness_overlay_p1"},
+        {&BrightnessOverlayP2, "brightness_overlay_p2"},
+    };
+    for (const auto& [picture, id] : pictures) {
+        picture->Create(this, layout, kBrightnessFile, id, nullptr);
+        picture->SetVisible(false);
+        picture->UpdateWithParent = false;
+    }
+    OXmlDataCache::G()->Release(layout);
 }
 
 bool OGameWindow::Update(float frameMs) {
     OWidgetRef self(this);
     UpdateGuiClock();
     if (!self) return true;
-    return OWidget::Update(frameMs);
+    const bool result = OWidget::Update(frameMs);
+    if (!self) return result;
+    TooltipManager->Update(frameMs);
+    if (MessageWindow && !MessageWindow->WindowInactive) MouseManager->Update(frameMs);
+    UpdateBrightness(frameMs);
+    return result;
+}
+
+void OGameWindow::UpdateBrightness(float frameMs) {
+    OPicture* pictures[] = {&BrightnessAdditiveP1, &BrightnessAdditiveP2, &BrightnessOverlayP1,
+                            &BrightnessOverlayP2};
+    const bool wanted = OProfile::G()->Options.ExtraBrightness;
+    if (wanted != BrightnessShown) {
+        BrightnessShown = wanted;
+        for (OPicture* picture : pictures) picture->SetVisible(wanted);
+    }
+    if (!BrightnessShown) return;
+    for (OPicture* picture : pictures) picture->Update(frameMs);
+}
+
+void OGameWindow::Tick(uint64_t tick, int32_t ticksPerSecond) { TooltipManager->Tick(ticksPerSecond); }
+
+bool OGameWindow::IsPrimary() const {
+    if (!OWindowManager::Exists()) return false;
+    const std::vector<OGameWindow*>& windows = OWindowManager::G()->GameWindows;
+    return !windows.empty() && windows.front() == this;
+}
+
+void OGameWindow::OnWindowActivated() {
+    if (!IsPrimary()) return;
+    if (OSoundManager::Exists()) {
+        if (ISoundSystem* sound = gEngine->GetSoundSystem()) sound->ContinueAllSounds();
+    }
+    if (IVideoSystem* video = gEngine->GetVideoSystem()) video->ContinueAllInternalVideos();
+}
+
+void OGameWindow::OnWindowDeactivated() {
+    if (!IsPrimary()) return;
+    if (OGameManager::Exists()) OGameManager::G()->OnGameWindowDeactivated();
+    if (OSoundManager::Exists()) {
+        if (ISoundSystem* sound = gEngine->GetSoundSystem()) sound->PauseAllSounds();
+    }
+    if (IVideoSystem* video = gEngine->GetVideoSystem()) video->PauseAllInternalVideos();
+}
+
+void OGameWindow::OnToggleFullscreen() {
+    if (!IsPrimary() || !gEngine->IsWindowedModePossible()) return;
+    OProfile* profile = OProfile::G();
+    OProfile::sOptions& options = profile->Options;
+    options.FullScreen = !options.FullScreen;
+    if (options.FullScreen)
+        gEngine->SetAspectCorrection(options.AspectRatioCorrection);
+    else
+        gEngine->SetFullscreen(false);
+    profile->SaveOptions();
 }
 
 namespace {
@@ -113,6 +221,8 @@ void OGameWindow::UpdateGuiClock() {
 void OGameWindow::UpdateGuiPreciseTick(uint64_t guiTickTime, bool rebase) {
     O_ASSERT(guiTickTime >= LastGuiTickTime);
     LastGuiTickTime = guiTickTime;
+    // One clock for the GUI timers of every window.
+    if (IsPrimary()) gGuiTickTimer.TickAll();
     OWidgetRef self(this);
     TickTree(GuiTickCounter, kGuiTicksPerSecond);
     if (!self) return;

@@ -25,6 +25,9 @@ public:
     bool CreateAfterGameLogicCreation();
     // Program shut-down during game play (nothing is saved yet).
     void OnClose();
+    // The primary game window lost the focus; counted until the held item,
+    // the save and the in-game menu are built.
+    void OnGameWindowDeactivated() { ++GameWindowDeactivations; }
 
     // The script timers, then "OnEverySecond" once a second.
     void Tick(uint64_t tick, int32_t tickFps) override;
@@ -36,6 +39,7 @@ public:
     int32_t GetActiveProfileDirNum() const override;
 
     bool Created = false;
+    int32_t GameWindowDeactivations = 0;
 
     // Called from OnClose; lets tests see when it runs.
     static inline std::function<void()> OnCloseProbe;

@@ -1,5 +1,8 @@
 #include "game/menu/OMenuModule.h"
 
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OMouseManager.h"
+#include "game/gui/OWindowManager.h"
 #include "game/script/ScriptEventNames.h"
 
 OMenuModule::~OMenuModule() {
@@ -17,6 +20,9 @@ bool OMenuModule::Create() {
     OScriptSystemMenu* scripts = OScriptSystemMenu::New();
     scripts->Create();
     scripts->CallEventFunction(script_event::kOnBeforeFirstTick);
+    // The menu has no view of its own yet; its pointer is the default one.
+    OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
+    mice->SetVisible(mice->GetDefaultMouse(), true);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     // Names the menu world, its files and its script.
     void SetMenuWorldID(const char* id) { MenuWordID = id; }
     // The routers on the precise clock, then the script system, which
-    // hears "OnBeforeFirstTick".
+    // hears "OnBeforeFirstTick"; then the default mouse shows.
     bool Create() override;
     // The script timers, then "OnEverySecond" once a second.
     void Tick(uint64_t tick, int32_t tickFps) override;

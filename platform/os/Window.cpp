@@ -6,12 +6,43 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/os/Clock.h"
 #include "platform/os/SdlMessages.h"
 
 namespace os {
 namespace {
 
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+constexpr uint64_t kJiffiesPerSecond = 60;
+
+uint64_t JiffiesToMs(int jiffies) { return static_cast<uint64_t>(jiffies > 0 ? jiffies : 1) * 1000 / kJiffiesPerSecond; }
+
+SDL_Cursor* MakeSdlCursor(const CursorImage& image) {
+    // The words hold red in the low byte: SDL's ABGR8888 on this machine.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+}  // namespace
+
+struct CursorObject {
+    std::vector<SDL_Cursor*> pictures;  // one per image of the animation
+    CursorAnimation steps;              // the steps alone, the images dropped
+    uint32_t startMs = 0;
+};
+
+namespace {
+
+void FreeCursorObject(CursorObject* cursor) {
+    for (SDL_Cursor* picture : cursor->pictures) SDL_FreeCursor(picture);
+    delete cursor;
+}
 
 class SdlWindowSystem : public WindowSystem {
 public:
@@ -58,6 +89,51 @@ public:
     void setTitle(WindowHandle window, const char* utf8) override {
         if (window && VideoReady()) SDL_SetWindowTitle(window, utf8);
     }
+    CursorHandle createCursor(const CursorAnimation& animation) override {
+        if (!VideoReady() || animation.images.empty() || animation.steps.empty()) return nullptr;
+        auto* cursor = new CursorObject;
+        for (const CursorImage& image : animation.images) {
+            SDL_Cursor* picture = MakeSdlCursor(image);
+            if (!picture) {
+                FreeCursorObject(cursor);
+                return nullptr;
+            }
+            cursor->pictures.push_back(picture);
+        }
+        cursor->steps.steps = animation.steps;
+        cursor->startMs = GetMilliseconds();
+        return cursor;
+    }
+    void setCursor(CursorHandle cursor, uint32_t nowMs) override {
+        if (!VideoReady()) return;
+        SDL_Cursor* picture = cursor ? cursor->pictures[static_cast<size_t>(
+                                           cursor->steps.steps[CursorStepAt(cursor->steps, nowMs - cursor->startMs)]
+                                               .image)]
+                                     : Transparent();
+        if (picture && SDL_GetCursor() != picture) SDL_SetCursor(picture);
+    }
+    void destroyCursor(CursorHandle cursor) override {
+        if (cursor) FreeCursorObject(cursor);
+    }
+
+    // The display may go with the last window; the picture goes before it.
+    void dropTransparent() {
+        if (TransparentCursor && VideoReady()) SDL_FreeCursor(TransparentCursor);
+        TransparentCursor = nullptr;
+    }
+
+private:
+    // Windows shows nothing for a null cursor; SDL needs a picture for that.
+    SDL_Cursor* Transparent() {
+        if (!TransparentCursor) {
+            CursorImage clear;
+            clear.width = clear.height = 1;
+            clear.pixels.assign(1, 0);
+            TransparentCursor = MakeSdlCursor(clear);
+        }
+        return TransparentCursor;
+    }
+    SDL_Cursor* TransparentCursor = nullptr;
 };
 
 SdlWindowSystem gSdlWindowSystem;
@@ -128,7 +204,10 @@ void* GetWindowUserData(WindowHandle window) {
     return found == Windows().end() ? nullptr : found->second.userData;
 }
 
-void ForgetWindow(WindowHandle window) { Windows().erase(window); }
+void ForgetWindow(WindowHandle window) {
+    Windows().erase(window);
+    if (Windows().empty()) gSdlWindowSystem.dropTransparent();
+}
 
 LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     auto found = Windows().find(window);
@@ -184,6 +263,25 @@ void HideSystemCursor() {
 }
 
 void ClipCursor(WindowHandle window, const CursorRect* rect) { gWindowSystem->clipCursor(window, rect); }
+
+size_t CursorStepAt(const CursorAnimation& animation, uint32_t elapsedMs) {
+    uint64_t cycle = 0;
+    for (const CursorAnimation::Step& step : animation.steps) cycle += JiffiesToMs(step.jiffies);
+    if (cycle == 0) return 0;
+    uint64_t at = elapsedMs % cycle;
+    for (size_t i = 0; i < animation.steps.size(); ++i) {
+        const uint64_t length = JiffiesToMs(animation.steps[i].jiffies);
+        if (at < length) return i;
+        at -= length;
+    }
+    return 0;
+}
+
+CursorHandle CreateCursor(const CursorAnimation& animation) { return gWindowSystem->createCursor(animation); }
+
+void SetCursor(CursorHandle cursor) { gWindowSystem->setCursor(cursor, GetMilliseconds()); }
+
+void DestroyCursor(CursorHandle cursor) { gWindowSystem->destroyCursor(cursor); }
 
 bool GetCursorPos(WindowHandle window, int* x, int* y) { return gWindowSystem->getCursorPosition(window, x, y); }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/WindowMessages.h"
 
@@ -15,6 +17,33 @@ namespace os {
 struct CursorRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
+
+// One picture of a colour cursor: pixels as 32-bit words with red in bits
+// 0-7, green 8-15, blue 16-23, alpha 24-31, rows top to bottom.
+struct CursorImage {
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// A cursor of one or more pictures shown in turn: each step names a picture
+// and how long it stays, in jiffies of 1/60 s. A still cursor has one step.
+struct CursorAnimation {
+    struct Step {
+        int image = 0;
+        int jiffies = 1;
+    };
+    std::vector<CursorImage> images;
+    std::vector<Step> steps;
+};
+
+// An OS cursor made by CreateCursor; null shows no cursor picture at all.
+struct CursorObject;
+using CursorHandle = CursorObject*;
+
+// The step of the animation due `elapsedMs` after it started, the steps
+// running round; 0 for an animation without steps.
+size_t CursorStepAt(const CursorAnimation& animation, uint32_t elapsedMs);
 
 class WindowSystem {
 public:
@@ -33,6 +62,13 @@ public:
     // Confines the pointer to the rectangle; null releases it.
     virtual void clipCursor(WindowHandle window, const CursorRect* rect) = 0;
     virtual void setTitle(WindowHandle window, const char* utf8) = 0;
+    // One colour cursor per picture; null when the display cannot make them.
+    virtual CursorHandle createCursor(const CursorAnimation& animation) = 0;
+    // Shows the picture of the cursor due at nowMs of the program clock;
+    // null shows a transparent cursor.
+    virtual void setCursor(CursorHandle cursor, uint32_t nowMs) = 0;
+    // Null is left alone.
+    virtual void destroyCursor(CursorHandle cursor) = 0;
 };
 
 // Installs a window system; null restores the SDL one.
@@ -82,6 +118,11 @@ int ShowCursor(bool show);
 void ShowSystemCursor();
 void HideSystemCursor();
 void ClipCursor(WindowHandle window, const CursorRect* rect);
+// The game's own cursors, loaded from cursor files. SetCursor is called
+// every frame: an animated cursor changes its picture on the program clock.
+CursorHandle CreateCursor(const CursorAnimation& animation);
+void SetCursor(CursorHandle cursor);
+void DestroyCursor(CursorHandle cursor);
 bool GetCursorPos(WindowHandle window, int* x, int* y);
 void SetCursorPos(WindowHandle window, int x, int y);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed files of the image decoder fuzz targets into corpus/.
+"""Writes the seed files of the image and cursor decoder fuzz targets into corpus/.
 
 Small pictures in the main variants of each format: most written by
 ImageMagick's convert (a test-only tool), the rest built byte by byte.
@@ -103,6 +103,32 @@ def main():
     write("bmp", "rle4.bmp", bmp(6, 3, 4, 2, table16, bytes([4, 0x12, 0, 0, 0, 2, 1, 1, 0, 3, 0x34, 0x50, 0, 1])))
     write("bmp", "rgb565.bmp", bmp(2, -2, 16, 3, b"", bytes([0x1F, 0xF8, 0xE0, 0x07, 0, 0, 0xFF, 0xFF]),
                                    struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
+    write_cursor_seeds()
+
+
+def write_cursor_seeds():
+    """Cursor files, built with the demo picture script's cursor writers."""
+    import sys
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+    import make_demo_pictures as pictures
+
+    def pixel(x, y):
+        return ((x * 40) & 255, (y * 50) & 255, 90, 255 if (x + y) % 3 else 0)
+
+    os.makedirs(path("cursor", ""), exist_ok=True)
+    write("cursor", "alpha.cur", pictures.cur_bytes([(8, 8, 3, 2, pictures.dib_alpha(8, 8, pixel))]))
+    write("cursor", "mono.cur", pictures.cur_bytes([(8, 8, 0, 0, pictures.dib_mono(8, 8, pixel))]))
+    write("cursor", "png.cur", pictures.cur_bytes([(8, 8, 7, 7, pictures.png_bytes(8, 8, pixel))]))
+    write("cursor", "two_sizes.cur", pictures.cur_bytes([(4, 4, 1, 1, pictures.dib_alpha(4, 4, pixel)),
+                                                         (8, 8, 2, 2, pictures.dib_mono(8, 8, pixel))]))
+    write("cursor", "refused_icon.cur", pictures.cur_bytes([(4, 4, 0, 0, pictures.dib_alpha(4, 4, pixel))], kind=1))
+    frames = [pictures.cur_bytes([(4, 4, 1, 1, pictures.dib_alpha(4, 4, lambda x, y, f=f: pixel(x + f, y)))])
+              for f in range(2)]
+    write("cursor", "rate_seq.ani", pictures.ani_bytes(frames, [3, 0, 5], sequence=[1, 0, 1]))
+    write("cursor", "plain.ani", pictures.ani_bytes(frames, None, display_rate=4))
+    raw = bytearray(pictures.ani_bytes(frames, None))
+    raw[raw.index(b"anih") + 8 + 32] = 0  # raw bitmaps instead of cursor files
+    write("cursor", "refused_raw.ani", bytes(raw))
 
 
 if __name__ == "__main__":

@@ -143,6 +143,27 @@ void FakeBatch::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, f
 FakeWindowSystem::FakeWindowSystem() { os::SetWindowSystem(this); }
 FakeWindowSystem::~FakeWindowSystem() { os::SetWindowSystem(nullptr); }
 
+os::CursorHandle FakeWindowSystem::createCursor(const os::CursorAnimation& animation) {
+    if (cursorsFail) return nullptr;
+    created.push_back(animation);
+    const int number = static_cast<int>(created.size());
+    liveCursors.insert(number);
+    calls.push_back(Text("createCursor #%d images=%d steps=%d", number, static_cast<int>(animation.images.size()),
+                         static_cast<int>(animation.steps.size())));
+    return reinterpret_cast<os::CursorHandle>(static_cast<uintptr_t>(number));
+}
+
+void FakeWindowSystem::setCursor(os::CursorHandle cursor, uint32_t) {
+    shownCursor = CursorNumber(cursor);
+    calls.push_back(cursor ? Text("setCursor #%d", shownCursor) : std::string("setCursor none"));
+}
+
+void FakeWindowSystem::destroyCursor(os::CursorHandle cursor) {
+    if (!cursor) return;
+    liveCursors.erase(CursorNumber(cursor));
+    calls.push_back(Text("destroyCursor #%d", CursorNumber(cursor)));
+}
+
 void FakeWindow::setAspectCorrection(bool correct) { calls.push_back(Text("setAspectCorrection %d", correct)); }
 
 bool FakeWindow::openGameWindow(int width, int height, int depth, bool windowed, const char* title, int reserved) {

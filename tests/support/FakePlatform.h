@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,20 @@ public:
         if (rect) clip = *rect;
     }
     void setTitle(os::WindowHandle, const char* utf8) override { title = utf8; }
+
+    // Cursors are numbered from 1 in order of creation and logged in
+    // `calls` as "createCursor #1 images=4 steps=4", "setCursor #1" or
+    // "setCursor none", "destroyCursor #1".
+    os::CursorHandle createCursor(const os::CursorAnimation& animation) override;
+    void setCursor(os::CursorHandle cursor, uint32_t nowMs) override;
+    void destroyCursor(os::CursorHandle cursor) override;
+    // The number of a handle this fake made; 0 for null.
+    static int CursorNumber(os::CursorHandle cursor) { return static_cast<int>(reinterpret_cast<uintptr_t>(cursor)); }
+
+    bool cursorsFail = false;                   // createCursor answers null
+    std::vector<os::CursorAnimation> created;   // what each cursor was made of
+    std::set<int> liveCursors;                  // made and not destroyed
+    int shownCursor = -1;                       // of the last setCursor; 0 for none
 };
 
 }  // namespace testsupport

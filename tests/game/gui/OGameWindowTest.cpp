@@ -7,6 +7,8 @@
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeEngine.h"
+#include "tests/support/GameWindowData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WidgetTestWindow.h"
 
@@ -38,6 +40,9 @@ protected:
         return game->GuiTickCounter - before;
     }
 
+    testsupport::LogCapture log;
+    testsupport::FakeEngine engine;
+    testsupport::GameWindowData data;
     FakeClock Clock{5000};
     uint32_t Offset = 0;
     WidgetTestWindow win{false};
@@ -128,6 +133,8 @@ TEST(OGameWindowDeathTest, TickBeforeTheLastIsFatal) {
     EXPECT_PANIC(
         {
             testsupport::LogCapture log;
+            testsupport::FakeEngine engine;
+            testsupport::GameWindowData data;
             WidgetTestWindow win(false);
             auto* game = new OGameWindow;
             game->Create(&win.Window);

@@ -53,16 +53,14 @@ protected:
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
         OFileSystem::AddDataDirectory("data");
-        OXmlDataCache::New();
-        OProfile::New()->Create();
+        // The fixture's profile reads this home's progress lists.
+        OProfile::G()->Create();
         OProfile::G()->GetProgressData()->CutsceneNumber = 3;
     }
     ~ModuleScripts() override {
         OMenuModule::Delete();
         OCutsceneModule::Delete();
         OGameManager::Delete();
-        OProfile::Delete();
-        OXmlDataCache::Delete();
         OFileSystem::Reset();
     }
 

@@ -19,6 +19,7 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OLoadingScreenBig.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OMouseManager.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGameManager.h"
@@ -170,6 +171,26 @@ TEST_F(GameStates, DeleteShutsEverythingDownAndTheLoopNoLongerRuns) {
     OGame::New()->MainLoop();  // no engine: returns at once
     OGame::Delete();
     OGame::Delete();  // nothing left: does nothing
+}
+
+TEST_F(GameStates, TheMenuShowsTheDefaultCursorAndTheProfileHasItsDefaultOptions) {
+    Start();
+    OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
+    EXPECT_FALSE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
+    Frame();
+    Frame();
+    ASSERT_EQ(Alive(), Names{"menu"});
+    EXPECT_TRUE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
+
+    // "game.settings" of the demo: windowed, no aspect correction.
+    const OProfile::sOptions& options = OProfile::G()->Options;
+    EXPECT_EQ(options.VoiceOverVolume, 75);
+    EXPECT_EQ(options.MusicVolume, 75);
+    EXPECT_EQ(options.SoundFxVolume, 75);
+    EXPECT_EQ(options.FullScreen, OSettings::G()->EngineParams.GetMainWindowParams().Fullscreen);
+    EXPECT_EQ(options.AspectRatioCorrection, OSettings::G()->EngineParams.GetMainWindowParams().AspectCorrection);
+    EXPECT_TRUE(options.CustomCursor);
+    EXPECT_FALSE(options.ExtraBrightness);
 }
 
 TEST_F(GameStates, StatesOutsideOneToNineChangeNothing) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/OFileSystem.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
+#include "game/main/OProfile.h"
 #include "tests/support/Death.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -61,6 +62,14 @@ TEST_F(SettingsTest, GameSettingsRegisterTheDataAndPatchFoldersAndTheMainWindow)
     EXPECT_EQ(params.WindowParams[0].Title, "Game");
     EXPECT_EQ(params.Renderer, sEngineParams::RENDERER_DIRECTX9);
     EXPECT_EQ(OSettings::G()->GetSpeedDivisor(), 1u);
+
+    // The profile's default options take the main window's flags.
+    OProfile::sOptions options;
+    options.ExtraBrightness = true;
+    options.Clear();
+    EXPECT_TRUE(options.FullScreen);
+    EXPECT_FALSE(options.AspectRatioCorrection);
+    EXPECT_FALSE(options.ExtraBrightness);
 }
 
 TEST_F(SettingsTest, NoPatchesAndDefaultsWhenTheElementsAreMissing) {

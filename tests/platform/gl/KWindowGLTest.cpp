@@ -61,6 +61,9 @@ public:
         Real.clipCursor(w, rect);
     }
     void setTitle(os::WindowHandle w, const char* utf8) override { Real.setTitle(w, utf8); }
+    os::CursorHandle createCursor(const os::CursorAnimation& a) override { return Real.createCursor(a); }
+    void setCursor(os::CursorHandle c, uint32_t nowMs) override { Real.setCursor(c, nowMs); }
+    void destroyCursor(os::CursorHandle c) override { Real.destroyCursor(c); }
 
     int X = 0, Y = 0;
     os::CursorRect Clip;

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
+#include "platform/os/GLWindow.h"
 #include "platform/os/Window.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 
 using namespace os;
@@ -132,4 +136,48 @@ TEST(OsWindowDispatch, PumpTranslatesWaitingEvents) {
 
     ForgetWindow(kWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(OsCursor, AnimationStepsRunRoundInWholeJiffies) {
+    CursorAnimation animation;
+    animation.steps = {{0, 1}, {1, 3}, {0, 2}};  // 16, 50 and 33 ms: 99 a round
+    const std::pair<uint32_t, size_t> cases[] = {{0, 0},  {15, 0}, {16, 1}, {65, 1}, {66, 2},
+                                                 {98, 2}, {99, 0}, {115, 1}, {99 * 1000 + 70, 2}};
+    for (const auto& [elapsed, step] : cases) EXPECT_EQ(CursorStepAt(animation, elapsed), step) << elapsed;
+    EXPECT_EQ(CursorStepAt(CursorAnimation{}, 500), 0u);
+}
+
+// The SDL cursors themselves: one colour cursor per picture, the picture due
+// on the program clock, a transparent one for none.
+TEST(OsCursor, SdlCursorsShowTheirPictureDueAndNoneIsTransparent) {
+    // Drivers without a display (offscreen, dummy) make no cursors.
+    const char* driver = InitVideo() ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "no X display";
+    testsupport::FakeClock clock(5000);
+    CursorImage red, green;
+    red.width = red.height = green.width = green.height = 2;
+    red.hotX = 1;
+    red.pixels.assign(4, 0xFF0000FFu);
+    green.pixels.assign(4, 0xFF00FF00u);
+    CursorAnimation animation;
+    animation.images = {red, green};
+    animation.steps = {{0, 1}, {1, 2}};
+    CursorHandle cursor = CreateCursor(animation);
+    ASSERT_NE(cursor, nullptr);
+
+    SetCursor(cursor);
+    SDL_Cursor* first = SDL_GetCursor();
+    testsupport::FakeClock::Advance(17);
+    SetCursor(cursor);
+    SDL_Cursor* second = SDL_GetCursor();
+    EXPECT_NE(second, first);
+    testsupport::FakeClock::Advance(33);
+    SetCursor(cursor);
+    EXPECT_EQ(SDL_GetCursor(), first);
+    SetCursor(nullptr);
+    EXPECT_NE(SDL_GetCursor(), first);
+    EXPECT_NE(SDL_GetCursor(), second);
+    DestroyCursor(cursor);
+    DestroyCursor(nullptr);
+    EXPECT_EQ(CreateCursor(CursorAnimation{}), nullptr);
 }

@@ -1,0 +1,87 @@
+// The default cursor drawn by the primary game window on a real window, read
+// back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/_include/IEngine.h"
+#include "engine/graphics/OGraphicsEngine.h"
+#include "engine/widget/OMessageWindow.h"
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OMouseManager.h"
+#include "game/gui/OWindowManager.h"
+#include "game/main/OProfile.h"
+#include "platform/KWindow.h"
+#include "tests/support/BackBuffer.h"
+#include "tests/support/DemoEngine.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr uint32_t kGrey = 0x808080;
+// Of the default cursor's picture: its outline and its fill.
+constexpr uint32_t kOutline = 0x14141E, kFill = 0xFFFFFF;
+
+bool Near(uint32_t pixel, uint32_t expected) {
+    using testsupport::Blue, testsupport::Green, testsupport::Red;
+    return std::abs(Red(pixel) - Red(expected)) <= 2 && std::abs(Green(pixel) - Green(expected)) <= 2 &&
+           std::abs(Blue(pixel) - Blue(expected)) <= 2;
+}
+
+class CursorPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::StartDemoEngine(kWidth, kHeight);
+        ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
+        OProfile::New()->Options.Clear();
+        OWindowManager::New()->CreateGameWindows();
+    }
+    void TearDown() override {
+        OWindowManager::Delete();
+        OProfile::Delete();
+        testsupport::StopDemoEngine();
+    }
+    // A frame on grey, read back before the flip.
+    std::vector<uint32_t> Frame() {
+        KWindow* window = OGraphicsEngine::G()->Window;
+        window->setClearColor(0.5f, 0.5f, 0.5f, 1);
+        window->setViewTransform(0, 0, 0, 1, true);
+        gEngine->GetMainMessageWindow()->Update(17.0f);
+        return testsupport::ReadBackBuffer(kWidth, kHeight);
+    }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[static_cast<size_t>(y) * kWidth + x];
+    }
+
+    testsupport::LogCapture log;
+};
+
+TEST_F(CursorPixelTest, TheDefaultCursorHangsFromItsHotSpotAtTheMouse) {
+    OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
+    mice->SetVisible(mice->GetDefaultMouse(), true);
+    sEngineEvent move;
+    move.Type = ENGINE_EVENT_MOUSE_MOVE;
+    move.X = 400;
+    move.Y = 300;
+    gEngine->GetMainMessageWindow()->ProcessEvent(move);
+
+    // The hot spot (1, 1) of the picture lies on the mouse: its top-left
+    // pixel is at (399, 299).
+    const std::vector<uint32_t> pixels = Frame();
+    EXPECT_TRUE(Near(At(pixels, 400, 304), kOutline)) << std::hex << At(pixels, 400, 304);
+    EXPECT_TRUE(Near(At(pixels, 402, 309), kFill)) << std::hex << At(pixels, 402, 309);
+    EXPECT_TRUE(Near(At(pixels, 399, 304), kGrey)) << std::hex << At(pixels, 399, 304);
+    EXPECT_TRUE(Near(At(pixels, 424, 302), kGrey)) << std::hex << At(pixels, 424, 302);
+
+    // The brightness overlay lies over the cursor too.
+    OProfile::G()->Options.ExtraBrightness = true;
+    const std::vector<uint32_t> bright = Frame();
+    EXPECT_FALSE(Near(At(bright, 400, 304), kOutline)) << std::hex << At(bright, 400, 304);
+    EXPECT_GT(testsupport::Red(At(bright, 400, 304)), testsupport::Red(kOutline));
+    EXPECT_GT(testsupport::Red(At(bright, 424, 302)), testsupport::Red(kGrey));
+}
+
+}  // namespace
