@@ -20,6 +20,11 @@ public:
     // The extra chapter's progress while the game plays it, else the story's.
     OProfileProgressData* GetProgressData();
     void SaveProgress(int32_t folder) {}
+    // The active profile's volumes in percent; every profile has the default
+    // until its options are read.
+    int32_t GetVoiceOverVolume() const { return 75; }
+    int32_t GetMusicVolume() const { return 75; }
+    int32_t GetSoundFxVolume() const { return 75; }
 
     OProfileProgressData StoryProgress;
     OProfileProgressData ExtraProgress;
