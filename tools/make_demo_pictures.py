@@ -280,6 +280,28 @@ def main():
     write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
     write(os.path.join(widgets, "slider_knob.png"), png_bytes(24, 24, widgets_slider_knob))
     write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
+    write_splash_pictures(data)
+
+
+# The splash screen's pictures: full-screen with the 85 pixels the screens
+# reach above the window, each of three upright colour bands that a test can
+# tell apart by reading the window back.
+SPLASH_W, SPLASH_H = 1366, 939
+SPLASH_BANDS = (
+    ((200, 40, 40), (40, 180, 60), (50, 70, 210)),
+    ((230, 200, 40), (150, 50, 170), (40, 190, 200)),
+)
+
+
+def write_splash_pictures(data):
+    """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
+    third = SPLASH_W // 3
+    for number, bands in enumerate(SPLASH_BANDS, 1):
+        row = bytearray()
+        for x in range(SPLASH_W):
+            row.extend(bands[min(x // third, 2)] + (255,))
+        write(os.path.join(data, "images", "splash_%d.png" % number),
+              png_bytes(SPLASH_W, SPLASH_H, lambda x, y, row=row: row[4 * x:4 * x + 4]))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/_include/IEngine.h"
+#include "engine/core/OTickTimer.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/cutscene/OCutsceneModule.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/main/OGameManager.h"
 #include "game/main/OProfile.h"
@@ -113,6 +115,10 @@ void OGameWindow::UpdateGuiClock() {
 void OGameWindow::UpdateGuiPreciseTick(uint64_t guiTickTime, bool rebase) {
     O_ASSERT(guiTickTime >= LastGuiTickTime);
     LastGuiTickTime = guiTickTime;
+    // The GUI timers are global: only the primary window advances them.
+    if (OWindowManager::Exists() && !OWindowManager::G()->GameWindows.empty() &&
+        OWindowManager::G()->GameWindows.front() == this)
+        gGuiTickTimer.TickAll();
     OWidgetRef self(this);
     TickTree(GuiTickCounter, kGuiTicksPerSecond);
     if (!self) return;
