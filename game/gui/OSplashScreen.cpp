@@ -40,6 +40,8 @@ void OSplashScreen::LoadPictures() {
         quiet.SetReportErrors(false);
         auto* picture = new OPicture;
         picture->Create(this, data, nullptr, quiet.GetString("id", ""), nullptr);
+        // The list is given back below; the picture has what it needs.
+        picture->GuiData = nullptr;
         picture->SetVisible(false);
         Pictures.push_back(picture);
     }
