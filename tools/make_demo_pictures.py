@@ -306,6 +306,7 @@ def main():
     write(os.path.join(widgets, "bubble_middle.png"),
           png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
     write_cursor_content(data)
+    write_splash_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -508,6 +509,27 @@ def write_cursor_content(data):
     # The brightness overlay: two halves of the window, each half a picture.
     write(os.path.join(data, "images", "brightness_additive.png"), png_bytes(683, 854, solid((24, 24, 24))))
     write(os.path.join(data, "images", "brightness_overlay.png"), png_bytes(683, 854, solid((150, 150, 150))))
+
+
+# The splash screen's pictures: full-screen with the 85 pixels the screens
+# reach above the window, each of three upright colour bands that a test can
+# tell apart by reading the window back.
+SPLASH_W, SPLASH_H = 1366, 939
+SPLASH_BANDS = (
+    ((200, 40, 40), (40, 180, 60), (50, 70, 210)),
+    ((230, 200, 40), (150, 50, 170), (40, 190, 200)),
+)
+
+
+def write_splash_pictures(data):
+    """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
+    third = SPLASH_W // 3
+    for number, bands in enumerate(SPLASH_BANDS, 1):
+        row = bytearray()
+        for x in range(SPLASH_W):
+            row.extend(bands[min(x // third, 2)] + (255,))
+        write(os.path.join(data, "images", "splash_%d.png" % number),
+              png_bytes(SPLASH_W, SPLASH_H, lambda x, y, row=row: row[4 * x:4 * x + 4]))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -56,13 +57,24 @@ unsigned long GameWindowCloser::FindWindow(unsigned long window, pid_t pid) {
 }
 
 bool GameWindowCloser::WaitAndClose(pid_t pid, int timeoutMs, const std::function<bool()>& stillRunning) {
-    if (!Display) return false;
+    const unsigned long window = WaitForWindow(pid, timeoutMs, stillRunning);
+    if (!window) return false;
+    Close(window);
+    return true;
+}
+
+unsigned long GameWindowCloser::WaitForWindow(pid_t pid, int timeoutMs, const std::function<bool()>& stillRunning) {
+    if (!Display) return 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     Window window = 0;
     while (!(window = FindWindow(DefaultRootWindow(Display), pid))) {
-        if (!stillRunning() || std::chrono::steady_clock::now() > end) return false;
+        if (!stillRunning() || std::chrono::steady_clock::now() > end) return 0;
         std::this_thread::sleep_for(kPollInterval);
     }
+    return window;
+}
+
+void GameWindowCloser::Close(unsigned long window) {
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -72,6 +84,31 @@ bool GameWindowCloser::WaitAndClose(pid_t pid, int timeoutMs, const std::functio
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(Display, window, False, NoEventMask, &event);
     XFlush(Display);
+}
+
+bool GameWindowCloser::GetSize(unsigned long window, int& width, int& height) {
+    XWindowAttributes attributes = {};
+    if (!Display || !XGetWindowAttributes(Display, window, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+bool GameWindowCloser::ReadPixel(unsigned long window, int x, int y, unsigned long& rgb) {
+    if (!Display) return false;
+    XImage* image = XGetImage(Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    // Each channel scaled to 8 bits from wherever the visual keeps it.
+    auto channel = [pixel](unsigned long mask) -> unsigned long {
+        if (!mask) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        const unsigned long max = mask >> shift;
+        return (((pixel & mask) >> shift) * 255 + max / 2) / max;
+    };
+    rgb = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+    XDestroyImage(image);
     return true;
 }
 

@@ -4,10 +4,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/startup/ChildProcess.h"
@@ -113,8 +117,54 @@ void ExpectSystemReport(const std::vector<std::string>& lines) {
     EXPECT_LT(at, IndexOf(lines, "End Log"));
 }
 
+// The bands of the demo's splash pictures, left to right, as 0xRRGGBB.
+using Bands = std::array<unsigned long, 3>;
+constexpr Bands kSplashBands[] = {
+    {0xC82828, 0x28B43C, 0x3246D2},
+    {0xE6C828, 0x9632AA, 0x28BEC8},
+};
+// How far a channel may be off after the renderer's filtering and rounding.
+constexpr int kChannelTolerance = 8;
+constexpr auto kSplashTimeout = std::chrono::seconds(20);
+
+bool Near(unsigned long seen, unsigned long expected) {
+    for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((seen >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > kChannelTolerance) return false;
+    }
+    return true;
+}
+
+std::string Hex(const Bands& colours) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%06lX %06lX %06lX", colours[0], colours[1], colours[2]);
+    return text;
+}
+
+// Reads three points across the middle of the window, one in each band of a
+// splash picture, until they show `expected` or the time is up; `seen`
+// collects the sets of colours on the way (the first few hundred changes).
+bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, const Bands& expected,
+                  std::chrono::steady_clock::time_point end, std::vector<std::string>& seen) {
+    while (std::chrono::steady_clock::now() < end) {
+        int width = 0, height = 0;
+        Bands colours = {};
+        bool read = reader.GetSize(window, width, height);
+        for (int i = 0; read && i < 3; ++i) read = reader.ReadPixel(window, width * (2 * i + 1) / 6, height / 2, colours[i]);
+        if (read) {
+            if (seen.size() < 300 && (seen.empty() || seen.back() != Hex(colours))) seen.push_back(Hex(colours));
+            if (Near(colours[0], expected[0]) && Near(colours[1], expected[1]) && Near(colours[2], expected[2]))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // The game itself, run as run.sh runs it: its home folder demo/, a virtual
-// screen without a window manager; closed by its window's close request.
+// screen without a window manager, sound on the null device. The splash
+// pictures show one after the other; then its window's close request ends it.
 TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs an X display (the tests run under Xvfb)";
@@ -123,8 +173,22 @@ TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
 
     auto environment = Environment("");
     environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
+    environment["SDL_AUDIODRIVER"] = "dummy";
     ChildProcess game(GAME_PATH, DEMO_HOME, environment);
-    ASSERT_TRUE(closer.WaitAndClose(game.GetPid(), kWindowTimeoutMs, [&] { return !game.HasEnded(); }));
+    const unsigned long window = closer.WaitForWindow(game.GetPid(), kWindowTimeoutMs, [&] { return !game.HasEnded(); });
+    ASSERT_NE(window, 0u) << game.ErrorText();
+
+    const auto end = std::chrono::steady_clock::now() + kSplashTimeout;
+    for (size_t picture = 0; picture < std::size(kSplashBands); ++picture) {
+        std::vector<std::string> seen;
+        const bool shown = WaitForBands(closer, window, kSplashBands[picture], end, seen);
+        std::string colours;
+        for (const std::string& line : seen) colours += "\n  " + line;
+        EXPECT_TRUE(shown) << "splash picture " << picture + 1 << " (" << Hex(kSplashBands[picture])
+                           << ") not seen; colours seen:" << colours;
+        if (!shown) break;
+    }
+    closer.Close(window);
     const int status = game.Wait();
     ASSERT_TRUE(ExitedWith(status, 0)) << "status " << status << "\n" << game.ErrorText();
 

@@ -28,18 +28,12 @@
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "tests/engine/graphics/RecordingLogger.h"
+#include "tests/game/DemoGame.h"
 #include "tests/support/Death.h"
-#include "tests/support/EngineTestSetup.h"
-#include "tests/support/FakeClock.h"
 
-using testsupport::EngineTestSetup;
-using testsupport::FakeClock;
 using Names = std::vector<std::string>;
 
 namespace {
-
-// A frame's worth of the millisecond clock: one GUI tick per frame.
-constexpr uint32_t kFrameMs = 17;
 
 // The screens and modules alive, by short name, in a fixed order.
 Names Alive() {
@@ -54,44 +48,38 @@ Names Alive() {
     return alive;
 }
 
-// The game run in-process from the demo's home folder, on a fake window.
-class GameStates : public ::testing::Test {
+// The splash list of the game-state tests: one picture, so that state 1
+// still leaves the splash screen.
+const char kOnePictureSplash[] =
+    "<splash><sprite id=\"one\" image=\"images/splash_1.png\" x=\"0\" y=\"0\" w=\"1366\" h=\"939\" "
+    "offset_x=\"0\" offset_y=\"0\" blit_x=\"0\" blit_y=\"0\"/></splash>";
+
+// The game run in-process from a copy of the demo's home folder, on a fake
+// window.
+class GameStates : public gametest::DemoGame {
 protected:
-    GameStates() {
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
-    }
-    ~GameStates() override { OFileSystem::Reset(); }
+    GameStates() { SetDataFile("splash_widescreens.xml", kOnePictureSplash); }
     void TearDown() override {
         OGame::Delete();
         OGameManager::OnCloseProbe = nullptr;
         OGameManager::CreateAfterProbe = nullptr;
     }
 
-    void Start() {
-        OGame::New();
-        OGame::G()->SetGameState(OGame::STATE_STARTUP);
-    }
-    void Frame() {
-        FakeClock::Advance(kFrameMs);
-        gEngine->RenderFrame();
-    }
     // Posts a game event to the primary game window and runs the frame that
     // delivers it.
     void PostAndFrame(int32_t id) {
         PostGameEvent(OWindowManager::G()->GetPrimaryGameWindow(), id);
         Frame();
     }
+    // The splash's one picture runs its course.
+    void PassSplash() { ASSERT_TRUE(FramesUntil([] { return !OSplashScreen::Exists(); })); }
     void ReachMenu() {
         Start();
-        Frame();
+        PassSplash();
         Frame();
         ASSERT_EQ(Alive(), Names{"menu"});
     }
     OProfileProgressData* Progress() { return OProfile::G()->GetProgressData(); }
-
-    EngineTestSetup setup{false};
-    FakeClock clock;
 };
 
 struct PathStep {
@@ -114,8 +102,9 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
     EXPECT_EQ(OEngine::G()->EngineParams.GetMainWindowParams().Width, 1366);
     EXPECT_FALSE(OProtoCatalog::Exists());
 
+    PassSplash();
+    EXPECT_EQ(Alive(), Names{"big"});
     const PathStep path[] = {
-        {"splash ends", 0, 0, {"big"}, false, false},
         {"big loading ends", 0, 0, {"menu"}, false, false},
         {"intro cut-scene ends at once: a new game", GAME_EVENT_PLAY_INTRO_CUTSCENE, 0, {"small3", "game"}, false, true},
         {"game play loaded", 0, 0, {"game"}, false, false},

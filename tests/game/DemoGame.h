@@ -1,0 +1,106 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/_include/IEngine.h"
+#include "engine/core/OFileSystem.h"
+#include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OMessageWindow.h"
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OWindowManager.h"
+#include "game/main/OGame.h"
+#include "platform/resource/KMiscTools.h"
+#include "tests/support/EngineTestSetup.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TempDir.h"
+
+namespace gametest {
+
+// The game run in-process on a fake window, from a copy of the demo's home
+// folder that a test may change before it starts the game.
+class DemoGame : public ::testing::Test {
+protected:
+    DemoGame() {
+        std::filesystem::copy(PROJECT_SOURCE_DIR "/demo", Home.Path(), std::filesystem::copy_options::recursive);
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(Home.Path().string());
+        // The program clock counts from its own start: begin it at 1000 ms,
+        // far from its wrap.
+        testsupport::FakeClock::Advance(1000u - KMiscTools::getMilliseconds());
+    }
+    ~DemoGame() override { OFileSystem::Reset(); }
+    void TearDown() override { OGame::Delete(); }
+
+    // A file of the copy's data folder, replaced or (null) removed.
+    void SetDataFile(const std::string& name, const char* text) {
+        if (text)
+            Home.Write("data/" + name, text);
+        else
+            std::filesystem::remove(Home.Path() / "data" / name);
+    }
+
+    void Start() {
+        OGame::New();
+        OGame::G()->SetGameState(OGame::STATE_STARTUP);
+    }
+    // A frame `ms` milliseconds after the last.
+    void Frame(uint32_t ms = 17) {
+        testsupport::FakeClock::Advance(ms);
+        gEngine->RenderFrame();
+    }
+    // A frame a whole GUI step after the primary window's last tick:
+    // exactly one tick runs.
+    void TickFrame() {
+        OGameWindow* window = GameWindow();
+        if (window->LastGuiTickTime != 0) {
+            const uint64_t due = window->LastGuiTickTime + static_cast<uint64_t>(std::ceil(window->GuiTickStep));
+            const uint64_t now = KMiscTools::getMilliseconds();
+            if (due > now) testsupport::FakeClock::Advance(static_cast<uint32_t>(due - now));
+        }
+        gEngine->RenderFrame();
+    }
+    // Frames until `done` answers true, at most `limit` of them; false when
+    // it never did.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static OGameWindow* GameWindow() { return OWindowManager::G()->GetPrimaryGameWindow(); }
+    static uint32_t Now() { return KMiscTools::getMilliseconds(); }
+
+    static void Send(const sEngineEvent& event) { gEngine->GetMainMessageWindow()->ProcessEvent(event); }
+    static void Click(float x, float y) {
+        sEngineEvent event;
+        event.Type = ENGINE_EVENT_MOUSE_MOVE;
+        event.X = x;
+        event.Y = y;
+        Send(event);
+        event.Type = ENGINE_EVENT_MOUSE_DOWN;
+        event.MouseButton = MOUSE_BUTTON_LEFT;
+        Send(event);
+        event.Type = ENGINE_EVENT_MOUSE_UP;
+        Send(event);
+    }
+    static void Key(int32_t key) {
+        sEngineEvent event;
+        event.Type = ENGINE_EVENT_KEY_DOWN;
+        event.Key = key;
+        Send(event);
+        event.Type = ENGINE_EVENT_KEY_UP;
+        Send(event);
+    }
+
+    testsupport::TempDir Home;
+    testsupport::EngineTestSetup setup{false};
+    testsupport::FakeClock clock;
+};
+
+}  // namespace gametest
