@@ -166,7 +166,7 @@ TEST_F(GameStates, TheMenuShowsTheDefaultCursorAndTheProfileHasItsDefaultOptions
     Start();
     OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
     EXPECT_FALSE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
-    Frame();
+    PassSplash();
     Frame();
     ASSERT_EQ(Alive(), Names{"menu"});
     EXPECT_TRUE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
