@@ -16,6 +16,10 @@ const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error
 int main(int argc, char** argv) {
     setenv("GAME_HEADLESS", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A death test's child starts afresh instead of being forked from a
+    // process whose other threads (decoders, the sound mixer, the GL driver)
+    // may hold a lock the child then waits on for ever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
