@@ -1,48 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "platform/image/KImage.h"
-#include "tests/platform/image/ImageTestUtil.h"
-
-// The fuzz target linked into this executable.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "tests/fuzz/CorpusWalk.h"
 
 namespace {
 
-void Feed(const std::vector<uint8_t>& bytes) {
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-}
-
 // Every seed decodes as expected; then the seeds, cut short and with single
-// bytes changed, go through the fuzz target, where the sanitizers watch for
-// reads and writes outside the buffers.
+// bytes changed, go through the fuzz target.
 TEST(FUZZ_SUITE, SeedsAndCheapMutationsDecodeSafely) {
-    std::vector<std::filesystem::path> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR)) seeds.push_back(entry.path());
-    std::sort(seeds.begin(), seeds.end());
+    const auto seeds = fuzzcorpus::ReadSeeds(FUZZ_CORPUS_DIR);
     ASSERT_FALSE(seeds.empty());
+    const fuzzcorpus::Variations variations{16, 200, [](char byte) {
+        return std::vector<char>{char(byte ^ 0xFF), char(0), char(byte + 1)};
+    }};
     for (const auto& seed : seeds) {
-        SCOPED_TRACE(seed.string());
-        std::vector<uint8_t> bytes = imagetest::ReadBytes(seed.string());
+        SCOPED_TRACE(seed.Path.string());
         KImage image;
-        const bool refused = seed.filename().string().rfind("refused_", 0) == 0;
-        EXPECT_EQ(KImage::decodeFromMemory(FUZZ_FORMAT, bytes.data(), uint32_t(bytes.size()), &image), !refused);
-
-        Feed(bytes);
-        for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 16))
-            Feed(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-        const size_t step = std::max<size_t>(1, bytes.size() / 200);
-        for (size_t at = 0; at < bytes.size(); at += step) {
-            for (uint8_t value : {uint8_t(bytes[at] ^ 0xFF), uint8_t(0), uint8_t(bytes[at] + 1)}) {
-                std::vector<uint8_t> mutated = bytes;
-                mutated[at] = value;
-                Feed(mutated);
-            }
-        }
+        const auto* data = reinterpret_cast<const uint8_t*>(seed.Bytes.data());
+        EXPECT_EQ(KImage::decodeFromMemory(FUZZ_FORMAT, data, uint32_t(seed.Bytes.size()), &image), !seed.Refused);
+        fuzzcorpus::FeedVariations(seed.Bytes, variations);
     }
 }
 

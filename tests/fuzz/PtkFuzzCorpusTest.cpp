@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "_sdk/particles/ParticleKit.h"
+#include "tests/fuzz/CorpusWalk.h"
 #include "tests/support/FakeParticleTextures.h"
 #include "tests/support/MemoryParticleFileIO.h"
 #include "tests/support/RecordingParticleDevice.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 namespace {
-
-void Feed(const std::string& bytes) {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
 
 // The kit's message when it refuses the file, else empty.
 std::string Refusal(const std::string& bytes) {
@@ -40,33 +30,18 @@ std::string Refusal(const std::string& bytes) {
 }
 
 // Every seed loads or is refused as its name says; then the seeds, cut short
-// and with single bytes changed, go through the fuzz target under the
-// sanitizers.
+// and with single bytes changed, go through the fuzz target.
 TEST(PtkFuzzCorpus, SeedsAndCheapMutationsRunSafely) {
-    std::vector<std::filesystem::path> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR)) seeds.push_back(entry.path());
-    std::sort(seeds.begin(), seeds.end());
+    const auto seeds = fuzzcorpus::ReadSeeds(FUZZ_CORPUS_DIR);
     ASSERT_FALSE(seeds.empty());
+    const fuzzcorpus::Variations variations{16, 120, [](char byte) {
+        return std::vector<char>{char(byte ^ 0x20), '0', '"', char(byte + 1)};
+    }};
     for (const auto& seed : seeds) {
-        SCOPED_TRACE(seed.string());
-        std::ifstream in(seed, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const bool refused = seed.filename().string().rfind("refused_", 0) == 0;
-        // Files named "refused_*" must be refused, all others load.
-        const std::string refusal = Refusal(bytes);
-        EXPECT_EQ(!refusal.empty(), refused) << refusal;
-
-        Feed(bytes);
-        for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 16))
-            Feed(bytes.substr(0, cut));
-        const size_t step = std::max<size_t>(1, bytes.size() / 120);
-        for (size_t at = 0; at < bytes.size(); at += step) {
-            for (char value : {char(bytes[at] ^ 0x20), '0', '"', char(bytes[at] + 1)}) {
-                std::string mutated = bytes;
-                mutated[at] = value;
-                Feed(mutated);
-            }
-        }
+        SCOPED_TRACE(seed.Path.string());
+        const std::string refusal = Refusal(seed.Bytes);
+        EXPECT_EQ(!refusal.empty(), seed.Refused) << refusal;
+        fuzzcorpus::FeedVariations(seed.Bytes, variations);
     }
 }
 
