@@ -1,39 +1,16 @@
 // The fade overlay on a real window, read back pixel by pixel.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
-#include "engine/_include/IEngine.h"
-#include "engine/graphics/OGraphicsEngine.h"
 #include "engine/widget/OFadeWidget.h"
-#include "engine/widget/OMessageWindow.h"
-#include "platform/KWindow.h"
-#include "tests/support/BackBuffer.h"
-#include "tests/support/DemoEngine.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/WidgetTestWindow.h"
+
+#include <utility>
+
+#include "tests/engine/widget/gl/DemoWindowFixture.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-
-class FadePixelTest : public ::testing::Test {
+class FadePixelTest : public DemoWindowFixture {
 protected:
-    void SetUp() override {
-        testsupport::StartDemoEngine(kWidth, kHeight);
-        ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
-        Window = gEngine->GetMainMessageWindow();
-        testsupport::WidgetTestWindow::StandInAsGameWindow(Window);
-    }
-    void TearDown() override {
-        delete Fade;
-        testsupport::StopDemoEngine();
-    }
+    void DeleteWidgets() override { delete Fade; }
 
-    testsupport::LogCapture log;
-    OMessageWindow* Window = nullptr;
     OFadeWidget* Fade = nullptr;
 };
 
@@ -51,22 +28,15 @@ TEST_F(FadePixelTest, HalfWayInARedOverlayTintsWhiteToPink) {
     Window->Update(500.0f);
     ASSERT_FLOAT_EQ(Fade->FadeData.Alpha, 0.5f);
 
-    KWindow* window = OGraphicsEngine::G()->Window;
-    window->setClearColor(1, 1, 1, 1);
-    window->setViewTransform(0, 0, 0, 1, true);
+    ClearTo(1, 1, 1);
     Fade->Render();
-    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
-    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
-
+    const sFrame frame = ReadFrame();
     for (const auto& [x, y] : {std::pair{100, 100}, std::pair{200, 150}, std::pair{299, 199}}) {
-        const uint32_t pixel = at(x, y);
-        EXPECT_NEAR(testsupport::Red(pixel), 255, 2) << x << "," << y;
-        EXPECT_NEAR(testsupport::Green(pixel), 128, 2) << x << "," << y;
-        EXPECT_NEAR(testsupport::Blue(pixel), 128, 2) << x << "," << y;
+        EXPECT_TRUE(frame.Near(x, y, 255, 128, 128)) << x << "," << y << ": " << std::hex << frame.At(x, y);
     }
     for (const auto& [x, y] : {std::pair{99, 150}, std::pair{300, 150}, std::pair{200, 99}, std::pair{200, 200},
                                std::pair{60, 60}}) {
-        EXPECT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+        EXPECT_EQ(frame.At(x, y), 0xFFFFFFu) << x << "," << y;
     }
 }
 
