@@ -258,6 +258,8 @@ double RunBaseline(Bench& bench, int first, int count) {
     glLoadIdentity();
     glViewport(0, 0, kGameWidth, kGameHeight);
     glDisable(GL_SCISSOR_TEST);
+    // OpenGL's defaults, whatever the engine left set: a plain program keeps them.
+    glShadeModel(GL_SMOOTH);
     glBindTexture(GL_TEXTURE_2D, plain.texture);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);

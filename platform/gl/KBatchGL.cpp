@@ -155,11 +155,14 @@ void KBatchGL::endBatch() {
     KGLState::setColorArray(!UniformColor);
     if (UniformColor) KGLState::setCurrentColor(FirstColor);
     if (PendingQuads > 0) {
+        // The four corners of a quad share a colour.
+        KGLState::setFlatShading(true);
         pointPositions(2);
         DrawQuads(PendingQuads);
         PendingQuads = 0;
     }
     if (PendingTriangles > 0) {
+        KGLState::setFlatShading(false);
         pointPositions(4);
         glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
         PendingTriangles = 0;
@@ -397,6 +400,8 @@ void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
     glTexCoordPointer(2, GL_FLOAT, stride, at(6));
     glEnableClientState(GL_NORMAL_ARRAY);
     KGLState::setColorArray(false);
+    // Lighting gives each vertex its own colour.
+    KGLState::setFlatShading(false);
     static_cast<KGraphicGL*>(graphic)->bindTileBlended(0, 1);
     KGLState::colorSet = true;
     // Without a colour array the picture's colour is the current colour.
