@@ -207,8 +207,9 @@ void KBatchGL::noteColor(int32_t vertex, const float rgba[4]) {
     }
 }
 
-void KBatchGL::putQuad(const float x[4], const float y[4], const float u[4], const float v[4],
-                       const float rgba[4]) {
+// Inline, as is addRectangle: they run once per sprite.
+inline void KBatchGL::putQuad(const float x[4], const float y[4], const float u[4], const float v[4],
+                              const float rgba[4]) {
     const int32_t first = PendingQuads;
     PendingQuads += kQuadVertices;
     // The four corners share the colour: one comparison for the quad.
@@ -264,8 +265,9 @@ void KBatchGL::addColoredRect(float x1, float y1, float x2, float y2, float r, f
 
 // One textured rectangle, turned counter-clockwise on screen by the angle
 // about its own centre.
-void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, const KSpriteGeometry::Rect& rect,
-                            float angle, float opacity, bool flipX, bool flipY) {
+inline void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2,
+                                   const KSpriteGeometry::Rect& rect, float angle, float opacity, bool flipX,
+                                   bool flipY) {
     float rgba[4];
     pictureColor(opacity, rgba);
     float u1 = texU(sx1), u2 = texU(sx2), v1 = texV(sy1), v2 = texV(sy2);
