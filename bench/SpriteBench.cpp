@@ -5,9 +5,16 @@
 // the graphics engine's shared batch), and through a baseline of plain
 // OpenGL (no engine code) that draws the same sprites with one client-array
 // draw per frame, the renderer's limit. The paths take turns in rounds; each
-// prints its frame rate and its ratio to the baseline.
+// prints its frame rate, its ratio to the baseline, and the processor time
+// per frame of the drawing thread and of the whole process (the software
+// renderer's threads included): on a busy machine the frame rates wander,
+// while the processor times show whether a path does more work than the
+// baseline for the same pixels.
 //
 //   sprite_bench [sprites=1000] [frames=300] [size=128] [picture file]
+//
+// With SPRITE_BENCH_PATH set to a path's name only that path runs (to
+// profile it alone); the ratios then print as 0.
 //
 // The picture is drawn zoomed to `size` pixels wide. Without a picture file a
 // 128 x 128 RGBA picture is generated.
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -120,14 +128,28 @@ bool LoadPixels(Bench& bench, const char* file) {
 // seconds they took.
 using Path = double (*)(Bench&, int first, int count);
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of the last timed frames: the drawing thread's and the
+// process's.
+double gThreadSeconds = 0, gProcessSeconds = 0;
+
 template <typename DrawFrame, typename Flip>
 double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
+    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = first; frame < first + count; ++frame) {
         drawFrame(frame);
         flip();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gThreadSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    gProcessSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    return seconds;
 }
 
 template <typename DrawFrame>
@@ -236,6 +258,8 @@ double RunBaseline(Bench& bench, int first, int count) {
     glLoadIdentity();
     glViewport(0, 0, kGameWidth, kGameHeight);
     glDisable(GL_SCISSOR_TEST);
+    // OpenGL's defaults, whatever the engine left set: a plain program keeps them.
+    glShadeModel(GL_SMOOTH);
     glBindTexture(GL_TEXTURE_2D, plain.texture);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -328,7 +352,7 @@ int main(int argc, char** argv) {
     struct Entry {
         const char* name;
         Path run;
-        double seconds = 0;
+        double seconds = 0, threadSeconds = 0, processSeconds = 0;
     };
     // The baseline last: every ratio is to it.
     Entry paths[] = {{"blits", RunBlits},
@@ -339,17 +363,29 @@ int main(int argc, char** argv) {
     // One frame each outside the timing (first uploads and state set-up);
     // then the paths take turns, so that a change in the machine's load
     // falls on all of them alike.
-    for (Entry& path : paths) path.run(bench, 0, 1);
+    const char* only = std::getenv("SPRITE_BENCH_PATH");
+    auto runs = [only](const Entry& path) { return only == nullptr || std::strcmp(only, path.name) == 0; };
+    for (Entry& path : paths)
+        if (runs(path)) path.run(bench, 0, 1);
     const int rounds = std::min(frames, kRounds);
     for (int round = 0; round < rounds; ++round) {
         const int first = 1 + frames * round / rounds, next = 1 + frames * (round + 1) / rounds;
-        for (Entry& path : paths) path.seconds += path.run(bench, first, next - first);
+        for (Entry& path : paths) {
+            if (!runs(path)) continue;
+            path.seconds += path.run(bench, first, next - first);
+            path.threadSeconds += gThreadSeconds;
+            path.processSeconds += gProcessSeconds;
+        }
     }
-    const double baseline = frames / paths[std::size(paths) - 1].seconds;
+    const Entry& last = paths[std::size(paths) - 1];
+    const double baseline = last.seconds > 0 ? frames / last.seconds : 0;
     for (const Entry& path : paths) {
+        if (!runs(path)) continue;
         const double fps = frames / path.seconds;
-        std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f\n", path.name, fps, 1000.0 / fps,
-                    fps / baseline);
+        std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f"
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
+                    path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0,
+                    1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames);
     }
     bench.image.reset();
     OGraphicsEngine::Delete();

@@ -43,6 +43,13 @@ void ReserveQuadIndices(int32_t vertices) {
         GrowQuadIndices(gQuadIndices, quads);
 }
 
+// 1 / divisor when multiplying by it gives exactly the quotient: for a
+// power of two both are the same correctly rounded value. 0 otherwise.
+float ExactInverse(float divisor) {
+    int exponent = 0;
+    return divisor > 0 && std::frexp(divisor, &exponent) == 0.5f ? 1 / divisor : 0;
+}
+
 void DrawQuads(int32_t vertices) {
     const GLsizei count = static_cast<GLsizei>(vertices / kQuadVertices * kQuadIndices);
     if (vertices <= kMaxShortIndexVertices)
@@ -125,6 +132,8 @@ void KBatchGL::beginBatch(KGraphic* graphic) {
     Picture = static_cast<KGraphicGL*>(graphic);
     DivisorU = Picture->getTexCoordDivisorU();
     DivisorV = Picture->getTexCoordDivisorV();
+    InverseU = ExactInverse(DivisorU);
+    InverseV = ExactInverse(DivisorV);
     PendingQuads = PendingTriangles = 0;
     Collecting = true;
 }
@@ -146,11 +155,14 @@ void KBatchGL::endBatch() {
     KGLState::setColorArray(!UniformColor);
     if (UniformColor) KGLState::setCurrentColor(FirstColor);
     if (PendingQuads > 0) {
+        // The four corners of a quad share a colour.
+        KGLState::setFlatShading(true);
         pointPositions(2);
         DrawQuads(PendingQuads);
         PendingQuads = 0;
     }
     if (PendingTriangles > 0) {
+        KGLState::setFlatShading(false);
         pointPositions(4);
         glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
         PendingTriangles = 0;
@@ -195,14 +207,26 @@ void KBatchGL::noteColor(int32_t vertex, const float rgba[4]) {
     }
 }
 
-void KBatchGL::putQuadVertex(float x, float y, float u, float v, const float rgba[4]) {
-    const int32_t i = PendingQuads++;
-    noteColor(i, rgba);
-    Positions[i * 2] = x;
-    Positions[i * 2 + 1] = KGLState::flipHeight - y;
-    TexCoords[i * 2] = u;
-    TexCoords[i * 2 + 1] = v;
-    std::memcpy(Colors.get() + i * 4, rgba, 4 * sizeof(float));
+// Inline, as is addRectangle: they run once per sprite.
+inline void KBatchGL::putQuad(const float x[4], const float y[4], const float u[4], const float v[4],
+                              const float rgba[4]) {
+    const int32_t first = PendingQuads;
+    PendingQuads += kQuadVertices;
+    // The four corners share the colour: one comparison for the quad.
+    noteColor(first, rgba);
+    // Written through locals: stores into the float arrays could otherwise
+    // alias the flip height and make the compiler reload it per vertex.
+    const float flip = KGLState::flipHeight;
+    float* position = Positions.get() + first * 2;
+    float* texCoord = TexCoords.get() + first * 2;
+    float* color = Colors.get() + first * 4;
+    for (int32_t k = 0; k < kQuadVertices; ++k) {
+        position[k * 2] = x[k];
+        position[k * 2 + 1] = flip - y[k];
+        texCoord[k * 2] = u[k];
+        texCoord[k * 2 + 1] = v[k];
+        std::memcpy(color + k * 4, rgba, 4 * sizeof(float));
+    }
 }
 
 void KBatchGL::putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
@@ -213,8 +237,8 @@ void KBatchGL::putTriangleVertex(float su, float sv, float x, float y, float z, 
     p[1] = y;
     p[2] = z;
     p[3] = w;
-    TexCoords[i * 2] = su / DivisorU;
-    TexCoords[i * 2 + 1] = sv / DivisorV;
+    TexCoords[i * 2] = texU(su);
+    TexCoords[i * 2 + 1] = texV(sv);
     float* c = Colors.get() + i * 4;
     c[0] = r;
     c[1] = g;
@@ -235,27 +259,24 @@ void KBatchGL::addColoredTriangle(float x1, float y1, float x2, float y2, float 
 void KBatchGL::addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     if (!reserve(Kind::Quads, kQuadVertices)) return;
     const float rgba[4] = {r, g, b, a};
-    putQuadVertex(x1, y1, 0, 0, rgba);
-    putQuadVertex(x2, y1, 0, 0, rgba);
-    putQuadVertex(x2, y2, 0, 0, rgba);
-    putQuadVertex(x1, y2, 0, 0, rgba);
+    const float x[4] = {x1, x2, x2, x1}, y[4] = {y1, y1, y2, y2}, none[4] = {};
+    putQuad(x, y, none, none, rgba);
 }
 
 // One textured rectangle, turned counter-clockwise on screen by the angle
 // about its own centre.
-void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2, const KSpriteGeometry::Rect& rect,
-                            float angle, float opacity, bool flipX, bool flipY) {
+inline void KBatchGL::addRectangle(float sx1, float sy1, float sx2, float sy2,
+                                   const KSpriteGeometry::Rect& rect, float angle, float opacity, bool flipX,
+                                   bool flipY) {
     float rgba[4];
     pictureColor(opacity, rgba);
-    float u1 = sx1 / DivisorU, u2 = sx2 / DivisorU, v1 = sy1 / DivisorV, v2 = sy2 / DivisorV;
+    float u1 = texU(sx1), u2 = texU(sx2), v1 = texV(sy1), v2 = texV(sy2);
     if (flipX) std::swap(u1, u2);
     if (flipY) std::swap(v1, v2);
     float x[4], y[4];
     KSpriteGeometry::turnAboutCentre(rect, angle, x, y);
-    putQuadVertex(x[0], y[0], u1, v1, rgba);
-    putQuadVertex(x[1], y[1], u2, v1, rgba);
-    putQuadVertex(x[2], y[2], u2, v2, rgba);
-    putQuadVertex(x[3], y[3], u1, v2, rgba);
+    const float u[4] = {u1, u2, u2, u1}, v[4] = {v1, v1, v2, v2};
+    putQuad(x, y, u, v, rgba);
 }
 
 void KBatchGL::addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
@@ -287,10 +308,10 @@ void KBatchGL::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, fl
     if (!reserve(Kind::Quads, kQuadVertices)) return;
     float rgba[4];
     pictureColor(1, rgba);
-    putQuadVertex(dx1, dy1, sx1 / DivisorU, sy1 / DivisorV, rgba);
-    putQuadVertex(dx2, dy2, sx2 / DivisorU, sy2 / DivisorV, rgba);
-    putQuadVertex(dx3, dy3, sx3 / DivisorU, sy3 / DivisorV, rgba);
-    putQuadVertex(dx4, dy4, sx4 / DivisorU, sy4 / DivisorV, rgba);
+    const float x[4] = {dx1, dx2, dx3, dx4}, y[4] = {dy1, dy2, dy3, dy4};
+    const float u[4] = {texU(sx1), texU(sx2), texU(sx3), texU(sx4)};
+    const float v[4] = {texV(sy1), texV(sy2), texV(sy3), texV(sy4)};
+    putQuad(x, y, u, v, rgba);
 }
 
 namespace {
@@ -381,6 +402,8 @@ void KBatchGL::drawStaticVertices(int first, int count, KGraphic* graphic) {
     glTexCoordPointer(2, GL_FLOAT, stride, at(6));
     glEnableClientState(GL_NORMAL_ARRAY);
     KGLState::setColorArray(false);
+    // Lighting gives each vertex its own colour.
+    KGLState::setFlatShading(false);
     static_cast<KGraphicGL*>(graphic)->bindTileBlended(0, 1);
     KGLState::colorSet = true;
     // Without a colour array the picture's colour is the current colour.

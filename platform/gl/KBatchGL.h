@@ -75,7 +75,8 @@ private:
     void pictureColor(float opacity, float rgba[4]) const;
     // Follows whether every vertex of the flush has the same colour.
     void noteColor(int32_t vertex, const float rgba[4]);
-    void putQuadVertex(float x, float y, float u, float v, const float rgba[4]);
+    // One quad's corners in drawing order, all in one colour.
+    void putQuad(const float x[4], const float y[4], const float u[4], const float v[4], const float rgba[4]);
     void putTriangleVertex(float su, float sv, float x, float y, float z, float w, float r, float g, float b,
                            float a);
     void addRectangle(float sx1, float sy1, float sx2, float sy2, const KSpriteGeometry::Rect& rect, float angle,
@@ -91,6 +92,11 @@ private:
     int32_t BufferObject = -1;
     KGraphicGL* Picture = nullptr;
     float DivisorU = 1, DivisorV = 1;
+    // Texture sizes are powers of two (or 1 for rectangle textures), so the
+    // per-vertex division is a multiplication; 0 where it would not be exact.
+    float InverseU = 1, InverseV = 1;
+    float texU(float s) const { return InverseU != 0 ? s * InverseU : s / DivisorU; }
+    float texV(float s) const { return InverseV != 0 ? s * InverseV : s / DivisorV; }
     int32_t PendingQuads = 0;      // vertices
     int32_t PendingTriangles = 0;  // vertices
     float FirstColor[4] = {1, 1, 1, 1};  // of the pending vertices

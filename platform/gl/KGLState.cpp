@@ -19,6 +19,7 @@ float KGLState::divisorV = 1;
 int32_t KGLState::blendSource = -1;
 int32_t KGLState::blendDestination = -1;
 int8_t KGLState::blendEnabled = -1;
+bool KGLState::flatShading = false;
 float KGLState::color[4] = {1, 1, 1, 1};
 bool KGLState::colorSet = false;
 float KGLState::currentColor[4] = {1, 1, 1, 1};
@@ -68,6 +69,8 @@ void KGLState::flush() {
     if (runQuads == 0) return;
     const int32_t quads = runQuads;
     runQuads = 0;
+    // Every quad of a run has one colour.
+    setFlatShading(true);
     if (quads == 1)
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     else
@@ -119,6 +122,13 @@ void KGLState::setBlending(bool on) {
     blendEnabled = static_cast<int8_t>(on);
 }
 
+void KGLState::setFlatShading(bool on) {
+    if (flatShading == on) return;
+    flush();
+    glShadeModel(on ? GL_FLAT : GL_SMOOTH);
+    flatShading = on;
+}
+
 void KGLState::setColorArray(bool on) {
     if (colorArrayOn == on) return;
     flush();
@@ -158,6 +168,7 @@ void KGLState::reset(KWindowGL* w) {
     glLoadIdentity();
     unbindTexture();
     glShadeModel(GL_SMOOTH);
+    flatShading = false;
     glEnableClientState(GL_VERTEX_ARRAY);
     // Immediate drawing takes its colour from the scratch colour array.
     glEnableClientState(GL_COLOR_ARRAY);

@@ -18,6 +18,11 @@ struct KGLState {
     static float divisorU, divisorV;
     static int32_t blendSource, blendDestination;  // -1 not set yet
     static int8_t blendEnabled;  // -1 unknown
+    // Flat shading while every triangle drawn has one colour (quads and
+    // blits): the software renderer then skips setting up and interpolating
+    // the colour, and the pixels are the same. Smooth for vertices of
+    // different colours (tinted triangles, lit vertices).
+    static bool flatShading;
     // The colour of immediate drawing. It travels per vertex in the scratch
     // colour array, never as the current colour: the software renderer takes
     // a slow path when the current colour changes between small draws.
@@ -79,6 +84,7 @@ struct KGLState {
     static void unbindTexture();
 
     static void setBlending(bool on);
+    static void setFlatShading(bool on);
     static void setColorArray(bool on);
     static void setColor(float r, float g, float b, float a);
     static void setCurrentColor(const float rgba[4]);

@@ -157,7 +157,9 @@ public:
     void bindTile(int n);
     void bindTileBlended(int n, float opacity);
     // The modulate colour when set, else opaque white.
-    void modulateColor(float rgba[4]) const;
+    void modulateColor(float rgba[4]) const {
+        for (int i = 0; i < 4; ++i) rgba[i] = ColorSet ? Color[i] : 1.0f;
+    }
 
     // What the drawing code and tests read.
     int tileCount() const { return TileCount; }

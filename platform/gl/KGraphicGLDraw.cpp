@@ -107,10 +107,6 @@ void KGraphicGL::bindTileBlended(int n, float opacity) {
     }
 }
 
-void KGraphicGL::modulateColor(float rgba[4]) const {
-    for (int i = 0; i < 4; ++i) rgba[i] = ColorSet ? Color[i] : 1.0f;
-}
-
 void KGraphicGL::setUntextured(float r, float g, float b, float a) {
     if (KGLState::boundTexture != -1) KGLState::unbindTexture();
     useBlendFactors();

@@ -215,6 +215,32 @@ TEST_F(KBatchGLTest, FlushesOfOneColourAndOfSeveralKeepEveryVertexColour) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f.at(i * 20 + 5, 5), expected[i]) << i;
 }
 
+// Quads and blits are drawn flat-shaded (each has one colour); triangles
+// whose corners differ, and lit static vertices, must still blend across.
+TEST_F(KBatchGLTest, CornersOfSeveralColoursBlendAcrossAfterFlatQuads) {
+    Batch->allocateQuads(10);
+    White->blitRegionBlended(0, 0, 16, 16, 200, 0, false, false);
+    Batch->beginBatch(White.get());
+    Batch->addColoredRect(100, 0, 110, 10, 0, 1, 0, 1);
+    Batch->addTintedTriangle(0, 0, 0, 0, 0, 0, 10, 10, 0, 1, 1, 0, 0, 90, 10, 0, 1, 0, 1, 0, 10, 90, 0, 1, 0, 0, 1);
+    Batch->endBatch();
+    const uint32_t middle = Read().at(37, 37);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_GT(middle >> shift & 0xFF, 40u) << shift;
+        EXPECT_LT(middle >> shift & 0xFF, 130u) << shift;
+    }
+
+    Batch->beginBatch(White.get());
+    Batch->addColoredRect(100, 20, 110, 30, 0, 1, 0, 1);
+    Batch->endBatch();
+    KBatchGL lit;
+    ASSERT_TRUE(lit.allocateVertices(3, STAT3D));
+    lit.drawStaticVertices(0, 3, White.get());
+    GLint model = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    EXPECT_EQ(model, GL_SMOOTH);
+}
+
 TEST_F(KBatchGLTest, StaticVerticesDrawUnderTheCurrentMatrices) {
     ASSERT_TRUE(Batch->allocateVertices(6, STAT3D));
     Batch->setStaticVertex(0, 10, 10, 0, 0, 0, 1, 0, 0);  // ignored: not locked
