@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchSetup.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
@@ -39,7 +40,8 @@
 
 namespace {
 
-constexpr int kGameWidth = 1366, kGameHeight = 854;
+using bench::kGameHeight;
+using bench::kGameWidth;
 constexpr int32_t kTicksPerSecond = 60;
 constexpr int32_t kProtoIdx = 0;
 
@@ -62,15 +64,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: model_bench [models=1000] [frames=300]\n");
         return 2;
     }
-    // No window manager hands out the focus under a virtual display.
-    setenv("GAME_ASSUME_FOREGROUND", "1", 1);
     OMessageResources::New();
-    sEngineParams params;
+    sEngineParams params = bench::GameWindowParams("Model benchmark");
     params.Renderer = sEngineParams::RENDERER_OPENGL;
-    params.WindowParams.emplace_back();
-    params.WindowParams.back().Width = kGameWidth;
-    params.WindowParams.back().Height = kGameHeight;
-    params.WindowParams.back().Title = "Model benchmark";
     OGraphicsEngine::New()->Create(params);
     KWindow* window = OGraphicsEngine::G()->Window;
     window->setMaxFrameRate(-1);  // swap interval 0, no pacing

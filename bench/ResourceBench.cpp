@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSetup.h"
 #include "engine/_include/CreateEngine.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
@@ -118,24 +119,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [entries=2000] [files=200]\n", argv[0]);
         return 2;
     }
-    char folder[] = "/tmp/resource_bench_XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path home = folder;
+    const std::filesystem::path home = bench::MakeTempHome("resource_bench");
+    if (home.empty()) return 1;
     MakeDataFolder(home / "data", entries, files);
 
-    setenv("GAME_ASSUME_FOREGROUND", "1", 1);  // no window manager hands out the focus under Xvfb
     OFileSystem::SetHomePath(home.string() + "/");
     OFileSystem::AddDataDirectory("data");
     OXmlDataCache::New();
     OMessageResources::New();
-    sEngineParams params;
-    params.WindowParams.emplace_back();
-    params.WindowParams.back().Width = 1366;
-    params.WindowParams.back().Height = 854;
-    CreateEngine(params);
+    CreateEngine(bench::GameWindowParams("Resource benchmark"));
     OResourceManager* manager = OResourceManager::New();
 
     manager->AddResourceBlockToLoad(kResourceFile, "first");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchSetup.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/OGraphicsEngine.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-constexpr int kGameWidth = 1366, kGameHeight = 854;
+using bench::kGameHeight;
+using bench::kGameWidth;
 constexpr int kPictureSize = 64;
 constexpr int kCollections = 3;
 constexpr int kLayers = 5;
@@ -62,15 +64,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scene_bench [models=3000] [moved=300] [frames=600]\n");
         return 2;
     }
-    // No window manager hands out the focus under a virtual display.
-    setenv("GAME_ASSUME_FOREGROUND", "1", 1);
     OMessageResources::New();
-    sEngineParams params;
+    sEngineParams params = bench::GameWindowParams("Scene benchmark");
     params.Renderer = sEngineParams::RENDERER_OPENGL;
-    params.WindowParams.emplace_back();
-    params.WindowParams.back().Width = kGameWidth;
-    params.WindowParams.back().Height = kGameHeight;
-    params.WindowParams.back().Title = "Scene benchmark";
     OGraphicsEngine::New()->Create(params);
     KWindow* window = OGraphicsEngine::G()->Window;
     window->setMaxFrameRate(-1);  // swap interval 0, no pacing

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSetup.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/OTransformationManager.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
@@ -71,9 +72,8 @@ std::string MakeTransformation(int i) {
 
 // A data folder with the generated file, below a fresh temporary folder.
 std::filesystem::path WriteData() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "transform_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    const std::filesystem::path home = pattern;
+    const std::filesystem::path home = bench::MakeTempHome("transform_bench");
+    if (home.empty()) std::abort();
     std::filesystem::create_directories(home / "data");
     std::ofstream file(home / "data" / "transformations.xml");
     file << "<transformations>";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSetup.h"
 #include "engine/_include/CreateEngine.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/modelparts/OVideo.h"
@@ -77,26 +78,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [videos=4] [frames=600]\n", argv[0]);
         return 2;
     }
-    char folder[] = "/tmp/video_bench_XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path home = folder;
+    const std::filesystem::path home = bench::MakeTempHome("video_bench");
+    if (home.empty()) return 1;
     std::filesystem::create_directories(home / "videos");
     for (int i = 0; i < videos; ++i) {
         std::ofstream(home / "videos" / ("v" + std::to_string(i) + ".ogv"), std::ios::binary) << MakeVideo(i);
     }
 
-    setenv("GAME_ASSUME_FOREGROUND", "1", 1);  // no window manager hands out the focus under Xvfb
     OFileSystem::SetHomePath(home.string());
     OXmlDataCache::New();
     OMessageResources::New();
-    sEngineParams params;
-    params.WindowParams.emplace_back();
-    params.WindowParams.back().Width = 1366;
-    params.WindowParams.back().Height = 854;
-    CreateEngine(params);
+    CreateEngine(bench::GameWindowParams("Video benchmark"));
     KDuvo::setMakers(KDuvo::rendererKind, MakeCountingGraphic, nullptr);
 
     std::vector<std::unique_ptr<OVideoProto>> protos;
