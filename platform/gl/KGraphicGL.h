@@ -195,6 +195,9 @@ private:
     void bindTexture(int n);
     void useBlendFactors() const;
     void setUntextured(float r, float g, float b, float a);
+    // Points, lines or a strip of up to four vertices given in window
+    // coordinates (y down), in one colour; nothing when fully transparent.
+    void drawUntextured(unsigned mode, const float* screenXY, int vertices, float r, float g, float b, float a);
     void drawTileQuad(float sx1, float sy1, float sx2, float sy2, float x, float top, bool flipX, bool flipY);
     void drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
                         bool flipX, bool flipY);

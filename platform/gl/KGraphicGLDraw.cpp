@@ -145,51 +145,38 @@ void KGraphicGL::drawTileQuadAt(float sx1, float sy1, float sx2, float sy2, floa
 
 // --- primitives ------------------------------------------------------------
 
-void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
+void KGraphicGL::drawUntextured(unsigned mode, const float* screenXY, int vertices, float r, float g, float b,
+                                float a) {
     if (a <= 0) return;
     setUntextured(r, g, b, a);
     KGLState::useScratchQuad();
+    const float flip = KGLState::flipHeight;
     float p[8] = {};
-    p[0] = x, p[1] = KGLState::flipHeight - y;
-    KGLState::putPositions(p, 1);
-    KGLState::drawScratch(GL_POINTS, 1);
+    for (int i = 0; i < vertices; ++i) p[i * 2] = screenXY[i * 2], p[i * 2 + 1] = flip - screenXY[i * 2 + 1];
+    KGLState::putPositions(p, vertices);
+    KGLState::drawScratch(mode, vertices);
+}
+
+void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
+    const float xy[2] = {x, y};
+    drawUntextured(GL_POINTS, xy, 1, r, g, b, a);
 }
 
 void KGraphicGL::drawLineSegment(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    if (a <= 0) return;
-    setUntextured(r, g, b, a);
-    KGLState::useScratchQuad();
-    const float flip = KGLState::flipHeight;
-    float p[8] = {};
-    p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
-    KGLState::putPositions(p, 2);
-    KGLState::drawScratch(GL_LINES, 2);
+    const float xy[4] = {x1, y1, x2, y2};
+    drawUntextured(GL_LINES, xy, 2, r, g, b, a);
 }
 
 void KGraphicGL::fillRectangle(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    if (a <= 0) return;
-    setUntextured(r, g, b, a);
-    KGLState::useScratchQuad();
-    const float flip = KGLState::flipHeight;
-    float p[8] = {};
-    p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y1;
-    p[4] = x1, p[5] = flip - y2, p[6] = x2, p[7] = flip - y2;
-    KGLState::putPositions(p, 4);
-    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
+    const float xy[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
+    drawUntextured(GL_TRIANGLE_STRIP, xy, 4, r, g, b, a);
 }
 
 void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
                           float g, float b, float a) {
-    if (a <= 0) return;
-    setUntextured(r, g, b, a);
-    KGLState::useScratchQuad();
-    const float flip = KGLState::flipHeight;
-    float p[8] = {};
     // A strip runs 1, 2, 4, 3 around the quad.
-    p[0] = x1, p[1] = flip - y1, p[2] = x2, p[3] = flip - y2;
-    p[4] = x4, p[5] = flip - y4, p[6] = x3, p[7] = flip - y3;
-    KGLState::putPositions(p, 4);
-    KGLState::drawScratch(GL_TRIANGLE_STRIP, 4);
+    const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
+    drawUntextured(GL_TRIANGLE_STRIP, xy, 4, r, g, b, a);
 }
 
 // --- blits -----------------------------------------------------------------
