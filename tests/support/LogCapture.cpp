@@ -24,6 +24,13 @@ LogCapture::~LogCapture() {
 
 std::string LogCapture::Text() const { return ReadFile(File); }
 
+std::vector<std::string> LogCapture::Warnings() const {
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines())
+        if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
+    return warnings;
+}
+
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> lines;
     std::string text = Text();

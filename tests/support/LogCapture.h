@@ -18,6 +18,8 @@ public:
     std::string Text() const;
     // The lines written after the "Start Log" box, without CR LF.
     std::vector<std::string> Lines() const;
+    // The lines that carry the logger's "# WARNING # " mark.
+    std::vector<std::string> Warnings() const;
     // True when some line after the box contains the text.
     bool Contains(const std::string& text) const;
     const std::string& FilePath() const { return File; }

@@ -33,12 +33,7 @@ protected:
         if (DemoGui) OXmlDataCache::G()->Release(DemoGui);
     }
 
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> warnings;
-        for (const std::string& line : Log.Lines())
-            if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
-        return warnings;
-    }
+    std::vector<std::string> Warnings() const { return Log.Warnings(); }
     OBubbleBackGround::sParameters Bubble(int32_t boxWidth) const {
         OBubbleBackGround::sParameters parameters;
         parameters.Parent = Panel;

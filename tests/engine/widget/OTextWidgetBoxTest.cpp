@@ -69,11 +69,7 @@ protected:
         return properties;
     }
 
-    int Warnings() const {
-        int count = 0;
-        for (const std::string& line : Log.Lines()) count += line.find("# WARNING # ") != std::string::npos;
-        return count;
-    }
+    int Warnings() const { return static_cast<int>(Log.Warnings().size()); }
 
     std::string SavedLanguage = OCore::Language;
 };

@@ -15,7 +15,6 @@
 #include "tests/support/TempDir.h"
 
 using scripttest::Global;
-using scripttest::Warnings;
 
 namespace {
 
@@ -119,7 +118,7 @@ TEST_F(ModuleScripts, TheModulesTicksReachTheirScripts) {
         c.remove();
     }
     EXPECT_EQ(OScriptSystemCutscene::Exists() || OScriptSystem::Exists() || OScriptSystemMenu::Exists(), false);
-    EXPECT_TRUE(Warnings(setup.log).empty());
+    EXPECT_TRUE(setup.log.Warnings().empty());
 }
 
 TEST_F(ModuleScripts, TheMenuHearsItsStopBeforeItsScriptsGo) {

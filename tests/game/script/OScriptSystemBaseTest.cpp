@@ -8,7 +8,6 @@
 
 using scripttest::Global;
 using scripttest::ScriptTest;
-using scripttest::Warnings;
 
 namespace {
 
@@ -55,11 +54,11 @@ TEST_F(LoadOrderTest, NumberedFilesRunInOrderUpToTheFirstMissingSubFile) {
         for (const auto& [name, text] : c.files)
             home.Write("data/maps/" + name + ".script",
                        text.empty() ? Appender(name) : text == "-" ? "" : text);
-        const size_t warningsBefore = Warnings(Log).size();
+        const size_t warningsBefore = Log.Warnings().size();
 
         OScriptSystem::New()->Create();
         EXPECT_EQ(Global(*OScriptSystem::G(), "loaded"), c.loaded);
-        const std::vector<std::string> all = Warnings(Log);
+        const std::vector<std::string> all = Log.Warnings();
         const std::vector<std::string> warnings(all.begin() + warningsBefore, all.end());
         ASSERT_EQ(warnings.size(), c.warnings.size());
         for (size_t i = 0; i < warnings.size(); ++i)
@@ -130,10 +129,10 @@ TEST_F(EventTest, FieldsAreClearedOnlyAfterACallThatRan) {
     EXPECT_EQ(Get("event"), "nil") << "no table is made without a function";
     Call("Fail");
     EXPECT_EQ(Get("before"), "1") << "what ran before the error stays";
-    ASSERT_EQ(Warnings(Log).size(), 1u);
-    EXPECT_NE(Warnings(Log)[0].find("Lua script: 'Fail' execution error: maps/m.script:7: boom"),
+    ASSERT_EQ(Log.Warnings().size(), 1u);
+    EXPECT_NE(Log.Warnings()[0].find("Lua script: 'Fail' execution error: maps/m.script:7: boom"),
               std::string::npos)
-        << Warnings(Log)[0];
+        << Log.Warnings()[0];
     EXPECT_EQ(Data().String, "Normal");
     EXPECT_EQ(Data().IntValue, 7);
 
@@ -181,7 +180,7 @@ TEST_F(EventTest, ScriptFunctionErrorsEndTheEventWithTheirPosition) {
     Call("Bad");
     Call("Odd");
     EXPECT_EQ(Get("after"), "nil");
-    const std::vector<std::string> warnings = Warnings(Log);
+    const std::vector<std::string> warnings = Log.Warnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("Lua script: 'Bad' execution error: maps/m.script:2: bad argument "
                                "#1 to '_F' (bad argument)"),

@@ -11,7 +11,6 @@
 
 using scripttest::Global;
 using scripttest::ScriptTest;
-using scripttest::Warnings;
 
 namespace {
 
@@ -103,7 +102,7 @@ TEST_F(ScriptStateTest, SaveAndLoadBringBackTimersAndF) {
     const OScriptTimer::TimerMap& timers = OScriptSystem::G()->GetScriptTimer().GetScriptTimers();
     ASSERT_EQ(timers.count("door"), 1u);
     EXPECT_EQ(timers.at("door").Current, 1);
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
 }
 
 TEST_F(ScriptStateTest, FilesAreNamedByProfileFolderAndMap) {
@@ -159,12 +158,12 @@ TEST_F(ScriptStateTest, HostileAndDamagedFilesAreRefused) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.found);
         Home.Write(fs::relative(path, Home.Path()).string(), c.text);
-        const size_t warningsBefore = Warnings(Log).size();
+        const size_t warningsBefore = Log.Warnings().size();
         EXPECT_EQ(LoadSave(), kExecutionError);
         EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "kept");
         EXPECT_EQ(Global(*OScriptSystem::G(), "g"), "nil");
         EXPECT_EQ(testsupport::ReadFile(path), c.text);
-        const std::vector<std::string> warnings = Warnings(Log);
+        const std::vector<std::string> warnings = Log.Warnings();
         ASSERT_EQ(warnings.size(), warningsBefore + 1);
         EXPECT_NE(warnings.back().find("Saved script state refused: " + path + c.found),
                   std::string::npos)
@@ -198,7 +197,7 @@ TEST_F(ScriptStateTest, AFileThatCannotBeWrittenFailsTheSaveAndKeepsThePreviousF
     OGameSaver saver;
     saver.CreateToWrite((Home / "elsewhere.save").c_str());
     EXPECT_THROW(OScriptSystem::G()->SaveGamePlay(saver), const char*);
-    const std::vector<std::string> warnings = Warnings(Log);
+    const std::vector<std::string> warnings = Log.Warnings();
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find("Saved script state not written: " +
                                    User("data/05/m_script.save")),
@@ -208,7 +207,7 @@ TEST_F(ScriptStateTest, AFileThatCannotBeWrittenFailsTheSaveAndKeepsThePreviousF
 TEST_F(ScriptStateTest, WhatTheWriterLeavesOutIsLogged) {
     Load("f = {a = 1} f.self = f f[true] = 1");
     Save();
-    const std::vector<std::string> warnings = Warnings(Log);
+    const std::vector<std::string> warnings = Log.Warnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("Saved script state: f"), std::string::npos);
     EXPECT_EQ(LoadSave(), "");

@@ -6,7 +6,6 @@
 
 using scripttest::Global;
 using scripttest::ScriptTest;
-using scripttest::Warnings;
 
 namespace {
 
@@ -26,7 +25,7 @@ TEST_F(OScriptSystemTest, EachModuleNamesItsOwnFiles) {
     EXPECT_EQ(Global(*OScriptSystem::G(), "kind"), "game play");
     EXPECT_EQ(Global(*OScriptSystemCutscene::G(), "kind"), "cut-scene");
     EXPECT_EQ(Global(*OScriptSystemMenu::G(), "kind"), "menu");
-    EXPECT_TRUE(Warnings(Log).empty());
+    EXPECT_TRUE(Log.Warnings().empty());
 }
 
 TEST_F(OScriptSystemTest, EachModuleHasItsOwnState) {
@@ -82,7 +81,7 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
     ASSERT_EQ(gamePlay->GetLuaState()->runString("probe = f.visits .. ' ' .. f.seconds .. ' ' .. f.greeting"), 0);
     EXPECT_EQ(Global(*gamePlay, "probe"), "1 2 Caf\xc3\xa9 Emberhollow");
 
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
 }
 
 }  // namespace

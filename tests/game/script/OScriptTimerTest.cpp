@@ -8,7 +8,6 @@
 
 using scripttest::Global;
 using scripttest::ScriptTest;
-using scripttest::Warnings;
 
 namespace {
 
@@ -155,7 +154,7 @@ TEST_F(OScriptTimerTest, SaveAndLoadKeepAllThreeLists) {
     EXPECT_TRUE(same(loaded.GetScriptTimers(), Timer().GetScriptTimers()));
     EXPECT_TRUE(same(loaded.GetCreatedScriptTimers(), Timer().GetCreatedScriptTimers()));
     EXPECT_EQ(loaded.GetDeletedScriptTimers(), Timer().GetDeletedScriptTimers());
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
 }
 
 TEST_F(OScriptTimerTest, AWrongMarkerThrows) {

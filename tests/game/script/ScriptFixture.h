@@ -71,13 +71,6 @@ inline std::string Global(const OScriptSystemBase& system, const char* name) {
     }
 }
 
-inline std::vector<std::string> Warnings(const testsupport::LogCapture& log) {
-    std::vector<std::string> warnings;
-    for (const std::string& line : log.Lines())
-        if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
-    return warnings;
-}
-
 // A home folder whose data folder "data" holds the scripts a test writes.
 class ScriptTest : public ::testing::Test {
 protected:

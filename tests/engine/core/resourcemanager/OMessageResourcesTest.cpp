@@ -20,13 +20,6 @@ using Resources = OMessageResources;
 
 namespace {
 
-std::vector<std::string> Warnings(const LogCapture& log) {
-    std::vector<std::string> warnings;
-    for (const std::string& line : log.Lines())
-        if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
-    return warnings;
-}
-
 std::string ErrorOf(const std::function<void()>& action) {
     try {
         action();
@@ -67,7 +60,7 @@ TEST_F(OMessageResourcesTest, MissingTextsShowTheirId) {
     EXPECT_STREQ(OMessageResources::G()->GetMessageText("title"), "Wistmere");
     EXPECT_STREQ(OMessageResources::G()->GetMessageText(""), "");
     EXPECT_STREQ(OMessageResources::G()->GetMessageText("intro_title"), "***intro_title");
-    EXPECT_TRUE(Warnings(Log).empty()) << "a missing text is not logged";
+    EXPECT_TRUE(Log.Warnings().empty()) << "a missing text is not logged";
 
     // Loading again starts from an empty table.
     Data("message_texts.xml", "<messages><m id=\"other\" t=\"x\"/></messages>");
@@ -102,10 +95,10 @@ TEST_F(OMessageResourcesTest, LocalizedTextFillsPlaceholdersKindByKind) {
         {"absent", {{}, {2.0f}, {}, {}}, "***absent", {"@FLOAT1@"}},
     };
     for (const Case& c : cases) {
-        size_t before = Warnings(Log).size();
+        size_t before = Log.Warnings().size();
         EXPECT_STREQ(OMessageResources::G()->GetMessageLocalizedText(c.id, c.variables), c.text)
             << c.id;
-        std::vector<std::string> warnings = Warnings(Log);
+        std::vector<std::string> warnings = Log.Warnings();
         ASSERT_EQ(warnings.size() - before, c.missing.size()) << c.id;
         for (size_t i = 0; i < c.missing.size(); ++i) {
             const std::string& line = warnings[before + i];
@@ -153,7 +146,7 @@ TEST_F(OMessageResourcesTest, FontPropertiesFromTheFontsFile) {
     EXPECT_EQ(caps.FontType, 0);
     EXPECT_EQ(caps.HeightInPixels, 0);
     EXPECT_EQ(caps.File, "fonts/caps.ttf");
-    std::vector<std::string> warnings = Warnings(Log);
+    std::vector<std::string> warnings = Log.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Unknown 'font_type' string in xml file: fonts.xml, font ID: caps"),
               std::string::npos)
@@ -166,14 +159,14 @@ TEST_F(OMessageResourcesTest, FontPropertiesFromTheFontsFile) {
 TEST_F(OMessageResourcesTest, WithoutAFontsFileEveryFontHasTheDefaults) {
     OMessageResources::G()->LoadFontProperties();
     EXPECT_TRUE(OMessageResources::G()->FontProperties.empty());
-    size_t warnings = Warnings(Log).size();
+    size_t warnings = Log.Warnings().size();
 
     Resources::sFontProperties none = OMessageResources::G()->GetFontProperties("title");
     EXPECT_EQ(none.FontType, 0);
     EXPECT_EQ(none.File, "");
     EXPECT_EQ(none.HeightInPixels, 0);
     EXPECT_EQ(none.Color.r + none.Color.g + none.Color.b + none.Color.a, 4.0f);
-    EXPECT_EQ(Warnings(Log).size(), warnings) << "a missing font id is not logged";
+    EXPECT_EQ(Log.Warnings().size(), warnings) << "a missing font id is not logged";
 }
 
 TEST_F(OMessageResourcesTest, MessageImagesAreReleasedWithTheResources) {
@@ -276,7 +269,7 @@ TEST_F(DemoMessageDataTest, DemoFilesLoadWithoutWarnings) {
     EXPECT_STREQ(sprite.GetString("image", ""), "images/dummy.jpg");
     resources->MessageImages->Release();
 
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
 }
 
 }  // namespace

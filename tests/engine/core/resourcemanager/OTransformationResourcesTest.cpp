@@ -18,13 +18,6 @@ using Data = OTransformationData;
 
 namespace {
 
-std::vector<std::string> Warnings(const LogCapture& log) {
-    std::vector<std::string> warnings;
-    for (const std::string& line : log.Lines())
-        if (line.find("# WARNING # ") != std::string::npos) warnings.push_back(line);
-    return warnings;
-}
-
 std::string Transformations(const std::string& body) {
     return "<?xml version=\"1.0\"?>\n<transformations>" + body + "</transformations>";
 }
@@ -96,7 +89,7 @@ TEST_F(OTransformationResourcesTest, CurvesEvaluateByTheirInterpolationType) {
               " control_point_right_x=\"1\" control_point_right_y=\"100\"/>"
               "</c></t>"));
     Resources().Load("t.xml", true);
-    EXPECT_TRUE(Warnings(Log).size() == 1 && Log.Contains("Bezier segment narrower"))
+    EXPECT_TRUE(Log.Warnings().size() == 1 && Log.Contains("Bezier segment narrower"))
         << Log.Text();
 
     const struct {
@@ -122,7 +115,7 @@ TEST_F(OTransformationResourcesTest, CurvesEvaluateByTheirInterpolationType) {
     };
     for (const auto& c : kCases)
         EXPECT_NEAR(Curve(c.id, c.curve).GetValue(c.x), c.expected, 0.05f) << c.id << " at " << c.x;
-    EXPECT_EQ(Warnings(Log).size(), 1u) << "no evaluation above warns";
+    EXPECT_EQ(Log.Warnings().size(), 1u) << "no evaluation above warns";
 }
 
 TEST_F(OTransformationResourcesTest, CurvesWithoutAValueGiveZeroWithAWarning) {
@@ -135,7 +128,7 @@ TEST_F(OTransformationResourcesTest, CurvesWithoutAValueGiveZeroWithAWarning) {
     EXPECT_TRUE(Log.Contains("Unknown 'interpolation_type' string in file: t.xml, Curve ID: opacity"));
     EXPECT_TRUE(Log.Contains("Bezier curve needs at least two points: Transformation ID: "
                              "bezier_one, File: t.xml Curve ID: opacity"));
-    EXPECT_EQ(Warnings(Log).size(), 2u);
+    EXPECT_EQ(Log.Warnings().size(), 2u);
 
     EXPECT_EQ(Curve("unknown", "opacity").InterpolationType, Data::INTERPOLATION_UNKNOWN);
     EXPECT_EQ(Curve("unknown", "opacity").GetValue(0.5f), 0.0f);
@@ -143,7 +136,7 @@ TEST_F(OTransformationResourcesTest, CurvesWithoutAValueGiveZeroWithAWarning) {
     EXPECT_EQ(Curve("one", "opacity").GetValue(3.0f), 0.0f);
     EXPECT_EQ(Curve("bezier_one", "opacity").GetValue(0.0f), 0.0f);
     EXPECT_TRUE(Curve("bezier_one", "opacity").Segments.empty());
-    EXPECT_EQ(Warnings(Log).size(), 5u) << "one warning per evaluation";
+    EXPECT_EQ(Log.Warnings().size(), 5u) << "one warning per evaluation";
 }
 
 TEST_F(OTransformationResourcesTest, FreeControlPointsThatTurnBackAreKeptWithOneWarning) {
@@ -159,7 +152,7 @@ TEST_F(OTransformationResourcesTest, FreeControlPointsThatTurnBackAreKeptWithOne
     Resources().Load("t.xml", true);
     EXPECT_TRUE(Log.Contains("Bezier control points turn the curve back in x: Transformation ID: back, "
                              "File: t.xml Curve ID: rotation"));
-    EXPECT_EQ(Warnings(Log).size(), 1u);
+    EXPECT_EQ(Log.Warnings().size(), 1u);
     const Data::sCurveData& curve = Curve("back", "rotation");
     for (float x = 0.0f; x <= 1.0f; x += 0.01f) {
         const float value = curve.GetValue(x);
@@ -189,7 +182,7 @@ TEST_F(OTransformationResourcesTest, ElementsAreReadByPositionAndAttributesByExa
                        "<y x=\"1\" y=\"6\"/></x>"
                        "</anything>"));
     Resources().Load("t.xml", true);
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
 
     const Data& data = *Resources().GetTransformationData("a");
     EXPECT_EQ(data.Description, "ID: a, File: t.xml");
@@ -233,7 +226,7 @@ TEST_F(OTransformationResourcesTest, EmptyFilesAreSilentAndBothXmlHoldsAreReleas
     Resources().Load("empty.xml", true);
     Resources().Load("t.xml", true);
     Resources().Unload("t.xml", true);
-    EXPECT_TRUE(Warnings(Log).empty()) << Log.Text();
+    EXPECT_TRUE(Log.Warnings().empty()) << Log.Text();
     EXPECT_TRUE(Resources().Transformations.empty());
 
     // A file the cache still held would come back with more references.
@@ -246,9 +239,9 @@ TEST_F(OTransformationResourcesTest, EmptyFilesAreSilentAndBothXmlHoldsAreReleas
 
     // A missing file warns only when asked to.
     Resources().Load("maps/none_transformations.xml", false);
-    EXPECT_TRUE(Warnings(Log).empty());
+    EXPECT_TRUE(Log.Warnings().empty());
     Resources().Load("none_transformations.xml", true);
-    EXPECT_EQ(Warnings(Log).size(), 1u);
+    EXPECT_EQ(Log.Warnings().size(), 1u);
 }
 
 TEST_F(OTransformationResourcesTest, UnloadRemovesOnlyTheIdsOfItsFile) {
@@ -332,7 +325,7 @@ TEST(DemoTransformationsTest, LoadAndEvaluateWithoutAWarning) {
     // Every kind but the unused 0, every known interpolation type.
     EXPECT_EQ(kinds, (std::vector<bool>{false, true, true, true, true, true, true, true, true, true}));
     EXPECT_EQ(types, (std::vector<bool>{false, true, true, true, true}));
-    EXPECT_TRUE(Warnings(log).empty()) << log.Text();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
     OTransformationResources::Delete();
     OXmlDataCache::Delete();
     OFileSystem::Reset();
