@@ -229,6 +229,33 @@ TEST_F(Trophies, DamagedBlocksThrow) {
     EXPECT_EQ(Load(target, replaced(2, "many\r\n")), "Savegame read error");
 }
 
+// Every trophy the game names stands in the demo's list with its two texts.
+TEST(TrophiesDemoTest, TheDemoListHoldsTheNamesTheGameUses) {
+    testsupport::LogCapture log;
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+    OFileSystem::AddDataDirectory("data");
+    OXmlDataCache::New();
+    OMessageResources::New()->LoadMessageTexts();
+    OProfileTrophiesData data;
+    data.Create();
+    for (const char* name :
+         {"gatherer", "never_boring", "smart_adventurer", "cartographer_guru", "dragon_collector", "musician_ace"}) {
+        EXPECT_EQ(data.Trophies.count(name), 1u) << name;
+        for (const char* part : {"_title", "_text"}) {
+            const std::string id = std::string("trophy_") + name + part;
+            EXPECT_EQ(OMessageResources::G()->MessageTexts.count(id), 1u) << id;
+        }
+    }
+    const auto& text = data.GetExplanationText("never_boring");
+    EXPECT_EQ(std::string(OMessageResources::G()->GetMessageLocalizedText(text.MessageID.c_str(), text.Variables)),
+              "Use 3 items from the inventory: 0 of 3");
+    OMessageResources::Delete();
+    OXmlDataCache::Delete();
+    OFileSystem::Reset();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+}
+
 using TrophiesDeathTest = Trophies;
 
 TEST_F(TrophiesDeathTest, UnknownNamesAndItemsAreFatal) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/sound/OSound.h"
 #include "engine/sound/OSoundProto.h"
@@ -333,6 +334,46 @@ TEST_F(SoundManager, UnknownIdsOfEveryChannelDoNothing) {
     EXPECT_EQ(sounds->GetMusic("sfx_e"), nullptr);
     EXPECT_TRUE(Kit.calls.empty());
     ExpectQuietLog();
+}
+
+// The demo's groups on the real kit (SDL's dummy driver), which decodes
+// every file.
+TEST(SoundManagerDemoTest, EveryDemoGroupLoadsAndUnloadsQuietly) {
+    testsupport::LogCapture log;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+    OFileSystem::AddDataDirectory("data");
+    {
+        testsupport::FakeEngine engine;
+        OSoundSystem::New()->Create(nullptr);
+        OXmlDataCache::New();
+        OProfile::New();
+        OSoundManager* sounds = OSoundManager::New();
+        sounds->Create();
+        int groups = 0;
+        for (OXmlData* document : {sounds->SoundsXmlData, sounds->SoundsCeXmlData}) {
+            ASSERT_NE(document, nullptr);
+            const OXmlDataElement root = document->CaptureRootElement();
+            for (OXmlDataElement group = root.GetFirstChildElement(); group.GetElement();
+                 group = group.GetNextSiblingElement(), ++groups) {
+                sounds->LoadGroup(group.GetElementName());
+                sounds->UnloadGroup(group.GetElementName());
+            }
+            document->Release();
+        }
+        EXPECT_GE(groups, 2);
+        EXPECT_TRUE(sounds->MusicTable.empty() && sounds->EffectTable.empty() && sounds->AmbientTable.empty());
+        ASSERT_EQ(sounds->Tracks.count("shore_birds"), 1u);
+        sounds->PlayTrack("shore_birds", true);
+        EXPECT_TRUE(sounds->IsTrackPlaying("shore_birds"));
+        OSoundManager::Delete();
+        OProfile::Delete();
+        OXmlDataCache::Delete();
+        OSoundSystem::Delete();
+    }
+    OFileSystem::Reset();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
 }
 
 // The panic's error box goes to stderr.
