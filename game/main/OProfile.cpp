@@ -15,6 +15,7 @@ void OProfile::Create() {
     Options.Clear();
     StoryProgress.Create("progress_data_story.xml");
     ExtraProgress.Create("progress_data_extra.xml");
+    TrophiesData.Create();
 }
 
 OProfileProgressData* OProfile::GetProgressData() {

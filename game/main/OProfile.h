@@ -4,6 +4,7 @@
 
 #include "engine/core/Singleton.h"
 #include "game/main/OProfileProgressData.h"
+#include "game/main/OProfileTrophiesData.h"
 
 // Stand-in for the players' profiles until profiles, options and the
 // progress file are built: one profile in folder 0 whose story and extra
@@ -30,7 +31,8 @@ public:
 
     static bool IsInstance() { return Exists(); }
 
-    // Reads both progress lists; the options take their defaults.
+    // Reads both progress lists and the trophy list; the options take their
+    // defaults.
     void Create();
     int32_t GetActiveProfileDirNum() const { return 0; }
     // The extra chapter's progress while the game plays it, else the story's.
@@ -43,6 +45,7 @@ public:
     int32_t OptionsSaves = 0;
     OProfileProgressData StoryProgress;
     OProfileProgressData ExtraProgress;
+    OProfileTrophiesData TrophiesData;
 
 private:
     OProfile() = default;
