@@ -1,13 +1,34 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the demo game's pictures and writes them below demo/data/:
     tools/make_demo_pictures.py [home folder, default demo]
+Needs Pillow (python3-pil) and the colour emoji font (fonts-noto-color-emoji);
+the drawing kit and the palettes are in tools/demo_paint.py. A rerun writes
+the same bytes: the noise is seeded and the PNGs carry no time stamps.
 
+images/splash_1.png, splash_2.png  the splash screen's title cards, each
+                          1366 x 939 (the window and the 85 rows the screens
+                          reach above it): the game's title over a dusk shore,
+                          and the studio's emblem and name over a night-blue
+                          ground. Points in flat patches that a test reads
+                          back from the window (picture x, y: colour):
+                          splash_1  (160, 330) sky (72, 39, 76),
+                                    (560, 640) sea (36, 91, 104),
+                                    (480, 800) sand (148, 122, 85);
+                          splash_2  (160, 200) ground (11, 18, 40),
+                                    (625, 380) emblem (230, 217, 183),
+                                    (1150, 740) ground (23, 39, 74)
+                          (SPLASH_PROBES; the generator checks them)
+images/items/<name>.png, <name>_shade.png  the items (ITEMS: key, coin,
+                          candle, letter, shell, ...), 96 x 96 with a soft
+                          shadow, and their dark silhouettes; drawn from the
+                          colour emoji font, whose licence goes beside them
+                          (LICENSE-emoji.txt)
 images/dummy.jpg          the fall-back picture put in place of a picture that
                           cannot be loaded: a magenta and black checkerboard
                           with a white cross, plain to see on any screen
-images/menu_background.png  a dusk gradient with a horizon, for the menu
-images/hud_panel.png      a half-transparent framed panel shared by the menu
-                          and the game's common block
+images/menu_background.png  a moonlit bay in deep blue and gold, for the menu
+images/hud_panel.png      a half-transparent panel in a wooden frame, shared
+                          by the menu and the game's common block
 images/showcase_sprite.png  a 32 x 32 lantern for the showcase model
 images/showcase_grid.png  an 8-cell grid sheet (4 x 2 cells of 16 x 16 with
                           2-pixel gaps), each cell a brighter shade
@@ -33,15 +54,20 @@ images/widgets/bubble_middle.png  the bubble's middle pieces: one strip per row
                           (top, middle, bottom) as wide as the widest piece,
                           so that each piece is as wide as its name says
 
-PNG is written with the standard library; the JPEG is drawn as PNG and
-turned into a baseline JPEG by ImageMagick's convert."""
+The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
+convert."""
 import math
 import os
+import random
 import struct
 import subprocess
 import sys
 import tempfile
 import zlib
+
+from PIL import Image
+
+import demo_paint as paint
 
 
 def png_bytes(width, height, pixel):
@@ -70,22 +96,38 @@ def dummy(x, y):
     return (255, 0, 255, 255) if ((x // 16) + (y // 16)) % 2 == 0 else (0, 0, 0, 255)
 
 
-def menu_background(x, y):
-    width, height, horizon = 256, 160, 112
-    if y < horizon:
-        t = y / float(horizon)
-        return (int(40 + 180 * t), int(30 + 70 * t), int(90 + 40 * (1 - t)), 255)
-    t = (y - horizon) / float(height - horizon)
-    shade = 1.0 - 0.5 * t
-    return (int(30 * shade), int(60 * shade), int(40 * shade), 255)
+def menu_background():
+    """The menu's ground: a moonlit bay in deep blue and gold, 256 x 160."""
+    size, horizon = (256, 160), 104
+    shade = paint.MENU
+    picture = paint.vertical_gradient(size, [(0.0, shade["deep"]), (horizon / 160.0, shade["light"]),
+                                             (1.0, shade["light"])])
+    paint.glow(picture, (176, 52), 70, shade["light"], 0.6)
+    paint.soft_shape(picture, lambda d: d.ellipse((166, 30, 186, 50), fill=255), (250, 236, 196), blur=0.8)
+    paint.soft_shape(picture, lambda d: d.polygon([(0, 84), (40, 78), (90, 92), (120, horizon), (0, horizon)],
+                                                  fill=255), (20, 30, 62), blur=0.6)
+    sea = paint.vertical_gradient(size, [(0.0, shade["blue"]), (horizon / 160.0, shade["blue"]), (1.0, shade["deep"])])
+    paint.fill(picture, paint.shape_mask(size, lambda d: d.rectangle((0, horizon, 256, 160), fill=255)), sea)
+    rng = random.Random(7)
+    for _ in range(24):  # the moon's path on the water
+        y = horizon + 2 + rng.random() * 50
+        x, w = 176 + rng.gauss(0, 6 + (y - horizon) * 0.3), 2 + rng.random() * (y - horizon) * 0.2
+        paint.soft_shape(picture, lambda d, x=x, y=y, w=w: d.line((x - w, y, x + w, y), fill=255),
+                         shade["gold"], blur=0.5, opacity=0.8)
+    paint.vignette(picture, 0.5)
+    return picture.convert("RGB")
 
 
-def hud_panel(x, y):
+def hud_panel():
+    """A wooden frame of two pixels round a half-transparent dark fill."""
     width, height = 128, 48
-    edge = min(x, y, width - 1 - x, height - 1 - y)
-    if edge < 2:
-        return (200, 170, 90, 255)  # gold frame
-    return (20, 24, 40, 192)
+    panel = paint.vertical_gradient((width, height), [(0.0, (70, 48, 34)), (1.0, (34, 22, 16))])
+    panel.putalpha(192)
+    paint.soft_shape(panel, lambda d: d.rectangle((0, 0, width - 1, height - 1), outline=255, width=2),
+                     paint.UI["wood_dark"])
+    paint.soft_shape(panel, lambda d: d.rectangle((1, 1, width - 2, height - 2), outline=255, width=1),
+                     paint.UI["gold"])
+    return panel
 
 
 def showcase_sprite(x, y):
@@ -280,8 +322,8 @@ def main():
                                                                 "demo")
     data = os.path.join(home, "data")
     write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
-    write(os.path.join(data, "images", "menu_background.png"), png_bytes(256, 160, menu_background))
-    write(os.path.join(data, "images", "hud_panel.png"), png_bytes(128, 48, hud_panel))
+    paint.save_png(menu_background(), os.path.join(data, "images", "menu_background.png"))
+    paint.save_png(hud_panel(), os.path.join(data, "images", "hud_panel.png"))
     write(os.path.join(data, "images", "showcase_sprite.png"), png_bytes(32, 32, showcase_sprite))
     grid_width, grid_height = 4 * GRID_CELL + 3 * GRID_GAP, 2 * GRID_CELL + GRID_GAP
     write(os.path.join(data, "images", "showcase_grid.png"), png_bytes(grid_width, grid_height, showcase_grid))
@@ -306,6 +348,7 @@ def main():
     write(os.path.join(widgets, "bubble_middle.png"),
           png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
     write_cursor_content(data)
+    write_items(data)
     write_splash_pictures(data)
 
 
@@ -507,29 +550,227 @@ def write_cursor_content(data):
     write(os.path.join(cursors, "watch.ani"), ani_bytes(watch, WATCH_JIFFIES))
     write(os.path.join(pictures, "watch.png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(0)))
     # The brightness overlay: two halves of the window, each half a picture.
-    write(os.path.join(data, "images", "brightness_additive.png"), png_bytes(683, 854, solid((24, 24, 24))))
-    write(os.path.join(data, "images", "brightness_overlay.png"), png_bytes(683, 854, solid((150, 150, 150))))
+    paint.save_png(paint.flat((683, 854), (24, 24, 24)), os.path.join(data, "images", "brightness_additive.png"))
+    paint.save_png(paint.flat((683, 854), (150, 150, 150)), os.path.join(data, "images", "brightness_overlay.png"))
+
+
+# --- The items: recognisable objects drawn from the colour emoji font,
+# warmed and outlined so that they sit in a painted scene, each with a soft
+# shadow, and the dark silhouette of each for the silhouette scenes.
+
+EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+EMOJI_LICENCE = "/usr/share/doc/fonts-noto-color-emoji/copyright"
+EMOJI_SIZE = 109  # the font's one bitmap size
+ITEM_SIZE, ITEM_REACH = 96, 76  # the picture, and the most the object spans in it
+ITEMS = (
+    ("key", 0x1F511), ("coin", 0x1FA99), ("candle", 0x1F56F), ("letter", 0x2709), ("shell", 0x1F41A),
+    ("anchor", 0x2693), ("lantern", 0x1F3EE), ("feather", 0x1FAB6), ("bottle", 0x1F37E), ("compass", 0x1F9ED),
+    ("hourglass", 0x231B), ("ring", 0x1F48D), ("book", 0x1F4D5), ("scroll", 0x1F4DC), ("teapot", 0x1FAD6),
+    ("bell", 0x1F514), ("apple", 0x1F34E), ("mushroom", 0x1F344), ("umbrella", 0x2602), ("crown", 0x1F451),
+    ("gem", 0x1F48E), ("scissors", 0x2702), ("lock", 0x1F512), ("clock", 0x1F570), ("telescope", 0x1F52D),
+    ("crystal_ball", 0x1F52E), ("trumpet", 0x1F3BA), ("violin", 0x1F3BB), ("fish", 0x1F41F), ("crab", 0x1F980),
+    ("butterfly", 0x1F98B), ("rose", 0x1F339), ("leaf", 0x1F341), ("chestnut", 0x1F330), ("hat", 0x1F3A9),
+    ("dice", 0x1F3B2), ("teddy_bear", 0x1F9F8), ("basket", 0x1F9FA), ("broom", 0x1F9F9), ("map", 0x1F5FA),
+    ("mirror", 0x1FA9E), ("vase", 0x1F3FA), ("shield", 0x1F6E1), ("owl", 0x1F989),
+)
+ITEM_OUTLINE = (58, 38, 26)
+SILHOUETTE = (34, 28, 40)
+
+
+def emoji(code, reach):
+    """The emoji of the code point, cropped and scaled to fit a square of reach."""
+    face = paint.ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
+    glyph = Image.new("RGBA", (EMOJI_SIZE + 40, EMOJI_SIZE + 30), (0, 0, 0, 0))
+    paint.ImageDraw.Draw(glyph).text((4, 4), chr(code), font=face, embedded_color=True)
+    glyph = glyph.crop(glyph.getbbox())
+    scale = reach / float(max(glyph.size))
+    return glyph.resize((max(1, round(glyph.width * scale)), max(1, round(glyph.height * scale))), Image.LANCZOS)
+
+
+def painted(glyph):
+    """The emoji warmed and softened towards the demo's painted look."""
+    alpha = glyph.getchannel("A")
+    colour = paint.ImageEnhance.Color(glyph.convert("RGB")).enhance(0.85)
+    warm = Image.blend(colour, Image.new("RGB", glyph.size, (255, 214, 160)), 0.12)
+    warm = paint.ImageChops.multiply(warm, Image.new("RGB", glyph.size, (255, 246, 232)))
+    warm.putalpha(alpha)
+    return warm
+
+
+def item_layers(code):
+    """The item's picture (outlined, with its shadow) and its silhouette."""
+    glyph = painted(emoji(code, ITEM_REACH))
+    x, y = (ITEM_SIZE - glyph.width) // 2, (ITEM_SIZE - glyph.height) // 2 - 2
+    body = Image.new("RGBA", (ITEM_SIZE, ITEM_SIZE), (0, 0, 0, 0))
+    body.alpha_composite(glyph, (x, y))
+    outline = body.getchannel("A").point(lambda v: 255 if v > 40 else 0).filter(paint.ImageFilter.MaxFilter(5))
+    outline = outline.filter(paint.ImageFilter.GaussianBlur(0.7))
+    outlined = Image.new("RGBA", body.size, paint.rgba(ITEM_OUTLINE, 0))
+    outlined.putalpha(outline)
+    outlined.alpha_composite(body)
+    item = paint.shadow_of(outlined, offset=(3, 4), blur=3, opacity=0.5)
+    item.alpha_composite(outlined)
+    shade = Image.new("RGBA", body.size, paint.rgba(SILHOUETTE, 0))
+    shade.putalpha(outline)
+    return item, shade
+
+
+def write_items(data):
+    """images/items/<name>.png and <name>_shade.png, and the font's licence."""
+    folder = os.path.join(data, "images", "items")
+    for name, code in ITEMS:
+        item, shade = item_layers(code)
+        paint.save_png(item, os.path.join(folder, name + ".png"))
+        paint.save_png(shade, os.path.join(folder, name + "_shade.png"))
+    with open(EMOJI_LICENCE, "rb") as licence:
+        write(os.path.join(folder, "LICENSE-emoji.txt"), licence.read())
 
 
 # The splash screen's pictures: full-screen with the 85 pixels the screens
-# reach above the window, each of three upright colour bands that a test can
-# tell apart by reading the window back.
+# reach above the window. SPLASH_PROBES lists the flat patches a test reads
+# back from the real window (see the header).
 SPLASH_W, SPLASH_H = 1366, 939
-SPLASH_BANDS = (
-    ((200, 40, 40), (40, 180, 60), (50, 70, 210)),
-    ((230, 200, 40), (150, 50, 170), (40, 190, 200)),
+SPLASH_TOP = 85  # the rows above the window
+SPLASH_PROBES = (
+    (((160, 330), (72, 39, 76)), ((560, 640), (36, 91, 104)), ((480, 800), (148, 122, 85))),
+    (((160, 200), (11, 18, 40)), ((625, 380), (230, 217, 183)), ((1150, 740), (23, 39, 74))),
 )
+PROBE_REACH, PROBE_SPREAD = 12, 8  # around a probe, the picture spans at most this much in a channel
+
+
+def shore_card():
+    """The title card: the game's painted title over a dusk shore."""
+    size = (SPLASH_W, SPLASH_H)
+    horizon, shore = 600, 742
+    shade = paint.SHORE
+    card = paint.vertical_gradient(size, [(0.0, shade["sky_top"]), (0.35, shade["sky_mid"]),
+                                          (horizon / float(SPLASH_H), shade["sky_low"]), (1.0, shade["sky_low"])])
+    rng = random.Random(51)
+    for _ in range(90):  # stars in the dark top of the sky, clear of the title
+        x, y = rng.randrange(SPLASH_W), rng.randrange(90, 300) - rng.randrange(0, 80)
+        if abs(x - 683) > 480 or y < 150:
+            r = rng.choice((1.0, 1.2, 1.6, 2.2))
+            paint.soft_shape(card, lambda d, x=x, y=y, r=r: d.ellipse((x - r, y - r, x + r, y + r), fill=255),
+                             (255, 244, 220), blur=0.6, opacity=rng.uniform(0.4, 0.9))
+    paint.glow(card, (960, horizon), 520, shade["sky_low"], 0.7)
+    paint.glow(card, (960, horizon), 200, shade["sun"], 0.55)
+    paint.soft_shape(card, lambda d: d.ellipse((900, horizon - 60, 1020, horizon + 60), fill=255), shade["sun"], blur=3)
+    paint.glow(card, (960, horizon - 20), 60, (255, 250, 230), 0.8, 2.0)
+    # Long clouds lit from below.
+    for (x, y, w, h) in ((800, 420, 320, 14), (1120, 470, 240, 10), (600, 505, 220, 9), (1220, 360, 200, 12)):
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h), fill=255),
+                         shade["cloud"], blur=7, opacity=0.85)
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w + 30, y + h - 6, x + w - 30, y + h),
+                                                                        fill=255), (255, 190, 150), blur=3, opacity=0.6)
+    # A headland with a lighthouse on the left, its lamp lit.
+    paint.soft_shape(card, lambda d: d.polygon([(0, 520), (90, 500), (230, 548), (330, 590), (420, horizon + 2),
+                                                (0, horizon + 2)], fill=255), shade["headland"], blur=1)
+    paint.soft_shape(card, lambda d: d.polygon([(150, 512), (166, 512), (170, 430), (146, 430)], fill=255),
+                     (214, 200, 190), blur=0.7)
+    for top in (446, 478):
+        paint.soft_shape(card, lambda d, top=top: d.rectangle((145, top, 171, top + 12), fill=255), (150, 58, 60),
+                         blur=0.5)
+    paint.soft_shape(card, lambda d: d.polygon([(158, 420), (520, 380), (520, 440)], fill=255), shade["sun"],
+                     blur=10, opacity=0.25)
+    paint.glow(card, (158, 418), 34, shade["sun"], 0.9, 2.0)
+    paint.soft_shape(card, lambda d: d.polygon([(143, 412), (173, 412), (158, 394)], fill=255), shade["headland"])
+    paint.soft_shape(card, lambda d: d.rectangle((143, 426, 173, 432), fill=255), shade["headland"])
+    # The sea with a haze along the horizon, and the sun's path on it.
+    sea = paint.vertical_gradient(size, [(0.0, shade["sea_far"]), (horizon / float(SPLASH_H), shade["sea_far"]),
+                                         (1.0, shade["sea_near"])])
+    paint.fill(card, paint.shape_mask(size, lambda d: d.rectangle((0, horizon, SPLASH_W, SPLASH_H), fill=255)), sea)
+    paint.soft_shape(card, lambda d: d.rectangle((0, horizon - 2, SPLASH_W, horizon + 3), fill=255),
+                     shade["sky_low"], blur=3, opacity=0.7)
+    for _ in range(90):
+        y = horizon + 5 + rng.random() ** 1.5 * (shore - horizon - 10)
+        x = 960 + rng.gauss(0, 30 + (y - horizon) * 0.6)
+        w = 8 + (y - horizon) * 0.35 * rng.random()
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["sun"], blur=1, opacity=0.75)
+    for _ in range(26):  # a few crests away from the path of light
+        y = horizon + 12 + rng.random() * (shore - horizon - 30)
+        x = rng.choice((rng.uniform(700, 1300), rng.uniform(20, 420)))
+        w = 20 + (y - horizon) * 0.4
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w: d.arc((x - w, y - 4, x + w, y + 4), 200, 340, fill=255,
+                                                                width=2), (120, 190, 196), blur=1, opacity=0.5)
+    # The beach: wet sand, a line of foam, dry sand with its grain.
+    beach = [(0, 770), (300, 752), (700, 744), (1000, 756), (1366, 742), (1366, 939), (0, 939)]
+    paint.soft_shape(card, lambda d: d.polygon([(x, y - 18) for x, y in beach[:5]] + beach[5:], fill=255),
+                     shade["sand_wet"], blur=3)
+    paint.soft_shape(card, lambda d: d.line([(x, y - 14) for x, y in beach[:5]], fill=255, width=5, joint="curve"),
+                     shade["foam"], blur=2, opacity=0.85)
+    sand = paint.textured(size, shade["sand_dark"], shade["sand"], seed=1, cell=48, octaves=2, contrast=0.35)
+    paint.glow(sand, (960, 760), (600, 160), (255, 200, 150), 0.35)
+    paint.fill(card, paint.shape_mask(size, lambda d: d.polygon(beach, fill=255), blur=2), sand)
+    # Rocks lit from the sun, with their shadows on the sand.
+    for x, y, w, h in ((260, 830, 90, 46), (360, 846, 44, 24), (1010, 900, 70, 34)):
+        outline = lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h // 3), fill=255)
+        rock = Image.new("RGBA", size, (0, 0, 0, 0))
+        paint.soft_shape(rock, outline, shade["rock"])
+        paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
+        rock.putalpha(paint.shape_mask(size, outline, blur=1))
+        paint.with_shadow(card, rock, offset=(-22, 6), blur=8, opacity=0.45)
+    for code, reach, x, y in ((0x1F41A, 64, 640, 850), (0x1F980, 80, 840, 800)):  # a shell and a crab
+        thing = Image.new("RGBA", size, (0, 0, 0, 0))
+        thing.alpha_composite(painted(emoji(code, reach)), (x, y))
+        paint.with_shadow(card, thing, offset=(-10, 6), blur=4, opacity=0.4)
+    paint.gold_text(card, (683, 250), "Emberhollow", 136, width=5)
+    paint.outlined_text(card, (683, 372), "~ Wistmere ~", 54, paint.UI["parchment"], paint.UI["wood_dark"], width=3)
+    paint.vignette(card, 0.42)
+    return card
+
+
+def studio_card():
+    """The studio's card: its emblem, a feather in a gold ring, and its name
+    over a night-blue ground with a swell of light waves at the bottom."""
+    size = (SPLASH_W, SPLASH_H)
+    shade = paint.MENU
+    card = paint.vertical_gradient(size, [(0.0, shade["deep"]), (0.7, shade["blue"]), (1.0, shade["light"])])
+    paint.glow(card, (683, 470), 560, shade["light"], 0.4)
+    for row, (y, colour) in enumerate(((800, shade["blue"]), (840, shade["deep"]), (885, shade["blue"]))):
+        wave = [(x, y + 10 * math.sin(x / 90.0 + row * 1.7)) for x in range(0, SPLASH_W + 20, 20)]
+        paint.soft_shape(card, lambda d, wave=wave: d.polygon(wave + [(SPLASH_W, SPLASH_H), (0, SPLASH_H)], fill=255),
+                         colour, blur=4, opacity=0.55)
+    emblem = Image.new("RGBA", size, (0, 0, 0, 0))
+    centre, radius = (683, 330), 130
+    ring = lambda r: (lambda d: d.ellipse((centre[0] - r, centre[1] - r, centre[0] + r, centre[1] + r), fill=255))
+    paint.soft_shape(emblem, ring(radius), paint.UI["wood_dark"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 4), paint.UI["gold"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 14), paint.UI["gold_dark"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 18), paint.UI["parchment"], blur=0.8)
+    paint.glow(emblem, (centre[0] - 40, centre[1] - 50), 140, (255, 250, 236), 0.5)
+    feather = painted(emoji(0x1FAB6, 170))
+    emblem.alpha_composite(paint.shadow_of(feather, offset=(6, 8), blur=5, opacity=0.45),
+                           (centre[0] - feather.width // 2 + 10, centre[1] - feather.height // 2))
+    emblem.alpha_composite(feather, (centre[0] - feather.width // 2 + 10, centre[1] - feather.height // 2))
+    paint.with_shadow(card, emblem, offset=(6, 10), blur=10, opacity=0.6)
+    paint.gold_text(card, (683, 575), "Corvandel", 120, width=5)
+    paint.soft_shape(card, lambda d: d.line((433, 660, 933, 660), fill=255, width=3), paint.UI["gold"], blur=0.6)
+    for x in (423, 943, 683):
+        paint.soft_shape(card, lambda d, x=x: d.polygon([(x - 9, 660), (x, 651), (x + 9, 660), (x, 669)], fill=255),
+                         paint.UI["gold"], blur=0.6)
+    paint.outlined_text(card, (683, 712), "presents", 40, paint.UI["parchment"], shade["deep"], width=2)
+    paint.vignette(card, 0.45)
+    return card
+
+
+def check_probes(picture, probes, name):
+    """Each probe lies in a flat patch and has the colour the header gives:
+    a test reads them back from the real window."""
+    for (x, y), colour in probes:
+        patch = picture.crop((x - PROBE_REACH, y - PROBE_REACH, x + PROBE_REACH + 1, y + PROBE_REACH + 1))
+        seen = picture.getpixel((x, y))[:3]
+        spread = max(high - low for low, high in patch.convert("RGB").getextrema())
+        if spread > PROBE_SPREAD or seen != colour:
+            sys.exit("%s: the probe at (%d, %d) is %s and spans %d around it; the header says %s"
+                     % (name, x, y, seen, spread, colour))
 
 
 def write_splash_pictures(data):
     """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
-    third = SPLASH_W // 3
-    for number, bands in enumerate(SPLASH_BANDS, 1):
-        row = bytearray()
-        for x in range(SPLASH_W):
-            row.extend(bands[min(x // third, 2)] + (255,))
-        write(os.path.join(data, "images", "splash_%d.png" % number),
-              png_bytes(SPLASH_W, SPLASH_H, lambda x, y, row=row: row[4 * x:4 * x + 4]))
+    for number, (card, probes) in enumerate(zip((shore_card(), studio_card()), SPLASH_PROBES), 1):
+        check_probes(card, probes, "splash_%d" % number)
+        paint.save_png(card.convert("RGB"), os.path.join(data, "images", "splash_%d.png" % number))
 
 
 if __name__ == "__main__":
