@@ -215,20 +215,17 @@ def frame(canvas, box, radius, border, wood=UI["wood"], inner=None):
                                                          fill=255), inner)
 
 
+# Optimised PNGs for the committed pictures; quick ones (the same pixels,
+# bigger files) where only the drawing matters, as in the tests.
+PNG_OPTIONS = {"optimize": True}
+
+
+def quick_png():
+    PNG_OPTIONS.clear()
+    PNG_OPTIONS["compress_level"] = 1
+
+
 def save_png(picture, path):
-    """Writes an optimised PNG with no time stamp or other varying chunk."""
+    """Writes a PNG with no time stamp or other varying chunk."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    picture.save(path, "PNG", optimize=True)
-
-
-def png_data(picture):
-    """The PNG bytes of a picture, for files that embed one."""
-    import io
-    out = io.BytesIO()
-    picture.save(out, "PNG", optimize=True)
-    return out.getvalue()
-
-
-def difference(a, b):
-    """The largest channel difference between two pictures of one size."""
-    return max(high for _, high in ImageChops.difference(a.convert("RGB"), b.convert("RGB")).getextrema())
+    picture.save(path, "PNG", **PNG_OPTIONS)

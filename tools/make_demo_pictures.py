@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the demo game's pictures and writes them below demo/data/:
-    tools/make_demo_pictures.py [home folder, default demo]
+    tools/make_demo_pictures.py [--quick] [home folder, default demo]
+--quick writes the same pictures into bigger, quickly compressed PNGs.
 Needs Pillow (python3-pil) and the colour emoji font (fonts-noto-color-emoji);
 the drawing kit and the palettes are in tools/demo_paint.py. A rerun writes
 the same bytes: the noise is seeded and the PNGs carry no time stamps.
@@ -40,7 +41,12 @@ images/particles/spark.png  a white dot fading out from its centre, tinted by
 images/particles/smoke.png  a soft grey puff with a ragged edge
 images/particles/drop.png   a small water drop, bright at its top
 
-images/cursors/*.png      the pictures of the game's cursors (gui/pointer.gui)
+images/cursors/*.png      the pictures of the game's cursors (gui/pointer.gui):
+                          parchment, gold and wood, the round ones with a sign
+                          from the emoji font; shapes and hot spots as before.
+                          A pixel test reads default.png at (1, 5), the
+                          outline (46, 30, 20), and (3, 10), the fill
+                          (233, 224, 200) (CURSOR_PROBES)
 cursors/*.cur, watch.ani  the same cursors as Windows cursor files: 32-bit
                           with alpha, PNG and monochrome; the watch turns its
                           hand in four frames
@@ -49,7 +55,14 @@ images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
                           framed button in its four looks, a round button with
                           its hit mask, a check box, a picture, an indicator
                           bar, an animated spinner, a slider knob and the
-                          pieces of a bubble
+                          pieces of a bubble, in the interface's look: wood
+                          frames, parchment fills, gold. Points the pixel
+                          tests read (picture x, y: colour, WIDGET_PROBES):
+                          button.png  (10, 10) normal fill (141, 91, 49),
+                                      (1, 1) gold frame (240, 198, 96),
+                                      (10, 58) over fill (164, 106, 58);
+                          bubble.png  (24, 24) fill (246, 232, 196) at 240
+                                      of alpha, (24, 0) rim (62, 38, 22)
 images/widgets/bubble_middle.png  the bubble's middle pieces: one strip per row
                           (top, middle, bottom) as wide as the widest piece,
                           so that each piece is as wide as its name says
@@ -155,19 +168,46 @@ def showcase_mask(x, y):
     inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 14 ** 2
     return (255, 255, 255, 255) if inside else (0, 0, 0, 255)
 
-# The toolkit's demo widgets (gui/widgets.gui).
+# The toolkit's demo widgets (gui/widgets.gui), in the interface's look: wood
+# frames with a gold bead, parchment fills, gold knobs. Each keeps the alpha
+# shape of its plain drawing (the *_shape functions), which the hit tests and
+# layouts were made for; WIDGET_PROBES lists colours the pixel tests read.
 BUTTON_W, BUTTON_H = 160, 48
-BUTTON_LOOKS = [(40, 90, 160), (70, 130, 210), (20, 50, 110), (110, 110, 110)]  # normal, over, pressed, disabled
+# The fill of each look, top and bottom: normal, over, pressed, disabled.
+BUTTON_LOOKS = (((150, 98, 54), (96, 60, 32)), ((184, 126, 70), (124, 80, 42)), ((84, 52, 28), (112, 72, 40)),
+                ((118, 110, 102), (88, 82, 76)))
+WIDGET_PROBES = {
+    # picture: ((x, y), colour) -- in the picture's own pixels
+    "button": (((10, 10), (141, 91, 49)), ((1, 1), (240, 198, 96)), ((10, 58), (164, 106, 58))),
+    "bubble": (((24, 24), (246, 232, 196, 240)), ((24, 0), (62, 38, 22, 255))),
+}
 
 
-def widgets_button(x, y):
+def repainted(size, shape, draw):
+    """The picture draw(canvas) paints, cut to the alpha of shape(x, y)."""
+    canvas = Image.new("RGBA", size, (0, 0, 0, 255))
+    draw(canvas)
+    alpha = Image.new("L", size)
+    alpha.putdata([shape(x, y)[3] for y in range(size[1]) for x in range(size[0])])
+    canvas.putalpha(alpha)
+    return canvas
+
+
+def widgets_button():
     """The four looks of a framed button, one below the other."""
-    look = BUTTON_LOOKS[y // BUTTON_H]
-    local_x, local_y = x, y % BUTTON_H
-    edge = min(local_x, local_y, BUTTON_W - 1 - local_x, BUTTON_H - 1 - local_y)
-    if edge < 3:
-        return (230, 210, 150, 255)
-    return look + (255,)
+    button = Image.new("RGBA", (BUTTON_W, BUTTON_H * 4))
+    for look, (top, bottom) in enumerate(BUTTON_LOOKS):
+        face = paint.vertical_gradient((BUTTON_W, BUTTON_H), [(0.0, top), (1.0, bottom)])
+        grain = paint.stretched(paint.textured((BUTTON_W // 8, BUTTON_H), (0, 0, 0), (255, 255, 255), seed=look,
+                                               cell=4, octaves=2), (BUTTON_W, BUTTON_H))
+        face = Image.blend(face, paint.ImageChops.overlay(face, grain), 0.15)
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=3),
+                         paint.UI["gold"])
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=1),
+                         paint.UI["wood_dark"])
+        paint.soft_shape(face, lambda d: d.line((4, 4, BUTTON_W - 5, 4), fill=255), (255, 236, 190), opacity=0.35)
+        button.paste(face, (0, look * BUTTON_H))
+    return button
 
 
 ROUND = 96
@@ -178,12 +218,31 @@ def inside_circle(x, y, size):
     return (x - centre) ** 2 + (y - centre) ** 2 <= (size / 2.0 - 1) ** 2
 
 
-def widgets_round_button(x, y):
-    """A round button, normal and hovered side by side; transparent corners."""
-    local_x = x % ROUND
-    if not inside_circle(local_x, y, ROUND):
-        return (0, 0, 0, 0)
-    return (200, 80, 60, 255) if x < ROUND else (240, 130, 90, 255)
+def round_button_shape(x, y):
+    return (0, 0, 0, 255 if inside_circle(x % ROUND, y, ROUND) else 0)
+
+
+def widgets_round_button():
+    """A round button, normal and hovered side by side: a gold-rimmed wooden
+    medallion with a compass rose."""
+    def draw(canvas):
+        for look in range(2):
+            left = look * ROUND
+            disc = lambda inset: (left + inset, inset, left + ROUND - 1 - inset, ROUND - 1 - inset)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(0), fill=255), paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(2), fill=255), paint.UI["gold"], blur=0.6)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(7), fill=255), paint.UI["gold_dark"], blur=0.6)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(9), fill=255), paint.UI["wood"], blur=0.6)
+            paint.glow(canvas, (left + 36, 34), 46, (255, 220, 160) if look else paint.UI["wood_light"], 0.7)
+            c = left + ROUND / 2.0
+            for angle in range(0, 360, 45):
+                reach = 30 if angle % 90 == 0 else 18
+                tip = (c + reach * math.sin(math.radians(angle)), 48 - reach * math.cos(math.radians(angle)))
+                side = [(c + 6 * math.sin(math.radians(angle + s)), 48 - 6 * math.cos(math.radians(angle + s)))
+                        for s in (-90, 90)]
+                paint.soft_shape(canvas, lambda d, pts=[side[0], tip, side[1], (c, 48)]: d.polygon(pts, fill=255),
+                                 paint.UI["gold"] if angle % 90 == 0 else paint.UI["parchment_dark"], blur=0.5)
+    return repainted((ROUND * 2, ROUND), round_button_shape, draw)
 
 
 def widgets_round_mask(x, y):
@@ -191,62 +250,95 @@ def widgets_round_mask(x, y):
     return (255, 255, 255, 255) if inside_circle(x, y, ROUND) else (0, 0, 0, 255)
 
 
-def widgets_check_box(x, y):
-    """An empty and a ticked box, 32 pixels each, side by side."""
+def check_box_tick(x, y):
     local_x = x % 32
-    edge = min(local_x, y, 31 - local_x, 31 - y)
-    if edge < 2:
-        return (230, 230, 230, 255)
-    ticked = x >= 32 and (abs(local_x - y) < 3 or abs(local_x + y - 31) < 3) and 6 <= y <= 25
-    return (60, 200, 90, 255) if ticked else (30, 30, 40, 255)
+    return x >= 32 and (abs(local_x - y) < 3 or abs(local_x + y - 31) < 3) and 6 <= y <= 25
 
 
-def widgets_picture(x, y):
-    """A framed emblem: a diamond on a dark field."""
-    width, height = 120, 80
-    edge = min(x, y, width - 1 - x, height - 1 - y)
-    if edge < 2:
-        return (200, 170, 90, 255)
-    if abs(x - width / 2.0) / 40.0 + abs(y - height / 2.0) / 30.0 <= 1.0:
-        return (90, 180, 220, 255)
-    return (25, 30, 50, 255)
+def widgets_check_box():
+    """An empty and a ticked box, 32 pixels each, side by side: parchment in
+    a wooden frame, the tick in red ink."""
+    box = Image.new("RGBA", (64, 32))
+    for left in (0, 32):
+        paint.frame(box, (left, 0, left + 31, 31), 3, 3, inner=paint.UI["parchment"])
+    ink = Image.new("L", (64, 32))
+    ink.putdata([200 if check_box_tick(x, y) else 0 for y in range(32) for x in range(64)])
+    paint.fill(box, ink.filter(paint.ImageFilter.GaussianBlur(0.5)), (150, 36, 28))
+    box.putalpha(255)
+    return box
 
 
-def widgets_indicator(x, y):
-    """A bar that fills from the left: a gradient from red to green."""
-    t = x / 199.0
-    return (int(220 * (1 - t)), int(200 * t), 40, 255)
+def widgets_picture(shore):
+    """A framed picture: the title card's shore in a gold frame."""
+    picture = shore.crop((0, 410, 1366, 939)).resize((120, 80), Image.LANCZOS)
+    paint.soft_shape(picture, lambda d: d.rectangle((0, 0, 119, 79), outline=255, width=3), paint.UI["gold"])
+    paint.soft_shape(picture, lambda d: d.rectangle((0, 0, 119, 79), outline=255, width=1), paint.UI["wood_dark"])
+    return picture
 
 
-def widgets_spinner(x, y):
-    """Eight frames of a turning spoke in a 4 x 2 grid of 32-pixel cells."""
-    frame = (y // 32) * 4 + x // 32
+def widgets_indicator():
+    """A bar that fills from the left: amber brightening to gold, lit above."""
+    bar = Image.new("RGBA", (200, 20))
+    along = Image.new("RGBA", (200, 1))
+    along.putdata([paint.rgba(paint.mix((170, 70, 24), paint.UI["gold"], x / 199.0)) for x in range(200)])
+    bar.paste(along.resize((200, 20)))
+    paint.fill(bar, paint.vertical_gradient((200, 20), [(0.0, (255, 255, 255)), (0.5, (0, 0, 0)),
+                                                        (1.0, (0, 0, 0))]).getchannel("R"), (255, 244, 210), 0.45)
+    paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 199, 19), outline=255, width=1), paint.UI["wood_dark"])
+    return bar
+
+
+def spinner_shape(x, y):
     local_x, local_y = x % 32 - 15.5, y % 32 - 15.5
-    if local_x * local_x + local_y * local_y > 15 * 15:
-        return (0, 0, 0, 0)
-    angle = frame * math.pi / 4
-    # distance from the spoke's line through the centre in the frame's direction
-    along = local_x * math.cos(angle) + local_y * math.sin(angle)
-    across = abs(-local_x * math.sin(angle) + local_y * math.cos(angle))
-    if along > 0 and across < 3:
-        return (250, 220, 120, 255)
-    return (60, 60, 80, 255)
+    return (0, 0, 0, 0 if local_x * local_x + local_y * local_y > 15 * 15 else 255)
+
+
+def widgets_spinner():
+    """Eight frames of a turning gold spoke on a wooden disc, in a 4 x 2 grid
+    of 32-pixel cells."""
+    def draw(canvas):
+        for frame in range(8):
+            cx, cy = (frame % 4) * 32 + 15.5, (frame // 4) * 32 + 15.5
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 16, cy - 16, cx + 16, cy + 16), fill=255),
+                             paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 13, cy - 13, cx + 13, cy + 13), fill=255),
+                             paint.UI["wood"], blur=0.5)
+            angle = frame * math.pi / 4
+            for trail in range(3):  # the spoke and two fading ghosts behind it
+                a = angle - trail * 0.35
+                tip = (cx + 12 * math.cos(a), cy + 12 * math.sin(a))
+                paint.soft_shape(canvas, lambda d, tip=tip: d.line((cx, cy) + tip, fill=255, width=4),
+                                 paint.UI["gold"], blur=0.5, opacity=1.0 - 0.35 * trail)
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 3, cy - 3, cx + 3, cy + 3), fill=255),
+                             paint.UI["gold_dark"])
+    return repainted((128, 64), spinner_shape, draw)
 
 
 KNOB = 24
 # The knob's looks, left to right: normal, over, pressed, disabled.
-KNOB_LOOKS = ((220, 220, 240), (250, 250, 255), (250, 220, 120), (120, 120, 130))
+KNOB_LOOKS = (paint.UI["gold"], (255, 226, 140), (200, 140, 56), (140, 134, 126))
 
 
-def widgets_slider_knob(x, y):
-    """A round knob of 24 pixels in each of its four looks, side by side."""
-    if not inside_circle(x % KNOB, y, KNOB):
-        return (0, 0, 0, 0)
-    return KNOB_LOOKS[x // KNOB] + (255,)
+def knob_shape(x, y):
+    return (0, 0, 0, 255 if inside_circle(x % KNOB, y, KNOB) else 0)
 
 
-def widgets_bubble(x, y):
-    """A 3 x 3 sheet of 16-pixel bubble pieces: corners rounded, a border."""
+def widgets_slider_knob():
+    """A round gold knob of 24 pixels in each of its four looks, side by side."""
+    def draw(canvas):
+        for look, colour in enumerate(KNOB_LOOKS):
+            left = look * KNOB
+            paint.soft_shape(canvas, lambda d: d.ellipse((left, 0, left + KNOB - 1, KNOB - 1), fill=255),
+                             paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse((left + 2, 2, left + KNOB - 3, KNOB - 3), fill=255),
+                             paint.mix(colour, (0, 0, 0), 0.3))
+            paint.glow(canvas, (left + 10, 9), 9, colour, 1.0, 1.5)
+    return repainted((KNOB * len(KNOB_LOOKS), KNOB), knob_shape, draw)
+
+
+def bubble_shape(x, y):
+    """A 3 x 3 sheet of 16-pixel bubble pieces: corners rounded, a border of
+    two pixels; its alpha is the bubble's shape."""
     column, row = x // 16, y // 16
     local_x, local_y = x % 16, y % 16
     # distance to the outer edges that this piece borders
@@ -265,16 +357,44 @@ def widgets_bubble(x, y):
         if (local_x - corner_x) ** 2 + (local_y - corner_y) ** 2 > 16 * 16:
             return (0, 0, 0, 0)
     if edges and min(edges) < 2:
-        return (60, 50, 40, 255)
-    return (250, 245, 225, 240)
+        return paint.rgba(paint.UI["wood_dark"])
+    if edges and min(edges) < 3:
+        return paint.rgba(paint.UI["gold"])
+    return paint.rgba(paint.UI["parchment"], 240)
+
+
+def widgets_bubble():
+    """The bubble's 3 x 3 sheet of pieces, parchment in a wooden rim."""
+    bubble = Image.new("RGBA", (48, 48))
+    bubble.putdata([bubble_shape(x, y) for y in range(48) for x in range(48)])
+    return bubble
 
 
 BUBBLE_MIDDLE_WIDEST = 653  # of the standard middle pieces 653, 200, 100, 50, 20 and 10
 
 
-def widgets_bubble_middle(x, y):
+def widgets_bubble_middle(bubble):
     """The middle column of the bubble sheet drawn out to the widest piece."""
-    return widgets_bubble(16 + x % 16, y)
+    return bubble.crop((16, 0, 32, 48)).resize((BUBBLE_MIDDLE_WIDEST, 48), Image.NEAREST)
+
+
+def check_widget_probes(name, picture, probes=WIDGET_PROBES):
+    for (x, y), colour in probes.get(name, ()):
+        seen = picture.getpixel((x, y))[:len(colour)]
+        if seen != colour:
+            sys.exit("%s: the probe at (%d, %d) is %s; the header says %s" % (name, x, y, seen, colour))
+
+
+def write_widgets(data, shore):
+    widgets = os.path.join(data, "images", "widgets")
+    pictures = {"button": widgets_button(), "round_button": widgets_round_button(), "check_box": widgets_check_box(),
+                "picture": widgets_picture(shore), "indicator": widgets_indicator(), "spinner": widgets_spinner(),
+                "slider_knob": widgets_slider_knob(), "bubble": widgets_bubble()}
+    pictures["bubble_middle"] = widgets_bubble_middle(pictures["bubble"])
+    for name, picture in pictures.items():
+        check_widget_probes(name, picture)
+        paint.save_png(picture, os.path.join(widgets, name + ".png"))
+    write(os.path.join(widgets, "round_mask.png"), png_bytes(ROUND, ROUND, widgets_round_mask))
 
 
 def radial(x, y, size):
@@ -318,8 +438,11 @@ def write_jpeg(path, png):
 
 
 def main():
-    home = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "demo")
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--quick"]:
+        paint.quick_png()
+        arguments = arguments[1:]
+    home = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     data = os.path.join(home, "data")
     write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
     paint.save_png(menu_background(), os.path.join(data, "images", "menu_background.png"))
@@ -335,21 +458,11 @@ def main():
     write(os.path.join(particles, "smoke.png"), png_bytes(64, 64, smoke))
     write(os.path.join(particles, "drop.png"), png_bytes(16, 16, drop))
 
-    widgets = os.path.join(data, "images", "widgets")
-    write(os.path.join(widgets, "button.png"), png_bytes(BUTTON_W, BUTTON_H * 4, widgets_button))
-    write(os.path.join(widgets, "round_button.png"), png_bytes(ROUND * 2, ROUND, widgets_round_button))
-    write(os.path.join(widgets, "round_mask.png"), png_bytes(ROUND, ROUND, widgets_round_mask))
-    write(os.path.join(widgets, "check_box.png"), png_bytes(64, 32, widgets_check_box))
-    write(os.path.join(widgets, "picture.png"), png_bytes(120, 80, widgets_picture))
-    write(os.path.join(widgets, "indicator.png"), png_bytes(200, 20, widgets_indicator))
-    write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
-    write(os.path.join(widgets, "slider_knob.png"), png_bytes(KNOB * len(KNOB_LOOKS), KNOB, widgets_slider_knob))
-    write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
-    write(os.path.join(widgets, "bubble_middle.png"),
-          png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
     write_cursor_content(data)
     write_items(data)
-    write_splash_pictures(data)
+    shore = shore_card()
+    write_splash_pictures(data, shore)
+    write_widgets(data, shore)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -401,35 +514,67 @@ def _cursor_shape(name):
     """Where the cursor covers its 32 x 32 square, and its fill colour."""
     if name == "default":
         arrow = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
-        return (lambda x, y: _in_polygon(x + 0.5, y + 0.5, arrow)), (255, 255, 255)
+        return (lambda x, y: _in_polygon(x + 0.5, y + 0.5, arrow)), paint.UI["parchment"]
     if name in ("up", "down", "left", "right"):
-        return _arrow(name), (250, 220, 90)
+        return _arrow(name), paint.UI["gold"]
     if name == "magnifier":
         def lens(x, y):
             d = math.hypot(x - 12, y - 12)
             return d <= 10 or (x - y > -3 and x - y < 3 and x > 17 and x < 30)
-        return lens, (170, 210, 255)
+        return lens, paint.UI["wood_light"]
     if name in ("question", "push"):
         # The monochrome cursors: a ring or a square.
         if name == "question":
             return (lambda x, y: 6 <= math.hypot(x - 16, y - 16) <= 12), (255, 255, 255)
         return (lambda x, y: 6 <= x <= 25 and 6 <= y <= 25), (255, 255, 255)
-    colours = {"actuation": (240, 140, 60), "pick_up": (120, 220, 120), "grab": (200, 160, 120),
-               "ability": (200, 120, 240)}
+    colours = {"actuation": paint.UI["wood_light"], "pick_up": paint.UI["parchment"],
+               "grab": paint.UI["parchment_dark"], "ability": (52, 70, 140)}
     return (lambda x, y: math.hypot(x - 16, y - 16) <= 12), colours[name]
 
 
+# The sign each round cursor carries, from the emoji font: a gear, an open
+# hand, a fist and sparkles.
+CURSOR_SIGNS = {"actuation": 0x2699, "pick_up": 0x1F590, "grab": 0x270A, "ability": 0x2728}
+CURSOR_OUTLINE = (46, 30, 20)
+CURSOR_PROBES = {"default": (((1, 5), CURSOR_OUTLINE), ((3, 10), (233, 224, 200)))}
+
+
 def cursor_pixel(name):
-    """The cursor's picture: its fill with a dark outline on a clear ground."""
+    """The cursor's plain picture: its fill with a dark outline on a clear
+    ground; the monochrome files keep it, and its alpha is every look's."""
     covered, fill = _cursor_shape(name)
+    mono = CURSORS[name][1] == "mono"
 
     def pixel(x, y):
         if not covered(x, y):
             return (0, 0, 0, 0)
         edge = any(not (0 <= nx < CURSOR_SIZE and 0 <= ny < CURSOR_SIZE) or not covered(nx, ny)
                    for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
-        return (20, 20, 30, 255) if edge else fill + (255,)
+        if edge:
+            return (20, 20, 30, 255) if mono else CURSOR_OUTLINE + (255,)
+        if mono:
+            return fill + (255,)
+        # lit from the top left
+        return paint.mix(paint.mix(fill, (255, 255, 255), 0.35), paint.mix(fill, (0, 0, 0), 0.3),
+                         (x + y) / 62.0) + (255,)
     return pixel
+
+
+def cursor_picture(name):
+    """The cursor's picture: the plain one, with a lens, or with its sign."""
+    pixel = cursor_pixel(name)
+    picture = Image.new("RGBA", (CURSOR_SIZE, CURSOR_SIZE))
+    picture.putdata([pixel(x, y) for y in range(CURSOR_SIZE) for x in range(CURSOR_SIZE)])
+    alpha = picture.getchannel("A")
+    if name == "magnifier":
+        paint.soft_shape(picture, lambda d: d.ellipse((4, 4, 20, 20), fill=255), paint.UI["gold"])
+        paint.soft_shape(picture, lambda d: d.ellipse((6, 6, 18, 18), fill=255), (176, 214, 236))
+        paint.glow(picture, (10, 9), 5, (255, 255, 255), 0.8)
+    if name in CURSOR_SIGNS:
+        sign = painted(emoji(CURSOR_SIGNS[name], 17))
+        picture.alpha_composite(sign, ((CURSOR_SIZE - sign.width) // 2, (CURSOR_SIZE - sign.height) // 2))
+    picture.putalpha(alpha)
+    return picture
 
 
 def watch_pixel(frame):
@@ -440,13 +585,15 @@ def watch_pixel(frame):
         d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
         if d > 13:
             return (0, 0, 0, 0)
-        if d > 11:
-            return (20, 20, 30, 255)
+        if d > 12:
+            return CURSOR_OUTLINE + (255,)
+        if d > 10.5:
+            return paint.rgba(paint.UI["gold"])
         along = (x + 0.5 - 16) * math.cos(angle) + (y + 0.5 - 16) * math.sin(angle)
         across = abs(-(x + 0.5 - 16) * math.sin(angle) + (y + 0.5 - 16) * math.cos(angle))
         if 0 <= along <= 9 and across < 1.6:
-            return (200, 40, 40, 255)
-        return (250, 245, 230, 255)
+            return (150, 36, 28, 255)
+        return paint.rgba(paint.UI["parchment"])
     return pixel
 
 
@@ -526,10 +673,10 @@ def ani_bytes(frames, jiffies, sequence=None, display_rate=10):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
-def cursor_file(name):
+def cursor_file(name, picture):
     (hot_x, hot_y), kind = CURSORS[name]
-    pixel = cursor_pixel(name)
     size = CURSOR_SIZE
+    pixel = lambda x, y: picture.getpixel((x, y))
     if kind == "png":
         body = png_bytes(size, size, pixel)
     elif kind == "mono":
@@ -543,8 +690,10 @@ def write_cursor_content(data):
     cursors = os.path.join(data, "cursors")
     pictures = os.path.join(data, "images", "cursors")
     for name in CURSORS:
-        write(os.path.join(cursors, name + ".cur"), cursor_file(name))
-        write(os.path.join(pictures, name + ".png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, cursor_pixel(name)))
+        picture = cursor_picture(name)
+        check_widget_probes(name, picture, CURSOR_PROBES)
+        write(os.path.join(cursors, name + ".cur"), cursor_file(name, picture))
+        paint.save_png(picture, os.path.join(pictures, name + ".png"))
     watch = [cur_bytes([(CURSOR_SIZE, CURSOR_SIZE, WATCH_HOT[0], WATCH_HOT[1],
                          dib_alpha(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(frame)))]) for frame in range(WATCH_FRAMES)]
     write(os.path.join(cursors, "watch.ani"), ani_bytes(watch, WATCH_JIFFIES))
@@ -766,9 +915,9 @@ def check_probes(picture, probes, name):
                      % (name, x, y, seen, spread, colour))
 
 
-def write_splash_pictures(data):
+def write_splash_pictures(data, shore):
     """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
-    for number, (card, probes) in enumerate(zip((shore_card(), studio_card()), SPLASH_PROBES), 1):
+    for number, (card, probes) in enumerate(zip((shore, studio_card()), SPLASH_PROBES), 1):
         check_probes(card, probes, "splash_%d" % number)
         paint.save_png(card.convert("RGB"), os.path.join(data, "images", "splash_%d.png" % number))
 

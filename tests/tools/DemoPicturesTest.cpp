@@ -32,9 +32,11 @@ TEST(DemoPictures, TwoRunsWriteTheSameFiles) {
         GTEST_SKIP() << "needs Pillow (python3-pil) and fonts-noto-color-emoji: run ./setup.sh";
     }
     testsupport::TempDir first, second;
-    // Both runs at once: the generator takes a few seconds.
-    const std::string command = std::string("'") + kGenerator + "' '" + first.Path().string() + "' & run=$!; '" +
-                                kGenerator + "' '" + second.Path().string() + "' && wait $run";
+    // Both runs at once, each with quick compression: the drawing is what
+    // could vary.
+    const std::string generator = std::string("'") + kGenerator + "' --quick '";
+    const std::string command = generator + first.Path().string() + "' & run=$!; " + generator +
+                                second.Path().string() + "' && wait $run";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const auto written = Files(first.Path());
