@@ -359,7 +359,7 @@ def bubble_shape(x, y):
     if edges and min(edges) < 2:
         return paint.rgba(paint.UI["wood_dark"])
     if edges and min(edges) < 3:
-        return paint.rgba(paint.UI["gold"])
+        return paint.rgba(paint.UI["gold"], 240)
     return paint.rgba(paint.UI["parchment"], 240)
 
 
