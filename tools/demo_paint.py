@@ -7,7 +7,7 @@ written without time stamps, so a rerun writes the same bytes."""
 import os
 import random
 
-from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXT_FONT = os.path.join(HERE, "..", "demo", "data", "fonts", "DejaVuSans.ttf")

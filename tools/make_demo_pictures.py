@@ -3,7 +3,8 @@
     tools/make_demo_pictures.py [--quick] [home folder, default demo]
 --quick writes the same pictures into bigger, quickly compressed PNGs.
 Needs Pillow (python3-pil) and the colour emoji font (fonts-noto-color-emoji);
-the drawing kit and the palettes are in tools/demo_paint.py. A rerun writes
+the drawing kit and the palettes are in tools/demo_paint.py, the PNG and
+cursor files written by hand in tools/demo_files.py. A rerun writes
 the same bytes: the noise is seeded and the PNGs carry no time stamps.
 
 images/splash_1.png, splash_2.png  the splash screen's title cards, each
@@ -72,32 +73,14 @@ convert."""
 import math
 import os
 import random
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter, ImageFont
 
 import demo_paint as paint
-
-
-def png_bytes(width, height, pixel):
-    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # filter: none
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
+from demo_files import ani_bytes, cur_bytes, dib_alpha, dib_mono, png_bytes
 
 
 def dummy(x, y):
@@ -200,7 +183,7 @@ def widgets_button():
         face = paint.vertical_gradient((BUTTON_W, BUTTON_H), [(0.0, top), (1.0, bottom)])
         grain = paint.stretched(paint.textured((BUTTON_W // 8, BUTTON_H), (0, 0, 0), (255, 255, 255), seed=look,
                                                cell=4, octaves=2), (BUTTON_W, BUTTON_H))
-        face = Image.blend(face, paint.ImageChops.overlay(face, grain), 0.15)
+        face = Image.blend(face, ImageChops.overlay(face, grain), 0.15)
         paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=3),
                          paint.UI["gold"])
         paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=1),
@@ -263,7 +246,7 @@ def widgets_check_box():
         paint.frame(box, (left, 0, left + 31, 31), 3, 3, inner=paint.UI["parchment"])
     ink = Image.new("L", (64, 32))
     ink.putdata([200 if check_box_tick(x, y) else 0 for y in range(32) for x in range(64)])
-    paint.fill(box, ink.filter(paint.ImageFilter.GaussianBlur(0.5)), (150, 36, 28))
+    paint.fill(box, ink.filter(ImageFilter.GaussianBlur(0.5)), (150, 36, 28))
     box.putalpha(255)
     return box
 
@@ -597,82 +580,6 @@ def watch_pixel(frame):
     return pixel
 
 
-def _mask_rows(width, height, clear):
-    """The AND mask of a bitmap entry, bottom row first: 1 where the screen shows."""
-    stride = (width + 31) // 32 * 4
-    out = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(stride)
-        for x in range(width):
-            if clear(x, y):
-                row[x // 8] |= 0x80 >> (x % 8)
-        out += row
-    return bytes(out)
-
-
-def _bitmap_header(width, height, bits, palette_size):
-    return struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0, palette_size, 0)
-
-
-def dib_alpha(width, height, pixel):
-    """A 32-bit bitmap entry with its alpha channel (and the AND mask to match)."""
-    rows = bytearray()
-    for y in reversed(range(height)):
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            rows += bytes([b, g, r, a])
-    return (_bitmap_header(width, height, 32, 0) + bytes(rows)
-            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
-
-
-def dib_mono(width, height, pixel):
-    """A 1-bit bitmap entry: white where the picture is light, the AND mask
-    clear where it is transparent."""
-    stride = (width + 31) // 32 * 4
-    rows = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(stride)
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            if a and r + g + b > 384:
-                row[x // 8] |= 0x80 >> (x % 8)
-        rows += row
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    return (_bitmap_header(width, height, 1, 2) + palette + bytes(rows)
-            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
-
-
-def cur_bytes(entries, kind=2):
-    """An icon directory (kind 2: cursor) of (width, height, hot x, hot y, entry bytes)."""
-    header = struct.pack("<HHH", 0, kind, len(entries))
-    offset = 6 + 16 * len(entries)
-    directory, bodies = b"", b""
-    for width, height, hot_x, hot_y, body in entries:
-        directory += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, hot_x, hot_y, len(body),
-                                 offset + len(bodies))
-        bodies += body
-    return header + directory + bodies
-
-
-def _riff_chunk(tag, body):
-    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def ani_bytes(frames, jiffies, sequence=None, display_rate=10):
-    """An animated cursor: "anih", "rate", an optional "seq " and the frames
-    (cursor files) in LIST "fram"."""
-    steps = len(sequence) if sequence is not None else len(frames)
-    flags = 1 | (2 if sequence is not None else 0)
-    header = struct.pack("<9I", 36, len(frames), steps, 0, 0, 0, 0, display_rate, flags)
-    body = b"ACON" + _riff_chunk(b"anih", header)
-    if jiffies is not None:
-        body += _riff_chunk(b"rate", struct.pack("<%dI" % steps, *jiffies))
-    if sequence is not None:
-        body += _riff_chunk(b"seq ", struct.pack("<%dI" % steps, *sequence))
-    body += _riff_chunk(b"LIST", b"fram" + b"".join(_riff_chunk(b"icon", frame) for frame in frames))
-    return b"RIFF" + struct.pack("<I", len(body)) + body
-
-
 def cursor_file(name, picture):
     (hot_x, hot_y), kind = CURSORS[name]
     size = CURSOR_SIZE
@@ -728,9 +635,9 @@ SILHOUETTE = (34, 28, 40)
 
 def emoji(code, reach):
     """The emoji of the code point, cropped and scaled to fit a square of reach."""
-    face = paint.ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
+    face = ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
     glyph = Image.new("RGBA", (EMOJI_SIZE + 40, EMOJI_SIZE + 30), (0, 0, 0, 0))
-    paint.ImageDraw.Draw(glyph).text((4, 4), chr(code), font=face, embedded_color=True)
+    ImageDraw.Draw(glyph).text((4, 4), chr(code), font=face, embedded_color=True)
     glyph = glyph.crop(glyph.getbbox())
     scale = reach / float(max(glyph.size))
     return glyph.resize((max(1, round(glyph.width * scale)), max(1, round(glyph.height * scale))), Image.LANCZOS)
@@ -739,9 +646,9 @@ def emoji(code, reach):
 def painted(glyph):
     """The emoji warmed and softened towards the demo's painted look."""
     alpha = glyph.getchannel("A")
-    colour = paint.ImageEnhance.Color(glyph.convert("RGB")).enhance(0.85)
+    colour = ImageEnhance.Color(glyph.convert("RGB")).enhance(0.85)
     warm = Image.blend(colour, Image.new("RGB", glyph.size, (255, 214, 160)), 0.12)
-    warm = paint.ImageChops.multiply(warm, Image.new("RGB", glyph.size, (255, 246, 232)))
+    warm = ImageChops.multiply(warm, Image.new("RGB", glyph.size, (255, 246, 232)))
     warm.putalpha(alpha)
     return warm
 
@@ -752,8 +659,8 @@ def item_layers(code):
     x, y = (ITEM_SIZE - glyph.width) // 2, (ITEM_SIZE - glyph.height) // 2 - 2
     body = Image.new("RGBA", (ITEM_SIZE, ITEM_SIZE), (0, 0, 0, 0))
     body.alpha_composite(glyph, (x, y))
-    outline = body.getchannel("A").point(lambda v: 255 if v > 40 else 0).filter(paint.ImageFilter.MaxFilter(5))
-    outline = outline.filter(paint.ImageFilter.GaussianBlur(0.7))
+    outline = body.getchannel("A").point(lambda v: 255 if v > 40 else 0).filter(ImageFilter.MaxFilter(5))
+    outline = outline.filter(ImageFilter.GaussianBlur(0.7))
     outlined = Image.new("RGBA", body.size, paint.rgba(ITEM_OUTLINE, 0))
     outlined.putalpha(outline)
     outlined.alpha_composite(body)
