@@ -23,6 +23,8 @@ packages=(
   libx11-dev
   # test fixtures: fonts, and images written by another encoder
   fonts-dejavu-core imagemagick
+  # the demo pictures' generator: drawing, and the colour emoji of the items
+  python3-pil fonts-noto-color-emoji
 )
 
 missing=()
