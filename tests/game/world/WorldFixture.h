@@ -37,7 +37,8 @@ protected:
         world.reset();
         OProtoCatalog::Delete();
         OVariables::Delete();
-        OEngine::Delete();
+        // The engine goes with `setup`, after the resource manager has given
+        // its pictures back through it.
     }
 
     // Writes "protos/<name>.xml" with the body inside its "proto" root and
