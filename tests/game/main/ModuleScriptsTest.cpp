@@ -52,7 +52,8 @@ protected:
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
         OFileSystem::AddDataDirectory("data");
-        // The fixture's profile reads this home's progress lists.
+        // The fixture's profile is made anew from this home's progress lists.
+        OProfile::G()->Profiles.clear();
         OProfile::G()->Create();
         OProfile::G()->GetProgressData()->CutsceneNumber = 3;
     }
@@ -118,7 +119,7 @@ TEST_F(ModuleScripts, TheModulesTicksReachTheirScripts) {
         c.remove();
     }
     EXPECT_EQ(OScriptSystemCutscene::Exists() || OScriptSystem::Exists() || OScriptSystemMenu::Exists(), false);
-    EXPECT_TRUE(setup.log.Warnings().empty());
+    EXPECT_EQ(setup.log.Warnings(), std::vector<std::string>{});
 }
 
 TEST_F(ModuleScripts, TheMenuHearsItsStopBeforeItsScriptsGo) {
