@@ -14,6 +14,8 @@ class OSettings {
     O_SINGLETON(OSettings);
 
 public:
+    static bool IsInstance() { return Exists(); }
+
     // The logical screen, which is also the main window's size.
     static constexpr int32_t kWindowWidth = 1366;
     static constexpr int32_t kWindowHeight = 854;

@@ -46,6 +46,7 @@ protected:
     ModuleScripts() {
         Home.Write("data/progress_data_story.xml", kProgress);
         Home.Write("data/progress_data_extra.xml", kProgress);
+        Home.Write("data/variables.xml", testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
         Home.Write("data/menu.script", std::string(kScript) + "menuOnly = 1\n");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);
