@@ -104,6 +104,18 @@ def main():
     write("bmp", "rgb565.bmp", bmp(2, -2, 16, 3, b"", bytes([0x1F, 0xF8, 0xE0, 0x07, 0, 0, 0xFF, 0xFF]),
                                    struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
     write_cursor_seeds()
+    write_ptk_seeds()
+
+
+def write_ptk_seeds():
+    """Hostile effect files made from the flame seed: 100,000 nested elements
+    in a layer, 100,000 attributes on one."""
+    with open(path("ptk", "fire.ptk"), "rb") as f:
+        fire = f.read()
+    body = b'      <size t="0" value="24"/>'
+    write("ptk", "refused_nested_100000.ptk", fire.replace(body, b"<a>" * 100000 + body, 1))
+    attributes = b"".join(b" a%x=''" % i for i in range(100000))
+    write("ptk", "refused_attributes_100000.ptk", fire.replace(b'radius="6"', b'radius="6"' + attributes, 1))
 
 
 def write_cursor_seeds():
