@@ -141,6 +141,13 @@ def write_cursor_seeds():
     raw = bytearray(pictures.ani_bytes(frames, None))
     raw[raw.index(b"anih") + 8 + 32] = 0  # raw bitmaps instead of cursor files
     write("cursor", "refused_raw.ani", bytes(raw))
+    # A small PNG whose header claims 12,000 x 12,000 pixels (576 MB).
+    png = pictures.png_bytes(8, 8, pixel)
+    header = png[12:16] + struct.pack(">II", 12000, 12000) + png[24:29]
+    huge = png[:12] + header + struct.pack(">I", zlib.crc32(header)) + png[33:]
+    huge_cur = pictures.cur_bytes([(0, 0, 1, 1, huge)])
+    write("cursor", "refused_png_12000.cur", huge_cur)
+    write("cursor", "refused_png_12000.ani", pictures.ani_bytes([huge_cur], None))
 
 
 if __name__ == "__main__":
