@@ -70,7 +70,7 @@ uint64_t ODumb::RainDropDelay(OIdx map, int32_t tickFps) {
     // A map without area has no place for a drop (and would divide by 0).
     if (area <= 0.0) return 0;
     const OVariables* variables = OVariables::G();
-    const double ticks = variables->RainDropArea / area * variables->RainDropLength * tickFps;
+    const double ticks = variables->RainDropEffectPx2 / area * variables->RainDropEffectLengthInSec * tickFps;
     // Huge or tiny settings must not overflow the integer the draw is taken
     // modulo; below 1 (or not a number) one tick is the range.
     constexpr double kMax = std::numeric_limits<int32_t>::max();

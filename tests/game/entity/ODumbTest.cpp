@@ -147,7 +147,7 @@ TEST_F(ODumbTest, DropsLoadTheirImagesOnlyInTheTextureGroupInPlay) {
 TEST_F(ODumbTest, RainArmingSurvivesMapsWithoutAreaAndHugeSettings) {
     DropProto();
     Proto("odd", Map("rain_drop_ground_01", 0, 50) + Map("rain_drop_ground_02", 1, 1));
-    OVariables::G()->RainDropArea = 1e30f;
+    OVariables::G()->RainDropEffectPx2 = 1e30f;
     Random::Seed(7);
     const uint64_t expected = static_cast<uint64_t>(Random::Next() % INT32_MAX) + 3 - 1;
     Random::Seed(7);
