@@ -11,7 +11,9 @@
 #include "engine/_include/IModelProto.h"
 #include "engine/core/Random.h"
 #include "engine/main/OModel.h"
+#include "engine/core/OTransformationManager.h"
 #include "engine/core/modelparts/OSprite.h"
+#include "engine/core/resourcemanager/OTransformationResources.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {
@@ -220,6 +222,35 @@ TEST_F(ODumbTest, ModelPartOperationsReportUnknownPartsAndModesButNotUnknownEffe
         else
             EXPECT_EQ(warnings.size(), before);
     }
+}
+
+TEST_F(ODumbTest, TheLightningLookReplacesTheOneBeforeOnTheLightningPart) {
+    std::string looks = "<transformations>";
+    for (const char* id : {"common_lightning_none", "common_lightning_v01", "common_lightning_v02", "common_lightning_v03"})
+        looks += std::string("<t id=\"") + id +
+                 "\" transformation_anchor_point_x=\"0\" transformation_anchor_point_y=\"0\">"
+                 "<c id=\"opacity\" interpolation_type=\"linear\"><p x=\"0\" y=\"1\"/><p x=\"1\" y=\"0\"/></c></t>";
+    data.Write("transformations.xml", looks + "</transformations>");
+    OTransformationResources::New()->Load("transformations.xml", true);
+    Proto("stormy", std::string(kSprite) +
+                        "<sprite id=\"lightning\" image=\"images/a.png\" x=\"0\" y=\"0\" w=\"4\" h=\"4\" "
+                        "offset_x=\"0\" offset_y=\"0\"/>");
+    Proto("calm", kSprite);
+    ODumb* stormy = Make("stormy");
+    const auto& elements = static_cast<OModel*>(stormy->Model)->GetModelElementCollection();
+    const auto transformations = [&](OIdx idx) {
+        const OTransformationManager* manager = static_cast<OModel::sSpriteData*>(elements[idx])->Sprite->GetTransformations();
+        return manager ? manager->GetNumTransformations() : 0u;
+    };
+    stormy->SetLightning("common_lightning_v01");
+    stormy->SetLightning("common_lightning_v02");
+    EXPECT_EQ(transformations(stormy->GetProto()->MapIndices.LightningMapIdx), 1u);
+    EXPECT_EQ(transformations(stormy->GetProto()->MapIndices.BaseMapIdx), 0u);
+    Make("calm")->SetLightning("common_lightning_v01");
+    EXPECT_TRUE(setup.log.Warnings().empty());
+    world.reset();
+    OProtoCatalog::Delete();
+    OTransformationResources::Delete();
 }
 
 TEST_F(ODumbTest, TheRecordKeepsEveryCountdownAndARunningFade) {
