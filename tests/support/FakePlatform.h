@@ -151,6 +151,7 @@ public:
     bool opens = true;  // openGameWindow's answer
     bool fits = true;   // canFitWindow's answer
     int desktopWidth = 1920, desktopHeight = 1080;
+    int maxTextureSize = 4096;
 
     void setAspectCorrection(bool correct) override;
     void setMinimumRequirements(int, int, int) override {}
@@ -179,7 +180,7 @@ public:
         if (length > 0) buffer[0] = 0;
     }
     bool getMaxTextureSize(int* width, int* height) override {
-        *width = *height = 4096;
+        *width = *height = maxTextureSize;
         return true;
     }
     bool supportsNonSquareTextures() override { return true; }
