@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/StringTools.h"
+#include "game/entity/OEntity.h"
+#include "tests/support/ModelDataFolder.h"
+
+namespace testsupport {
+
+// The data files of worlds, written from short descriptions: catalogue
+// files, prototype files, models and world files.
+
+// One "entities" line of a world file; left at their defaults the optional
+// attributes are not written.
+struct sEntityLine {
+    std::string Proto;
+    float X = 0.0f;
+    float Y = 0.0f;
+    std::string ScriptID;
+    int32_t ModelCollectionID = 0;
+    int32_t Layer = INVALID_LAYER;
+    std::string TransformationID;
+};
+
+inline std::string XmlFile(const std::string& root, const std::string& body) {
+    return "<?xml version=\"1.0\"?>\n<" + root + ">" + body + "</" + root + ">\n";
+}
+
+// A catalogue file naming each path in an "f".
+inline std::string CatalogueXml(const std::vector<std::string>& paths) {
+    std::string body;
+    for (const std::string& path : paths) body += "<p f=\"" + path + "\"/>";
+    return XmlFile("protos", body);
+}
+
+// A prototype file of that class over "models/<model>.model".
+inline std::string ProtoXml(const std::string& className, const std::string& model, int32_t modelCollectionID = 1,
+                            int32_t layer = 0, const std::string& extra = "") {
+    return XmlFile("proto", String_Format("<general class=\"%s\" model=\"%s\" model_collection_id=\"%d\" "
+                                          "layer=\"%d\" %s/>",
+                                          className.c_str(), model.c_str(), modelCollectionID, layer, extra.c_str()));
+}
+
+// A model body: a "base" and a "selection" pixel map of that size with their
+// top left corner at the entity's position.
+inline std::string BoxModel(int32_t width, int32_t height) {
+    return String_Format("<pixel_map id=\"base\" w=\"%d\" h=\"%d\"/><pixel_map id=\"selection\" w=\"%d\" h=\"%d\"/>",
+                         width, height, width, height);
+}
+
+// A world file; `parameters` is the inside of the "parameters" element's tag,
+// or null for a file without one. `withEntities` false leaves out "entities".
+inline std::string WorldXml(const std::vector<sEntityLine>& entities,
+                            const char* parameters = "steps_sound_id=\"\" camera_pos_y=\"0\"",
+                            bool withEntities = true) {
+    std::string body = parameters ? std::string("<parameters ") + parameters + "/>" : "";
+    if (!withEntities) return XmlFile("world", body);
+    body += "<entities>";
+    for (const sEntityLine& e : entities) {
+        body += String_Format("<entity proto=\"%s\" x=\"%g\" y=\"%g\" script_id=\"%s\"", e.Proto.c_str(), e.X, e.Y,
+                              e.ScriptID.c_str());
+        if (e.ModelCollectionID != 0) body += String_Format(" model_collection_id=\"%d\"", e.ModelCollectionID);
+        if (e.Layer != INVALID_LAYER) body += String_Format(" layer=\"%d\"", e.Layer);
+        if (!e.TransformationID.empty()) body += " transformation_id=\"" + e.TransformationID + "\"";
+        body += "/>";
+    }
+    return XmlFile("world", body + "</entities>");
+}
+
+// Writes "maps/<id>.world".
+inline void WriteWorld(const ModelDataFolder& data, const std::string& id, const std::vector<sEntityLine>& entities) {
+    data.Write("maps/" + id + ".world", WorldXml(entities));
+}
+
+// Writes "protos/<folder>/<name>.xml" and its box model "<name>", and answers
+// the catalogue path of the prototype.
+inline std::string WriteBoxProto(const ModelDataFolder& data, const std::string& folder, const std::string& name,
+                                 const std::string& className, int32_t width = 10, int32_t height = 10) {
+    const std::string path = "protos/" + folder + "/" + name + ".xml";
+    data.WriteModel(name, BoxModel(width, height));
+    data.Write(path, ProtoXml(className, name));
+    return path;
+}
+
+}  // namespace testsupport
