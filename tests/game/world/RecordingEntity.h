@@ -33,6 +33,7 @@ public:
 
     std::vector<std::string> Calls;
     ORect HitRect;  // inclusive
+    EntityState StartState = ENTITY_STATE_INVALID;
 };
 
 class RecordingEntity : public OEntity {
@@ -44,6 +45,10 @@ public:
         EntityID.Index = world->AddEntityToCollection(this);
         World = world;
         Pos = desc.Pos;
+        // Without a model: collection 1 and layer 0 unless the description says.
+        ModelCollectionID = desc.ModelCollectionID > 0 ? desc.ModelCollectionID : 1;
+        Layer = desc.Layer != INVALID_LAYER ? desc.Layer : 0;
+        State = Log.StartState;
         Record("Init");
     }
     void DelayedDelete() override {
