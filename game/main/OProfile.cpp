@@ -188,14 +188,11 @@ std::string OProfile::DirPath(int32_t folder) {
 void OProfile::Create() {
     StoryProgress.Create("progress_data_story.xml");
     ExtraProgress.Create("progress_data_extra.xml");
-<<<<<<< HEAD
     TrophiesData.Create();
-=======
     LoadProfiles();
     LoadOptions();
     CheckGameSaveFiles();
     LoadProgress(GetActiveProfileDirNum());
->>>>>>> i54
 }
 
 void OProfile::LoadProfiles() {

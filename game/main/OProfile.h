@@ -51,13 +51,9 @@ public:
 
     static bool IsInstance() { return Exists(); }
 
-<<<<<<< HEAD
-    // Reads both progress lists and the trophy list; the options take their
-    // defaults.
-=======
-    // Both progress lists, the profile list, the active profile's options,
-    // the start-up check of every profile's saves, the active progress.
->>>>>>> i54
+    // Both progress lists, the trophy list, the profile list, the active
+    // profile's options, the start-up check of every profile's saves, the
+    // active progress.
     void Create();
     void LoadProfiles();
     // Warns when the file could not be written; the previous file stays.
