@@ -18,6 +18,7 @@ enum class CapsProfile {
 struct FaultPlan {
     bool runtimeMissing = false;     // the library cannot be loaded
     bool hardwareRefused = false;    // CreateDevice refuses hardware vertex processing
+    bool displayFormatsRefused = false;  // no back-buffer format passes the format check
     CapsProfile profile = CapsProfile::Full;
     uint32_t videoMemoryBytes = 0;   // texture memory budget; 0: the default
     bool shaderCreationFails = false;

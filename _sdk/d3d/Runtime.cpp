@@ -62,7 +62,8 @@ HRESULT Runtime::CheckDeviceFormat(uint32_t adapter, DWORD deviceType, DWORD ada
     if (!ProfileAllowsFormat(Plan.profile, adapterFormat) || !ProfileAllowsFormat(Plan.profile, format))
         return ERR_NOTAVAILABLE;
     if (usage & USAGE_DEPTHSTENCIL) return DepthBits(format) != 0 ? OK : ERR_NOTAVAILABLE;
-    if (resourceType == RTYPE_SURFACE) return IsBackBufferFormat(format) ? OK : ERR_NOTAVAILABLE;
+    if (resourceType == RTYPE_SURFACE)
+        return IsBackBufferFormat(format) && !Plan.displayFormatsRefused ? OK : ERR_NOTAVAILABLE;
     if (resourceType != RTYPE_TEXTURE || BytesPerPixel(format) == 0) return ERR_NOTAVAILABLE;
     if ((usage & USAGE_RENDERTARGET) && !Drawing->canRenderTo(format)) return ERR_NOTAVAILABLE;
     return OK;

@@ -26,7 +26,7 @@ public:
         Missing() = missingVersion;
         d3d::SetFaultHook([](int version, d3d::FaultPlan* out) {
             *out = Plan();
-            out->runtimeMissing = version == Missing();
+            out->runtimeMissing = out->runtimeMissing || version == Missing();
         });
     }
     ~D3DFaults() { d3d::SetFaultHook(nullptr); }
