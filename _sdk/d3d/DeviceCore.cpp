@@ -84,10 +84,15 @@ DeviceCore::~DeviceCore() {
     for (Resource* resource : Live) resource->orphan();
     for (Surface* surface : {BackBuffer, Target, DepthStencil})
         if (surface) surface->orphan();
-    if (Target != nullptr && Target != BackBuffer) Target->Release();
-    if (BackBuffer) BackBuffer->Release();
-    if (DepthStencil) DepthStencil->Release();
+    for (Surface* surface : {Target, BackBuffer, DepthStencil})
+        if (surface) surface->Release();
     Drawing->detach();
+}
+
+void DeviceCore::retarget(Surface* surface) {
+    surface->AddRef();
+    if (Target != nullptr) Target->Release();
+    Target = surface;
 }
 
 bool DeviceCore::attach(void* window, const PresentParameters& parameters) {
@@ -96,7 +101,7 @@ bool DeviceCore::attach(void* window, const PresentParameters& parameters) {
     DeviceCaps = CapsFor(Plan.profile, Drawing->maxTextureSize());
     BackBuffer = new Surface(this, Surface::Kind::BackBuffer, parameters.backBufferFormat,
                              parameters.backBufferWidth, parameters.backBufferHeight);
-    Target = BackBuffer;
+    retarget(BackBuffer);
     applyDefaultStates();
     return true;
 }
@@ -124,7 +129,6 @@ void DeviceCore::applyDefaultStates() {
     Fvf = 0;
     Stream = nullptr;
     Drawing->setRenderTarget(0);
-    Target = BackBuffer;
 }
 
 // --- presentation and loss ---------------------------------------------------
@@ -161,10 +165,13 @@ HRESULT DeviceCore::reset(const PresentParameters& parameters) {
     Parameters = parameters;
     Status = DeviceStatus::Ok;
     InScene = false;
-    BackBuffer->orphan();
-    BackBuffer->Release();
+    // Anyone still holding the old back buffer holds plain memory.
+    Surface* old = BackBuffer;
     BackBuffer = new Surface(this, Surface::Kind::BackBuffer, parameters.backBufferFormat,
                              parameters.backBufferWidth, parameters.backBufferHeight);
+    retarget(BackBuffer);
+    old->orphan();
+    old->Release();
     if (DepthStencil) DepthStencil->Release();
     DepthStencil = nullptr;
     applyDefaultStates();
@@ -508,9 +515,7 @@ HRESULT DeviceCore::setRenderTarget(Surface* surface) {
     if (isTexture && !(surface->texture()->usage() & USAGE_RENDERTARGET)) return ERR_INVALIDCALL;
     if (surface->kind() == Surface::Kind::Depth) return ERR_INVALIDCALL;
     flush();
-    surface->AddRef();
-    if (Target != nullptr && Target != BackBuffer) Target->Release();
-    Target = surface;
+    retarget(surface);
     Drawing->setRenderTarget(isTexture ? surface->texture()->handle() : 0);
     SurfaceDesc desc;
     surface->GetDesc(&desc);

@@ -88,6 +88,8 @@ private:
     enum class DeviceStatus { Ok, Lost, NotReset };
 
     void applyDefaultStates();
+    // The target holds a reference of its own.
+    void retarget(Surface* surface);
     bool queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* data, uint32_t stride);
     bool fits(uint32_t bytes) const;
     HRESULT readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out);

@@ -194,6 +194,27 @@ TEST_F(DeviceTest, LossAnswersLostThenNotResetAndResetWantsTheDefaultPoolGone) {
     managed->Release();
 }
 
+TEST_F(DeviceTest, CurrentTargetKeepsItsTextureUntilTheBackBufferReturns) {
+    Open();
+    Texture* target = nullptr;
+    Surface* level = nullptr;
+    Surface* back = nullptr;
+    ASSERT_EQ(Device->CreateTexture(16, 16, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target, nullptr), OK);
+    target->GetSurfaceLevel(0, &level);
+    Device->GetRenderTarget(0, &back);
+    ASSERT_EQ(Device->SetRenderTarget(0, level), OK);
+    level->Release();
+    target->Release();
+    PresentParameters p = WindowedParameters();
+    EXPECT_EQ(Device->Reset(&p), ERR_INVALIDCALL) << "the device still draws into it";
+    ASSERT_EQ(Device->SetRenderTarget(0, back), OK);
+    back->Release();
+    EXPECT_EQ(Device->Reset(&p), OK);
+    Viewport viewport;
+    Device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.width, 64u) << "the states are the defaults again";
+}
+
 TEST_F(DeviceTest, ProfilesBudgetAndShaderFaultsShowInTheAnswers) {
     FaultPlan plan;
     plan.profile = CapsProfile::SquareOnly;

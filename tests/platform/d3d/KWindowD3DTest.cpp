@@ -82,8 +82,9 @@ TEST(KWindowD3DLayout, ComputeActualWindowPlacesTheGameOnTheDesktop) {
         EXPECT_FLOAT_EQ(l.scaleY, c.scale != 0 ? c.scale : 1080.0f / 854);
         EXPECT_EQ(l.mapped, c.letterboxed);
         EXPECT_EQ(window.isAspectCorrected(), c.aspectCorrected);
-        if (std::string(c.name) == "aspect 2 or more")
+        if (std::string(c.name) == "aspect 2 or more") {
             EXPECT_TRUE(log.Contains("D3D9: desktop dimensions are 3840x1080: 4:3 screen")) << log.Text();
+        }
     }
 }
 
@@ -143,7 +144,9 @@ TEST_F(KWindowD3DTest, BackBufferFormatFollowsTheRequestedDepthAndTheProfile) {
         ASSERT_TRUE(Open(window, plan, false, c.depth));
         EXPECT_EQ(BackBufferChecks(), c.checks);
         EXPECT_EQ(window.getColorDepth(), c.colorDepth);
-        if (c.refused) EXPECT_EQ(KWindowD3D9::presentParameters.backBufferFormat, d3d::FMT_X1R5G5B5);
+        if (c.refused) {
+            EXPECT_EQ(KWindowD3D9::presentParameters.backBufferFormat, d3d::FMT_X1R5G5B5);
+        }
     }
 }
 

@@ -245,4 +245,60 @@ TEST_F(GLBackendTest, RenderTargetKeepsItsFirstRowAtTheTop) {
     target->Release();
 }
 
+TEST_F(GLBackendTest, SecondStageAlphaMasksThePicture) {
+    const auto fill = [&](Texture* texture, uint32_t left, uint32_t right) {
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] =
+                    x < 2 ? left : right;
+        texture->UnlockRect(0);
+    };
+    Texture* picture = nullptr;
+    Texture* mask = nullptr;
+    ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &picture, nullptr), OK);
+    ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &mask, nullptr), OK);
+    fill(picture, 0xFFFF0000u, 0xFFFF0000u);
+    fill(mask, 0xFF000000u, 0x00000000u);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF0000FFu, 1, 0);
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    Device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+    Device->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+    Device->SetTexture(0, picture);
+    Device->SetTexture(1, mask);
+    Device->SetTextureStageState(1, TSS_COLOROP, TOP_SELECTARG1);
+    Device->SetTextureStageState(1, TSS_COLORARG1, TA_CURRENT);
+    Device->SetTextureStageState(1, TSS_ALPHAOP, TOP_MODULATE);
+    Device->SetTextureStageState(1, TSS_ALPHAARG1, TA_TEXTURE);
+    Device->SetTextureStageState(1, TSS_ALPHAARG2, TA_CURRENT);
+    struct MaskedVertex {
+        float x, y, z;
+        DWORD color;
+        float u, v, mu, mv;
+    };
+    Matrix projection, view;
+    projection.m[0][0] = 2.0f / kWidth;
+    projection.m[1][1] = 2.0f / kHeight;
+    view.m[3][0] = -static_cast<float>(kWidth / 2);
+    view.m[3][1] = static_cast<float>(kHeight / 2);
+    Device->SetTransform(TS_PROJECTION, &projection);
+    Device->SetTransform(TS_VIEW, &view);
+    const MaskedVertex quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0, 0, 0},
+                                  {7.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0, 1, 0},
+                                  {-0.5f, -7.5f, 0, 0xFFFFFFFFu, 0, 1, 0, 1},
+                                  {7.5f, -7.5f, 0, 0xFFFFFFFFu, 1, 1, 1, 1}};
+    Device->SetFVF(FVF_TWO_TEX);
+    Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(MaskedVertex));
+    const std::vector<uint32_t> pixels = Read();
+    EXPECT_EQ(pixels[2 * kWidth + 1], 0xFFFF0000u) << "under the opaque half of the mask";
+    EXPECT_EQ(pixels[2 * kWidth + 6], 0xFF0000FFu) << "under the clear half";
+    Device->SetTexture(1, nullptr);
+    Device->SetTexture(0, nullptr);
+    mask->Release();
+    picture->Release();
+}
+
 }  // namespace
