@@ -363,7 +363,7 @@ HRESULT DeviceCore::drawPrimitiveUP(DWORD type, uint32_t primitiveCount, const v
 
 bool DeviceCore::queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* data, uint32_t stride) {
     const uint32_t vertices = VerticesFor(type, primitiveCount);
-    if (vertices == 0 || Fvf == 0 || stride < static_cast<uint32_t>(VertexSize(Fvf))) return vertices != 0 && Fvf != 0;
+    if (vertices == 0 || Fvf == 0 || stride < static_cast<uint32_t>(VertexSize(Fvf))) return false;
     if (isLost()) return true;
     if (!Pending.indices.empty() && (Pending.fvf != Fvf || Pending.stride != stride || Pending.primitive != ListOf(type)))
         flush();

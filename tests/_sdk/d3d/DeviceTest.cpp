@@ -2,6 +2,7 @@
 // the runtime's answers, without a display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "_sdk/d3d/Device8.h"
@@ -264,6 +265,26 @@ TEST(RuntimeTest, AnswersFollowTheFaultPlan) {
     EXPECT_EQ(created.behaviorFlags, CREATE_SOFTWARE_VERTEXPROCESSING);
     device->Release();
     runtime->Release();
+}
+
+TEST(FaultsTest, EnvironmentDisablesARuntimeAndLosesTheDevice) {
+    testsupport::NullD3DBackend null;
+    setenv("GAME_D3D_DISABLE", "9", 1);
+    setenv("GAME_D3D_LOSE_DEVICE", "2", 1);
+    InstallFaultsFromEnvironment();
+    unsetenv("GAME_D3D_DISABLE");
+    unsetenv("GAME_D3D_LOSE_DEVICE");
+    EXPECT_EQ(OpenRuntime(9), nullptr);
+    Runtime* runtime = OpenRuntime(8);
+    ASSERT_NE(runtime, nullptr);
+    PresentParameters p = WindowedParameters();
+    Device8* device = nullptr;
+    ASSERT_EQ(runtime->CreateDevice(0, DEVTYPE_HAL, &gWindow, CREATE_HARDWARE_VERTEXPROCESSING, &p, &device), OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), ERR_DEVICELOST);
+    device->Release();
+    runtime->Release();
+    SetFaultHook(nullptr);
 }
 
 TEST(Device8Test, ShadersAreHandlesAndCopyRectsReadsTheBackBuffer) {

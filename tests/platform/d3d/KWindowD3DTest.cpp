@@ -88,6 +88,36 @@ TEST(KWindowD3DLayout, ComputeActualWindowPlacesTheGameOnTheDesktop) {
     }
 }
 
+TEST(KD3DTraits, PresentationRulesOfEachVersion) {
+    struct Case {
+        const char* name;
+        int version;
+        bool fullScreen;
+        int maxFrameRate;
+        d3d::DWORD swapEffect, flags, interval;
+    };
+    const Case cases[] = {
+        {"9 windowed", 9, false, 0, d3d::SWAPEFFECT_DISCARD, 0, d3d::PRESENT_INTERVAL_ONE},
+        {"9 without sync", 9, false, -1, d3d::SWAPEFFECT_DISCARD, 0, d3d::PRESENT_INTERVAL_IMMEDIATE},
+        {"8 windowed", 8, false, -1, d3d::SWAPEFFECT_DISCARD, d3d::PRESENTFLAG_LOCKABLE_BACKBUFFER,
+         d3d::PRESENT_INTERVAL_DEFAULT},
+        {"8 full screen", 8, true, 60, d3d::SWAPEFFECT_COPY, d3d::PRESENTFLAG_LOCKABLE_BACKBUFFER,
+         d3d::PRESENT_INTERVAL_ONE},
+        {"8 full screen without sync", 8, true, -1, d3d::SWAPEFFECT_DISCARD, d3d::PRESENTFLAG_LOCKABLE_BACKBUFFER,
+         d3d::PRESENT_INTERVAL_IMMEDIATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3d::PresentParameters p;
+        if (c.version == 9) KD3D9Traits::fillPresentation(p, c.fullScreen, c.maxFrameRate);
+        else KD3D8Traits::fillPresentation(p, c.fullScreen, c.maxFrameRate);
+        EXPECT_EQ(p.swapEffect, c.swapEffect);
+        EXPECT_EQ(p.flags, c.flags);
+        EXPECT_EQ(p.presentationInterval, c.interval);
+        EXPECT_EQ(p.windowed, !c.fullScreen);
+    }
+}
+
 class KWindowD3DTest : public ::testing::Test {
 protected:
     template <typename Window>
