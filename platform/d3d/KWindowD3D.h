@@ -142,6 +142,8 @@ private:
     bool DeviceLost = false;
     bool InScene = false;
     os::GLWindow Window;
+    // The same layout as the OpenGL window's; Direct3D counts the offsets
+    // from the top left, which gives the same values as the bars are even.
     KGLLayout Layout;
     int32_t ViewWidth = 0, ViewHeight = 0;
     int32_t SurfaceWidth = 0, SurfaceHeight = 0;

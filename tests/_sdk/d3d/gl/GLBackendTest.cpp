@@ -245,6 +245,46 @@ TEST_F(GLBackendTest, RenderTargetKeepsItsFirstRowAtTheTop) {
     target->Release();
 }
 
+TEST_F(GLBackendTest, DirectionalLightLightsFacesItShinesOn) {
+    struct LitVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    Matrix projection;
+    projection.m[0][0] = 2.0f / kWidth;
+    projection.m[1][1] = 2.0f / kHeight;
+    Device->SetTransform(TS_PROJECTION, &projection);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    Device->SetRenderState(RS_LIGHTING, 1);
+    Device->SetRenderState(RS_AMBIENT, 0xFF000040u);
+    Material material;
+    material.diffuse = material.ambient = ColorValue{1, 1, 1, 1};
+    Device->SetMaterial(&material);
+    Light light;
+    light.type = LIGHT_DIRECTIONAL;
+    light.diffuse = ColorValue{1, 0, 0, 1};
+    Device->LightEnable(0, true);
+    Device->SetFVF(FVF_LIT);
+    // A quad over the whole view facing the viewer (normal towards -z).
+    const LitVertex quad[4] = {{-16, 8, 0.5f, 0, 0, -1, 0, 0},
+                               {16, 8, 0.5f, 0, 0, -1, 1, 0},
+                               {-16, -8, 0.5f, 0, 0, -1, 0, 1},
+                               {16, -8, 0.5f, 0, 0, -1, 1, 1}};
+    struct Case {
+        const char* name;
+        float directionZ;
+        uint32_t expected;
+    };
+    const Case cases[] = {{"shining into the screen", 1, 0xFFFF0040u}, {"shining out of it", -1, 0xFF000040u}};
+    for (const Case& c : cases) {
+        light.direction = Vector3{0, 0, c.directionZ};
+        Device->SetLight(0, &light);
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(LitVertex));
+        EXPECT_EQ(Read()[8 * kWidth + 16], c.expected) << c.name;
+    }
+}
+
 TEST_F(GLBackendTest, SecondStageAlphaMasksThePicture) {
     const auto fill = [&](Texture* texture, uint32_t left, uint32_t right) {
         LockedRect locked;
