@@ -275,6 +275,12 @@ HRESULT DeviceCore::setViewport(const Viewport* viewport) {
     if (viewport == nullptr) return ERR_INVALIDCALL;
     RecordCall("SetViewport(%u, %u, %u, %u, %g, %g)", viewport->x, viewport->y, viewport->width, viewport->height,
                viewport->minZ, viewport->maxZ);
+    SurfaceDesc target;
+    Target->GetDesc(&target);
+    // A viewport reaching outside the target is refused, as Direct3D does.
+    if (static_cast<uint64_t>(viewport->x) + viewport->width > target.width ||
+        static_cast<uint64_t>(viewport->y) + viewport->height > target.height)
+        return ERR_INVALIDCALL;
     if (std::memcmp(&CurrentViewport, viewport, sizeof(Viewport)) == 0) return OK;
     flush();
     CurrentViewport = *viewport;

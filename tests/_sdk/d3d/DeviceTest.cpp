@@ -214,6 +214,8 @@ TEST_F(DeviceTest, CurrentTargetKeepsItsTextureUntilTheBackBufferReturns) {
     Viewport viewport;
     Device->GetViewport(&viewport);
     EXPECT_EQ(viewport.width, 64u) << "the states are the defaults again";
+    const Viewport outside{32, 0, 33, 32, 0, 1};
+    EXPECT_EQ(Device->SetViewport(&outside), ERR_INVALIDCALL);
 }
 
 TEST_F(DeviceTest, ProfilesBudgetAndShaderFaultsShowInTheAnswers) {
