@@ -61,8 +61,8 @@ game_layer(game_core
 
 # Engine platform layer: window, pictures, batches, images, text, video.
 game_layer(game_platform
-  DIRS platform platform/gl platform/image platform/text platform/video platform/input
-  DEPS game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
+  DIRS platform platform/gl platform/d3d platform/image platform/text platform/video platform/input
+  DEPS game_d3d game_core game_os PNG::PNG JPEG::JPEG OpenGL::GL PkgConfig::FREETYPE
        PkgConfig::OGG PkgConfig::THEORA)
 
 # The particle kit: .ptk effect files, emitters and their drawing through a
@@ -71,6 +71,12 @@ game_layer(game_platform
 game_layer(game_particles
   DIRS _sdk/particles
   DEPS game_platform game_core PkgConfig::TINYXML)
+
+# The Direct3D-like device over OpenGL: runtime, device, its null and GL
+# backends.
+game_layer(game_d3d
+  DIRS _sdk/d3d _sdk/d3d/null _sdk/d3d/gl
+  DEPS PkgConfig::SDL2 OpenGL::GL)
 
 # The sound kit: sources, sounds and the mixer over SDL2_mixer, Ogg Vorbis
 # through libvorbisfile.

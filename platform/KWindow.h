@@ -125,6 +125,11 @@ public:
 
     // Video memory of the device in bytes; 0 when it cannot be told.
     static int queryAvailableVram();
+    // The bodies every backend shares for canFitWindow (a captioned window
+    // of that client size fits on the screen and its work area) and
+    // enumerateDisplayModes (modes of more than 14 bits per pixel).
+    static bool fitsOnDesktop(int width, int height);
+    static void listDisplayModes(KDisplayModeCallback callback);
 
     // Window state shared with the window procedure and the flip.
     KMessageHook messageHook = nullptr;

@@ -114,15 +114,7 @@ int KWindowGL::getRefreshRate() {
     return os::GetDesktopDisplayMode(&mode) ? mode.refreshRate : RefreshRate;
 }
 
-bool KWindowGL::canFitWindow(int width, int height) {
-    const os::WindowFrame frame = os::GetCaptionFrame();
-    const int outerWidth = width + frame.left + frame.right;
-    const int outerHeight = height + frame.top + frame.bottom;
-    os::ScreenRect screen, work;
-    if (!os::GetDisplayBounds(&screen) || !os::GetUsableDisplayBounds(&work)) return false;
-    return outerWidth <= screen.width && outerHeight <= screen.height && outerWidth <= work.width &&
-           outerHeight <= work.height;
-}
+bool KWindowGL::canFitWindow(int width, int height) { return KWindow::fitsOnDesktop(width, height); }
 
 void KWindowGL::computeLayout(int desktopWidth, int desktopHeight) {
     ::computeLayout(Layout, fullScreen, AspectCorrectionRequested, desktopWidth, desktopHeight, testWindow);
@@ -508,14 +500,7 @@ void KWindowGL::setRenderingToTarget(bool toTarget, int width, int height) {
 
 bool KWindowGL::isSoftwareCursorVisible() { return !systemCursorShown && os::IsForegroundWindow(Window.Handle()); }
 
-void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) {
-    if (callback == nullptr) return;
-    for (const os::DisplayMode& m : os::GetDisplayModes()) {
-        if (m.bitsPerPixel <= 14) continue;
-        KDisplayMode mode{m.width, m.height, m.bitsPerPixel, m.refreshRate};
-        if (!callback(&mode)) return;
-    }
-}
+void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) { KWindow::listDisplayModes(callback); }
 
 void KWindowGL::bindPixelShader(KPixelShader* shader) {
     KGLState::flush();
