@@ -22,7 +22,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& folder
         {"SDL_AUDIODRIVER", "dummy"},
         {"LSAN_OPTIONS", "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0"},
     };
-    for (const char* passed : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"})
+    // The run's sanitizer options carry its memory cap to the child too.
+    for (const char* passed : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER", "ASAN_OPTIONS"})
         if (const char* value = std::getenv(passed)) variables[passed] = value;
     for (const auto& [name, value] : environment) variables[name] = value;
     std::vector<std::string> texts;
