@@ -36,6 +36,15 @@ KMatrix KMatrix::rotationZ(float radians) {
     return r;
 }
 
+KMatrix KMatrix::scaling(float x, float y, float z) {
+    KMatrix r;
+    r.m[0][0] = x;
+    r.m[1][1] = y;
+    r.m[2][2] = z;
+    r.m[3][3] = 1;
+    return r;
+}
+
 KMatrix KMatrix::multiply(const KMatrix& a, const KMatrix& b) {
     KMatrix r;
 #define K_ROW_COLUMN(i, j) \

@@ -11,6 +11,7 @@ struct KMatrix {
     static KMatrix orthographic(float width, float height, float zNear, float zFar);
     static KMatrix translation(float x, float y, float z);
     static KMatrix rotationZ(float radians);
+    static KMatrix scaling(float x, float y, float z);
     // a x b
     static KMatrix multiply(const KMatrix& a, const KMatrix& b);
     // The same product written with loops.

@@ -1,5 +1,6 @@
 #include "platform/KWindow.h"
 
+#include "platform/os/GLWindow.h"
 #include "platform/os/Window.h"
 #include "platform/resource/KMiscTools.h"
 
@@ -55,4 +56,23 @@ bool KWindow::isTouchEmulationEnabled() { return touchEmulation; }
 void KWindow::setTouchEmulation(bool enable) {
     touchEmulation = enable;
     touchEmulationActive = enable;
+}
+
+bool KWindow::fitsOnDesktop(int width, int height) {
+    const os::WindowFrame frame = os::GetCaptionFrame();
+    const int outerWidth = width + frame.left + frame.right;
+    const int outerHeight = height + frame.top + frame.bottom;
+    os::ScreenRect screen, work;
+    if (!os::GetDisplayBounds(&screen) || !os::GetUsableDisplayBounds(&work)) return false;
+    return outerWidth <= screen.width && outerHeight <= screen.height && outerWidth <= work.width &&
+           outerHeight <= work.height;
+}
+
+void KWindow::listDisplayModes(KDisplayModeCallback callback) {
+    if (callback == nullptr) return;
+    for (const os::DisplayMode& m : os::GetDisplayModes()) {
+        if (m.bitsPerPixel <= 14) continue;
+        KDisplayMode mode{m.width, m.height, m.bitsPerPixel, m.refreshRate};
+        if (!callback(&mode)) return;
+    }
 }

@@ -86,6 +86,9 @@ public:
     virtual void setMaxFrameRate(int fps) = 0;
     virtual void resetFrameTiming() = 0;
     virtual float getFrameTimeMs() = 0;
+    // Whether the flip waits for the display's vertical blank; without it the
+    // main loop paces its frames itself.
+    virtual bool hasVerticalSync() = 0;
     virtual void setClearColor(float r, float g, float b, float a) = 0;
     virtual void setViewTransform(float dx, float dy, float angleDegrees, float zoom, bool clear) = 0;
     virtual void resetViewTransform() = 0;
@@ -122,6 +125,11 @@ public:
 
     // Video memory of the device in bytes; 0 when it cannot be told.
     static int queryAvailableVram();
+    // The bodies every backend shares for canFitWindow (a captioned window
+    // of that client size fits on the screen and its work area) and
+    // enumerateDisplayModes (modes of more than 14 bits per pixel).
+    static bool fitsOnDesktop(int width, int height);
+    static void listDisplayModes(KDisplayModeCallback callback);
 
     // Window state shared with the window procedure and the flip.
     KMessageHook messageHook = nullptr;

@@ -16,7 +16,7 @@ void KGLLayout::resetToWindowed() {
 }
 
 void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
-                   int32_t desktopWidth, int32_t desktopHeight, bool quiet) {
+                   int32_t desktopWidth, int32_t desktopHeight, bool quiet, const char* prefix) {
     l.scaleX = l.scaleY = 1;
     l.actualWidth = l.gameWidth;
     l.actualHeight = l.gameHeight;
@@ -32,11 +32,11 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
         const bool wide = gameAspect <= desktopAspect && desktopAspect < 2;
         const bool narrow = !wide && desktopAspect < gameAspect - 0.01f && desktopAspect > 1;
         if (!wide && !narrow) {
-            if (!quiet) platformLog("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
+            if (!quiet) platformLog("%s: desktop dimensions are %dx%d: 4:3 screen", prefix, desktopWidth, desktopHeight);
             return;
         }
         if (!quiet)
-            platformLog("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
+            platformLog("%s: desktop dimensions are %dx%d: %s", prefix, desktopWidth, desktopHeight,
                    wide ? "widescreen" : "narrow");
         l.mapped = true;
         l.aspectCorrected = wide;
@@ -52,12 +52,12 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
         l.modeWidth = desktopWidth;
         l.modeHeight = desktopHeight;
         if (!quiet)
-            platformLog("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
+            platformLog("%s: enabling 4:3 aspect correction, actual game window resized to %dx%d", prefix,
                    l.actualWidth, l.actualHeight);
         return;
     }
 
-    if (!quiet) platformLog("OpenGL: actual game window: %d x %d", l.gameWidth, l.gameHeight);
+    if (!quiet) platformLog("%s: actual game window: %d x %d", prefix, l.gameWidth, l.gameHeight);
     l.aspectCorrected = std::fabs(gameAspect - desktopAspect) > 0.01f;
     l.mapped = true;
     l.scaleX = static_cast<float>(desktopWidth) / static_cast<float>(l.gameWidth);
@@ -67,6 +67,6 @@ void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
     l.modeWidth = desktopWidth;
     l.modeHeight = desktopHeight;
     if (!quiet)
-        platformLog("OpenGL: disabling 4:3 aspect correction, actual game window resized to %dx%d",
+        platformLog("%s: disabling 4:3 aspect correction, actual game window resized to %dx%d", prefix,
                l.actualWidth, l.actualHeight);
 }

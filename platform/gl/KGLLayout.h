@@ -20,6 +20,7 @@ struct KGLLayout {
 
 // Lays the game area out on a desktop of the given size. The mode size must
 // come in as the game size; full screen may replace it by the desktop size.
-// `quiet` suppresses the log lines (the acceleration test window).
+// `quiet` suppresses the log lines (the acceleration test window); they
+// begin with the renderer's prefix.
 void computeLayout(KGLLayout& layout, bool fullScreen, bool aspectCorrection,
-                   int32_t desktopWidth, int32_t desktopHeight, bool quiet);
+                   int32_t desktopWidth, int32_t desktopHeight, bool quiet, const char* prefix = "OpenGL");

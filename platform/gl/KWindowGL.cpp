@@ -114,15 +114,7 @@ int KWindowGL::getRefreshRate() {
     return os::GetDesktopDisplayMode(&mode) ? mode.refreshRate : RefreshRate;
 }
 
-bool KWindowGL::canFitWindow(int width, int height) {
-    const os::WindowFrame frame = os::GetCaptionFrame();
-    const int outerWidth = width + frame.left + frame.right;
-    const int outerHeight = height + frame.top + frame.bottom;
-    os::ScreenRect screen, work;
-    if (!os::GetDisplayBounds(&screen) || !os::GetUsableDisplayBounds(&work)) return false;
-    return outerWidth <= screen.width && outerHeight <= screen.height && outerWidth <= work.width &&
-           outerHeight <= work.height;
-}
+bool KWindowGL::canFitWindow(int width, int height) { return KWindow::fitsOnDesktop(width, height); }
 
 void KWindowGL::computeLayout(int desktopWidth, int desktopHeight) {
     ::computeLayout(Layout, fullScreen, AspectCorrectionRequested, desktopWidth, desktopHeight, testWindow);
@@ -175,7 +167,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         cleanup();
         return false;
     }
-    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
+    applySwapInterval();
     resetFrameTiming();
     pumpMessages();
     return true;
@@ -424,7 +416,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
         if (KWindow::cursorHidden) os::HideSystemCursor();
         systemCursorShown = false;
     }
-    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
+    applySwapInterval();
     resetFrameTiming();
     pumpMessages();
     return fullScreen == toFullScreen;
@@ -484,7 +476,13 @@ bool KWindowGL::getMaxTextureSize(int* width, int* height) {
 
 void KWindowGL::setMaxFrameRate(int fps) {
     Timing.maxFrameRate = fps;
-    if (Caps.swapControl && Window.Exists()) Window.SetSwapInterval(fps >= 0 ? 1 : 0);
+    if (Window.Exists()) applySwapInterval();
+}
+
+void KWindowGL::applySwapInterval() {
+    const int interval = Timing.maxFrameRate >= 0 ? 1 : 0;
+    // A driver may offer the extension and still refuse the interval.
+    VerticalSync = Caps.swapControl && Window.SetSwapInterval(interval) && interval == 1;
 }
 
 void KWindowGL::setClearColor(float r, float g, float b, float a) {
@@ -502,14 +500,7 @@ void KWindowGL::setRenderingToTarget(bool toTarget, int width, int height) {
 
 bool KWindowGL::isSoftwareCursorVisible() { return !systemCursorShown && os::IsForegroundWindow(Window.Handle()); }
 
-void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) {
-    if (callback == nullptr) return;
-    for (const os::DisplayMode& m : os::GetDisplayModes()) {
-        if (m.bitsPerPixel <= 14) continue;
-        KDisplayMode mode{m.width, m.height, m.bitsPerPixel, m.refreshRate};
-        if (!callback(&mode)) return;
-    }
-}
+void KWindowGL::enumerateDisplayModes(KDisplayModeCallback callback) { KWindow::listDisplayModes(callback); }
 
 void KWindowGL::bindPixelShader(KPixelShader* shader) {
     KGLState::flush();

@@ -219,6 +219,27 @@ TEST(KCursorFile, AnimatedCursorsFollowRateAndSequence) {
     }
 }
 
+TEST(KCursorFile, AnimatedFramesOfOddSizesLoadAndTheFirstOfEquallyNearEntriesWins) {
+    // 31 x 33 and 33 x 31 are equally near 32 x 32; rows of 31 pixels at 24
+    // bits and masks of 31 and 33 bits are padded.
+    auto frame = [](uint32_t rgb) {
+        return Directory({{31, 33, 30, 32, Dib(31, 33, 24, {}, Words(31 * 33, rgb), {})},
+                          {33, 31, 1, 1, Dib(33, 31, 24, {}, Words(33 * 31, 0xFFFFFF), {})}});
+    };
+    os::CursorAnimation cursor;
+    ASSERT_TRUE(DecodeAni(Ani({frame(0xFF0000), frame(0x00FF00)}, 0, 6, nullptr, nullptr), &cursor));
+    ASSERT_EQ(cursor.images.size(), 2u);
+    const Words colours[] = {Words(31 * 33, Rgba(255, 0, 0)), Words(31 * 33, Rgba(0, 255, 0))};
+    for (size_t i = 0; i < 2; ++i) {
+        const os::CursorImage& image = cursor.images[i];
+        EXPECT_EQ(image.width, 31);
+        EXPECT_EQ(image.height, 33);
+        EXPECT_EQ(image.hotX, 30);
+        EXPECT_EQ(image.hotY, 32);
+        EXPECT_EQ(image.pixels, colours[i]);
+    }
+}
+
 // Every cut of a good file, and files whose counts, sizes and offsets lie,
 // are refused without reading outside the bytes (the sanitizers watch).
 TEST(KCursorFile, TruncatedAndLyingFilesAreDamaged) {

@@ -16,6 +16,7 @@
 
 #include "tests/startup/ChildProcess.h"
 #include "tests/startup/GameWindowCloser.h"
+#include "tests/startup/VirtualScreen.h"
 #include "tests/support/TempDir.h"
 
 using testing::ContainsRegex;
@@ -135,7 +136,7 @@ constexpr Bands kSplashBands[] = {
 constexpr int kSplashWidth = 1366, kSplashTop = 85, kSplashWindowHeight = 854;
 // How far a channel may be off after the renderer's filtering and rounding.
 constexpr int kChannelTolerance = 8;
-constexpr auto kSplashTimeout = std::chrono::seconds(20);
+constexpr auto kSplashTimeout = std::chrono::seconds(60);
 
 bool Near(unsigned long seen, unsigned long expected) {
     for (int shift : {16, 8, 0}) {
@@ -177,13 +178,19 @@ bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, c
 // The game itself, run as run.sh runs it: its home folder demo/, a virtual
 // screen without a window manager, sound on the null device. The splash
 // pictures show one after the other; then its window's close request ends it.
+// The screen is the test's own: on the screen the other tests share, their
+// windows open over the middle of the game's and hide what it draws there.
 TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (the tests run under Xvfb)";
-    testsupport::GameWindowCloser closer(display);
+    testsupport::VirtualScreen screen(1920, 1080);
+    ASSERT_FALSE(screen.Name().empty()) << "no virtual X screen: " << screen.ErrorText();
+    testsupport::GameWindowCloser closer(screen.Name().c_str());
     ASSERT_TRUE(closer.IsOpen());
+    // The pointer starts in the middle of the screen, over the window's
+    // middle; the game's own cursor would be drawn there.
+    closer.MovePointer(0, 0);
 
     auto environment = Environment("");
+    environment["DISPLAY"] = screen.Name();
     environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
     environment["SDL_AUDIODRIVER"] = "dummy";
     ChildProcess game(GAME_PATH, DEMO_HOME, environment);

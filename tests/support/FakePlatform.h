@@ -150,6 +150,7 @@ public:
     std::vector<std::string> calls;
     bool opens = true;  // openGameWindow's answer
     bool fits = true;   // canFitWindow's answer
+    bool verticalSync = true;  // hasVerticalSync's answer
     int desktopWidth = 1920, desktopHeight = 1080;
     int maxTextureSize = 4096;
 
@@ -187,6 +188,7 @@ public:
     void setMaxFrameRate(int) override {}
     void resetFrameTiming() override {}
     float getFrameTimeMs() override { return 1000.0f / 60.0f; }
+    bool hasVerticalSync() override { return verticalSync; }
     void setClearColor(float, float, float, float) override {}
     void setViewTransform(float dx, float dy, float angle, float zoom, bool clear) override;
     void resetViewTransform() override { calls.push_back("resetViewTransform"); }

@@ -101,6 +101,37 @@ TEST_F(SoundManager, StopWithFadeFallsFromTheVolumeReachedAndEndsTheSound) {
     EXPECT_EQ(sounds->AmbientFade.FadeOutSound, nullptr);
 }
 
+TEST_F(SoundManager, ACrossFadeBegunWhileTheFirstAmbientFadesInTakesItDownToSilenceAndStopsIt) {
+    OSoundManager* sounds = Make(
+        "<place>"
+        "<sound id=\"first\" filename=\"data/sounds/a.ogg\" type=\"ambient\" loop=\"true\" volume_in_percent=\"100\"/>"
+        "<sound id=\"second\" filename=\"data/sounds/b.ogg\" type=\"ambient\" loop=\"true\" volume_in_percent=\"100\"/>"
+        "</place>");
+    sounds->LoadGroup("place");
+    OSound* first = Ambient("first");
+    OSound* second = Ambient("second");
+    sounds->PlayAmbient("first", true);
+    for (int tick = 0; tick < 30; ++tick) UpdateAfter(34);
+    ASSERT_EQ(sounds->AmbientFade.FadeInSound, first);
+
+    // The cross-fade: the first stopped and the second played, both fading.
+    // From the volume it had come to, the first only goes down.
+    float last = first->VolumeInPercent;
+    sounds->StopAmbient("first", true);
+    sounds->PlayAmbient("second", true);
+    for (int tick = 0; tick < 400 && sounds->IsAmbientPlaying("first"); ++tick) {
+        ASSERT_LE(first->VolumeInPercent, last) << "tick " << tick;
+        last = first->VolumeInPercent;
+        UpdateAfter(34);
+    }
+    EXPECT_EQ(first->VolumeInPercent, 0.0f);
+    EXPECT_FALSE(sounds->IsAmbientPlaying("first"));
+    EXPECT_EQ(sounds->AmbientFade.FadeOutSound, nullptr);
+    EXPECT_TRUE(sounds->IsAmbientPlaying("second"));
+    EXPECT_GE(TicksUntil([] { return OSoundManager::G()->AmbientFade.FadeInSound == nullptr; }), 0);
+    EXPECT_EQ(second->VolumeInPercent, 100.0f);
+}
+
 TEST_F(SoundManager, GroupsLoadQuietlyFromBothDocumentsByTypeTheFirstIdWinsAndUnloadStopsThem) {
     OSoundManager* sounds = Make(
         "<g>"

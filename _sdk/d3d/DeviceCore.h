@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "_sdk/d3d/Backend.h"
+#include "_sdk/d3d/D3DTypes.h"
+#include "_sdk/d3d/Faults.h"
+#include "_sdk/d3d/Resources.h"
+
+namespace d3d {
+
+// The device behind both version facades: resources with their bytes, the
+// states, the draw queue, the scene and the loss protocol. Draws are queued
+// while the states stay equal and sent as one indexed draw at the next
+// change, lock, read-back, clear or Present.
+class DeviceCore {
+public:
+    static constexpr DWORD kStages = 2;
+    static constexpr DWORD kLights = 8;
+    static constexpr DWORD kShaderConstants = 32;
+
+    DeviceCore(std::shared_ptr<Backend> backend, const FaultPlan& plan, DWORD behaviorFlags);
+    ~DeviceCore();
+
+    // Starts drawing into the window; the capabilities are known from then on.
+    bool attach(void* window, const PresentParameters& parameters);
+
+    HRESULT testCooperativeLevel();
+    HRESULT reset(const PresentParameters& parameters);
+    HRESULT present();
+    HRESULT beginScene();
+    HRESULT endScene();
+    HRESULT clear(DWORD flags, DWORD color, float z);
+    // The device is lost now: `lostCalls` answers of DEVICELOST, then
+    // DEVICENOTRESET until a Reset.
+    void loseDevice(int32_t lostCalls);
+    bool isLost() const { return Status != DeviceStatus::Ok; }
+
+    HRESULT setRenderState(DWORD state, DWORD value);
+    HRESULT getRenderState(DWORD state, DWORD* value) const;
+    HRESULT setStageState(DWORD stage, DWORD type, DWORD value);
+    HRESULT getStageState(DWORD stage, DWORD type, DWORD* value) const;
+    HRESULT setTransform(DWORD type, const Matrix* matrix);
+    HRESULT getTransform(DWORD type, Matrix* matrix) const;
+    HRESULT setViewport(const Viewport* viewport);
+    HRESULT getViewport(Viewport* viewport) const;
+    HRESULT setTexture(DWORD stage, Texture* texture);
+    HRESULT setFvf(DWORD fvf);
+    HRESULT setStreamSource(VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    HRESULT drawPrimitive(DWORD type, uint32_t startVertex, uint32_t primitiveCount);
+    HRESULT drawPrimitiveUP(DWORD type, uint32_t primitiveCount, const void* data, uint32_t stride);
+    HRESULT setLight(DWORD index, const Light* light);
+    HRESULT lightEnable(DWORD index, bool enable);
+    HRESULT setMaterial(const Material* material);
+
+    HRESULT createTexture(uint32_t width, uint32_t height, uint32_t levels, DWORD usage, DWORD format, DWORD pool,
+                          Texture** texture);
+    HRESULT createVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, DWORD pool, VertexBuffer** buffer);
+    HRESULT createPixelShader(const DWORD* tokens, PixelShader** shader);
+    HRESULT setPixelShader(PixelShader* shader);
+    HRESULT setPixelShaderConstant(uint32_t start, const float* values, uint32_t count);
+    HRESULT createQuery(DWORD type, Query** query);
+
+    HRESULT getBackBuffer(Surface** surface);
+    HRESULT setRenderTarget(Surface* surface);
+    HRESULT getRenderTarget(Surface** surface);
+    HRESULT setDepthStencilSurface(Surface* surface);
+    HRESULT getDepthStencilSurface(Surface** surface);
+    // Copies a render target (or the back buffer) into a system-memory
+    // surface of the same size and format.
+    HRESULT getRenderTargetData(Surface* source, Surface* destination);
+
+    HRESULT getDeviceCaps(Caps* caps) const;
+    DWORD behaviorFlags() const { return BehaviorFlags; }
+    uint32_t availableTextureMem() const;
+    const PresentParameters& presentParameters() const { return Parameters; }
+
+    // Calls of the resources.
+    void flush();
+    void uploadLevel(Texture* texture, uint32_t level);
+    bool readBackBuffer(std::vector<uint8_t>* bytes, int32_t pitch);
+    void forget(Resource* resource);
+
+private:
+    enum class DeviceStatus { Ok, Lost, NotReset };
+
+    void applyDefaultStates();
+    // The target holds a reference of its own.
+    void retarget(Surface* surface);
+    bool queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* data, uint32_t stride);
+    bool fits(uint32_t bytes) const;
+    HRESULT readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out);
+
+    std::shared_ptr<Backend> Drawing;
+    FaultPlan Plan;
+    Caps DeviceCaps;
+    DWORD BehaviorFlags;
+    PresentParameters Parameters;
+    DeviceStatus Status = DeviceStatus::Ok;
+    int32_t LostCallsLeft = 0;
+    int32_t Presents = 0;
+    bool InScene = false;
+
+    std::array<DWORD, kRenderStateCount> RenderStates{};
+    std::array<std::array<DWORD, kStageStateCount>, kStages> StageStates{};
+    Matrix World, View, Projection;
+    Viewport CurrentViewport;
+    std::array<Texture*, kStages> Textures{};
+    DWORD Fvf = 0;
+    VertexBuffer* Stream = nullptr;
+    uint32_t StreamOffset = 0, StreamStride = 0;
+    PixelShader* Shader = nullptr;
+    std::array<std::array<float, 4>, kShaderConstants> Constants{};
+    std::array<Light, kLights> Lights{};
+    std::array<bool, kLights> LightsOn{};
+    Material CurrentMaterial;
+    Surface* BackBuffer = nullptr;
+    Surface* Target = nullptr;
+    Surface* DepthStencil = nullptr;
+
+    DrawBatch Pending;
+    std::set<Resource*> Live;
+    uint64_t UsedTextureBytes = 0;
+};
+
+}  // namespace d3d

@@ -1,0 +1,283 @@
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "_sdk/d3d/gl/GLBackend.h"
+#include "_sdk/d3d/gl/GLBackendProcs.h"
+
+namespace d3d {
+
+namespace {
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            r.m[i][j] = 0;
+            for (int k = 0; k < 4; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+        }
+    return r;
+}
+
+// Row-major matrices for row vectors are GL's column-major ones for column
+// vectors: they load unchanged.
+void Load(GLenum mode, const Matrix& m) {
+    glMatrixMode(mode);
+    glLoadMatrixf(&m.m[0][0]);
+}
+
+GLenum BlendFactor(DWORD blend) {
+    switch (blend) {
+        case BLEND_ZERO: return GL_ZERO;
+        case BLEND_SRCCOLOR: return GL_SRC_COLOR;
+        case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+        case BLEND_SRCALPHA: return GL_SRC_ALPHA;
+        case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+        case BLEND_DESTALPHA: return GL_DST_ALPHA;
+        case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+        case BLEND_DESTCOLOR: return GL_DST_COLOR;
+        case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        default: return GL_ONE;
+    }
+}
+
+GLenum Source(DWORD arg, DWORD stage) {
+    switch (arg & 0xF) {
+        case TA_TEXTURE: return GL_TEXTURE;
+        case TA_TFACTOR: return GL_CONSTANT;
+        case TA_CURRENT: return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+        default: return GL_PRIMARY_COLOR;
+    }
+}
+
+// One channel group (colour or alpha) of a texture stage as a combiner.
+void Combine(GLenum combine, GLenum source0, GLenum source1, DWORD op, DWORD arg1, DWORD arg2, DWORD stage) {
+    GLenum mode = GL_REPLACE;
+    GLenum first = Source(arg1, stage);
+    if (op == TOP_MODULATE) mode = GL_MODULATE;
+    else if (op == TOP_SELECTARG2) first = Source(arg2, stage);
+    else if (op == TOP_DISABLE) first = GL_PREVIOUS;
+    glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode));
+    glTexEnvi(GL_TEXTURE_ENV, source0, static_cast<GLint>(first));
+    glTexEnvi(GL_TEXTURE_ENV, source1, static_cast<GLint>(Source(arg2, stage)));
+}
+
+GLint Address(DWORD mode) {
+    if (mode == TADDRESS_CLAMP) return GL_CLAMP_TO_EDGE;
+    if (mode == TADDRESS_MIRROR) return GL_MIRRORED_REPEAT;
+    return GL_REPEAT;
+}
+
+GLint Filter(DWORD filter) { return filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
+
+void ColorOf(DWORD argb, float out[4]) {
+    out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
+    out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+}  // namespace
+
+void GLBackend::applyViewport(bool wholeTarget) {
+    const Viewport& v = CurrentViewport;
+    // Direct3D counts rows from the top of the back buffer; a texture target
+    // keeps its first row at GL's row 0.
+    const GLint y = drawingIntoTexture() ? static_cast<GLint>(v.y)
+                                         : static_cast<GLint>(targetHeight()) - static_cast<GLint>(v.y + v.height);
+    glScissor(static_cast<GLint>(v.x), y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (wholeTarget) glViewport(0, 0, targetWidth(), targetHeight());
+    else glViewport(static_cast<GLint>(v.x), y, v.width, v.height);
+    glDepthRange(v.minZ, v.maxZ);
+}
+
+void GLBackend::applyMatrices(DWORD fvf) {
+    const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
+    if (fvf & FVF_XYZRHW) {
+        // Screen positions in pixels of the target, centres on integers.
+        const auto w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
+        Matrix screen;
+        screen.m[0][0] = 2 / w;
+        screen.m[3][0] = 1 / w - 1;
+        screen.m[1][1] = -2 * flip / h;
+        screen.m[3][1] = flip * (1 - 1 / h);
+        screen.m[2][2] = 2;
+        screen.m[3][2] = -1;
+        Load(GL_PROJECTION, screen);
+        Load(GL_MODELVIEW, Matrix{});
+        return;
+    }
+    // Half a pixel towards the lower right, depth 0..1 onto -1..1, and the
+    // rows of a texture target turned over.
+    Matrix fix;
+    fix.m[1][1] = flip;
+    fix.m[2][2] = 2;
+    fix.m[3][0] = 1 / static_cast<float>(CurrentViewport.width);
+    fix.m[3][1] = -flip / static_cast<float>(CurrentViewport.height);
+    fix.m[3][2] = -1;
+    Load(GL_PROJECTION, Multiply(Projection, fix));
+    Load(GL_MODELVIEW, View);
+    applyLights();
+    Load(GL_MODELVIEW, Multiply(World, View));
+}
+
+void GLBackend::applyRenderStates() {
+    if (RenderStates[RS_ALPHABLENDENABLE]) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBlendFunc(BlendFactor(RenderStates[RS_SRCBLEND]), BlendFactor(RenderStates[RS_DESTBLEND]));
+    if (RenderStates[RS_ZENABLE]) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(RenderStates[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    const DWORD cull = RenderStates[RS_CULLMODE];
+    if (cull == CULL_CW || cull == CULL_CCW) {
+        // Clockwise on a screen whose y runs down is counter-clockwise in
+        // GL's window space; a texture target turns it once more.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace((cull == CULL_CW) != drawingIntoTexture() ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (RenderStates[RS_DITHERENABLE]) glEnable(GL_DITHER);
+    else glDisable(GL_DITHER);
+}
+
+void GLBackend::applyLights() {
+    float ambient[4];
+    ColorOf(RenderStates[RS_AMBIENT], ambient);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    for (GLenum i = 0; i < Lights.size(); ++i) {
+        const GLenum light = GL_LIGHT0 + i;
+        if (!LightsOn[i]) {
+            glDisable(light);
+            continue;
+        }
+        const Light& l = Lights[i];
+        const bool directional = l.type == LIGHT_DIRECTIONAL;
+        // GL points a directional light from the scene towards the light.
+        const float position[4] = {directional ? -l.direction.x : l.position.x,
+                                   directional ? -l.direction.y : l.position.y,
+                                   directional ? -l.direction.z : l.position.z, directional ? 0.0f : 1.0f};
+        glLightfv(light, GL_POSITION, position);
+        glLightfv(light, GL_DIFFUSE, &l.diffuse.r);
+        glLightfv(light, GL_SPECULAR, &l.specular.r);
+        glLightfv(light, GL_AMBIENT, &l.ambient.r);
+        glLightf(light, GL_CONSTANT_ATTENUATION, directional ? 1.0f : l.attenuation0);
+        glLightf(light, GL_LINEAR_ATTENUATION, directional ? 0.0f : l.attenuation1);
+        glLightf(light, GL_QUADRATIC_ATTENUATION, directional ? 0.0f : l.attenuation2);
+        glEnable(light);
+    }
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &CurrentMaterial.diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &CurrentMaterial.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &CurrentMaterial.specular.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &CurrentMaterial.emissive.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::fmin(CurrentMaterial.power, 128.0f));
+}
+
+void GLBackend::applyStage(DWORD stage, DWORD fvf) {
+    const auto& s = StageStates[stage];
+    glActiveTexture(GL_TEXTURE0 + stage);
+    const bool on = Textures[stage] != 0 && s[TSS_COLOROP] != TOP_DISABLE && (stage == 0 || StageStates[0][TSS_COLOROP] != TOP_DISABLE);
+    if (!on) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, Textures[stage]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Address(s[TSS_ADDRESSU]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Address(s[TSS_ADDRESSV]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(s[TSS_MAGFILTER]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter(s[TSS_MINFILTER]));
+    float factor[4];
+    ColorOf(RenderStates[RS_TEXTUREFACTOR], factor);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    Combine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, s[TSS_COLOROP], s[TSS_COLORARG1], s[TSS_COLORARG2], stage);
+    Combine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, s[TSS_ALPHAOP], s[TSS_ALPHAARG1], s[TSS_ALPHAARG2],
+            stage);
+    (void)fvf;
+}
+
+void GLBackend::applyProgram() {
+    if (Gl->genPrograms == nullptr) return;
+    if (Program == 0) {
+        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+        return;
+    }
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    Gl->bindProgram(GL_FRAGMENT_PROGRAM_ARB, Program);
+    // Direct3D's constants belong to the device, GL's to each program.
+    for (GLuint i = 0; i < Constants.size(); ++i)
+        if (ConstantsSet & (1u << i)) Gl->programLocalParameter4fv(GL_FRAGMENT_PROGRAM_ARB, i, Constants[i].data());
+}
+
+void GLBackend::bindArrays(const DrawBatch& batch) {
+    const DWORD fvf = batch.fvf;
+    const auto stride = static_cast<GLsizei>(batch.stride);
+    const uint8_t* at = batch.vertices.data();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, at);
+    at += (fvf & FVF_XYZRHW) ? 16 : 12;
+    if (fvf & FVF_NORMAL) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, at);
+        at += 12;
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    if (fvf & FVF_DIFFUSE) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, at);
+        at += 4;
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1, 1, 1, 1);
+    }
+    const int sets = (fvf & FVF_TEX2) ? 2 : (fvf & FVF_TEX1) ? 1 : 0;
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        glClientActiveTexture(GL_TEXTURE0 + stage);
+        const DWORD set = StageStates[stage][TSS_TEXCOORDINDEX] & 0xFFFF;
+        if (static_cast<int>(set) < sets) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, at + 8 * set);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+}
+
+void GLBackend::draw(const DrawBatch& batch) {
+    if (Context == nullptr || batch.indices.empty()) return;
+    applyViewport((batch.fvf & FVF_XYZRHW) != 0);
+    applyMatrices(batch.fvf);
+    applyRenderStates();
+    const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !(batch.fvf & FVF_XYZRHW);
+    if (lit) glEnable(GL_LIGHTING);
+    else glDisable(GL_LIGHTING);
+    if (lit && RenderStates[RS_COLORVERTEX] && (batch.fvf & FVF_DIFFUSE)) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    for (DWORD stage = 0; stage < 2; ++stage) applyStage(stage, batch.fvf);
+    glActiveTexture(GL_TEXTURE0);
+    applyProgram();
+    // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
+    DrawBatch rgba = batch;
+    if (batch.fvf & FVF_DIFFUSE) {
+        const size_t offset = ((batch.fvf & FVF_XYZRHW) ? 16 : 12) + ((batch.fvf & FVF_NORMAL) ? 12 : 0);
+        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride) std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
+    }
+    bindArrays(rgba);
+    const GLenum mode = batch.primitive == PT_POINTLIST ? GL_POINTS : batch.primitive == PT_LINELIST ? GL_LINES : GL_TRIANGLES;
+    glDrawElements(mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
+}
+
+}  // namespace d3d

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "_sdk/d3d/Device8.h"
+#include "_sdk/d3d/Device9.h"
+#include "platform/d3d/KBatchD3D.h"
+#include "platform/d3d/KBatchD3D9.h"
+#include "platform/d3d/KGraphicD3D.h"
+#include "platform/d3d/KGraphicD3D9.h"
+
+// What differs between the Direct3D 9 and the Direct3D 8 window: names,
+// call forms and presentation rules. The window, its statics and its pixel
+// shaders are one template on these.
+struct KD3D9Traits {
+    static constexpr int kVersion = 9;
+    static constexpr const char* kPrefix = "D3D9";
+    static constexpr const char* kLibrary = "d3d9.dll";
+    static constexpr d3d::DWORD kBackBufferUsage = 0;
+    using Device = d3d::Device9;
+    using DeviceShader = d3d::PixelShader*;  // null: none
+    using Graphic = KGraphicD3D9;
+    using Batch = KBatchD3D9;
+
+    static void fillPresentation(d3d::PresentParameters& p, bool fullScreen, int maxFrameRate);
+    static d3d::HRESULT createShader(Device* device, const uint32_t* tokens, DeviceShader* shader);
+    static void releaseShader(Device* device, DeviceShader& shader);
+    static void bindShader(Device* device, DeviceShader shader);
+    static void setShaderConstant(Device* device, int index, const float value[4]);
+};
+
+struct KD3D8Traits {
+    static constexpr int kVersion = 8;
+    static constexpr const char* kPrefix = "D3D8";
+    static constexpr const char* kLibrary = "d3d8.dll";
+    static constexpr d3d::DWORD kBackBufferUsage = d3d::USAGE_RENDERTARGET;
+    using Device = d3d::Device8;
+    using DeviceShader = d3d::DWORD;  // 0: none
+    using Graphic = KGraphicD3D;
+    using Batch = KBatchD3D;
+
+    static void fillPresentation(d3d::PresentParameters& p, bool fullScreen, int maxFrameRate);
+    static d3d::HRESULT createShader(Device* device, const uint32_t* tokens, DeviceShader* shader);
+    static void releaseShader(Device* device, DeviceShader& shader);
+    static void bindShader(Device* device, DeviceShader shader);
+    // Direct3D 8's window passes no constants.
+    static void setShaderConstant(Device*, int, const float[4]) {}
+};

@@ -1,0 +1,344 @@
+// The device drawing through OpenGL on a real window (Xvfb, Mesa's software
+// renderer): pixels are read back through the device before Present.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "_sdk/d3d/Device9.h"
+#include "_sdk/d3d/Runtime.h"
+#include "_sdk/d3d/ShaderTokens.h"
+#include "platform/os/GLWindow.h"
+
+namespace {
+
+using namespace d3d;
+
+constexpr uint32_t kWidth = 32, kHeight = 16;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    DWORD color;
+    float u, v;
+};
+
+struct SceneVertex {
+    float x, y, z;
+    DWORD color;
+    float u, v;
+};
+
+class GLBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(os::GLWindow::ChoosePixelFormat(32));
+        ASSERT_TRUE(Window.Create("device test", os::ScreenRect{0, 0, kWidth, kHeight}, false));
+        Runtime9 = OpenRuntime(9);
+        ASSERT_NE(Runtime9, nullptr);
+        PresentParameters p;
+        p.backBufferWidth = kWidth;
+        p.backBufferHeight = kHeight;
+        p.backBufferFormat = FMT_X8R8G8B8;
+        p.backBufferCount = 1;
+        p.swapEffect = SWAPEFFECT_DISCARD;
+        p.windowed = true;
+        p.presentationInterval = PRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(Runtime9->CreateDevice(0, DEVTYPE_HAL, Window.Handle(), CREATE_HARDWARE_VERTEXPROCESSING, &p, &Device),
+                  OK);
+        Device->SetRenderState(RS_LIGHTING, 0);
+        Device->SetRenderState(RS_CULLMODE, CULL_NONE);
+    }
+    void TearDown() override {
+        if (Device) Device->Release();
+        if (Runtime9) Runtime9->Release();
+        Window.Destroy();
+    }
+
+    // The back buffer (or a target) as 0xAARRGGBB words, rows from the top.
+    std::vector<uint32_t> Read(Surface* source = nullptr) {
+        Surface* from = source;
+        if (from == nullptr) Device->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &from);
+        SurfaceDesc desc;
+        from->GetDesc(&desc);
+        Texture* copy = nullptr;
+        Surface* level = nullptr;
+        EXPECT_EQ(Device->CreateTexture(desc.width, desc.height, 1, 0, desc.format, POOL_SYSTEMMEM, &copy, nullptr), OK);
+        copy->GetSurfaceLevel(0, &level);
+        EXPECT_EQ(Device->GetRenderTargetData(from, level), OK);
+        LockedRect locked;
+        copy->LockRect(0, &locked, nullptr, LOCK_READONLY);
+        std::vector<uint32_t> pixels(desc.width * desc.height);
+        for (uint32_t y = 0; y < desc.height; ++y)
+            std::memcpy(&pixels[y * desc.width], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, desc.width * 4);
+        copy->UnlockRect(0);
+        level->Release();
+        copy->Release();
+        if (source == nullptr) from->Release();
+        return pixels;
+    }
+
+    // A quad in Direct3D's screen convention: the -0.5 offset puts its
+    // edges on pixel borders.
+    void ScreenQuad(float x1, float y1, float x2, float y2, DWORD color) {
+        const ScreenVertex quad[4] = {{x1 - 0.5f, y1 - 0.5f, 0, 1, color, 0, 0},
+                                      {x2 - 0.5f, y1 - 0.5f, 0, 1, color, 1, 0},
+                                      {x1 - 0.5f, y2 - 0.5f, 0, 1, color, 0, 1},
+                                      {x2 - 0.5f, y2 - 0.5f, 0, 1, color, 1, 1}};
+        Device->SetFVF(FVF_SCREEN);
+        ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), OK);
+    }
+
+    os::GLWindow Window;
+    Runtime* Runtime9 = nullptr;
+    Device9* Device = nullptr;
+};
+
+TEST_F(GLBackendTest, ClearColourReadsBackExactly) {
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF336699u, 1, 0);
+    const std::vector<uint32_t> pixels = Read();
+    for (uint32_t p : pixels) ASSERT_EQ(p, 0xFF336699u);
+    EXPECT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+}
+
+TEST_F(GLBackendTest, ScreenAndTransformedQuadsFillTheSamePixels) {
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    ScreenQuad(2, 3, 6, 5, 0xFFFF0000u);
+    // The same kind of quad through the matrices: game units with y up,
+    // a -0.5 offset, orthographic over the back buffer as the windows set it.
+    Matrix projection, view;
+    projection.m[0][0] = 2.0f / kWidth;
+    projection.m[1][1] = 2.0f / kHeight;
+    view.m[3][0] = -static_cast<float>(kWidth / 2);
+    view.m[3][1] = static_cast<float>(kHeight / 2);
+    Device->SetTransform(TS_PROJECTION, &projection);
+    Device->SetTransform(TS_VIEW, &view);
+    const SceneVertex quad[4] = {{10 - 0.5f, -(3 - 0.5f), 0, 0xFF00FF00u, 0, 0},
+                                 {14 - 0.5f, -(3 - 0.5f), 0, 0xFF00FF00u, 1, 0},
+                                 {10 - 0.5f, -(5 - 0.5f), 0, 0xFF00FF00u, 0, 1},
+                                 {14 - 0.5f, -(5 - 0.5f), 0, 0xFF00FF00u, 1, 1}};
+    Device->SetFVF(FVF_COLORED);
+    Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(SceneVertex));
+    const std::vector<uint32_t> pixels = Read();
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            const bool red = x >= 2 && x < 6 && y >= 3 && y < 5;
+            const bool green = x >= 10 && x < 14 && y >= 3 && y < 5;
+            ASSERT_EQ(pixels[y * kWidth + x], red ? 0xFFFF0000u : green ? 0xFF00FF00u : 0xFF000000u)
+                << x << ", " << y;
+        }
+}
+
+TEST_F(GLBackendTest, QueuedAndUnqueuedDrawsGiveEqualPixels) {
+    const auto drawAll = [&](bool breakQueue) {
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+        Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+        Device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+        for (int i = 0; i < 6; ++i) {
+            ScreenQuad(static_cast<float>(i * 3), 2, static_cast<float>(i * 3 + 6), 12, 0x80FF8040u);
+            if (breakQueue) {
+                Device->SetRenderState(RS_DITHERENABLE, 1);
+                Device->SetRenderState(RS_DITHERENABLE, 0);
+            }
+        }
+        return Read();
+    };
+    const std::vector<uint32_t> queued = drawAll(false);
+    const std::vector<uint32_t> unqueued = drawAll(true);
+    EXPECT_EQ(queued, unqueued);
+    EXPECT_NE(queued[7 * kWidth + 4], 0xFF000000u) << "something was drawn";
+}
+
+TEST_F(GLBackendTest, ShaderConstantHalvesRed) {
+    Texture* texture = nullptr;
+    ASSERT_EQ(Device->CreateTexture(2, 2, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture, nullptr), OK);
+    LockedRect locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] = 0xFFFE8040u;
+    texture->UnlockRect(0);
+    const std::vector<uint32_t> tokens = PackPixelShader(
+        "TEMP r0;\nTEX r0, fragment.texcoord[0], texture[0], 2D;\nMUL result.color, r0, program.local[0];");
+    PixelShader* shader = nullptr;
+    ASSERT_EQ(Device->CreatePixelShader(tokens.data(), &shader), OK);
+    const float half[4] = {0.5f, 1, 1, 1};
+    Device->SetPixelShaderConstantF(0, half, 1);
+    Device->SetPixelShader(shader);
+    Device->SetTexture(0, texture);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    ScreenQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+    const std::vector<uint32_t> pixels = Read();
+    EXPECT_EQ(pixels[5 * kWidth + 5], 0xFF7F8040u);
+    Device->SetPixelShader(nullptr);
+    Device->SetTexture(0, nullptr);
+    shader->Release();
+    texture->Release();
+}
+
+TEST_F(GLBackendTest, TexturesOfEveryFormatUploadTheirTexels) {
+    struct Case {
+        DWORD format;
+        uint32_t texel;      // in the format's own layout
+        uint32_t expected;   // drawn over black with blending
+    };
+    const Case cases[] = {
+        {FMT_A8R8G8B8, 0xFF112233u, 0xFF112233u}, {FMT_X8R8G8B8, 0x00445566u, 0xFF445566u},
+        {FMT_R5G6B5, 0xF800u, 0xFFFF0000u},       {FMT_X1R5G5B5, 0x001Fu, 0xFF0000FFu},
+        {FMT_A1R5G5B5, 0x03E0u, 0xFF000000u},     {FMT_A4R4G4B4, 0xF0F0u, 0xFF00FF00u},
+        {FMT_R8G8B8, 0x00AA0000u, 0xFFAA0000u},
+    };
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    Device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+    Device->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+    for (const Case& c : cases) {
+        Texture* texture = nullptr;
+        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        const int bytes = BytesPerPixel(c.format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texel, bytes);
+        texture->UnlockRect(0);
+        Device->SetTexture(0, texture);
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        ScreenQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+        EXPECT_EQ(Read()[kWidth + 1], c.expected) << "format " << c.format;
+        Device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
+TEST_F(GLBackendTest, RenderTargetKeepsItsFirstRowAtTheTop) {
+    Texture* target = nullptr;
+    ASSERT_EQ(Device->CreateTexture(8, 8, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target, nullptr), OK);
+    Surface* level = nullptr;
+    Surface* back = nullptr;
+    target->GetSurfaceLevel(0, &level);
+    Device->GetRenderTarget(0, &back);
+    ASSERT_EQ(Device->SetRenderTarget(0, level), OK);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    ScreenQuad(0, 0, 8, 2, 0xFFFF0000u);
+    const std::vector<uint32_t> drawn = Read(level);
+    EXPECT_EQ(drawn[0], 0xFFFF0000u);
+    EXPECT_EQ(drawn[7 * 8], 0xFF000000u);
+
+    // Drawn back onto the window, the top row stays on top.
+    Device->SetRenderTarget(0, back);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    Device->SetTexture(0, target);
+    ScreenQuad(0, 0, 8, 8, 0xFFFFFFFFu);
+    const std::vector<uint32_t> shown = Read();
+    EXPECT_EQ(shown[0], 0xFFFF0000u);
+    EXPECT_EQ(shown[7 * kWidth], 0xFF000000u);
+    Device->SetTexture(0, nullptr);
+    back->Release();
+    level->Release();
+    target->Release();
+}
+
+TEST_F(GLBackendTest, DirectionalLightLightsFacesItShinesOn) {
+    struct LitVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    Matrix projection;
+    projection.m[0][0] = 2.0f / kWidth;
+    projection.m[1][1] = 2.0f / kHeight;
+    Device->SetTransform(TS_PROJECTION, &projection);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    Device->SetRenderState(RS_LIGHTING, 1);
+    Device->SetRenderState(RS_AMBIENT, 0xFF000040u);
+    Material material;
+    material.diffuse = material.ambient = ColorValue{1, 1, 1, 1};
+    Device->SetMaterial(&material);
+    Light light;
+    light.type = LIGHT_DIRECTIONAL;
+    light.diffuse = ColorValue{1, 0, 0, 1};
+    Device->LightEnable(0, true);
+    Device->SetFVF(FVF_LIT);
+    // A quad over the whole view facing the viewer (normal towards -z).
+    const LitVertex quad[4] = {{-16, 8, 0.5f, 0, 0, -1, 0, 0},
+                               {16, 8, 0.5f, 0, 0, -1, 1, 0},
+                               {-16, -8, 0.5f, 0, 0, -1, 0, 1},
+                               {16, -8, 0.5f, 0, 0, -1, 1, 1}};
+    struct Case {
+        const char* name;
+        float directionZ;
+        uint32_t expected;
+    };
+    const Case cases[] = {{"shining into the screen", 1, 0xFFFF0040u}, {"shining out of it", -1, 0xFF000040u}};
+    for (const Case& c : cases) {
+        light.direction = Vector3{0, 0, c.directionZ};
+        Device->SetLight(0, &light);
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(LitVertex));
+        EXPECT_EQ(Read()[8 * kWidth + 16], c.expected) << c.name;
+    }
+}
+
+TEST_F(GLBackendTest, SecondStageAlphaMasksThePicture) {
+    const auto fill = [&](Texture* texture, uint32_t left, uint32_t right) {
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] =
+                    x < 2 ? left : right;
+        texture->UnlockRect(0);
+    };
+    Texture* picture = nullptr;
+    Texture* mask = nullptr;
+    ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &picture, nullptr), OK);
+    ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &mask, nullptr), OK);
+    fill(picture, 0xFFFF0000u, 0xFFFF0000u);
+    fill(mask, 0xFF000000u, 0x00000000u);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF0000FFu, 1, 0);
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    Device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+    Device->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+    Device->SetTexture(0, picture);
+    Device->SetTexture(1, mask);
+    Device->SetTextureStageState(1, TSS_COLOROP, TOP_SELECTARG1);
+    Device->SetTextureStageState(1, TSS_COLORARG1, TA_CURRENT);
+    Device->SetTextureStageState(1, TSS_ALPHAOP, TOP_MODULATE);
+    Device->SetTextureStageState(1, TSS_ALPHAARG1, TA_TEXTURE);
+    Device->SetTextureStageState(1, TSS_ALPHAARG2, TA_CURRENT);
+    struct MaskedVertex {
+        float x, y, z;
+        DWORD color;
+        float u, v, mu, mv;
+    };
+    Matrix projection, view;
+    projection.m[0][0] = 2.0f / kWidth;
+    projection.m[1][1] = 2.0f / kHeight;
+    view.m[3][0] = -static_cast<float>(kWidth / 2);
+    view.m[3][1] = static_cast<float>(kHeight / 2);
+    Device->SetTransform(TS_PROJECTION, &projection);
+    Device->SetTransform(TS_VIEW, &view);
+    const MaskedVertex quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0, 0, 0},
+                                  {7.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0, 1, 0},
+                                  {-0.5f, -7.5f, 0, 0xFFFFFFFFu, 0, 1, 0, 1},
+                                  {7.5f, -7.5f, 0, 0xFFFFFFFFu, 1, 1, 1, 1}};
+    Device->SetFVF(FVF_TWO_TEX);
+    Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(MaskedVertex));
+    const std::vector<uint32_t> pixels = Read();
+    EXPECT_EQ(pixels[2 * kWidth + 1], 0xFFFF0000u) << "under the opaque half of the mask";
+    EXPECT_EQ(pixels[2 * kWidth + 6], 0xFF0000FFu) << "under the clear half";
+    Device->SetTexture(1, nullptr);
+    Device->SetTexture(0, nullptr);
+    mask->Release();
+    picture->Release();
+}
+
+}  // namespace
