@@ -42,11 +42,7 @@ void OGameManager::OnClose() {
 }
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
-    if (!Logic->IsPaused()) {
-        Logic->GetTickTimer()->TickAll();
-        Logic->Tick(Logic->TickCount, tickFps);
-        ++Logic->TickCount;
-    }
+    Logic->RunModuleTick(tickFps);
     OScriptSystem* scripts = OScriptSystem::G();
     scripts->GetScriptTimer().RefreshScriptTimers();
     if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);
