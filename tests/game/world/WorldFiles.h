@@ -13,8 +13,7 @@ namespace testsupport {
 // The data files of worlds, written from short descriptions: catalogue
 // files, prototype files, models and world files.
 
-// One "entities" line of a world file; left at their defaults the optional
-// attributes are not written.
+// One "entities" line of a world file.
 struct sEntityLine {
     std::string Proto;
     float X = 0.0f;
@@ -60,12 +59,10 @@ inline std::string WorldXml(const std::vector<sEntityLine>& entities,
     if (!withEntities) return XmlFile("world", body);
     body += "<entities>";
     for (const sEntityLine& e : entities) {
-        body += String_Format("<entity proto=\"%s\" x=\"%g\" y=\"%g\" script_id=\"%s\"", e.Proto.c_str(), e.X, e.Y,
-                              e.ScriptID.c_str());
-        if (e.ModelCollectionID != 0) body += String_Format(" model_collection_id=\"%d\"", e.ModelCollectionID);
-        if (e.Layer != INVALID_LAYER) body += String_Format(" layer=\"%d\"", e.Layer);
-        if (!e.TransformationID.empty()) body += " transformation_id=\"" + e.TransformationID + "\"";
-        body += "/>";
+        body += String_Format("<entity proto=\"%s\" x=\"%g\" y=\"%g\" model_collection_id=\"%d\" layer=\"%d\" "
+                              "script_id=\"%s\" transformation_id=\"%s\"/>",
+                              e.Proto.c_str(), e.X, e.Y, e.ModelCollectionID, e.Layer, e.ScriptID.c_str(),
+                              e.TransformationID.c_str());
     }
     return XmlFile("world", body + "</entities>");
 }
