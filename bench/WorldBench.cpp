@@ -8,7 +8,7 @@
 //   ./bench/world_bench
 //
 // Prints the ms per tick and the heap allocations made by the ticks; fails
-// (exit 1) above 0.3 ms a tick or on any allocation.
+// (exit 1) above 0.3 ms a tick, on any allocation or on a warning while loading.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -44,10 +44,9 @@ constexpr const char* kAnimatedModel =
 void WriteData(const testsupport::ModelDataFolder& data) {
     data.Write("images/sheet.png", testsupport::ModelDataFolder::MaskPng(64, 32, std::vector<bool>(64 * 32, true)));
     data.WriteModel("flame", kAnimatedModel);
-    data.WriteModel("crate", testsupport::BoxModel(40, 30));
     data.Write("protos/dumb/flame.xml", testsupport::ProtoXml("ODumbProto", "flame"));
-    data.Write("protos/objects/crate.xml", testsupport::ProtoXml("OObjectProto", "crate", 2));
-    data.Write("protos/protos_ce.xml", testsupport::CatalogueXml({"protos/dumb/flame.xml", "protos/objects/crate.xml"}));
+    const std::string crate = testsupport::WriteBoxProto(data, "objects", "crate", "OObjectProto", 40, 30);
+    data.Write("protos/protos_ce.xml", testsupport::CatalogueXml({"protos/dumb/flame.xml", crate}));
     std::vector<testsupport::sEntityLine> lines;
     for (int32_t i = 0; i < kDecorations + kObjects; ++i) {
         const float x = static_cast<float>((i * 37) % 1300);
@@ -95,10 +94,13 @@ int main(int argc, char** argv) {
 
             const double msPerTick = seconds * 1000.0 / ticks;
             const unsigned long long allocations = after.own - before.own;
-            std::printf("entities %d  ticks %d  ms/tick %.4f (budget %.1f)  allocations %llu\n",
+            // A warning means the data did not load as meant: the figure would mislead.
+            const size_t warnings = setup.log.Warnings().size();
+            for (const std::string& w : setup.log.Warnings()) std::fprintf(stderr, "%s\n", w.c_str());
+            std::printf("entities %d  ticks %d  ms/tick %.4f (budget %.1f)  allocations %llu  warnings %zu\n",
                         world.DumbCollection.GetOccupied() + world.EntityCollection.GetOccupied(), ticks, msPerTick,
-                        kBudgetMs, allocations);
-            if (msPerTick > kBudgetMs || allocations != 0) result = 1;
+                        kBudgetMs, allocations, warnings);
+            if (msPerTick > kBudgetMs || allocations != 0 || warnings != 0) result = 1;
         }
         OProtoCatalog::Delete();
         OTransformationResources::Delete();
