@@ -880,9 +880,13 @@ def shore_background():
                      shade["foam"], blur=2, opacity=0.85)
     sand = paint.textured(size, shade["sand_dark"], shade["sand"], seed=3, cell=48, octaves=2, contrast=0.35)
     paint.fill(scene, paint.shape_mask(size, lambda d: d.polygon(beach, fill=255), blur=2), sand)
-    for x, y, w, h in ((180, 900, 110, 50), (1250, 760, 70, 30)):
-        paint.soft_shape(scene, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h // 3), fill=255),
-                         shade["rock"], blur=1)
+    for x, y, w, h in ((180, 890, 90, 76), (300, 912, 46, 40), (1250, 760, 60, 44)):  # rocks lit from the sun, with their shadows
+        outline = lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h // 3), fill=255)
+        rock = Image.new("RGBA", size, (0, 0, 0, 0))
+        paint.soft_shape(rock, outline, shade["rock"])
+        paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
+        rock.putalpha(paint.shape_mask(size, outline, blur=1))
+        paint.with_shadow(scene, rock, offset=(-22, 6), blur=8, opacity=0.45)
     paint.vignette(scene, 0.4)
     return scene
 
@@ -952,7 +956,24 @@ def cellar_background():
         x, y = rng.uniform(0, WORLD_W), rng.uniform(720, WORLD_H)
         paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x - 60, y), (x + 60, y + rng.uniform(-6, 6))], fill=255,
                                                           width=2), shade["stone_light"], blur=1, opacity=0.35)
+    # The arched doorway the cellar door closes, its frame of lighter stone.
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((540, 300, 802, 712), 120, fill=255), shade["stone_light"],
+                     blur=2, opacity=0.8)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((556, 316, 786, 712), 110, fill=255), (18, 16, 20), blur=3)
+    # A shelf with bottles and a candle, and two barrels on the floor.
     paint.soft_shape(scene, lambda d: d.rectangle((900, 380, 1260, 404), fill=255), shade["wood"], blur=1)
+    for code, x in ((0x1F37E, 930), (0x1F56F, 1030), (0x1F37E, 1120), (0x1FAD9, 1190)):
+        thing = Image.new("RGBA", size, (0, 0, 0, 0))
+        glyph = painted(emoji(code, 70))
+        thing.alpha_composite(glyph, (x, 382 - glyph.height))
+        paint.with_shadow(scene, thing, offset=(-6, 4), blur=4, opacity=0.5)
+    for x in (90, 250):
+        barrel = lambda d, x=x: d.rounded_rectangle((x, 640, x + 140, 840), 40, fill=255)
+        paint.soft_shape(scene, barrel, shade["wood"], blur=1)
+        for y in (680, 800):
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x + 4, y), (x + 136, y)], fill=255, width=8),
+                             (60, 56, 60), blur=1)
+        paint.glow(scene, (x + 50, 700), (40, 60), shade["lamp"], 0.25)
     paint.glow(scene, (300, 330), 460, shade["lamp_glow"], 0.55)
     paint.vignette(scene, 0.6)
     return scene
