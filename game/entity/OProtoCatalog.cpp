@@ -14,25 +14,32 @@ namespace {
 constexpr const char* kCatalogueName = "protos_ce";
 constexpr const char* kProtosFolder = "protos";
 
+template <typename Proto>
+std::unique_ptr<OEntityProto> Make(const std::string& name) {
+    return std::make_unique<Proto>(name);
+}
+
+// The prototype classes a prototype file may name, with the class number
+// each must report.
+const struct {
+    const char* ClassName;
+    int32_t Class;
+    std::unique_ptr<OEntityProto> (*Make)(const std::string& name);
+} kProtoClasses[] = {
+    {"ODumbProto", ENTITY_CLASS_DUMB_PROTO, &Make<ODumbProto>},
+    {"OObjectProto", ENTITY_CLASS_OBJECT_PROTO, &Make<OObjectProto>},
+    {"OHiddenObjectProto", ENTITY_CLASS_HIDDEN_OBJECT_PROTO, &Make<OHiddenObjectProto>},
+    {"OSwarmProto", ENTITY_CLASS_SWARM_PROTO, &Make<OSwarmProto>},
+};
+
 // The new prototype of that class name with its expected class number, or
 // null for a name that is none of the four.
 std::unique_ptr<OEntityProto> MakeProto(const std::string& className, const std::string& name, int32_t& expected) {
-    if (className == "ODumbProto") {
-        expected = ENTITY_CLASS_DUMB_PROTO;
-        return std::make_unique<ODumbProto>(name);
-    }
-    if (className == "OObjectProto") {
-        expected = ENTITY_CLASS_OBJECT_PROTO;
-        return std::make_unique<OObjectProto>(name);
-    }
-    if (className == "OHiddenObjectProto") {
-        expected = ENTITY_CLASS_HIDDEN_OBJECT_PROTO;
-        return std::make_unique<OHiddenObjectProto>(name);
-    }
-    if (className == "OSwarmProto") {
-        expected = ENTITY_CLASS_SWARM_PROTO;
-        return std::make_unique<OSwarmProto>(name);
-    }
+    for (const auto& protoClass : kProtoClasses)
+        if (className == protoClass.ClassName) {
+            expected = protoClass.Class;
+            return protoClass.Make(name);
+        }
     return nullptr;
 }
 }  // namespace

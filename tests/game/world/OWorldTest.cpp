@@ -34,28 +34,15 @@ protected:
     OWorldTest() { OTransformationResources::New(); }
     ~OWorldTest() override { OTransformationResources::Delete(); }
 
-    // A recording prototype in the catalogue, hit inside the rectangle.
-    RecordingProto& Recording(const std::string& name, int32_t entityClass = ENTITY_CLASS_OBJECT,
-                              ORect hit = ORect(), EntityState state = ENTITY_STATE_INVALID) {
-        auto proto = std::make_unique<RecordingProto>(entityClass, name);
-        proto->HitRect = hit;
-        proto->StartState = state;
-        proto->Calls.clear();
-        RecordingProto& made = *proto;
-        OProtoCatalog::G()->AddProto(std::move(proto));
-        return made;
+    static RecordingProto& Recording(const std::string& name, int32_t entityClass = ENTITY_CLASS_OBJECT,
+                                     ORect hit = ORect(), EntityState state = ENTITY_STATE_INVALID) {
+        return testsupport::AddRecordingProto(name, entityClass, hit, state);
     }
     std::unique_ptr<OWorld> MakeWorld(const std::string& id, const std::vector<sEntityLine>& lines) {
         testsupport::WriteWorld(data, id, lines);
         auto made = std::make_unique<OWorld>();
         made->Create(id, &logic);
         return made;
-    }
-    static ORect Rect(float x1, float y1, float x2, float y2) {
-        ORect rect;
-        rect.TopLeft = OVector2(x1, y1);
-        rect.BottomRight = OVector2(x2, y2);
-        return rect;
     }
     static std::string Selected(OWorld& w, OVector2 pos) {
         const OEntity::sEntityID id = w.GetSelectableEntityIDAtPos(pos);
@@ -65,15 +52,15 @@ protected:
 };
 
 TEST_F(OWorldTest, DecorationsAreCreatedFirstAndEachCollectionCountsFromZero) {
-    RecordingProto& log = Recording("thing");
-    Recording("leaf", ENTITY_CLASS_DUMB).Calls.clear();
-    RecordingProto& leaf = static_cast<RecordingProto&>(*OProtoCatalog::G()->ProtoCollection["leaf"].Proto);
-    auto w = MakeWorld("place", {{"thing", 1, 2, "door"}, {"leaf", 3, 4, "fern"}});
+    Strings order;
+    Recording("thing").SharedCalls = &order;
+    Recording("leaf", ENTITY_CLASS_DUMB).SharedCalls = &order;
+    auto w = MakeWorld("place", {{"thing", 1, 2, "door"}, {"leaf", 3, 4, "fern"}, {"thing", 5, 6, "gate"}});
     EXPECT_EQ(w->GetEntity("fern")->EntityID, OEntity::sEntityID(ENTITY_CLASS_DUMB, 0));
     EXPECT_EQ(w->GetEntity("door")->EntityID, OEntity::sEntityID(ENTITY_CLASS_OBJECT, 0));
+    EXPECT_EQ(w->GetEntity("gate")->EntityID, OEntity::sEntityID(ENTITY_CLASS_OBJECT, 1));
     EXPECT_EQ(w->GetEntity("door")->Pos, OVector2(1, 2));
-    EXPECT_EQ(leaf.Calls, Strings{"fern Init"});
-    EXPECT_EQ(log.Calls, Strings{"door Init"});
+    EXPECT_EQ(order, (Strings{"fern Init", "door Init", "gate Init"}));
     EXPECT_EQ(w->CameraPosY, 85.0f);
     EXPECT_EQ(w->GetWidth() * 10000 + w->GetHeight(), 1366 * 10000 + 1024);
     EXPECT_EQ(w->GetGridColumns() * 10 + w->GetGridRows(), 11);
@@ -134,6 +121,7 @@ TEST_F(OWorldTest, AContinuedGameCreatesNoEntities) {
         EXPECT_EQ(w->GridPoints.size(), 1u);
     }
     OGame::G()->LoadGamePlay = false;
+    OGame::Delete();
 }
 
 TEST_F(OWorldTest, AScriptDeletionHidesAtOnceDeletesAtTheTickEndAndRestsTheIndex) {
@@ -162,11 +150,11 @@ TEST_F(OWorldTest, AScriptDeletionHidesAtOnceDeletesAtTheTickEndAndRestsTheIndex
 }
 
 TEST_F(OWorldTest, TheMouseSelectsTheTopShownEntity) {
-    const ORect all = Rect(0, 0, 100, 100);
+    const ORect all = testsupport::HitRect(0, 0, 100, 100);
     Recording("low", ENTITY_CLASS_OBJECT, all);
     Recording("hidden_object", ENTITY_CLASS_HIDDEN_OBJECT, all);
     Recording("leaf", ENTITY_CLASS_DUMB, all);
-    Recording("small", ENTITY_CLASS_OBJECT, Rect(0, 0, 10, 10));
+    Recording("small", ENTITY_CLASS_OBJECT, testsupport::HitRect(0, 0, 10, 10));
     auto w = MakeWorld("place", {{"low", 0, 0, "a", 2, 5},
                                  {"hidden_object", 0, 0, "b", 2, 5},
                                  {"low", 0, 0, "c", 1, 9999},

@@ -34,6 +34,8 @@ public:
     std::vector<std::string> Calls;
     ORect HitRect;  // inclusive
     EntityState StartState = ENTITY_STATE_INVALID;
+    // A log that several prototypes may share, for the order across them.
+    std::vector<std::string>* SharedCalls = nullptr;
 };
 
 class RecordingEntity : public OEntity {
@@ -92,7 +94,10 @@ public:
     }
 
 private:
-    void Record(const std::string& call) { Log.Calls.push_back(ScriptID + " " + call); }
+    void Record(const std::string& call) {
+        Log.Calls.push_back(ScriptID + " " + call);
+        if (Log.SharedCalls) Log.SharedCalls->push_back(ScriptID + " " + call);
+    }
 
     RecordingProto& Log;
 };

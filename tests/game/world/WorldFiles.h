@@ -4,17 +4,22 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "engine/core/ORect.h"
 #include "engine/core/StringTools.h"
 #include "game/entity/OEntity.h"
+#include "game/entity/OProtoCatalog.h"
+#include "tests/game/world/RecordingEntity.h"
 #include "tests/support/ModelDataFolder.h"
 
 namespace testsupport {
 
 // The data files of worlds, written from short descriptions: catalogue
-// files, prototype files, models and world files.
+// files, prototype files, models and world files; and recording prototypes
+// for entities hit inside a rectangle.
 
-// One "entities" line of a world file; left at their defaults the optional
-// attributes are not written.
+// One "entities" line of a world file.
 struct sEntityLine {
     std::string Proto;
     float X = 0.0f;
@@ -44,11 +49,14 @@ inline std::string ProtoXml(const std::string& className, const std::string& mod
                                           className.c_str(), model.c_str(), modelCollectionID, layer, extra.c_str()));
 }
 
-// A model body: a "base" and a "selection" pixel map of that size with their
-// top left corner at the entity's position.
+// A model body: a "base" and a "selection" pixel map of that size, without a
+// picture, their top left corner at the entity's position.
 inline std::string BoxModel(int32_t width, int32_t height) {
-    return String_Format("<pixel_map id=\"base\" w=\"%d\" h=\"%d\"/><pixel_map id=\"selection\" w=\"%d\" h=\"%d\"/>",
-                         width, height, width, height);
+    std::string body;
+    for (const char* id : {"base", "selection"})
+        body += String_Format("<pixel_map id=\"%s\" image=\"\" w=\"%d\" h=\"%d\" offset_x=\"0\" offset_y=\"0\"/>", id,
+                              width, height);
+    return body;
 }
 
 // A world file; `parameters` is the inside of the "parameters" element's tag,
@@ -60,12 +68,10 @@ inline std::string WorldXml(const std::vector<sEntityLine>& entities,
     if (!withEntities) return XmlFile("world", body);
     body += "<entities>";
     for (const sEntityLine& e : entities) {
-        body += String_Format("<entity proto=\"%s\" x=\"%g\" y=\"%g\" script_id=\"%s\"", e.Proto.c_str(), e.X, e.Y,
-                              e.ScriptID.c_str());
-        if (e.ModelCollectionID != 0) body += String_Format(" model_collection_id=\"%d\"", e.ModelCollectionID);
-        if (e.Layer != INVALID_LAYER) body += String_Format(" layer=\"%d\"", e.Layer);
-        if (!e.TransformationID.empty()) body += " transformation_id=\"" + e.TransformationID + "\"";
-        body += "/>";
+        body += String_Format("<entity proto=\"%s\" x=\"%g\" y=\"%g\" model_collection_id=\"%d\" layer=\"%d\" "
+                              "script_id=\"%s\" transformation_id=\"%s\"/>",
+                              e.Proto.c_str(), e.X, e.Y, e.ModelCollectionID, e.Layer, e.ScriptID.c_str(),
+                              e.TransformationID.c_str());
     }
     return XmlFile("world", body + "</entities>");
 }
@@ -83,6 +89,26 @@ inline std::string WriteBoxProto(const ModelDataFolder& data, const std::string&
     data.WriteModel(name, BoxModel(width, height));
     data.Write(path, ProtoXml(className, name));
     return path;
+}
+
+// Left, top, right, bottom, all inclusive.
+inline ORect HitRect(float x1, float y1, float x2, float y2) {
+    ORect rect;
+    rect.TopLeft = OVector2(x1, y1);
+    rect.BottomRight = OVector2(x2, y2);
+    return rect;
+}
+
+// A recording prototype in the catalogue: its entities (of that class) are
+// hit inside the rectangle and start in the state.
+inline RecordingProto& AddRecordingProto(const std::string& name, int32_t entityClass = ENTITY_CLASS_OBJECT,
+                                         ORect hit = ORect(), EntityState state = ENTITY_STATE_INVALID) {
+    auto proto = std::make_unique<RecordingProto>(entityClass, name);
+    proto->HitRect = hit;
+    proto->StartState = state;
+    RecordingProto& made = *proto;
+    OProtoCatalog::G()->AddProto(std::move(proto));
+    return made;
 }
 
 }  // namespace testsupport
