@@ -41,9 +41,15 @@ TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
     }
     EXPECT_FALSE(logic->GetWorld("cellar")->Visited);
     EXPECT_FALSE(logic->GetWorld("chest")->Visited);
-    // The game goes on ticking the shore.
+    // The module ticks the logic, and its pauses reach the logic.
     const uint64_t ticks = logic->TickCount;
     ASSERT_TRUE(FramesUntil([&] { return logic->TickCount > ticks + 10; }));
+    OGameManager::G()->SetPause(true);
+    EXPECT_TRUE(logic->IsPaused());
+    OGameManager::G()->SetPause(false);
+    EXPECT_FALSE(logic->IsPaused());
+    OGameManager::G()->SetActiveNook("chest");
+    EXPECT_STREQ(logic->GetActiveNookID(), "chest");
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
