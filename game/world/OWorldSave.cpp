@@ -166,6 +166,9 @@ void OWorld::LoadSlots(OGameSaver& saver, OCollection<OEntity*>& collection, boo
         const OEntity::sEntityID id = OEntity::CreateFromDesc(*desc, this);
         if (id.Index != static_cast<int32_t>(i)) throw texts.SlotMoved;
     }
+    // An entity that made another on its way in leaves a slot the save
+    // does not have.
+    if (collection.GetSize() != static_cast<int32_t>(used)) throw texts.SlotMoved;
     for (uint32_t i = 0; i < used; ++i) {
         if (!occupied[i]) {
             collection.Remove(static_cast<int32_t>(i));

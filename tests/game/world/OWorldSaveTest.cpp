@@ -20,6 +20,31 @@ using testsupport::ScopedExitThrows;
 
 constexpr char kGolden[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/world_save/golden.save";
 
+// A prototype whose entities bring a second entity (of the prototype
+// `extra`) into their world as they are made.
+class TwinProto : public testsupport::RecordingProto {
+public:
+    TwinProto(int32_t entityClass, std::string name, std::string extra)
+        : RecordingProto(entityClass, std::move(name)), Extra(std::move(extra)) {}
+    OEntity* CreateEntity() override;
+
+    std::string Extra;
+};
+
+class TwinEntity : public testsupport::RecordingEntity {
+public:
+    explicit TwinEntity(TwinProto& proto) : RecordingEntity(proto), Extra(proto.Extra) {}
+    void Init(const sDesc& desc, IWorld* world) override {
+        RecordingEntity::Init(desc, world);
+        std::unique_ptr<OEntity::sDesc> extra(OProtoCatalog::G()->CreateDesc(Extra.c_str()));
+        OEntity::CreateFromDesc(*extra, world);
+    }
+
+    std::string Extra;
+};
+
+OEntity* TwinProto::CreateEntity() { return new TwinEntity(*this); }
+
 // Rewrites a seed of the corpus (when the seeds are being made anew).
 void WriteSeed(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -30,6 +55,8 @@ protected:
     OWorldSaveTest() {
         testsupport::WriteSaveMap(data);
         testsupport::LoadSaveMapCatalogue();
+        OProtoCatalog::G()->AddProto(std::make_unique<TwinProto>(ENTITY_CLASS_DUMB, "twin_leaf", "leaf"));
+        OProtoCatalog::G()->AddProto(std::make_unique<TwinProto>(ENTITY_CLASS_OBJECT, "twin_box", "box"));
         OSoundManager::New()->Create();
     }
 
@@ -128,6 +155,9 @@ TEST_F(OWorldSaveTest, ADamagedSaveThrowsItsTextWithoutPanicOrLeak) {
         {"world marker", nullptr, 4, "[", "Missing marker"},
         {"decoration of another kind", nullptr, 16, "box", "DumbCollection Loading error #1"},
         {"decoration record of another slot", nullptr, 22, "1", "DumbCollection Loading error #3"},
+        {"decoration bringing another before a free slot", nullptr, 16, "twin_leaf",
+         "DumbCollection Loading error #2"},
+        {"entity bringing another after the last slot", nullptr, 96, "twin_box", "EntityCollection Loading error #1"},
         {"entity of another kind", nullptr, 96, "leaf", "EntityCollection Loading error #1"},
         {"entity record of another slot", nullptr, 98, "3", "EntityCollection Loading error #3"},
         {"unknown prototype", nullptr, 16, "nope", "OWorld Loading error: unknown prototype"},
