@@ -40,6 +40,7 @@ GLenum BlendFactor(DWORD blend) {
         case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
         case BLEND_DESTCOLOR: return GL_DST_COLOR;
         case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        case BLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
         default: return GL_ONE;
     }
 }
