@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KDuvo.h"
 #include "platform/d3d/KGraphicD3D.h"
 #include "platform/image/KImage.h"
 #include "tests/platform/d3d/D3DPictureFixture.h"
@@ -391,6 +392,19 @@ TEST_F(KGraphicD3DLoadTest, TheDirect3D8PicturesLogWithTheirPrefix) {
     ASSERT_TRUE(picture.loadPictureFromPtr("a.png", png.data(), int(png.size()), true, false, false, 0, nullptr));
     EXPECT_EQ(picture.tileWidth(0), 4);
     EXPECT_EQ(KGraphicD3D::count(), 1);
+}
+
+TEST_F(KGraphicD3DLoadTest, TheFactoryMakesThemOnlyForTheOpenDirect3DWindow) {
+    const int32_t saved = KDuvo::rendererKind;
+    KDuvo::rendererKind = K_RENDERER_DIRECT3D9;
+    EXPECT_EQ(KDuvo::createKGraphic(), nullptr);
+    Open();
+    KGraphic* picture = KDuvo::createKGraphic();
+    EXPECT_NE(dynamic_cast<KGraphicD3D9*>(picture), nullptr);
+    delete picture;
+    KDuvo::rendererKind = K_RENDERER_DIRECT3D8;  // its window is not open
+    EXPECT_EQ(KDuvo::createKGraphic(), nullptr);
+    KDuvo::rendererKind = saved;
 }
 
 }  // namespace
