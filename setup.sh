@@ -21,8 +21,12 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # closing the real program's window from a test as a window manager does
   libx11-dev
+  # moving the pointer from a test as any X client does: absolute motion
+  libxtst-dev
   # test fixtures: fonts, and images written by another encoder
   fonts-dejavu-core imagemagick
+  # the demo pictures' generator: drawing, and the colour emoji of the items
+  python3-pil fonts-noto-color-emoji
 )
 
 missing=()

@@ -27,9 +27,12 @@ inline std::filesystem::path MakeTempHome(const char* name) {
 }
 
 // The parameters of one game-sized window. No window manager hands out the
-// focus under a virtual display, so the game is also told it has it.
+// focus under a virtual display, so the game is also told it has it. Nobody
+// listens to a benchmark, and its temporary home holds no texts for the
+// no-sound warning: sound goes to the null device unless a driver is chosen.
 inline sEngineParams GameWindowParams(const char* title) {
     setenv("GAME_ASSUME_FOREGROUND", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     sEngineParams params;
     params.WindowParams.emplace_back();
     params.WindowParams.back().Width = kGameWidth;

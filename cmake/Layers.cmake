@@ -33,8 +33,23 @@ endfunction()
 game_layer(game_os
   DIRS platform/os
   DEPS PkgConfig::SDL2 OpenGL::GL Threads::Threads)
-target_compile_definitions(game_os PRIVATE
-  GAME_BUILD_DATE="${GAME_BUILD_DATE}" GAME_BUILD_TIME="${GAME_BUILD_TIME}")
+# The build's date and time name the single-instance lock. They live in a
+# generated header that only the lock's source includes, rewritten when a
+# source of the program changes: a new configure alone recompiles nothing.
+file(GLOB_RECURSE game_stamp_inputs CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h
+  ${CMAKE_SOURCE_DIR}/_sdk/*.cpp ${CMAKE_SOURCE_DIR}/_sdk/*.c ${CMAKE_SOURCE_DIR}/_sdk/*.h
+  ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+  ${CMAKE_SOURCE_DIR}/startup/*.cpp ${CMAKE_SOURCE_DIR}/startup/*.h)
+set(game_stamp ${CMAKE_BINARY_DIR}/generated/BuildStamp.h)
+add_custom_command(OUTPUT ${game_stamp}
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${game_stamp} -P ${CMAKE_SOURCE_DIR}/cmake/BuildStamp.cmake
+  DEPENDS ${game_stamp_inputs} ${CMAKE_SOURCE_DIR}/cmake/BuildStamp.cmake
+  COMMENT "Stamping the build's date and time"
+  VERBATIM)
+target_sources(game_os PRIVATE ${game_stamp})
+target_include_directories(game_os PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 # Engine core: log, containers, strings, files, archives, XML, save stream.
 # The running transformations sit beside them but draw through the scene

@@ -27,6 +27,7 @@ constexpr uint32_t kAniIconData = 1;  // the frames are cursor files, not raw bi
 // pixels in 32 bits stay well below this.
 constexpr uintmax_t kMaxFileBytes = 160u << 20;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint64_t kPngChunkFrame = 12;  // length, type and CRC around a chunk's data
 
 uint32_t Le16(const uint8_t* p) { return KImageHandler::readLe16(p); }
 uint32_t Le32(const uint8_t* p) { return KImageHandler::readLe32(p); }
@@ -142,8 +143,23 @@ bool DecodeDib(const Bytes& dib, os::CursorImage* image) {
     return true;
 }
 
+// The picture size from the PNG's header chunk (after an optional CgBI
+// chunk), read before the decoder makes any pixel buffer: a file of a hundred
+// bytes may claim 12,000 x 12,000 pixels.
+bool PngHeaderSizeInRange(const Bytes& png) {
+    size_t at = sizeof kPngSignature;
+    if (png.Is(at + 4, "CgBI")) {
+        const uint64_t length = KImageHandler::readBe32(png.data + at);
+        if (!png.Has(at, kPngChunkFrame + length)) return false;
+        at += static_cast<size_t>(kPngChunkFrame + length);
+    }
+    if (!png.Is(at + 4, "IHDR") || !png.Has(at + 8, 8)) return false;
+    return SizeInRange(KImageHandler::readBe32(png.data + at + 8)) &&
+           SizeInRange(KImageHandler::readBe32(png.data + at + 12));
+}
+
 bool DecodePng(const Bytes& png, os::CursorImage* image) {
-    if (png.size > std::numeric_limits<uint32_t>::max()) return false;
+    if (png.size > std::numeric_limits<uint32_t>::max() || !PngHeaderSizeInRange(png)) return false;
     KImage decoded;
     if (!KImage::decodeFromMemory(K_IMAGE_FORMAT_PNG, png.data, static_cast<uint32_t>(png.size), &decoded))
         return false;

@@ -86,6 +86,9 @@ public:
     virtual void setMaxFrameRate(int fps) = 0;
     virtual void resetFrameTiming() = 0;
     virtual float getFrameTimeMs() = 0;
+    // Whether the flip waits for the display's vertical blank; without it the
+    // main loop paces its frames itself.
+    virtual bool hasVerticalSync() = 0;
     virtual void setClearColor(float r, float g, float b, float a) = 0;
     virtual void setViewTransform(float dx, float dy, float angleDegrees, float zoom, bool clear) = 0;
     virtual void resetViewTransform() = 0;

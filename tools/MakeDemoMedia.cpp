@@ -1,11 +1,14 @@
 // Writes the demo's generated media below a home folder (default: demo/):
-// data/sounds/click.wav, ambient_loop.ogg and theme.ogg, and
+// data/sounds/click.wav, ambient_loop.ogg and theme.ogg, the shore's
+// music_general_01.ogg and bird_01.ogg to bird_03.ogg, and
 // data/videos/demo_loop.ogv.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tools/OggWriter.h"
@@ -46,13 +49,99 @@ float Click(int64_t frame, int rate) {
     return static_cast<float>(0.6 * std::exp(-t * 60.0) * std::sin(2.0 * kPi * 1800.0 * t));
 }
 
-// Every partial completes whole cycles in the loop's 4 s, so the end joins
-// the start without a click.
+// --- Melodic loops: a soft pad over a few chords and a plucked tune. Every
+// part repeats with the loop, so its end joins its start without a click:
+// the pad's partials complete whole cycles in the loop, its chords cross-fade
+// round the loop, and the notes still ringing at the end go on at the start.
+
+struct sNote {
+    double Start;      // seconds into the loop
+    double Frequency;  // Hz
+};
+
+struct sChord {
+    double Start;  // seconds into the loop; each chord lasts until the next
+    double Frequencies[3];
+};
+
+struct sMelodicLoop {
+    double Seconds;
+    const sChord* Chords;
+    int ChordCount;
+    const sNote* Notes;
+    int NoteCount;
+    double PadLevel, NoteLevel;
+};
+
+// The nearest frequency that completes whole cycles in the loop.
+double LoopFrequency(double frequency, double seconds) {
+    return std::max(1.0, std::round(frequency * seconds)) / seconds;
+}
+
+// How much of a chord sounds at t: 1 inside it, and across each of its edges
+// a half-second cross-fade with its neighbour, measured round the loop.
+double ChordWeight(const sMelodicLoop& loop, int chord, double t) {
+    constexpr double kFade = 0.5;
+    const double start = loop.Chords[chord].Start;
+    const double end = chord + 1 < loop.ChordCount ? loop.Chords[chord + 1].Start : loop.Chords[0].Start + loop.Seconds;
+    double since = std::fmod(t - start + 2 * loop.Seconds, loop.Seconds);
+    if (since > loop.Seconds - kFade / 2) since -= loop.Seconds;  // fading in just before its start
+    auto ease = [](double x) { return 0.5 - 0.5 * std::cos(kPi * std::clamp(x, 0.0, 1.0)); };
+    return ease((since + kFade / 2) / kFade) * ease((end - start - since + kFade / 2) / kFade);
+}
+
+// The pad: each chord's tones, the right channel a quarter cycle a second
+// apart for width.
+double Pad(const sMelodicLoop& loop, double t, int channel) {
+    double sum = 0.0;
+    for (int c = 0; c < loop.ChordCount; ++c) {
+        const double weight = ChordWeight(loop, c, t);
+        if (weight <= 0.0) continue;
+        for (double frequency : loop.Chords[c].Frequencies) {
+            const double f = LoopFrequency(frequency, loop.Seconds) + channel / loop.Seconds;
+            sum += weight * (std::sin(2.0 * kPi * f * t) + 0.25 * std::sin(4.0 * kPi * f * t));
+        }
+    }
+    return sum / 3.0;
+}
+
+// A plucked note: a quick rise, a slow decay, a touch of its octave.
+double Pluck(double frequency, double age) {
+    if (age < 0.0) return 0.0;
+    const double envelope = std::min(1.0, age / 0.01) * std::exp(-age * 2.5);
+    return envelope * (std::sin(2.0 * kPi * frequency * age) + 0.3 * std::sin(4.0 * kPi * frequency * age));
+}
+
+// The tune: each note as it sounds now, and as it still rings from the
+// round before.
+double Tune(const sMelodicLoop& loop, double t) {
+    double sum = 0.0;
+    for (int n = 0; n < loop.NoteCount; ++n) {
+        const sNote& note = loop.Notes[n];
+        sum += Pluck(note.Frequency, t - note.Start) + Pluck(note.Frequency, t + loop.Seconds - note.Start);
+    }
+    return sum;
+}
+
+double LoopSample(const sMelodicLoop& loop, int64_t frame, int channel) {
+    const double t = std::fmod(static_cast<double>(frame) / kRate, loop.Seconds);
+    return loop.PadLevel * Pad(loop, t, channel) + loop.NoteLevel * Tune(loop, t);
+}
+
+// The menu: A minor to F and back, a falling tune over two bars.
+constexpr sChord kMenuChords[] = {
+    {0.0, {110.00, 130.81, 164.81}},
+    {2.0, {87.31, 130.81, 174.61}},
+};
+constexpr sNote kMenuNotes[] = {
+    {0.0, 659.26}, {0.5, 523.25}, {1.0, 440.00}, {1.5, 523.25},
+    {2.0, 587.33}, {2.5, 523.25}, {3.0, 440.00},
+};
+constexpr sMelodicLoop kMenuLoop = {4.0,        kMenuChords, std::size(kMenuChords), kMenuNotes,
+                                    std::size(kMenuNotes), 0.12, 0.22};
+
 float Ambient(int64_t frame, int channel) {
-    double t = static_cast<double>(frame) / kRate;
-    double pulse = 0.5 + 0.5 * std::sin(2.0 * kPi * 0.5 * t + channel * kPi / 2.0);
-    double tone = std::sin(2.0 * kPi * 110.0 * t) + 0.5 * std::sin(2.0 * kPi * (165.0 + channel * 0.25) * t);
-    return static_cast<float>(0.15 * pulse * tone);
+    return static_cast<float>(LoopSample(kMenuLoop, frame, channel));
 }
 
 // A slow arpeggio over a drone, fading out at the end.
@@ -67,14 +156,49 @@ float Theme(int64_t frame, int channel) {
     return static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * note * t) + drone * std::min(1.0, 15.0 - t));
 }
 
-std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
+std::string OggFrames(int64_t frames, float (*sample)(int64_t, int)) {
     oggwriter::AudioSpec spec;
     spec.channels = 2;
     spec.rate = kRate;
-    spec.frames = static_cast<int64_t>(seconds) * kRate;
+    spec.frames = frames;
     spec.quality = 0.3f;
     spec.sample = sample;
     return oggwriter::WriteOgg(nullptr, &spec);
+}
+
+std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
+    return OggFrames(static_cast<int64_t>(seconds) * kRate, sample);
+}
+
+// The shore's 20 s melody: 32 pentatonic notes of 0.625 s, each fading
+// within its own slot, over a drone that completes whole cycles in 20 s, so
+// the loop joins without a click.
+float ShoreMusic(int64_t frame, int channel) {
+    static const double kNotes[32] = {293.66, 329.63, 392.0,  440.0,  392.0,  329.63, 293.66, 246.94,
+                                      220.0,  246.94, 293.66, 329.63, 293.66, 246.94, 220.0,  196.0,
+                                      293.66, 392.0,  440.0,  493.88, 440.0,  392.0,  329.63, 293.66,
+                                      329.63, 293.66, 246.94, 220.0,  246.94, 196.0,  220.0,  293.66};
+    constexpr double kSlot = 0.625;
+    double t = static_cast<double>(frame) / kRate;
+    int step = static_cast<int>(t / kSlot) % 32;
+    double inNote = t - std::floor(t / kSlot) * kSlot;
+    double envelope = std::min(1.0, inNote * 40.0) * std::exp(-inNote * 4.0) * (1.0 - inNote / kSlot);
+    double note = kNotes[step] * (channel ? 1.0 : 1.0025);
+    double melody = std::sin(2.0 * kPi * note * t) + 0.3 * std::sin(4.0 * kPi * note * t);
+    double drone = std::sin(2.0 * kPi * 73.4 * t) + 0.5 * std::sin(2.0 * kPi * 110.1 * t);
+    return static_cast<float>(0.22 * envelope * melody + 0.05 * drone);
+}
+
+// A bird's chirp of 0.3 s: a quick upward sweep from the pitch, trilled,
+// swelling in and out.
+constexpr double kChirpSeconds = 0.3;
+template <int Pitch>
+float Chirp(int64_t frame, int channel) {
+    double t = static_cast<double>(frame) / kRate;
+    double phase = 2.0 * kPi * Pitch * (t + 0.5 * t * t / kChirpSeconds);  // rises to 1.5 x
+    double swell = std::sin(kPi * t / kChirpSeconds);
+    double trill = 0.6 + 0.4 * std::sin(2.0 * kPi * 28.0 * t);
+    return static_cast<float>((channel ? 0.3 : 0.25) * swell * swell * trill * std::sin(phase));
 }
 
 // Video: 160 x 90 at 15 frames a second for 4 s. Eight colour bars move one
@@ -142,6 +266,15 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
     return true;
 }
 
+bool WriteShoreSounds(const std::filesystem::path& sounds) {
+    const auto chirpFrames = static_cast<int64_t>(kChirpSeconds * kRate);
+    bool ok = Write(sounds / "music_general_01.ogg", Ogg(20, ShoreMusic));
+    ok = Write(sounds / "bird_01.ogg", OggFrames(chirpFrames, Chirp<2400>)) && ok;
+    ok = Write(sounds / "bird_02.ogg", OggFrames(chirpFrames, Chirp<3000>)) && ok;
+    ok = Write(sounds / "bird_03.ogg", OggFrames(chirpFrames, Chirp<3600>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +284,6 @@ int main(int argc, char** argv) {
     ok = Write(sounds / "ambient_loop.ogg", Ogg(4, Ambient)) && ok;
     ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
     ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
+    ok = WriteShoreSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

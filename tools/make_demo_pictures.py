@@ -1,13 +1,36 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the demo game's pictures and writes them below demo/data/:
-    tools/make_demo_pictures.py [home folder, default demo]
+    tools/make_demo_pictures.py [--quick] [home folder, default demo]
+--quick writes the same pictures into bigger, quickly compressed PNGs.
+Needs Pillow (python3-pil) and the colour emoji font (fonts-noto-color-emoji);
+the drawing kit and the palettes are in tools/demo_paint.py, the PNG and
+cursor files written by hand in tools/demo_files.py. A rerun writes
+the same bytes: the noise is seeded and the PNGs carry no time stamps.
 
+images/splash_1.png, splash_2.png  the splash screen's title cards, each
+                          1366 x 939 (the window and the 85 rows the screens
+                          reach above it): the game's title over a dusk shore,
+                          and the studio's emblem and name over a night-blue
+                          ground. Points in flat patches that a test reads
+                          back from the window (picture x, y: colour):
+                          splash_1  (160, 330) sky (72, 39, 76),
+                                    (560, 640) sea (36, 91, 104),
+                                    (480, 800) sand (148, 122, 85);
+                          splash_2  (160, 200) ground (11, 18, 40),
+                                    (625, 380) emblem (230, 217, 183),
+                                    (1150, 740) ground (23, 39, 74)
+                          (SPLASH_PROBES; the generator checks them)
+images/items/<name>.png, <name>_shade.png  the items (ITEMS: key, coin,
+                          candle, letter, shell, ...), 96 x 96 with a soft
+                          shadow, and their dark silhouettes; drawn from the
+                          colour emoji font, whose licence goes beside them
+                          (LICENSE-emoji.txt)
 images/dummy.jpg          the fall-back picture put in place of a picture that
                           cannot be loaded: a magenta and black checkerboard
                           with a white cross, plain to see on any screen
-images/menu_background.png  a dusk gradient with a horizon, for the menu
-images/hud_panel.png      a half-transparent framed panel shared by the menu
-                          and the game's common block
+images/menu_background.png  a moonlit bay in deep blue and gold, for the menu
+images/hud_panel.png      a half-transparent panel in a wooden frame, shared
+                          by the menu and the game's common block
 images/showcase_sprite.png  a 32 x 32 lantern for the showcase model
 images/showcase_grid.png  an 8-cell grid sheet (4 x 2 cells of 16 x 16 with
                           2-pixel gaps), each cell a brighter shade
@@ -19,7 +42,12 @@ images/particles/spark.png  a white dot fading out from its centre, tinted by
 images/particles/smoke.png  a soft grey puff with a ragged edge
 images/particles/drop.png   a small water drop, bright at its top
 
-images/cursors/*.png      the pictures of the game's cursors (gui/pointer.gui)
+images/cursors/*.png      the pictures of the game's cursors (gui/pointer.gui):
+                          parchment, gold and wood, the round ones with a sign
+                          from the emoji font; shapes and hot spots as before.
+                          A pixel test reads default.png at (1, 5), the
+                          outline (46, 30, 20), and (3, 10), the fill
+                          (233, 224, 200) (CURSOR_PROBES)
 cursors/*.cur, watch.ani  the same cursors as Windows cursor files: 32-bit
                           with alpha, PNG and monochrome; the watch turns its
                           hand in four frames
@@ -28,37 +56,31 @@ images/widgets/*.png      the toolkit's demo widgets of gui/widgets.gui: a
                           framed button in its four looks, a round button with
                           its hit mask, a check box, a picture, an indicator
                           bar, an animated spinner, a slider knob and the
-                          pieces of a bubble
+                          pieces of a bubble, in the interface's look: wood
+                          frames, parchment fills, gold. Points the pixel
+                          tests read (picture x, y: colour, WIDGET_PROBES):
+                          button.png  (10, 10) normal fill (141, 91, 49),
+                                      (1, 1) gold frame (240, 198, 96),
+                                      (10, 58) over fill (164, 106, 58);
+                          bubble.png  (24, 24) fill (246, 232, 196) at 240
+                                      of alpha, (24, 0) rim (62, 38, 22)
 images/widgets/bubble_middle.png  the bubble's middle pieces: one strip per row
                           (top, middle, bottom) as wide as the widest piece,
                           so that each piece is as wide as its name says
 
-PNG is written with the standard library; the JPEG is drawn as PNG and
-turned into a baseline JPEG by ImageMagick's convert."""
+The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
+convert."""
 import math
 import os
-import struct
+import random
 import subprocess
 import sys
 import tempfile
-import zlib
 
+from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter, ImageFont
 
-def png_bytes(width, height, pixel):
-    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # filter: none
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
+import demo_paint as paint
+from demo_files import ani_bytes, cur_bytes, dib_alpha, dib_mono, png_bytes
 
 
 def dummy(x, y):
@@ -70,22 +92,38 @@ def dummy(x, y):
     return (255, 0, 255, 255) if ((x // 16) + (y // 16)) % 2 == 0 else (0, 0, 0, 255)
 
 
-def menu_background(x, y):
-    width, height, horizon = 256, 160, 112
-    if y < horizon:
-        t = y / float(horizon)
-        return (int(40 + 180 * t), int(30 + 70 * t), int(90 + 40 * (1 - t)), 255)
-    t = (y - horizon) / float(height - horizon)
-    shade = 1.0 - 0.5 * t
-    return (int(30 * shade), int(60 * shade), int(40 * shade), 255)
+def menu_background():
+    """The menu's ground: a moonlit bay in deep blue and gold, 256 x 160."""
+    size, horizon = (256, 160), 104
+    shade = paint.MENU
+    picture = paint.vertical_gradient(size, [(0.0, shade["deep"]), (horizon / 160.0, shade["light"]),
+                                             (1.0, shade["light"])])
+    paint.glow(picture, (176, 52), 70, shade["light"], 0.6)
+    paint.soft_shape(picture, lambda d: d.ellipse((166, 30, 186, 50), fill=255), (250, 236, 196), blur=0.8)
+    paint.soft_shape(picture, lambda d: d.polygon([(0, 84), (40, 78), (90, 92), (120, horizon), (0, horizon)],
+                                                  fill=255), (20, 30, 62), blur=0.6)
+    sea = paint.vertical_gradient(size, [(0.0, shade["blue"]), (horizon / 160.0, shade["blue"]), (1.0, shade["deep"])])
+    paint.fill(picture, paint.shape_mask(size, lambda d: d.rectangle((0, horizon, 256, 160), fill=255)), sea)
+    rng = random.Random(7)
+    for _ in range(24):  # the moon's path on the water
+        y = horizon + 2 + rng.random() * 50
+        x, w = 176 + rng.gauss(0, 6 + (y - horizon) * 0.3), 2 + rng.random() * (y - horizon) * 0.2
+        paint.soft_shape(picture, lambda d, x=x, y=y, w=w: d.line((x - w, y, x + w, y), fill=255),
+                         shade["gold"], blur=0.5, opacity=0.8)
+    paint.vignette(picture, 0.5)
+    return picture.convert("RGB")
 
 
-def hud_panel(x, y):
+def hud_panel():
+    """A wooden frame of two pixels round a half-transparent dark fill."""
     width, height = 128, 48
-    edge = min(x, y, width - 1 - x, height - 1 - y)
-    if edge < 2:
-        return (200, 170, 90, 255)  # gold frame
-    return (20, 24, 40, 192)
+    panel = paint.vertical_gradient((width, height), [(0.0, (70, 48, 34)), (1.0, (34, 22, 16))])
+    panel.putalpha(192)
+    paint.soft_shape(panel, lambda d: d.rectangle((0, 0, width - 1, height - 1), outline=255, width=2),
+                     paint.UI["wood_dark"])
+    paint.soft_shape(panel, lambda d: d.rectangle((1, 1, width - 2, height - 2), outline=255, width=1),
+                     paint.UI["gold"])
+    return panel
 
 
 def showcase_sprite(x, y):
@@ -113,19 +151,46 @@ def showcase_mask(x, y):
     inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 14 ** 2
     return (255, 255, 255, 255) if inside else (0, 0, 0, 255)
 
-# The toolkit's demo widgets (gui/widgets.gui).
+# The toolkit's demo widgets (gui/widgets.gui), in the interface's look: wood
+# frames with a gold bead, parchment fills, gold knobs. Each keeps the alpha
+# shape of its plain drawing (the *_shape functions), which the hit tests and
+# layouts were made for; WIDGET_PROBES lists colours the pixel tests read.
 BUTTON_W, BUTTON_H = 160, 48
-BUTTON_LOOKS = [(40, 90, 160), (70, 130, 210), (20, 50, 110), (110, 110, 110)]  # normal, over, pressed, disabled
+# The fill of each look, top and bottom: normal, over, pressed, disabled.
+BUTTON_LOOKS = (((150, 98, 54), (96, 60, 32)), ((184, 126, 70), (124, 80, 42)), ((84, 52, 28), (112, 72, 40)),
+                ((118, 110, 102), (88, 82, 76)))
+WIDGET_PROBES = {
+    # picture: ((x, y), colour) -- in the picture's own pixels
+    "button": (((10, 10), (141, 91, 49)), ((1, 1), (240, 198, 96)), ((10, 58), (164, 106, 58))),
+    "bubble": (((24, 24), (246, 232, 196, 240)), ((24, 0), (62, 38, 22, 255))),
+}
 
 
-def widgets_button(x, y):
+def repainted(size, shape, draw):
+    """The picture draw(canvas) paints, cut to the alpha of shape(x, y)."""
+    canvas = Image.new("RGBA", size, (0, 0, 0, 255))
+    draw(canvas)
+    alpha = Image.new("L", size)
+    alpha.putdata([shape(x, y)[3] for y in range(size[1]) for x in range(size[0])])
+    canvas.putalpha(alpha)
+    return canvas
+
+
+def widgets_button():
     """The four looks of a framed button, one below the other."""
-    look = BUTTON_LOOKS[y // BUTTON_H]
-    local_x, local_y = x, y % BUTTON_H
-    edge = min(local_x, local_y, BUTTON_W - 1 - local_x, BUTTON_H - 1 - local_y)
-    if edge < 3:
-        return (230, 210, 150, 255)
-    return look + (255,)
+    button = Image.new("RGBA", (BUTTON_W, BUTTON_H * 4))
+    for look, (top, bottom) in enumerate(BUTTON_LOOKS):
+        face = paint.vertical_gradient((BUTTON_W, BUTTON_H), [(0.0, top), (1.0, bottom)])
+        grain = paint.stretched(paint.textured((BUTTON_W // 8, BUTTON_H), (0, 0, 0), (255, 255, 255), seed=look,
+                                               cell=4, octaves=2), (BUTTON_W, BUTTON_H))
+        face = Image.blend(face, ImageChops.overlay(face, grain), 0.15)
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=3),
+                         paint.UI["gold"])
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, BUTTON_W - 1, BUTTON_H - 1), outline=255, width=1),
+                         paint.UI["wood_dark"])
+        paint.soft_shape(face, lambda d: d.line((4, 4, BUTTON_W - 5, 4), fill=255), (255, 236, 190), opacity=0.35)
+        button.paste(face, (0, look * BUTTON_H))
+    return button
 
 
 ROUND = 96
@@ -136,12 +201,31 @@ def inside_circle(x, y, size):
     return (x - centre) ** 2 + (y - centre) ** 2 <= (size / 2.0 - 1) ** 2
 
 
-def widgets_round_button(x, y):
-    """A round button, normal and hovered side by side; transparent corners."""
-    local_x = x % ROUND
-    if not inside_circle(local_x, y, ROUND):
-        return (0, 0, 0, 0)
-    return (200, 80, 60, 255) if x < ROUND else (240, 130, 90, 255)
+def round_button_shape(x, y):
+    return (0, 0, 0, 255 if inside_circle(x % ROUND, y, ROUND) else 0)
+
+
+def widgets_round_button():
+    """A round button, normal and hovered side by side: a gold-rimmed wooden
+    medallion with a compass rose."""
+    def draw(canvas):
+        for look in range(2):
+            left = look * ROUND
+            disc = lambda inset: (left + inset, inset, left + ROUND - 1 - inset, ROUND - 1 - inset)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(0), fill=255), paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(2), fill=255), paint.UI["gold"], blur=0.6)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(7), fill=255), paint.UI["gold_dark"], blur=0.6)
+            paint.soft_shape(canvas, lambda d: d.ellipse(disc(9), fill=255), paint.UI["wood"], blur=0.6)
+            paint.glow(canvas, (left + 36, 34), 46, (255, 220, 160) if look else paint.UI["wood_light"], 0.7)
+            c = left + ROUND / 2.0
+            for angle in range(0, 360, 45):
+                reach = 30 if angle % 90 == 0 else 18
+                tip = (c + reach * math.sin(math.radians(angle)), 48 - reach * math.cos(math.radians(angle)))
+                side = [(c + 6 * math.sin(math.radians(angle + s)), 48 - 6 * math.cos(math.radians(angle + s)))
+                        for s in (-90, 90)]
+                paint.soft_shape(canvas, lambda d, pts=[side[0], tip, side[1], (c, 48)]: d.polygon(pts, fill=255),
+                                 paint.UI["gold"] if angle % 90 == 0 else paint.UI["parchment_dark"], blur=0.5)
+    return repainted((ROUND * 2, ROUND), round_button_shape, draw)
 
 
 def widgets_round_mask(x, y):
@@ -149,62 +233,95 @@ def widgets_round_mask(x, y):
     return (255, 255, 255, 255) if inside_circle(x, y, ROUND) else (0, 0, 0, 255)
 
 
-def widgets_check_box(x, y):
-    """An empty and a ticked box, 32 pixels each, side by side."""
+def check_box_tick(x, y):
     local_x = x % 32
-    edge = min(local_x, y, 31 - local_x, 31 - y)
-    if edge < 2:
-        return (230, 230, 230, 255)
-    ticked = x >= 32 and (abs(local_x - y) < 3 or abs(local_x + y - 31) < 3) and 6 <= y <= 25
-    return (60, 200, 90, 255) if ticked else (30, 30, 40, 255)
+    return x >= 32 and (abs(local_x - y) < 3 or abs(local_x + y - 31) < 3) and 6 <= y <= 25
 
 
-def widgets_picture(x, y):
-    """A framed emblem: a diamond on a dark field."""
-    width, height = 120, 80
-    edge = min(x, y, width - 1 - x, height - 1 - y)
-    if edge < 2:
-        return (200, 170, 90, 255)
-    if abs(x - width / 2.0) / 40.0 + abs(y - height / 2.0) / 30.0 <= 1.0:
-        return (90, 180, 220, 255)
-    return (25, 30, 50, 255)
+def widgets_check_box():
+    """An empty and a ticked box, 32 pixels each, side by side: parchment in
+    a wooden frame, the tick in red ink."""
+    box = Image.new("RGBA", (64, 32))
+    for left in (0, 32):
+        paint.frame(box, (left, 0, left + 31, 31), 3, 3, inner=paint.UI["parchment"])
+    ink = Image.new("L", (64, 32))
+    ink.putdata([200 if check_box_tick(x, y) else 0 for y in range(32) for x in range(64)])
+    paint.fill(box, ink.filter(ImageFilter.GaussianBlur(0.5)), (150, 36, 28))
+    box.putalpha(255)
+    return box
 
 
-def widgets_indicator(x, y):
-    """A bar that fills from the left: a gradient from red to green."""
-    t = x / 199.0
-    return (int(220 * (1 - t)), int(200 * t), 40, 255)
+def widgets_picture(shore):
+    """A framed picture: the title card's shore in a gold frame."""
+    picture = shore.crop((0, 410, 1366, 939)).resize((120, 80), Image.LANCZOS)
+    paint.soft_shape(picture, lambda d: d.rectangle((0, 0, 119, 79), outline=255, width=3), paint.UI["gold"])
+    paint.soft_shape(picture, lambda d: d.rectangle((0, 0, 119, 79), outline=255, width=1), paint.UI["wood_dark"])
+    return picture
 
 
-def widgets_spinner(x, y):
-    """Eight frames of a turning spoke in a 4 x 2 grid of 32-pixel cells."""
-    frame = (y // 32) * 4 + x // 32
+def widgets_indicator():
+    """A bar that fills from the left: amber brightening to gold, lit above."""
+    bar = Image.new("RGBA", (200, 20))
+    along = Image.new("RGBA", (200, 1))
+    along.putdata([paint.rgba(paint.mix((170, 70, 24), paint.UI["gold"], x / 199.0)) for x in range(200)])
+    bar.paste(along.resize((200, 20)))
+    paint.fill(bar, paint.vertical_gradient((200, 20), [(0.0, (255, 255, 255)), (0.5, (0, 0, 0)),
+                                                        (1.0, (0, 0, 0))]).getchannel("R"), (255, 244, 210), 0.45)
+    paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 199, 19), outline=255, width=1), paint.UI["wood_dark"])
+    return bar
+
+
+def spinner_shape(x, y):
     local_x, local_y = x % 32 - 15.5, y % 32 - 15.5
-    if local_x * local_x + local_y * local_y > 15 * 15:
-        return (0, 0, 0, 0)
-    angle = frame * math.pi / 4
-    # distance from the spoke's line through the centre in the frame's direction
-    along = local_x * math.cos(angle) + local_y * math.sin(angle)
-    across = abs(-local_x * math.sin(angle) + local_y * math.cos(angle))
-    if along > 0 and across < 3:
-        return (250, 220, 120, 255)
-    return (60, 60, 80, 255)
+    return (0, 0, 0, 0 if local_x * local_x + local_y * local_y > 15 * 15 else 255)
+
+
+def widgets_spinner():
+    """Eight frames of a turning gold spoke on a wooden disc, in a 4 x 2 grid
+    of 32-pixel cells."""
+    def draw(canvas):
+        for frame in range(8):
+            cx, cy = (frame % 4) * 32 + 15.5, (frame // 4) * 32 + 15.5
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 16, cy - 16, cx + 16, cy + 16), fill=255),
+                             paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 13, cy - 13, cx + 13, cy + 13), fill=255),
+                             paint.UI["wood"], blur=0.5)
+            angle = frame * math.pi / 4
+            for trail in range(3):  # the spoke and two fading ghosts behind it
+                a = angle - trail * 0.35
+                tip = (cx + 12 * math.cos(a), cy + 12 * math.sin(a))
+                paint.soft_shape(canvas, lambda d, tip=tip: d.line((cx, cy) + tip, fill=255, width=4),
+                                 paint.UI["gold"], blur=0.5, opacity=1.0 - 0.35 * trail)
+            paint.soft_shape(canvas, lambda d: d.ellipse((cx - 3, cy - 3, cx + 3, cy + 3), fill=255),
+                             paint.UI["gold_dark"])
+    return repainted((128, 64), spinner_shape, draw)
 
 
 KNOB = 24
 # The knob's looks, left to right: normal, over, pressed, disabled.
-KNOB_LOOKS = ((220, 220, 240), (250, 250, 255), (250, 220, 120), (120, 120, 130))
+KNOB_LOOKS = (paint.UI["gold"], (255, 226, 140), (200, 140, 56), (140, 134, 126))
 
 
-def widgets_slider_knob(x, y):
-    """A round knob of 24 pixels in each of its four looks, side by side."""
-    if not inside_circle(x % KNOB, y, KNOB):
-        return (0, 0, 0, 0)
-    return KNOB_LOOKS[x // KNOB] + (255,)
+def knob_shape(x, y):
+    return (0, 0, 0, 255 if inside_circle(x % KNOB, y, KNOB) else 0)
 
 
-def widgets_bubble(x, y):
-    """A 3 x 3 sheet of 16-pixel bubble pieces: corners rounded, a border."""
+def widgets_slider_knob():
+    """A round gold knob of 24 pixels in each of its four looks, side by side."""
+    def draw(canvas):
+        for look, colour in enumerate(KNOB_LOOKS):
+            left = look * KNOB
+            paint.soft_shape(canvas, lambda d: d.ellipse((left, 0, left + KNOB - 1, KNOB - 1), fill=255),
+                             paint.UI["wood_dark"])
+            paint.soft_shape(canvas, lambda d: d.ellipse((left + 2, 2, left + KNOB - 3, KNOB - 3), fill=255),
+                             paint.mix(colour, (0, 0, 0), 0.3))
+            paint.glow(canvas, (left + 10, 9), 9, colour, 1.0, 1.5)
+    return repainted((KNOB * len(KNOB_LOOKS), KNOB), knob_shape, draw)
+
+
+def bubble_shape(x, y):
+    """A 3 x 3 sheet of 16-pixel bubble pieces: corners rounded, a border of
+    two pixels; its alpha is the bubble's shape."""
     column, row = x // 16, y // 16
     local_x, local_y = x % 16, y % 16
     # distance to the outer edges that this piece borders
@@ -223,16 +340,44 @@ def widgets_bubble(x, y):
         if (local_x - corner_x) ** 2 + (local_y - corner_y) ** 2 > 16 * 16:
             return (0, 0, 0, 0)
     if edges and min(edges) < 2:
-        return (60, 50, 40, 255)
-    return (250, 245, 225, 240)
+        return paint.rgba(paint.UI["wood_dark"])
+    if edges and min(edges) < 3:
+        return paint.rgba(paint.UI["gold"], 240)
+    return paint.rgba(paint.UI["parchment"], 240)
+
+
+def widgets_bubble():
+    """The bubble's 3 x 3 sheet of pieces, parchment in a wooden rim."""
+    bubble = Image.new("RGBA", (48, 48))
+    bubble.putdata([bubble_shape(x, y) for y in range(48) for x in range(48)])
+    return bubble
 
 
 BUBBLE_MIDDLE_WIDEST = 653  # of the standard middle pieces 653, 200, 100, 50, 20 and 10
 
 
-def widgets_bubble_middle(x, y):
+def widgets_bubble_middle(bubble):
     """The middle column of the bubble sheet drawn out to the widest piece."""
-    return widgets_bubble(16 + x % 16, y)
+    return bubble.crop((16, 0, 32, 48)).resize((BUBBLE_MIDDLE_WIDEST, 48), Image.NEAREST)
+
+
+def check_widget_probes(name, picture, probes=WIDGET_PROBES):
+    for (x, y), colour in probes.get(name, ()):
+        seen = picture.getpixel((x, y))[:len(colour)]
+        if seen != colour:
+            sys.exit("%s: the probe at (%d, %d) is %s; the header says %s" % (name, x, y, seen, colour))
+
+
+def write_widgets(data, shore):
+    widgets = os.path.join(data, "images", "widgets")
+    pictures = {"button": widgets_button(), "round_button": widgets_round_button(), "check_box": widgets_check_box(),
+                "picture": widgets_picture(shore), "indicator": widgets_indicator(), "spinner": widgets_spinner(),
+                "slider_knob": widgets_slider_knob(), "bubble": widgets_bubble()}
+    pictures["bubble_middle"] = widgets_bubble_middle(pictures["bubble"])
+    for name, picture in pictures.items():
+        check_widget_probes(name, picture)
+        paint.save_png(picture, os.path.join(widgets, name + ".png"))
+    write(os.path.join(widgets, "round_mask.png"), png_bytes(ROUND, ROUND, widgets_round_mask))
 
 
 def radial(x, y, size):
@@ -276,12 +421,15 @@ def write_jpeg(path, png):
 
 
 def main():
-    home = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "demo")
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--quick"]:
+        paint.quick_png()
+        arguments = arguments[1:]
+    home = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     data = os.path.join(home, "data")
     write_jpeg(os.path.join(data, "images", "dummy.jpg"), png_bytes(128, 128, dummy))
-    write(os.path.join(data, "images", "menu_background.png"), png_bytes(256, 160, menu_background))
-    write(os.path.join(data, "images", "hud_panel.png"), png_bytes(128, 48, hud_panel))
+    paint.save_png(menu_background(), os.path.join(data, "images", "menu_background.png"))
+    paint.save_png(hud_panel(), os.path.join(data, "images", "hud_panel.png"))
     write(os.path.join(data, "images", "showcase_sprite.png"), png_bytes(32, 32, showcase_sprite))
     grid_width, grid_height = 4 * GRID_CELL + 3 * GRID_GAP, 2 * GRID_CELL + GRID_GAP
     write(os.path.join(data, "images", "showcase_grid.png"), png_bytes(grid_width, grid_height, showcase_grid))
@@ -293,20 +441,11 @@ def main():
     write(os.path.join(particles, "smoke.png"), png_bytes(64, 64, smoke))
     write(os.path.join(particles, "drop.png"), png_bytes(16, 16, drop))
 
-    widgets = os.path.join(data, "images", "widgets")
-    write(os.path.join(widgets, "button.png"), png_bytes(BUTTON_W, BUTTON_H * 4, widgets_button))
-    write(os.path.join(widgets, "round_button.png"), png_bytes(ROUND * 2, ROUND, widgets_round_button))
-    write(os.path.join(widgets, "round_mask.png"), png_bytes(ROUND, ROUND, widgets_round_mask))
-    write(os.path.join(widgets, "check_box.png"), png_bytes(64, 32, widgets_check_box))
-    write(os.path.join(widgets, "picture.png"), png_bytes(120, 80, widgets_picture))
-    write(os.path.join(widgets, "indicator.png"), png_bytes(200, 20, widgets_indicator))
-    write(os.path.join(widgets, "spinner.png"), png_bytes(128, 64, widgets_spinner))
-    write(os.path.join(widgets, "slider_knob.png"), png_bytes(KNOB * len(KNOB_LOOKS), KNOB, widgets_slider_knob))
-    write(os.path.join(widgets, "bubble.png"), png_bytes(48, 48, widgets_bubble))
-    write(os.path.join(widgets, "bubble_middle.png"),
-          png_bytes(BUBBLE_MIDDLE_WIDEST, 48, widgets_bubble_middle))
     write_cursor_content(data)
-    write_splash_pictures(data)
+    write_items(data)
+    shore = shore_card()
+    write_splash_pictures(data, shore)
+    write_widgets(data, shore)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -358,35 +497,67 @@ def _cursor_shape(name):
     """Where the cursor covers its 32 x 32 square, and its fill colour."""
     if name == "default":
         arrow = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
-        return (lambda x, y: _in_polygon(x + 0.5, y + 0.5, arrow)), (255, 255, 255)
+        return (lambda x, y: _in_polygon(x + 0.5, y + 0.5, arrow)), paint.UI["parchment"]
     if name in ("up", "down", "left", "right"):
-        return _arrow(name), (250, 220, 90)
+        return _arrow(name), paint.UI["gold"]
     if name == "magnifier":
         def lens(x, y):
             d = math.hypot(x - 12, y - 12)
             return d <= 10 or (x - y > -3 and x - y < 3 and x > 17 and x < 30)
-        return lens, (170, 210, 255)
+        return lens, paint.UI["wood_light"]
     if name in ("question", "push"):
         # The monochrome cursors: a ring or a square.
         if name == "question":
             return (lambda x, y: 6 <= math.hypot(x - 16, y - 16) <= 12), (255, 255, 255)
         return (lambda x, y: 6 <= x <= 25 and 6 <= y <= 25), (255, 255, 255)
-    colours = {"actuation": (240, 140, 60), "pick_up": (120, 220, 120), "grab": (200, 160, 120),
-               "ability": (200, 120, 240)}
+    colours = {"actuation": paint.UI["wood_light"], "pick_up": paint.UI["parchment"],
+               "grab": paint.UI["parchment_dark"], "ability": (52, 70, 140)}
     return (lambda x, y: math.hypot(x - 16, y - 16) <= 12), colours[name]
 
 
+# The sign each round cursor carries, from the emoji font: a gear, an open
+# hand, a fist and sparkles.
+CURSOR_SIGNS = {"actuation": 0x2699, "pick_up": 0x1F590, "grab": 0x270A, "ability": 0x2728}
+CURSOR_OUTLINE = (46, 30, 20)
+CURSOR_PROBES = {"default": (((1, 5), CURSOR_OUTLINE), ((3, 10), (233, 224, 200)))}
+
+
 def cursor_pixel(name):
-    """The cursor's picture: its fill with a dark outline on a clear ground."""
+    """The cursor's plain picture: its fill with a dark outline on a clear
+    ground; the monochrome files keep it, and its alpha is every look's."""
     covered, fill = _cursor_shape(name)
+    mono = CURSORS[name][1] == "mono"
 
     def pixel(x, y):
         if not covered(x, y):
             return (0, 0, 0, 0)
         edge = any(not (0 <= nx < CURSOR_SIZE and 0 <= ny < CURSOR_SIZE) or not covered(nx, ny)
                    for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
-        return (20, 20, 30, 255) if edge else fill + (255,)
+        if edge:
+            return (20, 20, 30, 255) if mono else CURSOR_OUTLINE + (255,)
+        if mono:
+            return fill + (255,)
+        # lit from the top left
+        return paint.mix(paint.mix(fill, (255, 255, 255), 0.35), paint.mix(fill, (0, 0, 0), 0.3),
+                         (x + y) / 62.0) + (255,)
     return pixel
+
+
+def cursor_picture(name):
+    """The cursor's picture: the plain one, with a lens, or with its sign."""
+    pixel = cursor_pixel(name)
+    picture = Image.new("RGBA", (CURSOR_SIZE, CURSOR_SIZE))
+    picture.putdata([pixel(x, y) for y in range(CURSOR_SIZE) for x in range(CURSOR_SIZE)])
+    alpha = picture.getchannel("A")
+    if name == "magnifier":
+        paint.soft_shape(picture, lambda d: d.ellipse((4, 4, 20, 20), fill=255), paint.UI["gold"])
+        paint.soft_shape(picture, lambda d: d.ellipse((6, 6, 18, 18), fill=255), (176, 214, 236))
+        paint.glow(picture, (10, 9), 5, (255, 255, 255), 0.8)
+    if name in CURSOR_SIGNS:
+        sign = painted(emoji(CURSOR_SIGNS[name], 17))
+        picture.alpha_composite(sign, ((CURSOR_SIZE - sign.width) // 2, (CURSOR_SIZE - sign.height) // 2))
+    picture.putalpha(alpha)
+    return picture
 
 
 def watch_pixel(frame):
@@ -397,96 +568,22 @@ def watch_pixel(frame):
         d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
         if d > 13:
             return (0, 0, 0, 0)
-        if d > 11:
-            return (20, 20, 30, 255)
+        if d > 12:
+            return CURSOR_OUTLINE + (255,)
+        if d > 10.5:
+            return paint.rgba(paint.UI["gold"])
         along = (x + 0.5 - 16) * math.cos(angle) + (y + 0.5 - 16) * math.sin(angle)
         across = abs(-(x + 0.5 - 16) * math.sin(angle) + (y + 0.5 - 16) * math.cos(angle))
         if 0 <= along <= 9 and across < 1.6:
-            return (200, 40, 40, 255)
-        return (250, 245, 230, 255)
+            return (150, 36, 28, 255)
+        return paint.rgba(paint.UI["parchment"])
     return pixel
 
 
-def _mask_rows(width, height, clear):
-    """The AND mask of a bitmap entry, bottom row first: 1 where the screen shows."""
-    stride = (width + 31) // 32 * 4
-    out = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(stride)
-        for x in range(width):
-            if clear(x, y):
-                row[x // 8] |= 0x80 >> (x % 8)
-        out += row
-    return bytes(out)
-
-
-def _bitmap_header(width, height, bits, palette_size):
-    return struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0, palette_size, 0)
-
-
-def dib_alpha(width, height, pixel):
-    """A 32-bit bitmap entry with its alpha channel (and the AND mask to match)."""
-    rows = bytearray()
-    for y in reversed(range(height)):
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            rows += bytes([b, g, r, a])
-    return (_bitmap_header(width, height, 32, 0) + bytes(rows)
-            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
-
-
-def dib_mono(width, height, pixel):
-    """A 1-bit bitmap entry: white where the picture is light, the AND mask
-    clear where it is transparent."""
-    stride = (width + 31) // 32 * 4
-    rows = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(stride)
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            if a and r + g + b > 384:
-                row[x // 8] |= 0x80 >> (x % 8)
-        rows += row
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    return (_bitmap_header(width, height, 1, 2) + palette + bytes(rows)
-            + _mask_rows(width, height, lambda x, y: pixel(x, y)[3] == 0))
-
-
-def cur_bytes(entries, kind=2):
-    """An icon directory (kind 2: cursor) of (width, height, hot x, hot y, entry bytes)."""
-    header = struct.pack("<HHH", 0, kind, len(entries))
-    offset = 6 + 16 * len(entries)
-    directory, bodies = b"", b""
-    for width, height, hot_x, hot_y, body in entries:
-        directory += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, hot_x, hot_y, len(body),
-                                 offset + len(bodies))
-        bodies += body
-    return header + directory + bodies
-
-
-def _riff_chunk(tag, body):
-    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def ani_bytes(frames, jiffies, sequence=None, display_rate=10):
-    """An animated cursor: "anih", "rate", an optional "seq " and the frames
-    (cursor files) in LIST "fram"."""
-    steps = len(sequence) if sequence is not None else len(frames)
-    flags = 1 | (2 if sequence is not None else 0)
-    header = struct.pack("<9I", 36, len(frames), steps, 0, 0, 0, 0, display_rate, flags)
-    body = b"ACON" + _riff_chunk(b"anih", header)
-    if jiffies is not None:
-        body += _riff_chunk(b"rate", struct.pack("<%dI" % steps, *jiffies))
-    if sequence is not None:
-        body += _riff_chunk(b"seq ", struct.pack("<%dI" % steps, *sequence))
-    body += _riff_chunk(b"LIST", b"fram" + b"".join(_riff_chunk(b"icon", frame) for frame in frames))
-    return b"RIFF" + struct.pack("<I", len(body)) + body
-
-
-def cursor_file(name):
+def cursor_file(name, picture):
     (hot_x, hot_y), kind = CURSORS[name]
-    pixel = cursor_pixel(name)
     size = CURSOR_SIZE
+    pixel = lambda x, y: picture.getpixel((x, y))
     if kind == "png":
         body = png_bytes(size, size, pixel)
     elif kind == "mono":
@@ -500,36 +597,236 @@ def write_cursor_content(data):
     cursors = os.path.join(data, "cursors")
     pictures = os.path.join(data, "images", "cursors")
     for name in CURSORS:
-        write(os.path.join(cursors, name + ".cur"), cursor_file(name))
-        write(os.path.join(pictures, name + ".png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, cursor_pixel(name)))
+        picture = cursor_picture(name)
+        check_widget_probes(name, picture, CURSOR_PROBES)
+        write(os.path.join(cursors, name + ".cur"), cursor_file(name, picture))
+        paint.save_png(picture, os.path.join(pictures, name + ".png"))
     watch = [cur_bytes([(CURSOR_SIZE, CURSOR_SIZE, WATCH_HOT[0], WATCH_HOT[1],
                          dib_alpha(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(frame)))]) for frame in range(WATCH_FRAMES)]
     write(os.path.join(cursors, "watch.ani"), ani_bytes(watch, WATCH_JIFFIES))
     write(os.path.join(pictures, "watch.png"), png_bytes(CURSOR_SIZE, CURSOR_SIZE, watch_pixel(0)))
     # The brightness overlay: two halves of the window, each half a picture.
-    write(os.path.join(data, "images", "brightness_additive.png"), png_bytes(683, 854, solid((24, 24, 24))))
-    write(os.path.join(data, "images", "brightness_overlay.png"), png_bytes(683, 854, solid((150, 150, 150))))
+    paint.save_png(paint.flat((683, 854), (24, 24, 24)), os.path.join(data, "images", "brightness_additive.png"))
+    paint.save_png(paint.flat((683, 854), (150, 150, 150)), os.path.join(data, "images", "brightness_overlay.png"))
+
+
+# --- The items: recognisable objects drawn from the colour emoji font,
+# warmed and outlined so that they sit in a painted scene, each with a soft
+# shadow, and the dark silhouette of each for the silhouette scenes.
+
+EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+EMOJI_LICENCE = "/usr/share/doc/fonts-noto-color-emoji/copyright"
+EMOJI_SIZE = 109  # the font's one bitmap size
+ITEM_SIZE, ITEM_REACH = 96, 76  # the picture, and the most the object spans in it
+ITEMS = (
+    ("key", 0x1F511), ("coin", 0x1FA99), ("candle", 0x1F56F), ("letter", 0x2709), ("shell", 0x1F41A),
+    ("anchor", 0x2693), ("lantern", 0x1F3EE), ("feather", 0x1FAB6), ("bottle", 0x1F37E), ("compass", 0x1F9ED),
+    ("hourglass", 0x231B), ("ring", 0x1F48D), ("book", 0x1F4D5), ("scroll", 0x1F4DC), ("teapot", 0x1FAD6),
+    ("bell", 0x1F514), ("apple", 0x1F34E), ("mushroom", 0x1F344), ("umbrella", 0x2602), ("crown", 0x1F451),
+    ("gem", 0x1F48E), ("scissors", 0x2702), ("lock", 0x1F512), ("clock", 0x1F570), ("telescope", 0x1F52D),
+    ("crystal_ball", 0x1F52E), ("trumpet", 0x1F3BA), ("violin", 0x1F3BB), ("fish", 0x1F41F), ("crab", 0x1F980),
+    ("butterfly", 0x1F98B), ("rose", 0x1F339), ("leaf", 0x1F341), ("chestnut", 0x1F330), ("hat", 0x1F3A9),
+    ("dice", 0x1F3B2), ("teddy_bear", 0x1F9F8), ("basket", 0x1F9FA), ("broom", 0x1F9F9), ("map", 0x1F5FA),
+    ("mirror", 0x1FA9E), ("vase", 0x1F3FA), ("shield", 0x1F6E1), ("owl", 0x1F989),
+)
+ITEM_OUTLINE = (58, 38, 26)
+SILHOUETTE = (34, 28, 40)
+
+
+def emoji(code, reach):
+    """The emoji of the code point, cropped and scaled to fit a square of reach."""
+    face = ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
+    glyph = Image.new("RGBA", (EMOJI_SIZE + 40, EMOJI_SIZE + 30), (0, 0, 0, 0))
+    ImageDraw.Draw(glyph).text((4, 4), chr(code), font=face, embedded_color=True)
+    glyph = glyph.crop(glyph.getbbox())
+    scale = reach / float(max(glyph.size))
+    return glyph.resize((max(1, round(glyph.width * scale)), max(1, round(glyph.height * scale))), Image.LANCZOS)
+
+
+def painted(glyph):
+    """The emoji warmed and softened towards the demo's painted look."""
+    alpha = glyph.getchannel("A")
+    colour = ImageEnhance.Color(glyph.convert("RGB")).enhance(0.85)
+    warm = Image.blend(colour, Image.new("RGB", glyph.size, (255, 214, 160)), 0.12)
+    warm = ImageChops.multiply(warm, Image.new("RGB", glyph.size, (255, 246, 232)))
+    warm.putalpha(alpha)
+    return warm
+
+
+def item_layers(code):
+    """The item's picture (outlined, with its shadow) and its silhouette."""
+    glyph = painted(emoji(code, ITEM_REACH))
+    x, y = (ITEM_SIZE - glyph.width) // 2, (ITEM_SIZE - glyph.height) // 2 - 2
+    body = Image.new("RGBA", (ITEM_SIZE, ITEM_SIZE), (0, 0, 0, 0))
+    body.alpha_composite(glyph, (x, y))
+    outline = body.getchannel("A").point(lambda v: 255 if v > 40 else 0).filter(ImageFilter.MaxFilter(5))
+    outline = outline.filter(ImageFilter.GaussianBlur(0.7))
+    outlined = Image.new("RGBA", body.size, paint.rgba(ITEM_OUTLINE, 0))
+    outlined.putalpha(outline)
+    outlined.alpha_composite(body)
+    item = paint.shadow_of(outlined, offset=(3, 4), blur=3, opacity=0.5)
+    item.alpha_composite(outlined)
+    shade = Image.new("RGBA", body.size, paint.rgba(SILHOUETTE, 0))
+    shade.putalpha(outline)
+    return item, shade
+
+
+def write_items(data):
+    """images/items/<name>.png and <name>_shade.png, and the font's licence."""
+    folder = os.path.join(data, "images", "items")
+    for name, code in ITEMS:
+        item, shade = item_layers(code)
+        paint.save_png(item, os.path.join(folder, name + ".png"))
+        paint.save_png(shade, os.path.join(folder, name + "_shade.png"))
+    with open(EMOJI_LICENCE, "rb") as licence:
+        write(os.path.join(folder, "LICENSE-emoji.txt"), licence.read())
 
 
 # The splash screen's pictures: full-screen with the 85 pixels the screens
-# reach above the window, each of three upright colour bands that a test can
-# tell apart by reading the window back.
+# reach above the window. SPLASH_PROBES lists the flat patches a test reads
+# back from the real window (see the header).
 SPLASH_W, SPLASH_H = 1366, 939
-SPLASH_BANDS = (
-    ((200, 40, 40), (40, 180, 60), (50, 70, 210)),
-    ((230, 200, 40), (150, 50, 170), (40, 190, 200)),
+SPLASH_TOP = 85  # the rows above the window
+SPLASH_PROBES = (
+    (((160, 330), (72, 39, 76)), ((560, 640), (36, 91, 104)), ((480, 800), (148, 122, 85))),
+    (((160, 200), (11, 18, 40)), ((625, 380), (230, 217, 183)), ((1150, 740), (23, 39, 74))),
 )
+PROBE_REACH, PROBE_SPREAD = 12, 8  # around a probe, the picture spans at most this much in a channel
 
 
-def write_splash_pictures(data):
+def shore_card():
+    """The title card: the game's painted title over a dusk shore."""
+    size = (SPLASH_W, SPLASH_H)
+    horizon, shore = 600, 742
+    shade = paint.SHORE
+    card = paint.vertical_gradient(size, [(0.0, shade["sky_top"]), (0.35, shade["sky_mid"]),
+                                          (horizon / float(SPLASH_H), shade["sky_low"]), (1.0, shade["sky_low"])])
+    rng = random.Random(51)
+    for _ in range(90):  # stars in the dark top of the sky, clear of the title
+        x, y = rng.randrange(SPLASH_W), rng.randrange(90, 300) - rng.randrange(0, 80)
+        if abs(x - 683) > 480 or y < 150:
+            r = rng.choice((1.0, 1.2, 1.6, 2.2))
+            paint.soft_shape(card, lambda d, x=x, y=y, r=r: d.ellipse((x - r, y - r, x + r, y + r), fill=255),
+                             (255, 244, 220), blur=0.6, opacity=rng.uniform(0.4, 0.9))
+    paint.glow(card, (960, horizon), 520, shade["sky_low"], 0.7)
+    paint.glow(card, (960, horizon), 200, shade["sun"], 0.55)
+    paint.soft_shape(card, lambda d: d.ellipse((900, horizon - 60, 1020, horizon + 60), fill=255), shade["sun"], blur=3)
+    paint.glow(card, (960, horizon - 20), 60, (255, 250, 230), 0.8, 2.0)
+    # Long clouds lit from below.
+    for (x, y, w, h) in ((800, 420, 320, 14), (1120, 470, 240, 10), (600, 505, 220, 9), (1220, 360, 200, 12)):
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h), fill=255),
+                         shade["cloud"], blur=7, opacity=0.85)
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w + 30, y + h - 6, x + w - 30, y + h),
+                                                                        fill=255), (255, 190, 150), blur=3, opacity=0.6)
+    # A headland with a lighthouse on the left, its lamp lit.
+    paint.soft_shape(card, lambda d: d.polygon([(0, 520), (90, 500), (230, 548), (330, 590), (420, horizon + 2),
+                                                (0, horizon + 2)], fill=255), shade["headland"], blur=1)
+    paint.soft_shape(card, lambda d: d.polygon([(150, 512), (166, 512), (170, 430), (146, 430)], fill=255),
+                     (214, 200, 190), blur=0.7)
+    for top in (446, 478):
+        paint.soft_shape(card, lambda d, top=top: d.rectangle((145, top, 171, top + 12), fill=255), (150, 58, 60),
+                         blur=0.5)
+    paint.soft_shape(card, lambda d: d.polygon([(158, 420), (520, 380), (520, 440)], fill=255), shade["sun"],
+                     blur=10, opacity=0.25)
+    paint.glow(card, (158, 418), 34, shade["sun"], 0.9, 2.0)
+    paint.soft_shape(card, lambda d: d.polygon([(143, 412), (173, 412), (158, 394)], fill=255), shade["headland"])
+    paint.soft_shape(card, lambda d: d.rectangle((143, 426, 173, 432), fill=255), shade["headland"])
+    # The sea with a haze along the horizon, and the sun's path on it.
+    sea = paint.vertical_gradient(size, [(0.0, shade["sea_far"]), (horizon / float(SPLASH_H), shade["sea_far"]),
+                                         (1.0, shade["sea_near"])])
+    paint.fill(card, paint.shape_mask(size, lambda d: d.rectangle((0, horizon, SPLASH_W, SPLASH_H), fill=255)), sea)
+    paint.soft_shape(card, lambda d: d.rectangle((0, horizon - 2, SPLASH_W, horizon + 3), fill=255),
+                     shade["sky_low"], blur=3, opacity=0.7)
+    for _ in range(90):
+        y = horizon + 5 + rng.random() ** 1.5 * (shore - horizon - 10)
+        x = 960 + rng.gauss(0, 30 + (y - horizon) * 0.6)
+        w = 8 + (y - horizon) * 0.35 * rng.random()
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["sun"], blur=1, opacity=0.75)
+    for _ in range(26):  # a few crests away from the path of light
+        y = horizon + 12 + rng.random() * (shore - horizon - 30)
+        x = rng.choice((rng.uniform(700, 1300), rng.uniform(20, 420)))
+        w = 20 + (y - horizon) * 0.4
+        paint.soft_shape(card, lambda d, x=x, y=y, w=w: d.arc((x - w, y - 4, x + w, y + 4), 200, 340, fill=255,
+                                                                width=2), (120, 190, 196), blur=1, opacity=0.5)
+    # The beach: wet sand, a line of foam, dry sand with its grain.
+    beach = [(0, 770), (300, 752), (700, 744), (1000, 756), (1366, 742), (1366, 939), (0, 939)]
+    paint.soft_shape(card, lambda d: d.polygon([(x, y - 18) for x, y in beach[:5]] + beach[5:], fill=255),
+                     shade["sand_wet"], blur=3)
+    paint.soft_shape(card, lambda d: d.line([(x, y - 14) for x, y in beach[:5]], fill=255, width=5, joint="curve"),
+                     shade["foam"], blur=2, opacity=0.85)
+    sand = paint.textured(size, shade["sand_dark"], shade["sand"], seed=1, cell=48, octaves=2, contrast=0.35)
+    paint.glow(sand, (960, 760), (600, 160), (255, 200, 150), 0.35)
+    paint.fill(card, paint.shape_mask(size, lambda d: d.polygon(beach, fill=255), blur=2), sand)
+    # Rocks lit from the sun, with their shadows on the sand.
+    for x, y, w, h in ((260, 830, 90, 46), (360, 846, 44, 24), (1010, 900, 70, 34)):
+        outline = lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h // 3), fill=255)
+        rock = Image.new("RGBA", size, (0, 0, 0, 0))
+        paint.soft_shape(rock, outline, shade["rock"])
+        paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
+        rock.putalpha(paint.shape_mask(size, outline, blur=1))
+        paint.with_shadow(card, rock, offset=(-22, 6), blur=8, opacity=0.45)
+    for code, reach, x, y in ((0x1F41A, 64, 640, 850), (0x1F980, 80, 840, 800)):  # a shell and a crab
+        thing = Image.new("RGBA", size, (0, 0, 0, 0))
+        thing.alpha_composite(painted(emoji(code, reach)), (x, y))
+        paint.with_shadow(card, thing, offset=(-10, 6), blur=4, opacity=0.4)
+    paint.gold_text(card, (683, 250), "Emberhollow", 136, width=5)
+    paint.outlined_text(card, (683, 372), "~ Wistmere ~", 54, paint.UI["parchment"], paint.UI["wood_dark"], width=3)
+    paint.vignette(card, 0.42)
+    return card
+
+
+def studio_card():
+    """The studio's card: its emblem, a feather in a gold ring, and its name
+    over a night-blue ground with a swell of light waves at the bottom."""
+    size = (SPLASH_W, SPLASH_H)
+    shade = paint.MENU
+    card = paint.vertical_gradient(size, [(0.0, shade["deep"]), (0.7, shade["blue"]), (1.0, shade["light"])])
+    paint.glow(card, (683, 470), 560, shade["light"], 0.4)
+    for row, (y, colour) in enumerate(((800, shade["blue"]), (840, shade["deep"]), (885, shade["blue"]))):
+        wave = [(x, y + 10 * math.sin(x / 90.0 + row * 1.7)) for x in range(0, SPLASH_W + 20, 20)]
+        paint.soft_shape(card, lambda d, wave=wave: d.polygon(wave + [(SPLASH_W, SPLASH_H), (0, SPLASH_H)], fill=255),
+                         colour, blur=4, opacity=0.55)
+    emblem = Image.new("RGBA", size, (0, 0, 0, 0))
+    centre, radius = (683, 330), 130
+    ring = lambda r: (lambda d: d.ellipse((centre[0] - r, centre[1] - r, centre[0] + r, centre[1] + r), fill=255))
+    paint.soft_shape(emblem, ring(radius), paint.UI["wood_dark"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 4), paint.UI["gold"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 14), paint.UI["gold_dark"], blur=0.8)
+    paint.soft_shape(emblem, ring(radius - 18), paint.UI["parchment"], blur=0.8)
+    paint.glow(emblem, (centre[0] - 40, centre[1] - 50), 140, (255, 250, 236), 0.5)
+    feather = painted(emoji(0x1FAB6, 170))
+    emblem.alpha_composite(paint.shadow_of(feather, offset=(6, 8), blur=5, opacity=0.45),
+                           (centre[0] - feather.width // 2 + 10, centre[1] - feather.height // 2))
+    emblem.alpha_composite(feather, (centre[0] - feather.width // 2 + 10, centre[1] - feather.height // 2))
+    paint.with_shadow(card, emblem, offset=(6, 10), blur=10, opacity=0.6)
+    paint.gold_text(card, (683, 575), "Corvandel", 120, width=5)
+    paint.soft_shape(card, lambda d: d.line((433, 660, 933, 660), fill=255, width=3), paint.UI["gold"], blur=0.6)
+    for x in (423, 943, 683):
+        paint.soft_shape(card, lambda d, x=x: d.polygon([(x - 9, 660), (x, 651), (x + 9, 660), (x, 669)], fill=255),
+                         paint.UI["gold"], blur=0.6)
+    paint.outlined_text(card, (683, 712), "presents", 40, paint.UI["parchment"], shade["deep"], width=2)
+    paint.vignette(card, 0.45)
+    return card
+
+
+def check_probes(picture, probes, name):
+    """Each probe lies in a flat patch and has the colour the header gives:
+    a test reads them back from the real window."""
+    for (x, y), colour in probes:
+        patch = picture.crop((x - PROBE_REACH, y - PROBE_REACH, x + PROBE_REACH + 1, y + PROBE_REACH + 1))
+        seen = picture.getpixel((x, y))[:3]
+        spread = max(high - low for low, high in patch.convert("RGB").getextrema())
+        if spread > PROBE_SPREAD or seen != colour:
+            sys.exit("%s: the probe at (%d, %d) is %s and spans %d around it; the header says %s"
+                     % (name, x, y, seen, spread, colour))
+
+
+def write_splash_pictures(data, shore):
     """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
-    third = SPLASH_W // 3
-    for number, bands in enumerate(SPLASH_BANDS, 1):
-        row = bytearray()
-        for x in range(SPLASH_W):
-            row.extend(bands[min(x // third, 2)] + (255,))
-        write(os.path.join(data, "images", "splash_%d.png" % number),
-              png_bytes(SPLASH_W, SPLASH_H, lambda x, y, row=row: row[4 * x:4 * x + 4]))
+    for number, (card, probes) in enumerate(zip((shore, studio_card()), SPLASH_PROBES), 1):
+        check_probes(card, probes, "splash_%d" % number)
+        paint.save_png(card.convert("RGB"), os.path.join(data, "images", "splash_%d.png" % number))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "_sdk/particles/CParticleException.h"
+#include "engine/core/xmldata/OXmlShapeGuard.h"
 #include "platform/KGraphic.h"
 
 namespace ParticleKit {
@@ -45,6 +46,8 @@ std::string Range(float min, float max) { return FormatNumber(min) + " to " + Fo
 
 PtkEffect PtkParser::Parse(const char* text, const char* name) {
     const PtkParser parser(name ? name : "?");
+    sXmlShapeFault shape;
+    if (!CheckXmlShape(text, &shape)) parser.Fail(shape.Row, std::string("not readable XML: ") + shape.Desc);
     TiXmlDocument document;
     document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) parser.Fail(document.ErrorRow(), std::string("not readable XML: ") + document.ErrorDesc());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -116,6 +117,17 @@ void OFileSystem::CreateDirectories(const char* path) { fs::create_directories(p
 void OFileSystem::RemoveFile(const char* path) { fs::remove(path); }
 
 void OFileSystem::RemoveAll(const char* path) { fs::remove_all(path); }
+
+bool OFileSystem::WriteFileAtomically(const char* path, const std::string& bytes) {
+    const std::string temporary = std::string(path) + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && std::rename(temporary.c_str(), path) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
 
 bool OFileSystem::HasRootName(const char* path) {
     if (!path || !path[0]) return false;

@@ -50,6 +50,10 @@ public:
     static void CreateDirectories(const char* path);
     static void RemoveFile(const char* path);
     static void RemoveAll(const char* path);
+    // Writes the bytes to path + ".tmp" and renames that over the path, so a
+    // write that fails leaves the previous file as it was. False when nothing
+    // was written.
+    static bool WriteFileAtomically(const char* path, const std::string& bytes);
 
     // True for a full path, opened as it is: a drive letter and a colon, a
     // network name (two separators and a server name), or a path from the

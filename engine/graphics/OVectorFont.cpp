@@ -16,6 +16,7 @@ OVectorFont::~OVectorFont() = default;
 
 bool OVectorFont::Load(const char* fileName) {
     FileName = fileName ? fileName : "";
+    if (Size < KTrueText::kMinPixelSize || Size > KTrueText::kMaxPixelSize) return false;
     TrueText = std::make_unique<KTrueText>(FileName.c_str());
     if (TrueText->isLoaded()) TrueText->setPixelSize(Size);
     if (TrueText->getFontHeight() != 0) return true;

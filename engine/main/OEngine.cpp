@@ -124,6 +124,8 @@ void OEngine::CheckWindowedMode() {
     graphics->Window->toggleFullScreen(true);
 }
 
+void OEngine::WaitForNextFrame() { FramePacer.WaitForFrame(GameWindow()->hasVerticalSync()); }
+
 void OEngine::RenderFrame() {
     for (int32_t i = 0; i < RenderTargetCollection.GetSize(); ++i) {
         if (!RenderTargetCollection.IsValid(i)) continue;

@@ -6,6 +6,7 @@
 #include "engine/core/OCollection.h"
 #include "engine/core/Singleton.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/main/OFramePacer.h"
 
 class OModelProto;
 class ORenderTarget;
@@ -35,6 +36,9 @@ public:
     // configured size does not fit the desktop, and undoes it once it fits.
     void CheckWindowedMode();
 
+    // Called by the main loop before each frame: when the window's flip does
+    // not wait for the vertical blank, waits until the frame's time.
+    void WaitForNextFrame();
     void RenderFrame() override;
     void Quit() override;
     bool IsQuitRequested() override;
@@ -85,4 +89,6 @@ private:
     // one more reference; -1 when none.
     OIdx ReuseModelProto(const char* name);
     OIdx AddModelProto(OModelProto* proto);
+
+    OFramePacer FramePacer;
 };

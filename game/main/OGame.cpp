@@ -42,6 +42,7 @@ void OGame::SetGameState(int32_t state) {
 void OGame::MainLoop() {
     if (gEngine == nullptr) return;
     for (;;) {
+        OEngine::G()->WaitForNextFrame();
         gEngine->RenderFrame();
         if (OSoundManager::Exists()) OSoundManager::G()->Update();
         if (gEngine->IsQuitRequested()) return;

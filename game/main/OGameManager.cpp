@@ -1,6 +1,7 @@
 #include "game/main/OGameManager.h"
 
 #include "game/main/OProfile.h"
+#include "game/play/OVariables.h"
 #include "game/script/ScriptEventNames.h"
 
 OGameManager::~OGameManager() {
@@ -8,9 +9,11 @@ OGameManager::~OGameManager() {
     Logic.reset();
     OScriptSystem::Delete();
     OScriptSystem::SetModule(nullptr);
+    OVariables::Delete();
 }
 
 bool OGameManager::Create() {
+    OVariables::New()->Create();
     Logic = std::make_unique<OGameLogic>();
     return true;
 }

@@ -16,7 +16,8 @@ class OGameManager final : public OModule, public OScriptSystem::IModule {
     O_SINGLETON(OGameManager);
 
 public:
-    // Makes the logic; the routers wait until the worlds are loaded.
+    // Makes the game variables and the logic; the routers wait until the
+    // worlds are loaded.
     bool Create() override;
     OGameLogic* GetLogic() { return Logic.get(); }
     // After the worlds are loaded: the script system, the routers on the

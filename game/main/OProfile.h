@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "game/main/OProfileProgressData.h"
+#include "game/main/OProfileTrophiesData.h"
 
-// Stand-in for the players' profiles until profiles, options and the
-// progress file are built: one profile in folder 0 whose story and extra
-// progress come from the progress lists, with default options; saving does
-// nothing yet but count.
+class OXmlData;
+
+// The players' profiles: names, each with its own numbered folder
+// "data/NN" below the user folder, one of them active. The active profile's
+// options, progress and trophies are held here; the list is "profile.xml".
+// Every player file read here may have been edited, cut or replaced: a read
+// that fails or holds values the game cannot use ends in a warning naming
+// the file and a usable profile.
 class OProfile {
     O_SINGLETON(OProfile);
 
@@ -16,9 +23,10 @@ public:
     // The active profile's options, read directly by the cursors, the game
     // window and the options screens.
     struct sOptions {
-        int32_t VoiceOverVolume = 75;  // percent
-        int32_t MusicVolume = 75;
-        int32_t SoundFxVolume = 75;
+        static constexpr int32_t kDefaultVolume = 75;
+        int32_t VoiceOverVolume = kDefaultVolume;  // percent
+        int32_t MusicVolume = kDefaultVolume;
+        int32_t SoundFxVolume = kDefaultVolume;
         bool FullScreen = false;
         bool AspectRatioCorrection = false;
         bool CustomCursor = true;
@@ -26,25 +34,81 @@ public:
 
         // The window flags come from the main window of the settings.
         void Clear();
+        // The three volumes to 75, handed to the sound system when there is
+        // one.
+        void ResetVolumes();
     };
+
+    struct sProfile {
+        std::string Name;
+        int32_t DirNum = 0;
+    };
+
+    // Player files larger than these are taken as damaged without reading.
+    static constexpr uintmax_t kMaxXmlFileSize = uintmax_t{1} << 20;
+    static constexpr uintmax_t kMaxProgressFileSize = uintmax_t{16} << 20;
+    static constexpr uintmax_t kMaxGameSaveFileSize = uintmax_t{64} << 20;
 
     static bool IsInstance() { return Exists(); }
 
-    // Reads both progress lists; the options take their defaults.
+    // Both progress lists, the trophy list, the profile list, the active
+    // profile's options, the start-up check of every profile's saves, the
+    // active progress.
     void Create();
-    int32_t GetActiveProfileDirNum() const { return 0; }
+    void LoadProfiles();
+    // Warns when the file could not be written; the previous file stays.
+    void SaveProfiles();
+
+    void AddProfile(const std::string& name);
+    // Named after the account when it has a short plain name, else after the
+    // message text "main_menu_player".
+    void AddDefaultProfile();
+    void DeleteProfile(int32_t index);
+    void SetActiveProfile(int32_t index);
+    // Letter case is ignored.
+    bool ProfileExists(const std::string& name) const;
+    std::string GetActiveProfileName() const;
+    int32_t GetActiveProfileDirNum() const;
+
+    void LoadOptions();
+    // Warns when the file could not be written; the previous file stays.
+    void SaveOptions();
+
+    // Drops profiles whose progress cannot be read or whose recorded
+    // game-play save is missing or damaged; their folders are kept aside.
+    void CheckGameSaveFiles();
+    // True when profile `index` is bad for this chapter set.
+    bool CheckGameSaveFilesInternal(int32_t index, OProfileProgressData& progress);
+
+    void SaveProgress(int32_t folder);
+    // True when the file could not be read and was replaced by a fresh one.
+    bool LoadProgress(int32_t folder);
+    void ResetProgress(int32_t folder);
     // The extra chapter's progress while the game plays it, else the story's.
     OProfileProgressData* GetProgressData();
-    void SaveProgress(int32_t folder) {}
-    // Writes the options of the active profile (counted for now).
-    void SaveOptions() { ++OptionsSaves; }
 
+    int32_t ActiveProfile = 0;
+    int32_t NextDirNum = 0;
+    bool NewDefaultProfile = false;
+    bool ProfilesDropped = false;
+    int32_t NextProfile07 = 0;
+    std::vector<sProfile> Profiles;
     sOptions Options;
-    int32_t OptionsSaves = 0;
     OProfileProgressData StoryProgress;
     OProfileProgressData ExtraProgress;
+    OProfileTrophiesData TrophiesData;
 
 private:
-    OProfile() = default;
+    OProfile();
     ~OProfile() = default;
+
+    // Fills the list from a loaded "profile.xml" and repairs what the game
+    // cannot use; true when something was repaired.
+    bool ReadProfiles(OXmlData* data, const char* path);
+    bool RepairProfiles(const char* path);
+    // "profile.xml" could not be read: the profile data is kept aside and a
+    // fresh profile made.
+    void RecreateProfiles(const char* path);
+    // The folder "data/NN" of a profile.
+    static std::string DirPath(int32_t folder);
 };

@@ -9,10 +9,15 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/main/OProfile.h"
+#include "platform/os/Process.h"
 
 namespace {
 const char kSettingsFile[] = "game.settings";
 const char kSettingsRoot[] = "settings";
+const char kRegionalFile[] = "regional.settings";
+const char kRegionalRoot[] = "regional";
+const char kCheatsFile[] = "cheats.xml";
+const char kCheatsRoot[] = "cheats";
 const char kWindowTitleText[] = "window_title_ce";
 const char* const kDataFolders[] = {"branding", "data", "data_ce"};
 }  // namespace
@@ -25,7 +30,12 @@ void OSettings::LoadGameSettings() {
         return;
     }
     const OXmlDataElement general = data->CaptureFirstElementByName("general");
-    AddDataDirectories(general.GetInt32("patch_num", 0));
+    int32_t patchNum = general.GetInt32("patch_num", 0);
+    if (patchNum > kMaxPatchNum) {
+        O_WARNING("patch_num %d in %s is too large, %d taken", patchNum, kSettingsFile, kMaxPatchNum);
+        patchNum = kMaxPatchNum;
+    }
+    AddDataDirectories(patchNum);
     data->Release();
     OFileSystem::AddPakFiles();
 
@@ -53,9 +63,42 @@ void OSettings::AddDataDirectories(int32_t patchNum) {
     }
 }
 
+void OSettings::LoadRegionalSettings() {
+    OXmlData* data = OXmlDataCache::G()->Load(kRegionalFile, true, kRegionalRoot, true);
+    if (!data) {
+        O_WARNING("regional.settings is damaged or missing from the localized data directory");
+        return;
+    }
+    const OXmlDataElement currency = data->CaptureFirstElementByName("currency");
+    OCore::SetCurrencyRule(currency.GetString("rule", ""));
+    OCore::ThousandsSeparator = currency.GetString("thousands_separator", "");
+    data->Release();
+    OXmlDataCache::G()->Release(data);
+}
+
+void OSettings::LoadCheats() {
+    const std::string path = OFileSystem::MakeHomePath(kCheatsFile, false);
+    OXmlData* data = OXmlDataCache::G()->Load(path.c_str(), true, kCheatsRoot, false);
+    if (!data) return;
+    CheatsLoaded = true;
+    O_LOG(0, "#####################");
+    O_LOG(0, "### Cheats loaded ###");
+    O_LOG(0, "#####################");
+    const OXmlDataElement variables = data->CaptureFirstElementByName("variables");
+    KeyboardShortcutsEnabled = variables.GetBool("keyboard_shortcuts_enabled", false);
+    O_LOG(0, "keyboard_shortcuts_enabled: %d", KeyboardShortcutsEnabled ? 1 : 0);
+    data->Release();
+    OXmlDataCache::G()->Release(data);
+}
+
 sEngineParams OSettings::GetEngineParamsModifiedByProfile() const {
     sEngineParams params = EngineParams;
     O_ASSERT(OProfile::IsInstance());
-    params.GetMainWindowParams().Title = OMessageResources::G()->GetMessageText(kWindowTitleText);
+    OProfile::sOptions& options = OProfile::G()->Options;
+    if (os::IsDebuggerPresent()) options.FullScreen = false;
+    sEngineParams::sWindowParams& main = params.GetMainWindowParams();
+    main.Fullscreen = options.FullScreen;
+    main.AspectCorrection = options.AspectRatioCorrection;
+    main.Title = OMessageResources::G()->GetMessageText(kWindowTitleText);
     return params;
 }

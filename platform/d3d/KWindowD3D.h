@@ -43,6 +43,9 @@ public:
     bool isForeground() override;
     os::WindowHandle getHwnd() override { return Window.Handle(); }
     bool isHardwareAccelerated() override { return true; }
+    // The device does not yet say whether the driver took the swap interval,
+    // so the main loop paces frames by the clock.
+    bool hasVerticalSync() override { return false; }
     bool isAspectCorrected() override { return Layout.aspectCorrected; }
     void minimizeWindow() override { Window.Minimize(); }
     void restoreWindow() override { Window.Restore(); }

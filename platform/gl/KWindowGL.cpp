@@ -167,7 +167,7 @@ bool KWindowGL::openGameWindow(int width, int height, int colorDepth, bool windo
         cleanup();
         return false;
     }
-    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
+    applySwapInterval();
     resetFrameTiming();
     pumpMessages();
     return true;
@@ -416,7 +416,7 @@ bool KWindowGL::toggleFullScreen(bool toFullScreen) {
         if (KWindow::cursorHidden) os::HideSystemCursor();
         systemCursorShown = false;
     }
-    if (Caps.swapControl) Window.SetSwapInterval(Timing.maxFrameRate >= 0 ? 1 : 0);
+    applySwapInterval();
     resetFrameTiming();
     pumpMessages();
     return fullScreen == toFullScreen;
@@ -476,7 +476,13 @@ bool KWindowGL::getMaxTextureSize(int* width, int* height) {
 
 void KWindowGL::setMaxFrameRate(int fps) {
     Timing.maxFrameRate = fps;
-    if (Caps.swapControl && Window.Exists()) Window.SetSwapInterval(fps >= 0 ? 1 : 0);
+    if (Window.Exists()) applySwapInterval();
+}
+
+void KWindowGL::applySwapInterval() {
+    const int interval = Timing.maxFrameRate >= 0 ? 1 : 0;
+    // A driver may offer the extension and still refuse the interval.
+    VerticalSync = Caps.swapControl && Window.SetSwapInterval(interval) && interval == 1;
 }
 
 void KWindowGL::setClearColor(float r, float g, float b, float a) {

@@ -50,6 +50,7 @@ public:
     void setMaxFrameRate(int fps) override;
     void resetFrameTiming() override { Timing.reset(); }
     float getFrameTimeMs() override { return Timing.getFrameTimeMs(); }
+    bool hasVerticalSync() override { return VerticalSync; }
     void setClearColor(float r, float g, float b, float a) override;
     void setViewTransform(float dx, float dy, float angle, float zoom, bool clear) override;
     void resetViewTransform() override { setViewTransform(0, 0, 0, 1, false); }
@@ -117,6 +118,9 @@ private:
     void fallBackToWindowed();
     // Makes this the window that draws and takes the input.
     void attachAsCurrent(bool mapMouse);
+    // Asks the driver to wait for the vertical blank (unless the frame rate
+    // is negative) and remembers whether it does.
+    void applySwapInterval();
 
     bool AspectCorrectionRequested = false;
     int32_t MinimumTextureSize = 512;
@@ -137,6 +141,7 @@ private:
     bool AccelerationTested = false;
     bool Accelerated = false;
     KGLCaps Caps;
+    bool VerticalSync = false;
     bool SoftwareCursor = false;
     KPixelShader* BoundPixelShader = nullptr;
     float ProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -10,6 +10,7 @@ namespace os {
 namespace {
 ExitHook gExitHook = nullptr;
 LocalTimeSource gTimeSource = nullptr;
+DebuggerProbe gDebuggerProbe = nullptr;
 }  // namespace
 
 void ExitProcess(int code) {
@@ -19,7 +20,10 @@ void ExitProcess(int code) {
 
 void SetExitHook(ExitHook hook) { gExitHook = hook; }
 
+void SetDebuggerProbe(DebuggerProbe probe) { gDebuggerProbe = probe; }
+
 bool IsDebuggerPresent() {
+    if (gDebuggerProbe) return gDebuggerProbe();
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return false;
     char line[256];

@@ -13,8 +13,11 @@ namespace os {
 using ExitHook = void (*)(int code);
 void SetExitHook(ExitHook hook);  // null restores the real exit
 
-// True when a tracer (a debugger) is attached to this process.
+// True when a tracer (a debugger) is attached to this process, or what the
+// installed probe answers.
 bool IsDebuggerPresent();
+using DebuggerProbe = bool (*)();
+void SetDebuggerProbe(DebuggerProbe probe);  // null restores the real check
 
 // Breaks into an attached debugger.
 void DebugBreak();

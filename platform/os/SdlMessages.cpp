@@ -200,6 +200,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button, WindowHandle window, Sd
     }
     state.mouseX = button.x;
     state.mouseY = button.y;
+    state.pointerInside = true;
     const LPARAM position = MakeLParam(button.x, button.y);
     if (button.type == SDL_MOUSEBUTTONDOWN) {
         state.buttons |= flag;
@@ -235,6 +236,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, WindowHandle window, Sdl
     case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Make(window, WM_ACTIVATE, WA_INACTIVE, 0)); break;
     case SDL_WINDOWEVENT_CLOSE: out.push_back(Make(window, WM_CLOSE, 0, 0)); break;
     case SDL_WINDOWEVENT_LEAVE:
+        state.pointerInside = false;
         out.push_back(Make(window, WM_NCMOUSEMOVE, HTNOWHERE, MakeLParam(state.mouseX, state.mouseY)));
         break;
     default: break;
@@ -252,6 +254,7 @@ std::vector<Message> TranslateSdlEvent(const SDL_Event& event, WindowHandle wind
     case SDL_MOUSEMOTION:
         state.mouseX = event.motion.x;
         state.mouseY = event.motion.y;
+        state.pointerInside = true;
         state.buttons = ((event.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0) |
                         ((event.motion.state & SDL_BUTTON_RMASK) ? MK_RBUTTON : 0) |
                         ((event.motion.state & SDL_BUTTON_MMASK) ? MK_MBUTTON : 0);

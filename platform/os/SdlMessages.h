@@ -18,6 +18,8 @@ namespace os {
 // What the translation remembers between events of one window.
 struct SdlInputState {
     int mouseX = 0, mouseY = 0;  // last pointer position in client coordinates
+    // The pointer moved or clicked in the window since it last left it.
+    bool pointerInside = false;
     uint32_t buttons = 0;        // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
     bool shift = false, control = false;
 };

@@ -16,6 +16,8 @@ namespace os {
 
 namespace {
 
+DisplayInfoSource gDisplayInfoSource = nullptr;
+
 std::string ReadWholeFile(const char* path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
@@ -162,7 +164,10 @@ LocalDate GetLocalDate() {
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
+void SetDisplayInfoSource(DisplayInfoSource source) { gDisplayInfoSource = source; }
+
 DisplayInfo GetDisplayInfo() {
+    if (gDisplayInfoSource) return gDisplayInfoSource();
     DisplayInfo info;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return info;  // no display
     // SDL falls back to drivers that only pretend to have a screen.

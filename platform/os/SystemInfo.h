@@ -54,7 +54,9 @@ struct DisplayInfo {
     int dpiX = 96, dpiY = 96;  // logical pixels per inch, 96 when unknown
 };
 // Asks SDL's video subsystem when a real display can be opened (SDL's
-// offscreen and dummy drivers count as none).
+// offscreen and dummy drivers count as none), or the source set below.
 DisplayInfo GetDisplayInfo();
+using DisplayInfoSource = DisplayInfo (*)();
+void SetDisplayInfoSource(DisplayInfoSource source);  // null restores SDL's answer
 
 }  // namespace os

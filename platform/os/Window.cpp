@@ -39,6 +39,22 @@ struct CursorObject {
 
 namespace {
 
+struct WindowEntry {
+    WindowProcedure procedure = nullptr;
+    void* userData = nullptr;
+    SdlInputState input;
+};
+std::unordered_map<WindowHandle, WindowEntry>& Windows() {
+    static std::unordered_map<WindowHandle, WindowEntry> windows;
+    return windows;
+}
+
+// The input state of a window we run; null for any other.
+SdlInputState* InputOf(WindowHandle window) {
+    auto found = Windows().find(window);
+    return found == Windows().end() ? nullptr : &found->second.input;
+}
+
 void FreeCursorObject(CursorObject* cursor) {
     for (SDL_Cursor* picture : cursor->pictures) SDL_FreeCursor(picture);
     delete cursor;
@@ -67,6 +83,15 @@ public:
     bool getCursorPosition(WindowHandle window, int* x, int* y) override {
         *x = *y = 0;
         if (!window || !VideoReady()) return false;
+        // Over the window its motion events tell where the pointer is. SDL's
+        // global pointer state follows only the input extension's raw moves,
+        // which absolute moves (warps by another client, remote desktops,
+        // tablets) do not make.
+        if (const SdlInputState* input = InputOf(window); input && input->pointerInside) {
+            *x = input->mouseX;
+            *y = input->mouseY;
+            return true;
+        }
         int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
         SDL_GetGlobalMouseState(&globalX, &globalY);
         SDL_GetWindowPosition(window, &windowX, &windowY);
@@ -75,7 +100,16 @@ public:
         return true;
     }
     void warpCursor(WindowHandle window, int x, int y) override {
-        if (window && VideoReady()) SDL_WarpMouseInWindow(window, x, y);
+        if (!window || !VideoReady()) return;
+        SDL_WarpMouseInWindow(window, x, y);
+        // The warp's motion event comes later; the position holds from now.
+        if (SdlInputState* input = InputOf(window)) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window, &width, &height);
+            input->mouseX = x;
+            input->mouseY = y;
+            input->pointerInside = x >= 0 && y >= 0 && x < width && y < height;
+        }
     }
     void clipCursor(WindowHandle window, const CursorRect* rect) override {
         if (!window || !VideoReady()) return;
@@ -138,16 +172,6 @@ private:
 
 SdlWindowSystem gSdlWindowSystem;
 WindowSystem* gWindowSystem = &gSdlWindowSystem;
-
-struct WindowEntry {
-    WindowProcedure procedure = nullptr;
-    void* userData = nullptr;
-    SdlInputState input;
-};
-std::unordered_map<WindowHandle, WindowEntry>& Windows() {
-    static std::unordered_map<WindowHandle, WindowEntry> windows;
-    return windows;
-}
 
 bool gQuitPosted = false;
 int gDisplayCount = 0;

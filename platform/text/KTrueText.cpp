@@ -9,6 +9,7 @@
 
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
+#include "platform/KWindow.h"
 #include "platform/resource/KMiscTools.h"
 #include "platform/resource/KPlatformLog.h"
 
@@ -63,6 +64,19 @@ void CopyBitmap(const FT_Bitmap& bitmap, int left, int top, uint32_t* pixels, in
             pixels[static_cast<size_t>(py) * side + px] = pixel;
         }
     }
+}
+
+// The largest power of two no larger than the window's largest texture and
+// the pages' own limit. A glyph larger than that is cut at the page's edge.
+int LargestPageSide() {
+    int width = 0, height = 0;
+    int limit = KTrueText::kMaxPageSide;
+    if (KWindow::currentWindow && KWindow::currentWindow->getMaxTextureSize(&width, &height) && width > 0 &&
+        height > 0)
+        limit = std::min({limit, width, height});
+    int side = 4;
+    while (side * 2 <= limit) side *= 2;
+    return side;
 }
 
 }  // namespace
@@ -149,7 +163,7 @@ bool KTrueText::loadFace(const char* fontFile) {
 bool KTrueText::isLoaded() { return Face != nullptr; }
 
 bool KTrueText::setPixelSize(int pixels) {
-    if (!Face) return false;
+    if (!Face || pixels < kMinPixelSize || pixels > kMaxPixelSize) return false;
     const int before = getFontHeight();
     if (FT_Set_Pixel_Sizes(Face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) != 0) return false;
     SizeSet = true;
@@ -180,7 +194,8 @@ bool KTrueText::buildGlyphCache() {
     // Layout pass.
     const int ascender = static_cast<int>(Face->size->metrics.ascender >> 6);
     ExtraHeight = 0;
-    const int pageSize = getFontHeight() < 20 ? 256 : 512;
+    const int largestSide = LargestPageSide();
+    const int pageSize = std::min(getFontHeight() < 20 ? 256 : 512, largestSide);
     float x = kPageGap, y = kPageGap;
     int rowHeight = 0;
     int widest = 0;
@@ -236,7 +251,7 @@ bool KTrueText::buildGlyphCache() {
 
     const int needed = std::max({widest, static_cast<int>(y) + rowHeight, usedWidth, usedHeight});
     int side = 4;
-    while (side < needed) side *= 2;
+    while (side < needed && side * 2 <= largestSide) side *= 2;
 
     // Render pass: one page buffer, uploaded whenever the page changes.
     std::vector<uint32_t> pixels(static_cast<size_t>(side) * side, 0);

@@ -34,6 +34,8 @@ public:
 
     bool loadFace(const char* fontFile);
     bool isLoaded();
+    // Sizes outside kMinPixelSize..kMaxPixelSize are refused: the cache of a
+    // huge size would take gigabytes.
     bool setPixelSize(int pixels);
     bool buildGlyphCache();
     // The record index of a code: its own, or the fallback's for codes
@@ -74,6 +76,10 @@ public:
     int getExtraHeight() const { return ExtraHeight; }
 
     static constexpr int kMaxPages = KTEXT_MAXPAGES;
+    static constexpr int kMinPixelSize = 1;
+    static constexpr int kMaxPixelSize = 512;
+    // Pages are never larger than this, nor than the window's largest texture.
+    static constexpr int kMaxPageSide = 8192;
 
     // Releases the font library that the first text created, so that the
     // release at exit finds nothing left; the next text creates it again.

@@ -54,10 +54,16 @@ struct Variations {
     std::function<std::vector<char>(char)> Values;
 };
 
+// Seeds larger than this are hostile shapes (huge nesting, huge counts) whose
+// point mutations would each cost a parse of the whole file; they go in
+// whole and cut short only.
+constexpr size_t kMaxPointMutatedSeed = 64 << 10;
+
 inline void FeedVariations(const std::string& bytes, const Variations& variations) {
     Feed(bytes);
     const size_t cutStep = std::max<size_t>(1, bytes.size() / variations.Cuts);
     for (size_t cut = 0; cut < bytes.size(); cut += cutStep) Feed(bytes.substr(0, cut));
+    if (bytes.size() > kMaxPointMutatedSeed) return;
     const size_t step = std::max<size_t>(1, bytes.size() / variations.Points);
     for (size_t at = 0; at < bytes.size(); at += step) {
         for (char value : variations.Values(bytes[at])) {

@@ -104,6 +104,18 @@ def main():
     write("bmp", "rgb565.bmp", bmp(2, -2, 16, 3, b"", bytes([0x1F, 0xF8, 0xE0, 0x07, 0, 0, 0xFF, 0xFF]),
                                    struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
     write_cursor_seeds()
+    write_ptk_seeds()
+
+
+def write_ptk_seeds():
+    """Hostile effect files made from the flame seed: 100,000 nested elements
+    in a layer, 100,000 attributes on one."""
+    with open(path("ptk", "fire.ptk"), "rb") as f:
+        fire = f.read()
+    body = b'      <size t="0" value="24"/>'
+    write("ptk", "refused_nested_100000.ptk", fire.replace(body, b"<a>" * 100000 + body, 1))
+    attributes = b"".join(b" a%x=''" % i for i in range(100000))
+    write("ptk", "refused_attributes_100000.ptk", fire.replace(b'radius="6"', b'radius="6"' + attributes, 1))
 
 
 def write_cursor_seeds():
@@ -129,6 +141,13 @@ def write_cursor_seeds():
     raw = bytearray(pictures.ani_bytes(frames, None))
     raw[raw.index(b"anih") + 8 + 32] = 0  # raw bitmaps instead of cursor files
     write("cursor", "refused_raw.ani", bytes(raw))
+    # A small PNG whose header claims 12,000 x 12,000 pixels (576 MB).
+    png = pictures.png_bytes(8, 8, pixel)
+    header = png[12:16] + struct.pack(">II", 12000, 12000) + png[24:29]
+    huge = png[:12] + header + struct.pack(">I", zlib.crc32(header)) + png[33:]
+    huge_cur = pictures.cur_bytes([(0, 0, 1, 1, huge)])
+    write("cursor", "refused_png_12000.cur", huge_cur)
+    write("cursor", "refused_png_12000.ani", pictures.ani_bytes([huge_cur], None))
 
 
 if __name__ == "__main__":

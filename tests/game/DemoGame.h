@@ -18,6 +18,7 @@
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserFolder.h"
 
 namespace gametest {
 
@@ -99,6 +100,7 @@ protected:
     }
 
     testsupport::TempDir Home;
+    testsupport::ScopedUserFolder User;  // the profiles' files
     testsupport::EngineTestSetup setup{false};
     testsupport::FakeClock clock;
 };

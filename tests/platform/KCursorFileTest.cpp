@@ -1,6 +1,7 @@
 #include "platform/KCursorFile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -218,6 +219,27 @@ TEST(KCursorFile, AnimatedCursorsFollowRateAndSequence) {
     }
 }
 
+TEST(KCursorFile, AnimatedFramesOfOddSizesLoadAndTheFirstOfEquallyNearEntriesWins) {
+    // 31 x 33 and 33 x 31 are equally near 32 x 32; rows of 31 pixels at 24
+    // bits and masks of 31 and 33 bits are padded.
+    auto frame = [](uint32_t rgb) {
+        return Directory({{31, 33, 30, 32, Dib(31, 33, 24, {}, Words(31 * 33, rgb), {})},
+                          {33, 31, 1, 1, Dib(33, 31, 24, {}, Words(33 * 31, 0xFFFFFF), {})}});
+    };
+    os::CursorAnimation cursor;
+    ASSERT_TRUE(DecodeAni(Ani({frame(0xFF0000), frame(0x00FF00)}, 0, 6, nullptr, nullptr), &cursor));
+    ASSERT_EQ(cursor.images.size(), 2u);
+    const Words colours[] = {Words(31 * 33, Rgba(255, 0, 0)), Words(31 * 33, Rgba(0, 255, 0))};
+    for (size_t i = 0; i < 2; ++i) {
+        const os::CursorImage& image = cursor.images[i];
+        EXPECT_EQ(image.width, 31);
+        EXPECT_EQ(image.height, 33);
+        EXPECT_EQ(image.hotX, 30);
+        EXPECT_EQ(image.hotY, 32);
+        EXPECT_EQ(image.pixels, colours[i]);
+    }
+}
+
 // Every cut of a good file, and files whose counts, sizes and offsets lie,
 // are refused without reading outside the bytes (the sanitizers watch).
 TEST(KCursorFile, TruncatedAndLyingFilesAreDamaged) {
@@ -265,6 +287,36 @@ TEST(KCursorFile, TruncatedAndLyingFilesAreDamaged) {
         Ani(std::vector<std::string>(257, Dot(0xFF000000)), 0, 1, nullptr, nullptr),  // too many frames
     };
     for (const std::string& bad : badAnis) EXPECT_FALSE(DecodeAni(bad, &cursor));
+}
+
+// A PNG whose header chunk claims another size, its checksum made good so
+// that only the numbers lie.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+    std::string png = Png(2, 2, Words(4, 0xFFFFFFFF));
+    const auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    png.replace(16, 8, be32(width) + be32(height));
+    const auto* header = reinterpret_cast<const Bytef*>(png.data() + 12);
+    return png.replace(29, 4, be32(uint32_t(crc32(0, header, 17))));
+}
+
+// The size is read from the PNG's header before any pixel buffer exists: this
+// executable fails any allocation above 512 MB, and 12,000 x 12,000 pixels
+// take 576 MB.
+TEST(KCursorFilePngHeader, PngFramesClaimingMoreThan256PixelsAreDamagedUnread) {
+    struct Case {
+        uint32_t width, height;
+        bool read;
+    } cases[] = {{12000, 12000, false}, {257, 1, false}, {1, 257, false}, {0, 2, false}, {2, 2, true}};
+    for (const Case& c : cases) {
+        const std::string png = c.read ? Png(2, 2, Words(4, 0xFFFFFFFF)) : PngClaiming(c.width, c.height);
+        const std::string cur = Directory({{0, 0, 0, 0, png}});
+        os::CursorAnimation cursor;
+        EXPECT_EQ(DecodeCur(cur, &cursor), c.read) << c.width << " x " << c.height;
+        EXPECT_EQ(DecodeAni(Ani({cur}, 0, 1, nullptr, nullptr), &cursor), c.read) << c.width << " x " << c.height;
+    }
+    os::CursorAnimation cursor;
+    EXPECT_TRUE(DecodeCur(Directory({{0, 0, 0, 0, Png(256, 256, Words(256 * 256, 0xFF00FF00))}}), &cursor));
+    EXPECT_EQ(cursor.images.at(0).width, 256);
 }
 
 TEST(KCursorFile, LoadTellsMissingFromDamagedAndReadsAniByItsName) {

@@ -14,14 +14,16 @@
 namespace testsupport {
 
 ChildProcess::ChildProcess(const std::string& program, const std::string& folder,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment,
+                           const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> variables = {
         {"PATH", "/usr/bin:/bin"},
         {"GAME_HEADLESS", "1"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"LSAN_OPTIONS", "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0"},
     };
-    for (const char* passed : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"})
+    // The run's sanitizer options carry its memory cap to the child too.
+    for (const char* passed : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER", "ASAN_OPTIONS"})
         if (const char* value = std::getenv(passed)) variables[passed] = value;
     for (const auto& [name, value] : environment) variables[name] = value;
     std::vector<std::string> texts;
@@ -29,8 +31,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& folder
     std::vector<char*> envp;
     for (std::string& text : texts) envp.push_back(text.data());
     envp.push_back(nullptr);
-    std::string programCopy = program;
-    char* argv[] = {programCopy.data(), nullptr};
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     int in[2], out[2], err[2];
     // Close-on-exec, so that no other child holds these pipes open.
@@ -46,7 +51,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& folder
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);
@@ -98,6 +103,11 @@ int ChildProcess::Wait() {
     }
     Ended = true;
     return Status;
+}
+
+int ChildProcess::Terminate() {
+    if (!Ended && !Reaped) kill(Pid, SIGTERM);
+    return Wait();
 }
 
 bool ChildProcess::HasEnded() {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -13,7 +14,8 @@ namespace testsupport {
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::string& folder,
-                 const std::map<std::string, std::string>& environment);
+                 const std::map<std::string, std::string>& environment,
+                 const std::vector<std::string>& arguments = {});
     ~ChildProcess();
 
     // Reads standard output up to and including the next line end.
@@ -21,6 +23,8 @@ public:
     void CloseInput();
     // Waits for the end; the raw wait status.
     int Wait();
+    // Asks the program to end (SIGTERM, so that it can clean up) and waits.
+    int Terminate();
     // True once the program has ended (it is not waited for).
     bool HasEnded();
     std::string ErrorText() const { return Error; }

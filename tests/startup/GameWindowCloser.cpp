@@ -28,8 +28,8 @@ long WindowPid(Display* display, Window window, Atom pidAtom) {
     return pid;
 }
 
-// Other tests open and close their windows on the same virtual screen, so a
-// window may be gone between listing it and reading it: that one is not ours.
+// A window may be gone between listing it and reading it (a short-lived one
+// of the program, or another client's): that one is not the one looked for.
 // Xlib's default handler would end the test instead.
 int IgnoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
 }  // namespace
@@ -84,6 +84,12 @@ void GameWindowCloser::Close(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(Display, window, False, NoEventMask, &event);
     XFlush(Display);
+}
+
+void GameWindowCloser::MovePointer(int x, int y) {
+    if (!Display) return;
+    XWarpPointer(Display, None, DefaultRootWindow(Display), 0, 0, 0, 0, x, y);
+    XSync(Display, False);
 }
 
 bool GameWindowCloser::GetSize(unsigned long window, int& width, int& height) {

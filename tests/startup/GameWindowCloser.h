@@ -29,6 +29,8 @@ public:
     void Close(unsigned long window);
     // The window's size; false when it cannot be read.
     bool GetSize(unsigned long window, int& width, int& height);
+    // Moves the pointer to (x, y) of the screen.
+    void MovePointer(int x, int y);
     // The colour at (x, y) of the window as 0xRRGGBB; false when it cannot
     // be read.
     bool ReadPixel(unsigned long window, int x, int y, unsigned long& rgb);

@@ -16,6 +16,7 @@
 
 #include "tests/startup/ChildProcess.h"
 #include "tests/startup/GameWindowCloser.h"
+#include "tests/startup/VirtualScreen.h"
 #include "tests/support/TempDir.h"
 
 using testing::ContainsRegex;
@@ -117,15 +118,25 @@ void ExpectSystemReport(const std::vector<std::string>& lines) {
     EXPECT_LT(at, IndexOf(lines, "End Log"));
 }
 
-// The bands of the demo's splash pictures, left to right, as 0xRRGGBB.
+// Three points of each of the demo's splash pictures that lie in flat
+// patches, in picture pixels, and their colours as 0xRRGGBB: the list in the
+// header of tools/make_demo_pictures.py.
 using Bands = std::array<unsigned long, 3>;
-constexpr Bands kSplashBands[] = {
-    {0xC82828, 0x28B43C, 0x3246D2},
-    {0xE6C828, 0x9632AA, 0x28BEC8},
+using Points = std::array<std::array<int, 2>, 3>;
+constexpr Points kSplashPoints[] = {
+    {{{160, 330}, {560, 640}, {480, 800}}},
+    {{{160, 200}, {625, 380}, {1150, 740}}},
 };
+constexpr Bands kSplashBands[] = {
+    {0x48274C, 0x245B68, 0x947A55},
+    {0x0B1228, 0xE6D9B7, 0x17274A},
+};
+// The pictures are 1366 x 939: the window of 1366 x 854 and the 85 rows the
+// screens reach above it.
+constexpr int kSplashWidth = 1366, kSplashTop = 85, kSplashWindowHeight = 854;
 // How far a channel may be off after the renderer's filtering and rounding.
 constexpr int kChannelTolerance = 8;
-constexpr auto kSplashTimeout = std::chrono::seconds(20);
+constexpr auto kSplashTimeout = std::chrono::seconds(60);
 
 bool Near(unsigned long seen, unsigned long expected) {
     for (int shift : {16, 8, 0}) {
@@ -142,16 +153,18 @@ std::string Hex(const Bands& colours) {
     return text;
 }
 
-// Reads three points across the middle of the window, one in each band of a
-// splash picture, until they show `expected` or the time is up; `seen`
-// collects the sets of colours on the way (the first few hundred changes).
-bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, const Bands& expected,
-                  std::chrono::steady_clock::time_point end, std::vector<std::string>& seen) {
+// Reads the window at the three points of a splash picture until they show
+// `expected` or the time is up; `seen` collects the sets of colours on the
+// way (the first few hundred changes).
+bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, const Points& points,
+                  const Bands& expected, std::chrono::steady_clock::time_point end, std::vector<std::string>& seen) {
     while (std::chrono::steady_clock::now() < end) {
         int width = 0, height = 0;
         Bands colours = {};
         bool read = reader.GetSize(window, width, height);
-        for (int i = 0; read && i < 3; ++i) read = reader.ReadPixel(window, width * (2 * i + 1) / 6, height / 2, colours[i]);
+        for (int i = 0; read && i < 3; ++i)
+            read = reader.ReadPixel(window, points[i][0] * width / kSplashWidth,
+                                    (points[i][1] - kSplashTop) * height / kSplashWindowHeight, colours[i]);
         if (read) {
             if (seen.size() < 300 && (seen.empty() || seen.back() != Hex(colours))) seen.push_back(Hex(colours));
             if (Near(colours[0], expected[0]) && Near(colours[1], expected[1]) && Near(colours[2], expected[2]))
@@ -165,13 +178,19 @@ bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, c
 // The game itself, run as run.sh runs it: its home folder demo/, a virtual
 // screen without a window manager, sound on the null device. The splash
 // pictures show one after the other; then its window's close request ends it.
+// The screen is the test's own: on the screen the other tests share, their
+// windows open over the middle of the game's and hide what it draws there.
 TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (the tests run under Xvfb)";
-    testsupport::GameWindowCloser closer(display);
+    testsupport::VirtualScreen screen(1920, 1080);
+    ASSERT_FALSE(screen.Name().empty()) << "no virtual X screen: " << screen.ErrorText();
+    testsupport::GameWindowCloser closer(screen.Name().c_str());
     ASSERT_TRUE(closer.IsOpen());
+    // The pointer starts in the middle of the screen, over the window's
+    // middle; the game's own cursor would be drawn there.
+    closer.MovePointer(0, 0);
 
     auto environment = Environment("");
+    environment["DISPLAY"] = screen.Name();
     environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
     environment["SDL_AUDIODRIVER"] = "dummy";
     ChildProcess game(GAME_PATH, DEMO_HOME, environment);
@@ -181,7 +200,7 @@ TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
     const auto end = std::chrono::steady_clock::now() + kSplashTimeout;
     for (size_t picture = 0; picture < std::size(kSplashBands); ++picture) {
         std::vector<std::string> seen;
-        const bool shown = WaitForBands(closer, window, kSplashBands[picture], end, seen);
+        const bool shown = WaitForBands(closer, window, kSplashPoints[picture], kSplashBands[picture], end, seen);
         std::string colours;
         for (const std::string& line : seen) colours += "\n  " + line;
         EXPECT_TRUE(shown) << "splash picture " << picture + 1 << " (" << Hex(kSplashBands[picture])

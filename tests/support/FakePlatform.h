@@ -150,7 +150,9 @@ public:
     std::vector<std::string> calls;
     bool opens = true;  // openGameWindow's answer
     bool fits = true;   // canFitWindow's answer
+    bool verticalSync = true;  // hasVerticalSync's answer
     int desktopWidth = 1920, desktopHeight = 1080;
+    int maxTextureSize = 4096;
 
     void setAspectCorrection(bool correct) override;
     void setMinimumRequirements(int, int, int) override {}
@@ -179,13 +181,14 @@ public:
         if (length > 0) buffer[0] = 0;
     }
     bool getMaxTextureSize(int* width, int* height) override {
-        *width = *height = 4096;
+        *width = *height = maxTextureSize;
         return true;
     }
     bool supportsNonSquareTextures() override { return true; }
     void setMaxFrameRate(int) override {}
     void resetFrameTiming() override {}
     float getFrameTimeMs() override { return 1000.0f / 60.0f; }
+    bool hasVerticalSync() override { return verticalSync; }
     void setClearColor(float, float, float, float) override {}
     void setViewTransform(float dx, float dy, float angle, float zoom, bool clear) override;
     void resetViewTransform() override { calls.push_back("resetViewTransform"); }

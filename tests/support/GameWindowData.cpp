@@ -22,7 +22,9 @@ GameWindowData::GameWindowData(bool withTexts) {
         OResourceManager::LoadGlobalResources();
         OMessageResources::G()->LoadFontProperties();
     }
-    OProfile::New()->Options.Clear();
+    OProfile* profile = OProfile::New();
+    profile->Options.Clear();
+    profile->Profiles.push_back({"player", 0});
 }
 
 GameWindowData::~GameWindowData() {

@@ -6,6 +6,7 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
+#include "platform/text/KTrueText.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ void OMessageResources::LoadFontProperties() {
         if (fontType == "vector") {
             properties.FontType = sFontProperties::FONTTYPE_VECTOR;
             properties.HeightInPixels = element.GetInt32("height_in_pixels", 0);
+            if (properties.HeightInPixels < KTrueText::kMinPixelSize ||
+                properties.HeightInPixels > KTrueText::kMaxPixelSize)
+                O_WARNING("Invalid 'height_in_pixels' value %d in xml file: %s, font ID: %s, the font will not load",
+                          properties.HeightInPixels, data->GetFileName().c_str(), id.c_str());
         } else if (fontType == "image") {
             properties.FontType = sFontProperties::FONTTYPE_IMAGE;
         } else {

@@ -16,6 +16,7 @@ OXmlData::~OXmlData() = default;
 bool OXmlData::LoadDocument() {
     Document->SetValue(FileName.c_str());
     Document->ClearError();
+    ShapeFault = {};
     KResource resource;
     if (resource.open(FileName.c_str()) != K_RES_OK) {
         Document->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr,
@@ -49,6 +50,7 @@ bool OXmlData::LoadDocument() {
             text += *p;
         }
     }
+    if (!CheckXmlShape(text.c_str(), &ShapeFault)) return false;
     Document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !Document->Error();
 }
@@ -56,9 +58,12 @@ bool OXmlData::LoadDocument() {
 bool OXmlData::Load() {
     RootElement = nullptr;
     if (!LoadDocument()) {
-        if (ReportErrors)
-            O_WARNING("Load file error: %s, Desc: %s, Row: %d, Col: %d", FileName.c_str(),
-                      Document->ErrorDesc(), Document->ErrorRow(), Document->ErrorCol());
+        if (ReportErrors) {
+            sXmlShapeFault error = ShapeFault;
+            if (!error.Desc) error = {Document->ErrorDesc(), Document->ErrorRow(), Document->ErrorCol()};
+            O_WARNING("Load file error: %s, Desc: %s, Row: %d, Col: %d", FileName.c_str(), error.Desc,
+                      error.Row, error.Col);
+        }
         return false;
     }
     TiXmlElement* root = Document->FirstChildElement();

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "engine/core/ORefObject.h"
+#include "engine/core/xmldata/OXmlShapeGuard.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 
 // One parsed XML file, shared through OXmlDataCache and reference counted.
@@ -33,12 +34,14 @@ public:
     OXmlDataElement CaptureFirstElementByAttribute(const char* value);
 
 private:
-    // Fills Document from the file; on failure the document holds the error.
+    // Fills Document from the file; on failure the document or ShapeFault
+    // holds the error.
     bool LoadDocument();
 
     std::string FileName;
     std::string RootName;
     std::unique_ptr<TiXmlDocument> Document;
     TiXmlElement* RootElement = nullptr;
+    sXmlShapeFault ShapeFault;
     bool ReportErrors = true;
 };

@@ -30,6 +30,8 @@ public:
     void SetShowTime(bool show) { ShowTime = show; }
     bool GetShowTime() const { return ShowTime; }
     uint32_t GetLevel() const { return Level; }
+    // The program keeps level 0; tests raise it to see the higher levels' lines.
+    void SetLevel(uint32_t level) { Level = level; }
     // The open file descriptor, -1 without a file; the crash guard writes
     // straight to it from a signal handler.
     int GetFileDescriptor() const { return File; }

@@ -18,6 +18,18 @@ struct Case {
 
 const std::string kRoot = "<particle_effect version=\"1\">\n";
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::string ManyAttributes(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=''";
+    return out;
+}
+
 const Case kCases[] = {
     {"wrong root", "<effect version=\"1\"/>", "effects/test.ptk:1: root element is \"effect\", not \"particle_effect\""},
     {"version", "<particle_effect version=\"2\"/>", "effects/test.ptk:1: \"version\" is \"2\", not \"1\""},
@@ -79,6 +91,10 @@ const Case kCases[] = {
     {"zero byte", kRoot + std::string("\n<emitter\0name=\"e\"/>", 19), "effects/test.ptk:3: zero byte in the text"},
     {"not XML", "particle effect", "effects/test.ptk:1: not readable XML: ..."},
     {"truncated", Ptk("").substr(0, 70), "effects/test.ptk:3: not readable XML: ..."},
+    {"nested too deep", Ptk("", "", Repeat("<a>", 100000)),
+     "effects/test.ptk:4: not readable XML: Elements are nested too deep."},
+    {"too many attributes", Ptk(ManyAttributes(100000)),
+     "effects/test.ptk:3: not readable XML: Too many attributes on one element."},
     {"duplicate attribute", Ptk("rate=\"1\" rate=\"2\""), "effects/test.ptk:3: not readable XML: ..."},
     {"too big", Ptk("", "", std::string((1 << 20), ' ')), "effects/test.ptk:1: the file has " + std::to_string(Ptk("", "", std::string(1 << 20, ' ')).size()) +
                    " bytes, over the limit of 1048576"},

@@ -13,28 +13,13 @@
 #include "tests/support/Death.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets (or with null, unsets) an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : Name(name) {
-        if (const char* old = getenv(name)) Old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (Old) setenv(Name, Old->c_str(), 1);
-        else unsetenv(Name);
-    }
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
+using testsupport::ScopedEnv;
 
 class OFileSystemTest : public testsupport::TempDirTest {
 protected:
@@ -181,6 +166,19 @@ TEST_F(OFileSystemTest, FolderOperationsAndTheirErrors) {
 
     Temp.Write("file", "x");
     EXPECT_THROW(OFileSystem::CreateDirectories((Home + "/file/sub").c_str()), fs::filesystem_error);
+}
+
+TEST_F(OFileSystemTest, AtomicWritesReplaceTheFileOrLeaveItAlone) {
+    const std::string path = Home + "/player.xml";
+    EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), "old"));
+    EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), std::string("new\0\r\n", 6)));
+    EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
+    // The temporary name taken by a folder: nothing is written.
+    fs::create_directories(path + ".tmp");
+    EXPECT_FALSE(OFileSystem::WriteFileAtomically(path.c_str(), "lost"));
+    EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
+    EXPECT_FALSE(OFileSystem::WriteFileAtomically((Home + "/missing/x.xml").c_str(), "x"));
+    EXPECT_FALSE(fs::exists(Home + "/missing"));
 }
 
 TEST(OFileSystem, RootNames) {

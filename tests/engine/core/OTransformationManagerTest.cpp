@@ -237,8 +237,11 @@ std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t at = 0;
     while (at < bytes.size()) {
-        size_t end = bytes.find("\r\n", at);
+        // Text without a closing CR LF is one last line: it fails the
+        // comparison instead of wrapping `at` round to the start.
+        const size_t end = bytes.find("\r\n", at);
         lines.push_back(bytes.substr(at, end - at));
+        if (end == std::string::npos) break;
         at = end + 2;
     }
     return lines;

@@ -41,6 +41,17 @@ TEST_F(OVectorFontTest, AFontThatDoesNotOpenLoadsNothing) {
     }
 }
 
+TEST_F(OVectorFontTest, SizesOutsideOneTo512FailTheLoad) {
+    LinkTrueType("fonts/sans.ttf");
+    for (int size : {-1, 0, 513, 100000}) {
+        OVectorFont font(size);
+        EXPECT_FALSE(font.Load("fonts/sans.ttf")) << size;
+        EXPECT_FALSE(font.TrueText) << size;
+        EXPECT_EQ(font.GetHeight(), 0) << size;
+    }
+    for (int size : {1, 512}) EXPECT_TRUE(OVectorFont(size).Load("fonts/sans.ttf")) << size;
+}
+
 TEST_F(OVectorFontTest, DrawMultipliesTheAlphaIntoTheTextColour) {
     LinkTrueType("fonts/sans.ttf");
     OVectorFont font(20);

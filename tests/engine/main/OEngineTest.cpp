@@ -27,6 +27,7 @@
 #include "engine/widget/OMessageWindow.h"
 #include "platform/os/Window.h"
 #include "tests/support/EngineTestSetup.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeParticleTextures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/RecordingWidget.h"
@@ -136,6 +137,30 @@ TEST_F(OEngineTest, FrameSetsTheViewUpdatesTheTreeAndFlipsInThatOrder) {
     EXPECT_EQ(widget->WindowCallsAtUpdate, std::vector<std::string>{"setViewTransform 0 0 0 1 1"});
     EXPECT_EQ(Window()->calls, (std::vector<std::string>{"setViewTransform 0 0 0 1 1", "flipBackBuffer 1"}));
     delete widget;
+}
+
+// The main loop's wait asks the window: a flip without vertical sync is paced
+// by the engine, one with it is not.
+TEST_F(OEngineTest, MainLoopWaitsForTheFrameTimeOnlyWithoutVerticalSync) {
+    OEngine* engine = Create();
+    testsupport::FakeClock clock(5000);
+    static std::vector<uint32_t> sleeps;
+    sleeps.clear();
+    const OFramePacer::SleepFunction saved = OFramePacer::sleep;
+    OFramePacer::sleep = [](uint32_t ms) {
+        sleeps.push_back(ms);
+        testsupport::FakeClock::Advance(ms);
+    };
+    for (bool sync : {true, false}) {
+        Window()->verticalSync = sync;
+        for (int frame = 0; frame < 3; ++frame) {
+            engine->WaitForNextFrame();
+            engine->RenderFrame();
+            testsupport::FakeClock::Advance(2);
+        }
+    }
+    OFramePacer::sleep = saved;
+    EXPECT_EQ(sleeps, (std::vector<uint32_t>{14, 15}));
 }
 
 TEST_F(OEngineTest, WindowEventsReachTheMainTreeAndTheCallbackConsumesNothing) {

@@ -174,8 +174,12 @@ protected:
     // The plain blits of one render, as "x y w h" (the destination and the
     // source size).
     Strings Blits(OModel& model, OVector2 offset) {
+        return BlitsOf([&] { model.Render(offset); });
+    }
+    template <class Draw>
+    Strings BlitsOf(Draw draw) {
         Picture().calls.clear();
-        model.Render(offset);
+        draw();
         Strings blits;
         for (const std::string& call : Picture().calls) {
             float sx1, sy1, sx2, sy2, dx, dy;
@@ -483,6 +487,24 @@ TEST_F(OModelTest, SavesAndLoadsTheHandWrittenLayout) {
     loaded.ContinueVideo(kFilm);
     PlayFor(loaded, 200);
     EXPECT_NEAR(VideoLifeTime(loaded), 0.7f, 0.001f);
+}
+
+TEST_F(OModelTest, ModelsLoadedFromASaveDrawInTheirSavedOrderFromTheFirstFrame) {
+    OModel& first = Make();
+    OModel& second = Make();
+    for (OModel* model : {&first, &second}) {
+        model->SetActive(-2, false);
+        model->SetActive(kSprite, true);
+    }
+    first.SetPos(0, 50);
+    Save(first);
+    first.SetPos(0, 0);
+    const OVector2 view(100, 100);  // the sprites on the screen
+    EXPECT_EQ(BlitsOf([&] { scene.Render(view); }), (Strings{"90 80 10 10", "90 80 10 10"}));
+
+    // Loaded below the second, the first draws after it on the very next frame.
+    Load(first, (home.Path() / "model.save").string());
+    EXPECT_EQ(BlitsOf([&] { scene.Render(view); }), (Strings{"90 80 10 10", "90 130 10 10"}));
 }
 
 TEST_F(OModelTest, ASaveOfAnotherElementSetThrows) {

@@ -125,6 +125,24 @@ TEST_F(OButtonTest, AReleaseOverTheButtonRaisesTheUpIdsWhereverThePressBegan) {
     EXPECT_EQ(Events(), (Ids{WIDGET_EVENT_BUTTON_UP, WIDGET_EVENT_BUTTON_LEFT_UP}));
 }
 
+TEST_F(OButtonTest, AReleaseOnTheLastPixelClicksAndOnePixelPastTheEdgeDoesNot) {
+    Make<OButton>("b");  // pixels 200 to 299 across, 100 to 139 down
+    const struct {
+        float x, y;
+        bool clicked;
+    } cases[] = {{299, 139, true}, {200, 100, true}, {300, 120, false}, {250, 140, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        Window.Move(210, 110);
+        Window.Down();
+        Window.Move(c.x, c.y);
+        Events();
+        Window.Up();
+        const Ids clicked = {WIDGET_EVENT_BUTTON_UP, WIDGET_EVENT_BUTTON_LEFT_UP};
+        EXPECT_EQ(Events(), c.clicked ? clicked : Ids{});
+    }
+}
+
 TEST_F(OButtonTest, TheMouseButtonIdFollowsOnlyWhenNobodyTookTheGenericOne) {
     Make<OButton>("b");
     Window.Move(210, 110);

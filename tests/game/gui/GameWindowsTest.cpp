@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/_include/IEngine.h"
 #include "engine/_include/IVideoSystem.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/OTickTimer.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/gui/OGameWindow.h"
@@ -109,7 +111,7 @@ TEST_F(GameWindows, AltEnterFlipsTheFullScreenOptionAndSavesItOnce) {
         bool windowedPossible, fullScreen, aspect;
         bool fullScreenAfter;
         Calls windowCalls;
-        int saves;
+        int saves;  // of the options file
     };
     const Case cases[] = {
         {"desktop too small: nothing changes", false, false, true, false, {}, 0},
@@ -125,14 +127,19 @@ TEST_F(GameWindows, AltEnterFlipsTheFullScreenOptionAndSavesItOnce) {
         window->fits = c.windowedPossible;
         Options().FullScreen = c.fullScreen;
         Options().AspectRatioCorrection = c.aspect;
-        OProfile::G()->OptionsSaves = 0;
+        const std::string saved = OFileSystem::MakeUserPath("data/00/options.xml");
+        std::filesystem::remove(saved);
         Broadcast(1, ENGINE_EVENT_TOGGLE_FULLSCREEN);  // the second window does nothing
         EXPECT_EQ(Options().FullScreen, c.fullScreen);
         window->calls.clear();
         Broadcast(0, ENGINE_EVENT_TOGGLE_FULLSCREEN);
         EXPECT_EQ(Options().FullScreen, c.fullScreenAfter);
         EXPECT_EQ(window->calls, c.windowCalls);
-        EXPECT_EQ(OProfile::G()->OptionsSaves, c.saves);
+        EXPECT_EQ(std::filesystem::exists(saved), c.saves == 1);
+        if (c.saves == 1) {
+            const char* line = c.fullScreenAfter ? "full_screen=\"true\"" : "full_screen=\"false\"";
+            EXPECT_NE(testsupport::ReadFile(saved).find(line), std::string::npos);
+        }
     }
 }
 

@@ -39,20 +39,24 @@ function OnMenuStop()
 end
 )";
 
-// The modules over a home whose data folder holds the progress lists and
-// the scripts of the menu "menu", the map "demo" and its cut-scene 3.
+// The modules over a home whose data folder holds the progress lists, the
+// trophy list and the scripts of the menu "menu", the map "demo" and its
+// cut-scene 3.
 class ModuleScripts : public moduletest::ModuleTest {
 protected:
     ModuleScripts() {
         Home.Write("data/progress_data_story.xml", kProgress);
         Home.Write("data/progress_data_extra.xml", kProgress);
+        Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
+        Home.Write("data/variables.xml", testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
         Home.Write("data/menu.script", std::string(kScript) + "menuOnly = 1\n");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
         OFileSystem::AddDataDirectory("data");
-        // The fixture's profile reads this home's progress lists.
+        // The fixture's profile is made anew from this home's progress lists.
+        OProfile::G()->Profiles.clear();
         OProfile::G()->Create();
         OProfile::G()->GetProgressData()->CutsceneNumber = 3;
     }
@@ -118,7 +122,7 @@ TEST_F(ModuleScripts, TheModulesTicksReachTheirScripts) {
         c.remove();
     }
     EXPECT_EQ(OScriptSystemCutscene::Exists() || OScriptSystem::Exists() || OScriptSystemMenu::Exists(), false);
-    EXPECT_TRUE(setup.log.Warnings().empty());
+    EXPECT_EQ(setup.log.Warnings(), std::vector<std::string>{});
 }
 
 TEST_F(ModuleScripts, TheMenuHearsItsStopBeforeItsScriptsGo) {

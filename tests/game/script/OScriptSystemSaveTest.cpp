@@ -8,6 +8,7 @@
 
 #include "engine/core/OGameSaver.h"
 #include "tests/game/script/ScriptFixture.h"
+#include "tests/support/UserFolder.h"
 
 using scripttest::Global;
 using scripttest::ScriptTest;
@@ -38,15 +39,7 @@ std::string BinaryChunk() {
 class ScriptStateTest : public ScriptTest {
 protected:
     ScriptStateTest() {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) OldDataHome = old;
-        setenv("XDG_DATA_HOME", (Home / "share").c_str(), 1);
         fs::create_directories(User("data/00"));
-    }
-    ~ScriptStateTest() override {
-        if (OldDataHome)
-            setenv("XDG_DATA_HOME", OldDataHome->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
     }
 
     static std::string User(const char* relative) { return OFileSystem::MakeUserPath(relative); }
@@ -81,7 +74,7 @@ protected:
                    : OScriptSystem::G()->GetLuaState()->errorMessage();
     }
 
-    std::optional<std::string> OldDataHome;
+    testsupport::ScopedEnv DataHome{"XDG_DATA_HOME", (Home / "share").c_str()};
 };
 
 TEST_F(ScriptStateTest, SaveAndLoadBringBackTimersAndF) {

@@ -169,6 +169,23 @@ TEST(SdlMessages, TranslationTable) {
     }
 }
 
+// The window's own record of the pointer: set by every motion and click in
+// it, given up when the pointer leaves.
+TEST(SdlMessages, PointerIsInsideFromAMotionOrClickUntilItLeaves) {
+    SdlInputState state;
+    EXPECT_FALSE(state.pointerInside);
+    TranslateSdlEvent(Motion(30, 40), kWindow, state);
+    EXPECT_TRUE(state.pointerInside);
+    EXPECT_EQ(state.mouseX, 30);
+    EXPECT_EQ(state.mouseY, 40);
+    TranslateSdlEvent(WindowEvent(SDL_WINDOWEVENT_LEAVE), kWindow, state);
+    EXPECT_FALSE(state.pointerInside);
+    TranslateSdlEvent(Button(true, SDL_BUTTON_LEFT, 1, 7, 9), kWindow, state);
+    EXPECT_TRUE(state.pointerInside);
+    EXPECT_EQ(state.mouseX, 7);
+    EXPECT_EQ(state.mouseY, 9);
+}
+
 TEST(SdlMessages, AcceleratorsTakeAltReturnAndF10Presses) {
     struct {
         uint32_t message;

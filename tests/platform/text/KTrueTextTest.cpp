@@ -12,6 +12,7 @@
 #include "engine/core/OFileSystem.h"
 #include "platform/text/KTrueText.h"
 #include "tests/platform/text/RecordingGraphics.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -211,6 +212,40 @@ TEST_F(KTrueTextTest, RunningOutOfPagesWarnsAndKeepsWhatFits) {
     // Characters that did not fit still draw, as the fallback record.
     face->drawText("\xFF", 0, 0, 0, -1);
     EXPECT_EQ(Batch()->Quads.size(), 1u);
+}
+
+TEST_F(KTrueTextTest, PixelSizesOutsideOneTo512AreRefusedBeforeAnyCacheIsBuilt) {
+    struct Case {
+        int pixels;
+        bool accepted;
+    } cases[] = {{-1, false}, {0, false}, {513, false}, {100000, false}, {1, true}, {512, true}};
+    for (const Case& c : cases) {
+        KTrueText face(kFont);
+        EXPECT_EQ(face.setPixelSize(c.pixels), c.accepted) << c.pixels;
+        EXPECT_EQ(face.getPageCount() > 0, c.accepted) << c.pixels;
+    }
+}
+
+TEST_F(KTrueTextTest, PagesStayWithinTheWindowsLargestTexture) {
+    struct Case {
+        int maxTexture, side;
+    } cases[] = {{64, 64}, {100, 64}, {4096, 512}};
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        testsupport::FakeWindow window;
+        window.maxTextureSize = c.maxTexture;
+        KWindow::currentWindow = &window;
+        auto face = Open(40);
+        KWindow::currentWindow = nullptr;
+        for (int page = 0; page < face->getPageCount(); ++page)
+            EXPECT_EQ(static_cast<RecordingGraphic*>(face->getPage(page))->Width, c.side) << c.maxTexture;
+        for (int i = 0; i < face->getGlyphCount(); ++i) {
+            EXPECT_LE(face->getGlyphs()[i].x2, c.side) << c.maxTexture;
+            EXPECT_LE(face->getGlyphs()[i].y2, c.side) << c.maxTexture;
+        }
+        // Smaller pages hold fewer glyphs each; the rest go on further pages.
+        EXPECT_EQ(face->getPageCount() > 1, c.side < 512) << c.maxTexture;
+    }
 }
 
 // Writes a one-entry deflated zip archive.

@@ -11,23 +11,16 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveStreamErrors.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::ErrorOf;
 using testsupport::LogCapture;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using Resources = OMessageResources;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const char* text) {
-        return text;
-    }
-    return "";
-}
 
 // A home folder whose "data" folder holds the files a test writes; the cache
 // and the message resources live for the test.
@@ -154,6 +147,30 @@ TEST_F(OMessageResourcesTest, FontPropertiesFromTheFontsFile) {
 
     EXPECT_EQ(OMessageResources::G()->GetFontProperties("dup").File, "fonts/second.png");
     EXPECT_EQ(OMessageResources::G()->FontProperties.size(), 4u);
+}
+
+// The demo's font list with the vector font's height damaged: the entry is
+// kept (its load fails later) and the list warns where to look.
+TEST_F(OMessageResourcesTest, VectorHeightsOutsideOneTo512AreWarnedAbout) {
+    const std::string good = ReadFile(PROJECT_SOURCE_DIR "/demo/data/fonts.xml");
+    const std::string height = "height_in_pixels=\"24\"";
+    ASSERT_NE(good.find(height), std::string::npos);
+    for (const char* value : {"-1", "0", "513", "100000", "1", "512"}) {
+        std::string damaged = good;
+        damaged.replace(good.find(height), height.size(), std::string("height_in_pixels=\"") + value + "\"");
+        Data("fonts.xml", damaged);
+        const size_t before = Log.Warnings().size();
+        OMessageResources::G()->LoadFontProperties();
+        EXPECT_EQ(OMessageResources::G()->GetFontProperties("demo_vector").HeightInPixels, std::stoi(value));
+        const std::vector<std::string> warnings = Log.Warnings();
+        const bool valid = std::stoi(value) >= 1 && std::stoi(value) <= 512;
+        ASSERT_EQ(warnings.size(), before + (valid ? 0 : 1)) << value;
+        if (!valid)
+            EXPECT_NE(warnings.back().find(std::string("Invalid 'height_in_pixels' value ") + value +
+                                           " in xml file: fonts.xml, font ID: demo_vector"),
+                      std::string::npos)
+                << warnings.back();
+    }
 }
 
 TEST_F(OMessageResourcesTest, WithoutAFontsFileEveryFontHasTheDefaults) {

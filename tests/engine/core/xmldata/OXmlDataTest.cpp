@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -98,6 +99,40 @@ TEST_F(OXmlDataTest, LoadErrorsAreWarnedWithTheirRow) {
     EXPECT_EQ(OXmlDataCache::G()->Load(quiet.c_str(), true, "root", false), nullptr);
     EXPECT_EQ(OXmlDataCache::G()->Load((Temp / "none.xml").c_str(), true, "root", false), nullptr);
     EXPECT_EQ(Log.Lines().size(), lines) << "no warnings without error reporting";
+}
+
+// The demo's widget file with 100,000 nested elements or 100,000 attributes
+// put into its root: refused before the parser sees it, which would crash or
+// run for minutes.
+TEST_F(OXmlDataTest, DeepOrCrowdedDocumentsAreRefusedAsUnreadable) {
+    const std::string good = testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/gui/widgets.gui");
+    const size_t rootEnd = good.find("<gui>") + 5;
+    const int row = 1 + static_cast<int>(std::count(good.begin(), good.begin() + rootEnd, '\n'));
+    std::string nested = "\n", crowded = "<gui";
+    for (int i = 0; i < 100000; ++i) {
+        nested += "<a>";
+        crowded += " a" + std::to_string(i) + "=\"1\"";
+    }
+    struct Case {
+        std::string name, text, warning;
+    } cases[] = {
+        {"good.gui", good, ""},
+        {"nested.gui", good.substr(0, rootEnd) + nested + good.substr(rootEnd),
+         "Elements are nested too deep., Row: " + std::to_string(row + 1) + ", Col: 766"},
+        {"crowded.gui", good.substr(0, rootEnd - 5) + crowded + good.substr(rootEnd - 1),
+         "Too many attributes on one element., Row: " + std::to_string(row) + ", Col: 1"},
+    };
+    for (const Case& c : cases) {
+        std::string path = File(c.name, c.text);
+        OXmlData* data = OXmlDataCache::G()->Load(path.c_str(), true, "gui", true);
+        if (c.warning.empty()) {
+            ASSERT_NE(data, nullptr) << Log.Text();
+            OXmlDataCache::G()->Release(data);
+            continue;
+        }
+        EXPECT_EQ(data, nullptr) << c.name;
+        EXPECT_TRUE(Log.Contains("Load file error: " + path + ", Desc: " + c.warning)) << Log.Text();
+    }
 }
 
 TEST_F(OXmlDataTest, TypedGettersReadWithDefaultsAndWarnings) {

@@ -27,11 +27,14 @@ TEST(OLogger, LineFormats) {
     const LineCase cases[] = {
         {"plain level 0", 0, false, "@ 14:05:09 - hello 7\r\n"},
         {"context level 0", 0, true, "@ 14:05:09 - Foo::Bar() - hello 7 : src/foo.cpp(42)\r\n"},
+        {"plain level 1", 1, false, "@ 14:05:09 - <1> hello 7\r\n"},
+        {"context level 1", 1, true, "@ 14:05:09 - <1> Foo::Bar() - hello 7 : src/foo.cpp(42)\r\n"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture capture(true);
         os::SetLocalTimeSource(AfternoonTime);
+        OLogger::G()->SetLevel(c.level);
         std::string before = capture.Text();
         if (c.context) gLogger->SetContext("src/foo.cpp", 42, "Foo::Bar");
         gLogger->Log(c.level, "hello %d", 7);

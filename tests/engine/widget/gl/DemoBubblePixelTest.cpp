@@ -28,12 +28,14 @@ TEST_F(DemoBubblePixelTest, TheWidePiecesDrawTheirWholeWidth) {
     Window->Update(0.0f);
     const sFrame frame = ReadFrame();
     // The fill, nearly opaque over the grey, along both pieces of the middle
-    // row and up to the right piece; the border along the top.
+    // row and up to the right piece; the border along the top (the colours
+    // tools/make_demo_pictures.py lists for the bubble, the fill's 240 of
+    // alpha over the grey).
     for (int x : {20, 215, 216, 415}) {
-        EXPECT_TRUE(frame.Near(x, 24, 243, 238, 219)) << x;
-        EXPECT_TRUE(frame.Near(x, 0, 60, 50, 40)) << x;
+        EXPECT_TRUE(frame.Near(x, 24, 239, 226, 192)) << x;
+        EXPECT_TRUE(frame.Near(x, 0, 62, 38, 22)) << x;
     }
-    EXPECT_TRUE(frame.Near(430, 24, 60, 50, 40)) << "the right edge";
+    EXPECT_TRUE(frame.Near(430, 24, 62, 38, 22)) << "the right edge";
     EXPECT_TRUE(frame.Near(440, 24, 128, 128, 128)) << "nothing beyond";
     EXPECT_TRUE(frame.Near(200, 50, 128, 128, 128)) << "nothing below";
 }

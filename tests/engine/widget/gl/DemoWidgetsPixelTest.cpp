@@ -31,17 +31,18 @@ TEST_F(DemoWidgetsPixelTest, TheRectButtonShowsItsNormalAndItsOverLook) {
     Button->Create(Window, Gui, nullptr, "demo_rect_button");
     ASSERT_EQ(Button->Pos, OVector2(40, 40));
 
-    // Inside the gold frame, away from the centred label.
+    // Inside the gold frame, away from the centred label: points of the
+    // picture that tools/make_demo_pictures.py lists (WIDGET_PROBES).
     sFrame frame = Draw(Button);
-    EXPECT_TRUE(frame.Near(50, 50, 40, 90, 160));
-    EXPECT_TRUE(frame.Near(41, 41, 230, 210, 150)) << "the frame";
+    EXPECT_TRUE(frame.Near(50, 50, 141, 91, 49));
+    EXPECT_TRUE(frame.Near(41, 41, 240, 198, 96)) << "the frame";
     EXPECT_TRUE(frame.Near(30, 30, 128, 128, 128)) << "nothing outside";
 
     MoveMouse(60, 60);
     ASSERT_TRUE(Button->MouseInside);
     EXPECT_EQ(&Button->GetShownParts(), &Button->OverParts);
     frame = Draw(Button);
-    EXPECT_TRUE(frame.Near(50, 50, 70, 130, 210));
+    EXPECT_TRUE(frame.Near(50, 50, 164, 106, 58));
 }
 
 }  // namespace

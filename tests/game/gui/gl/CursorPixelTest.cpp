@@ -22,8 +22,9 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr uint32_t kGrey = 0x808080;
-// Of the default cursor's picture: its outline and its fill.
-constexpr uint32_t kOutline = 0x14141E, kFill = 0xFFFFFF;
+// Of the default cursor's picture: its outline at (1, 5) and its fill at
+// (3, 10), as the header of tools/make_demo_pictures.py lists them.
+constexpr uint32_t kOutline = 0x2E1E14, kFill = 0xE9E0C8;
 
 bool Near(uint32_t pixel, uint32_t expected) {
     using testsupport::Blue, testsupport::Green, testsupport::Red;
