@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,10 @@ struct Pictures {
     std::unique_ptr<KGraphic> mask;    // 32 x 32, a visible disc
 };
 
-uint32_t Gradient(int x, int y) { return uint32_t(x & 0xFF) | uint32_t(y & 0xFF) << 8 | 0x60u << 16 | 0xFFu << 24; }
+// Rising and falling by one a pixel: a texel more or less changes a channel
+// by one at most.
+uint32_t Ramp(int n) { return uint32_t((n & 0x100) ? 0xFF - (n & 0xFF) : n & 0xFF); }
+uint32_t Gradient(int x, int y) { return Ramp(x) | Ramp(y) << 8 | 0x60u << 16 | 0xFFu << 24; }
 
 std::vector<uint32_t> Pixels(int width, int height, uint32_t (*pixel)(int, int)) {
     std::vector<uint32_t> out(size_t(width) * height);
@@ -64,8 +68,10 @@ Pictures MakePictures() {
 
 struct Script {
     const char* name;
-    bool rotated;  // its edges may differ by a pixel
+    bool rotated;  // its slanted edges may differ by a pixel
     std::function<void(Pictures&)> draw;
+    // OpenGL draws nothing or only tile 0 of a split picture here.
+    bool splitOnlyOnDirect3D = false;
 };
 
 const std::vector<Script>& Scripts() {
@@ -113,6 +119,14 @@ const std::vector<Script>& Scripts() {
              p.plain->drawLineSegment(10.25f, 10.25f, 200.25f, 10.25f, 1, 1, 1, 1);
              p.plain->drawLineSegment(20.25f, 30.25f, 20.25f, 130.25f, 1, 0, 0, 1);
          }},
+        {"split stretched", false,
+         [](Pictures& p) { p.split->blitRegionStretched(0, 0, kWidth, kHeight, 0, 0, 400, 300, 1, 0, false, false, 0, 0); },
+         true},
+        {"split scaled", false,
+         [](Pictures& p) {
+             p.split->blitRegionScaledXY(0, 0, kWidth, kHeight, 0, 0, 0, 0.5f, 0.5f, 1, false, false, 0, 0);
+         },
+         true},
         {"points", false,
          [](Pictures& p) {
              for (int i = 0; i < 10; ++i) p.plain->drawPoint(10.25f + i * 7, 50.25f, 1, 1, 0, 1);
@@ -163,6 +177,12 @@ Frames DrawWithDirect3D9() {
     return frames;
 }
 
+// A gradient pixel as the frames hold it, 0xRRGGBB.
+uint32_t Shown(int x, int y) {
+    const uint32_t p = Gradient(x, y);
+    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+
 int Channel(uint32_t p, int shift) { return int(p >> shift & 0xFF); }
 
 bool Close(uint32_t a, uint32_t b) {
@@ -186,32 +206,59 @@ TEST_F(KGraphicD3DCompareTest, EveryScriptLooksTheSameAsOnOpenGL) {
     const int allowed = kWidth * kHeight / 1000;
     for (size_t s = 0; s < Scripts().size(); ++s) {
         const Script& script = Scripts()[s];
-        int differing = 0, drawn = 0, firstX = -1, firstY = -1;
+        if (script.splitOnlyOnDirect3D) continue;
+        const std::vector<uint32_t>& reference = gl[s];
+        // Within one pixel of an edge: the OpenGL frame shows both the
+        // background and the drawing around it.
+        auto nearEdge = [&reference](int x, int y) {
+            bool background = false, drawn = false;
+            for (int ny = std::max(0, y - 1); ny <= std::min(kHeight - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(kWidth - 1, x + 1); ++nx)
+                    (reference[size_t(ny) * kWidth + nx] == 0 ? background : drawn) = true;
+            return background && drawn;
+        };
+        int drawn = 0, atEdges = 0, elsewhere = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const size_t at = size_t(y) * kWidth + x;
-                if (gl[s][at] != 0) ++drawn;
-                if (Close(gl[s][at], d3d9[s][at])) continue;
-                if (differing++ == 0) firstX = x, firstY = y;
+                if (reference[at] != 0) ++drawn;
+                if (Close(reference[at], d3d9[s][at])) continue;
+                if (script.rotated && nearEdge(x, y)) {
+                    ++atEdges;
+                    continue;
+                }
+                if (elsewhere++ == 0) firstX = x, firstY = y;
             }
         EXPECT_GT(drawn, 0) << script.name;
-        EXPECT_LE(differing, script.rotated ? allowed : 0)
-            << script.name << ": first at " << firstX << "," << firstY << " OpenGL " << std::hex
-            << (firstX >= 0 ? gl[s][size_t(firstY) * kWidth + firstX] : 0) << " Direct3D "
-            << (firstX >= 0 ? d3d9[s][size_t(firstY) * kWidth + firstX] : 0);
+        EXPECT_LE(atEdges, allowed) << script.name;
+        EXPECT_EQ(elsewhere, 0) << script.name << ": first at " << firstX << "," << firstY << " OpenGL " << std::hex
+                                << (firstX >= 0 ? reference[size_t(firstY) * kWidth + firstX] : 0) << " Direct3D "
+                                << (firstX >= 0 ? d3d9[s][size_t(firstY) * kWidth + firstX] : 0);
     }
     // The split picture shows each of its pixels at its place, and from
     // sx1 = -10 it starts ten pixels to the right.
-    const size_t split = 7, shifted = 8;
-    ASSERT_STREQ(Scripts()[split].name, "split");
+    auto index = [](const std::string& name) {
+        size_t i = 0;
+        while (i < Scripts().size() && Scripts()[i].name != name) ++i;
+        return i;
+    };
+    const size_t split = index("split"), shifted = index("split from -10"), stretched = index("split stretched"),
+                 scaled = index("split scaled");
     for (int y = 0; y < kHeight; y += 7)
         for (int x = 0; x < kWidth; x += 3) {
-            ASSERT_TRUE(Close(d3d9[split][size_t(y) * kWidth + x], Gradient(x, y) >> 16 & 0xFF | (Gradient(x, y) & 0xFF00) |
-                                                                        (Gradient(x, y) & 0xFF) << 16))
-                << x << "," << y;
+            ASSERT_TRUE(Close(d3d9[split][size_t(y) * kWidth + x], Shown(x, y))) << x << "," << y;
             const uint32_t expected = x < 10 ? 0 : d3d9[split][size_t(y) * kWidth + x - 10];
             ASSERT_TRUE(Close(d3d9[shifted][size_t(y) * kWidth + x], expected)) << x << "," << y;
         }
+    // Stretched and scaled to half its size, the split picture shows every
+    // other pixel, also across its tiles.
+    for (int y = 0; y < kHeight / 2; y += 3)
+        for (int x = 0; x < kWidth / 2; x += 3) {
+            ASSERT_TRUE(Close(d3d9[stretched][size_t(y) * kWidth + x], Shown(2 * x, 2 * y))) << x << "," << y;
+            ASSERT_TRUE(Close(d3d9[scaled][size_t(y + 150) * kWidth + x + 200], Shown(2 * x, 2 * y)))
+                << x << "," << y;
+        }
+    EXPECT_EQ(d3d9[stretched][size_t(300) * kWidth + 400], 0u);
 }
 
 }  // namespace
