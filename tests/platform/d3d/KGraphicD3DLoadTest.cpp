@@ -394,6 +394,31 @@ TEST_F(KGraphicD3DLoadTest, TheDirect3D8PicturesLogWithTheirPrefix) {
     EXPECT_EQ(KGraphicD3D::count(), 1);
 }
 
+TEST_F(KGraphicD3DLoadTest, ATileWithoutTextureFailsTheLoadAndIsNotFilled) {
+    Window.setMinimumRequirements(256, 4 * 1024 * 1024, 0);
+    Open(d3d::CapsProfile::SmallTextures);  // at most 256 x 256
+    KGraphicD3D9 picture;
+    const std::vector<uint32_t> pixels = Filled(300, 200, 0xFFFFFFFF);
+    EXPECT_FALSE(picture.makePictureFromArray(pixels.data(), 300, 200, true, false, false, nullptr));
+    EXPECT_EQ(picture.tile(0), nullptr);
+    EXPECT_TRUE(Log.Contains("D3D9: cannot create a 512x256 texture for tile 0, ERROR"));
+    picture.blitRegion(0, 0, 300, 200, 0, 0, false, false);  // draws nothing
+    EXPECT_TRUE(Drawn().empty());
+}
+
+TEST_F(KGraphicD3DLoadTest, TheWindowsCleanUpFreesEveryPicture) {
+    KGraphicD3D9 picture;
+    {
+        KWindowD3D9 window;
+        ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "short", 0));
+        const std::vector<uint32_t> pixels = Filled(8, 8, 0xFFFFFFFF);
+        ASSERT_TRUE(picture.makePictureFromArray(pixels.data(), 8, 8, true, false, false, nullptr));
+    }
+    EXPECT_EQ(picture.tileCount(), 0);
+    EXPECT_EQ(KGraphicD3D9::cache().device, nullptr);
+    picture.blitRegion(0, 0, 8, 8, 0, 0, false, false);  // no device: nothing
+}
+
 TEST_F(KGraphicD3DLoadTest, TheFactoryMakesThemOnlyForTheOpenDirect3DWindow) {
     const int32_t saved = KDuvo::rendererKind;
     KDuvo::rendererKind = K_RENDERER_DIRECT3D9;
