@@ -83,6 +83,8 @@ bool KGraphicD3DT<Traits>::loadPicture(const char* file, bool trueColor, bool al
     FileBytes data;
     if (!data.read(file)) return false;
     FileName = file;
+    // A mask of an earlier load is not this picture's: a rebuild would use it.
+    MaskFileName.clear();
     return loadPictureFromPtr(file, data.bytes, data.length(), trueColor, alpha, allowSplice, stage, splices);
 }
 

@@ -345,6 +345,13 @@ TEST_F(KGraphicD3DLoadTest, RestoreRebuildsFromKeptPixelsOrTheFileAndLeavesOther
     EXPECT_EQ(CreatedTextures(Calls), 3);
     EXPECT_EQ(fromMemory.tileCount(), 1);
     EXPECT_EQ(Calls.Starting("SetTexture(0, none)").size(), 3u);
+
+    // A picture loaded with a mask and then without one is rebuilt without.
+    const std::string mask = dir.Write("mask.png", Encoded("a.png", Filled(4, 4, 0xFF000000), 4, 4, false));
+    ASSERT_TRUE(fromFile.loadPictureWithMask(file.c_str(), mask.c_str(), true, false, 0, nullptr));
+    ASSERT_TRUE(fromFile.loadPicture(file.c_str(), true, false, false, 0, nullptr));
+    KGraphicD3D9::restorePicture(&fromFile);
+    EXPECT_EQ(fromFile.tileFormat(0), int(d3d::FMT_X8R8G8B8));
 }
 
 // A window whose flip resets the device once it may be reset, counting the
