@@ -446,6 +446,7 @@ def main():
     shore = shore_card()
     write_splash_pictures(data, shore)
     write_widgets(data, shore)
+    write_world_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -827,6 +828,239 @@ def write_splash_pictures(data, shore):
     for number, (card, probes) in enumerate(zip((shore, studio_card()), SPLASH_PROBES), 1):
         check_probes(card, probes, "splash_%d" % number)
         paint.save_png(card.convert("RGB"), os.path.join(data, "images", "splash_%d.png" % number))
+
+
+
+# --- The worlds' pictures (models/ of the shore, the cellar and the chest).
+# Backgrounds are JPEG scenes of the whole world; everything placed on them is
+# a PNG cut-out drawn in the same palette, with its own soft shadow. Each
+# object's cut-out is also its selection map: its alpha is where it is hit.
+
+WORLD_W, WORLD_H = 1366, 1024
+SEA_TOP, SEA_BOTTOM = 470, 640  # the sea band of the shore, where rain falls
+
+
+def cutout(size, draw, seed=0):
+    """A transparent picture with the drawing and a soft shadow under it."""
+    body = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw(body, random.Random(seed))
+    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+    paint.with_shadow(canvas, body, offset=(3, 5), blur=4, opacity=0.45)
+    return canvas
+
+
+def shore_background():
+    """Dusk over the sea: sky, a headland, the sea with its glitter, sand."""
+    shade = paint.SHORE
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, shade["sky_top"]), (0.3, shade["sky_mid"]),
+                                           (SEA_TOP / float(WORLD_H), shade["sky_low"]), (1.0, shade["sky_low"])])
+    paint.glow(scene, (1040, SEA_TOP), 420, shade["sun"], 0.6)
+    paint.soft_shape(scene, lambda d: d.ellipse((990, SEA_TOP - 50, 1090, SEA_TOP + 50), fill=255), shade["sun"], blur=3)
+    rng = random.Random(7)
+    for (x, y, w, h) in ((420, 220, 260, 16), (860, 300, 200, 11), (1180, 180, 180, 13)):
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h), fill=255),
+                         shade["cloud"], blur=8, opacity=0.8)
+    paint.soft_shape(scene, lambda d: d.polygon([(0, 380), (120, 360), (300, 420), (420, SEA_TOP + 2), (0, SEA_TOP + 2)],
+                                                fill=255), shade["headland"], blur=1)
+    sea = paint.vertical_gradient(size, [(0.0, shade["sea_far"]), (SEA_TOP / float(WORLD_H), shade["sea_far"]),
+                                         (SEA_BOTTOM / float(WORLD_H), shade["sea_near"]), (1.0, shade["sea_near"])])
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.rectangle((0, SEA_TOP, WORLD_W, WORLD_H), fill=255)), sea)
+    for _ in range(70):
+        y = SEA_TOP + 4 + rng.random() ** 1.4 * (SEA_BOTTOM - SEA_TOP - 10)
+        x = 1040 + rng.gauss(0, 30 + (y - SEA_TOP) * 0.7)
+        w = 6 + (y - SEA_TOP) * 0.3 * rng.random()
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["sun"], blur=1, opacity=0.7)
+    beach = [(0, SEA_BOTTOM + 20), (400, SEA_BOTTOM), (900, SEA_BOTTOM + 14), (WORLD_W, SEA_BOTTOM - 4),
+             (WORLD_W, WORLD_H), (0, WORLD_H)]
+    paint.soft_shape(scene, lambda d: d.polygon([(x, y - 16) for x, y in beach[:4]] + beach[4:], fill=255),
+                     shade["sand_wet"], blur=3)
+    paint.soft_shape(scene, lambda d: d.line([(x, y - 12) for x, y in beach[:4]], fill=255, width=5, joint="curve"),
+                     shade["foam"], blur=2, opacity=0.85)
+    sand = paint.textured(size, shade["sand_dark"], shade["sand"], seed=3, cell=48, octaves=2, contrast=0.35)
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.polygon(beach, fill=255), blur=2), sand)
+    for x, y, w, h in ((180, 890, 90, 76), (300, 912, 46, 40), (1250, 760, 60, 44)):  # rocks lit from the sun, with their shadows
+        outline = lambda d, x=x, y=y, w=w, h=h: d.ellipse((x - w, y - h, x + w, y + h // 3), fill=255)
+        rock = Image.new("RGBA", size, (0, 0, 0, 0))
+        paint.soft_shape(rock, outline, shade["rock"])
+        paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
+        rock.putalpha(paint.shape_mask(size, outline, blur=1))
+        paint.with_shadow(scene, rock, offset=(-22, 6), blur=8, opacity=0.45)
+    paint.vignette(scene, 0.4)
+    return scene
+
+
+def rain_over_sea():
+    """Where rain rings show: the sea band, away from the headland."""
+    mask = Image.new("RGBA", (WORLD_W - 440, SEA_BOTTOM - SEA_TOP - 20), (255, 255, 255, 255))
+    return mask
+
+
+def shore_flowers(body, rng):
+    shade = paint.SHORE
+    for _ in range(14):
+        x, y = rng.uniform(20, 180), rng.uniform(40, 100)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.line([(x, y), (x + rng.uniform(-8, 8), 118)], fill=255, width=3),
+                         (70, 110, 60), blur=0.5)
+        colour = rng.choice(((236, 120, 150), (250, 210, 110), (200, 150, 230)))
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 9, y - 9, x + 9, y + 9), fill=255), colour, blur=0.8)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=255), shade["sun"])
+
+
+def shore_chest(body, rng):
+    wood, dark = paint.UI["wood"], paint.UI["wood_dark"]
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((10, 40, 170, 120), 8, fill=255), wood, blur=0.6)
+    paint.soft_shape(body, lambda d: d.pieslice((10, 6, 170, 76), 180, 360, fill=255), paint.UI["wood_light"], blur=0.6)
+    for x in (30, 150):
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x - 5, 12, x + 5, 120), fill=255), paint.UI["gold_dark"])
+    paint.soft_shape(body, lambda d: d.rectangle((82, 50, 98, 70), fill=255), paint.UI["gold"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.line([(12, 42), (168, 42)], fill=255, width=3), dark)
+
+
+def driftwood(body, rng):
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 20, 254, 52), 16, fill=255), (150, 120, 96), blur=0.8)
+    for _ in range(9):
+        y = rng.uniform(26, 46)
+        paint.soft_shape(body, lambda d, y=y: d.line([(20, y), (240, y + rng.uniform(-3, 3))], fill=255, width=1),
+                         (110, 86, 70), blur=0.5, opacity=0.8)
+    paint.soft_shape(body, lambda d: d.ellipse((232, 20, 256, 52), fill=255), (196, 168, 136), blur=0.6)
+
+
+def ship_wheel(body, rng):
+    wood, gold = paint.UI["wood_light"], paint.UI["gold_dark"]
+    for k in range(8):
+        a = math.radians(k * 45)
+        paint.soft_shape(body, lambda d, a=a: d.line([(70, 70), (70 + 66 * math.cos(a), 70 + 66 * math.sin(a))],
+                                                     fill=255, width=8), wood, blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((20, 20, 120, 120), outline=255, width=10), paint.UI["wood"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((58, 58, 82, 82), fill=255), gold, blur=0.5)
+
+
+def cellar_background():
+    """A stone cellar by lamplight: vaulted wall, flagstones, a shelf."""
+    shade = paint.CELLAR
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, shade["stone_dark"], shade["stone"], seed=11, cell=40, octaves=3, contrast=0.6)
+    rng = random.Random(13)
+    for row in range(0, 700, 56):  # courses of stone blocks
+        offset = 0 if (row // 56) % 2 == 0 else 60
+        paint.soft_shape(scene, lambda d, row=row: d.line([(0, row), (WORLD_W, row)], fill=255, width=3),
+                         shade["stone_dark"], blur=1, opacity=0.8)
+        for x in range(offset, WORLD_W, 120):
+            paint.soft_shape(scene, lambda d, x=x, row=row: d.line([(x, row), (x, row + 56)], fill=255, width=3),
+                             shade["stone_dark"], blur=1, opacity=0.7)
+    paint.soft_shape(scene, lambda d: d.polygon([(0, 700), (WORLD_W, 700), (WORLD_W, WORLD_H), (0, WORLD_H)], fill=255),
+                     shade["stone_dark"], opacity=0.55)
+    for _ in range(30):
+        x, y = rng.uniform(0, WORLD_W), rng.uniform(720, WORLD_H)
+        paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x - 60, y), (x + 60, y + rng.uniform(-6, 6))], fill=255,
+                                                          width=2), shade["stone_light"], blur=1, opacity=0.35)
+    # The arched doorway the cellar door closes, its frame of lighter stone.
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((540, 300, 802, 712), 120, fill=255), shade["stone_light"],
+                     blur=2, opacity=0.8)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((556, 316, 786, 712), 110, fill=255), (18, 16, 20), blur=3)
+    # A shelf with bottles and a candle, and two barrels on the floor.
+    paint.soft_shape(scene, lambda d: d.rectangle((900, 380, 1260, 404), fill=255), shade["wood"], blur=1)
+    for code, x in ((0x1F37E, 930), (0x1F56F, 1030), (0x1F37E, 1120), (0x1FAD9, 1190)):
+        thing = Image.new("RGBA", size, (0, 0, 0, 0))
+        glyph = painted(emoji(code, 70))
+        thing.alpha_composite(glyph, (x, 382 - glyph.height))
+        paint.with_shadow(scene, thing, offset=(-6, 4), blur=4, opacity=0.5)
+    for x in (90, 250):
+        barrel = lambda d, x=x: d.rounded_rectangle((x, 640, x + 140, 840), 40, fill=255)
+        paint.soft_shape(scene, barrel, shade["wood"], blur=1)
+        for y in (680, 800):
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x + 4, y), (x + 136, y)], fill=255, width=8),
+                             (60, 56, 60), blur=1)
+        paint.glow(scene, (x + 50, 700), (40, 60), shade["lamp"], 0.25)
+    paint.glow(scene, (300, 330), 460, shade["lamp_glow"], 0.55)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def cellar_lantern(body, rng):
+    shade = paint.CELLAR
+    paint.glow(body, (30, 52), 28, shade["lamp"], 0.7)
+    paint.soft_shape(body, lambda d: d.rectangle((14, 28, 46, 80), outline=255, width=4), (40, 36, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((22, 42, 38, 70), fill=255), shade["lamp"], blur=2)
+    paint.soft_shape(body, lambda d: d.arc((18, 6, 42, 34), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
+
+
+def cellar_door(open_leaf):
+    def draw(body, rng):
+        shade = paint.CELLAR
+        box = (10, 10, 70, 350) if open_leaf else (10, 10, 210, 350)
+        paint.soft_shape(body, lambda d: d.rounded_rectangle(box, 10, fill=255), shade["wood"], blur=0.6)
+        for x in range(box[0] + 20, box[2] - 10, 40):
+            paint.soft_shape(body, lambda d, x=x: d.line([(x, box[1] + 8), (x, box[3] - 8)], fill=255, width=3),
+                             paint.UI["wood_dark"], blur=0.5)
+        if not open_leaf:
+            paint.soft_shape(body, lambda d: d.ellipse((170, 170, 190, 190), fill=255), paint.UI["gold"], blur=0.5)
+    return draw
+
+
+def cellar_arrow_back(body, rng):
+    points = [(8, 32), (40, 6), (40, 22), (76, 22), (76, 42), (40, 42), (40, 58)]
+    paint.soft_shape(body, lambda d: d.polygon(points, fill=255), paint.UI["parchment"], blur=0.6)
+    paint.soft_shape(body, lambda d: d.line(points + points[:1], fill=255, width=3), paint.UI["ink"], blur=0.5)
+
+
+def chest_inside():
+    """The open chest from above: dark wood walls round a velvet floor."""
+    size = (512, 512)
+    scene = paint.textured(size, paint.UI["wood_dark"], paint.UI["wood"], seed=21, cell=24, octaves=3, contrast=0.5)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((60, 150, 452, 470), 14, fill=255), (96, 30, 44), blur=2)
+    paint.glow(scene, (256, 300), 200, (150, 60, 70), 0.5)
+    paint.vignette(scene, 0.5)
+    return scene
+
+
+def chest_lid(body, rng):
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((10, 10, 390, 130), 18, fill=255), paint.UI["wood_light"],
+                     blur=0.6)
+    for x in (60, 340):
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x - 8, 10, x + 8, 130), fill=255), paint.UI["gold_dark"])
+
+
+def rain_ring(x, y):
+    """A ring spreading on water: a thin light ellipse."""
+    dx, dy = (x - 15.5) / 15.0, (y - 7.5) / 7.0
+    r = math.sqrt(dx * dx + dy * dy)
+    alpha = max(0, int(255 * (1.0 - abs(r - 0.8) * 5)))
+    return (220, 236, 240, alpha)
+
+
+WORLD_CUTOUTS = {  # picture: size, drawing
+    "shore/shore_flowers.png": ((200, 130), shore_flowers),
+    "shore/shore_chest.png": ((180, 130), shore_chest),
+    "shore/driftwood.png": ((262, 64), driftwood),
+    "shore/ship_wheel.png": ((140, 140), ship_wheel),
+    "cellar/cellar_lantern.png": ((60, 90), cellar_lantern),
+    "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
+    "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),
+    "cellar/cellar_arrow_back.png": ((84, 64), cellar_arrow_back),
+    "chest/chest_lid.png": ((400, 142), chest_lid),
+}
+
+
+def write_world_pictures(data):
+    folder = os.path.join(data, "images", "worlds")
+    write_jpeg(os.path.join(folder, "shore", "shore_background.jpg"), picture_bytes(shore_background()))
+    write_jpeg(os.path.join(folder, "cellar", "cellar_background.jpg"), picture_bytes(cellar_background()))
+    write_jpeg(os.path.join(folder, "chest", "chest_inside.jpg"), picture_bytes(chest_inside()))
+    paint.save_png(rain_over_sea(), os.path.join(folder, "shore", "rain_sea.png"))
+    write(os.path.join(folder, "shore", "rain_ring.png"), png_bytes(32, 16, rain_ring))
+    for name, (size, draw) in sorted(WORLD_CUTOUTS.items()):
+        paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+def picture_bytes(picture):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "p.png")
+        paint.save_png(picture, path)
+        with open(path, "rb") as f:
+            return f.read()
 
 
 if __name__ == "__main__":

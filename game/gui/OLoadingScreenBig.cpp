@@ -19,11 +19,11 @@ void OLoadingScreenBig::Tick(uint64_t tick, int32_t ticksPerSecond) {
     if (Done) return;
     CreateCatalogueIfMissing();
     OProtoCatalog* catalogue = OProtoCatalog::G();
-    if (!catalogue->ProtosLoaded()) {
+    if (!catalogue->ProtosLoaded) {
         // A tick spent on prototypes does nothing else.
         RunWithinTickBudget([catalogue] {
             catalogue->LoadOneProto();
-            return catalogue->ProtosLoaded();
+            return catalogue->ProtosLoaded;
         });
         return;
     }

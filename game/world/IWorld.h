@@ -65,7 +65,9 @@ public:
     virtual void UnloadTransformations() = 0;
     virtual ILogic* GetLogic() = 0;
     virtual void GetRandomHOGItems(int32_t count, std::vector<std::string>& items) {}
-    virtual void SetLightningToAllEntities(int32_t lightning) = 0;
+    // The lightning look, named by its transformation id as the lightning
+    // and the scripts pass it.
+    virtual void SetLightningToAllEntities(const char* transformationID) = 0;
     virtual bool GetWorldFlag() { return false; }
     virtual bool IsBackArrowVisible() { return false; }
     virtual void SetBackArrowVisible(bool visible) {}

@@ -33,6 +33,9 @@ public:
 
     std::vector<std::string> Calls;
     ORect HitRect;  // inclusive
+    EntityState StartState = ENTITY_STATE_INVALID;
+    // A log that several prototypes may share, for the order across them.
+    std::vector<std::string>* SharedCalls = nullptr;
 };
 
 class RecordingEntity : public OEntity {
@@ -44,6 +47,10 @@ public:
         EntityID.Index = world->AddEntityToCollection(this);
         World = world;
         Pos = desc.Pos;
+        // Without a model: collection 1 and layer 0 unless the description says.
+        ModelCollectionID = desc.ModelCollectionID > 0 ? desc.ModelCollectionID : 1;
+        Layer = desc.Layer != INVALID_LAYER ? desc.Layer : 0;
+        State = Log.StartState;
         Record("Init");
     }
     void DelayedDelete() override {
@@ -87,7 +94,10 @@ public:
     }
 
 private:
-    void Record(const std::string& call) { Log.Calls.push_back(ScriptID + " " + call); }
+    void Record(const std::string& call) {
+        Log.Calls.push_back(ScriptID + " " + call);
+        if (Log.SharedCalls) Log.SharedCalls->push_back(ScriptID + " " + call);
+    }
 
     RecordingProto& Log;
 };

@@ -71,7 +71,7 @@ public:
     void LoadTransformations() override {}
     void UnloadTransformations() override {}
     ILogic* GetLogic() override { return &Logic; }
-    void SetLightningToAllEntities(int32_t lightning) override {}
+    void SetLightningToAllEntities(const char* transformationID) override {}
 
     // Decorations first, then the others, each in index order (one added on
     // the way is ticked too); parked entities are deleted at the end. A freed

@@ -1,0 +1,53 @@
+// The demo's prototypes and worlds load as the game loads them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OTransformationResources.h"
+#include "game/world/OWorld.h"
+#include "platform/resource/KResource.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace {
+
+class DemoWorldsTest : public testsupport::WorldFixture {
+protected:
+    DemoWorldsTest() {
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+        OFileSystem::AddDataDirectory("data");
+        KResource::cleanup();
+        OTransformationResources::New()->Load("transformations.xml", true);
+    }
+    ~DemoWorldsTest() override { OTransformationResources::Delete(); }
+};
+
+TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
+    OProtoCatalog* catalogue = OProtoCatalog::G();
+    catalogue->Create();
+    const int32_t entries = catalogue->GetProtosNum();
+    while (catalogue->LoadOneProto()) {
+    }
+    EXPECT_EQ(static_cast<int32_t>(catalogue->ProtoCollection.size()), entries);
+    for (const auto& [name, id] : catalogue->ProtoCollection) delete catalogue->CreateDesc(name.c_str());
+
+    for (const char* id : {"shore", "cellar", "chest", "ability", "missclick"}) {
+        OWorld w;
+        w.Create(id, &logic);
+        w.SetActive(true);
+        w.Tick(0, GAME_TICK_FPS);
+        w.SetActive(false);
+        if (std::string(id) == "shore") {
+            EXPECT_EQ(w.StepsSoundID, "steps_sand");
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 4);
+            EXPECT_NE(w.GetEntity("key"), nullptr);
+        }
+        EXPECT_EQ(w.CameraPosY, 85.0f) << id;
+    }
+    EXPECT_TRUE(setup.log.Warnings().empty()) << ::testing::PrintToString(setup.log.Warnings());
+}
+
+}  // namespace
