@@ -1,5 +1,7 @@
 #include "platform/KDuvo.h"
 
+#include "platform/d3d/KGraphicD3D.h"
+#include "platform/d3d/KGraphicD3D9.h"
 #include "platform/gl/KBatchGL.h"
 #include "platform/gl/KGraphicGL.h"
 
@@ -9,11 +11,14 @@ namespace {
 constexpr int kKinds = 4;
 
 KGraphic* MakeGraphicGL() { return new KGraphicGL; }
+// Direct3D pictures need their device: only a Direct3D window has one.
+KGraphic* MakeGraphicD3D() { return KWindowD3D::deviceWindow != nullptr ? new KGraphicD3D : nullptr; }
+KGraphic* MakeGraphicD3D9() { return KWindowD3D9::deviceWindow != nullptr ? new KGraphicD3D9 : nullptr; }
 KBatch* MakeBatchGL() { return new KBatchGL; }
 
-// The renderers' own classes, by kind. The Direct3D kinds have none on this
-// platform, so their factories answer null.
-constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {nullptr, MakeGraphicGL, nullptr, nullptr};
+// The renderers' own classes, by kind. The Direct3D batches are not here
+// yet, so their factories answer null.
+constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {MakeGraphicD3D, MakeGraphicGL, nullptr, MakeGraphicD3D9};
 constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {nullptr, MakeBatchGL, nullptr, nullptr};
 
 // Makers installed in place of the own ones.

@@ -119,6 +119,7 @@ enum Blend : DWORD {
     BLEND_INVDESTALPHA = 8,
     BLEND_DESTCOLOR = 9,
     BLEND_INVDESTCOLOR = 10,
+    BLEND_SRCALPHASAT = 11,
 };
 
 // Texture stage states; Direct3D 8 keeps addressing and filtering here too.

@@ -13,6 +13,7 @@ enum class CapsProfile {
     Bits16,         // 16-bit display and textures only
     SquareOnly,     // square power-of-two textures only
     SmallTextures,  // at most 256 x 256
+    Packed24,       // also offers three-byte R8G8B8 textures
 };
 
 struct FaultPlan {

@@ -65,6 +65,8 @@ HRESULT Runtime::CheckDeviceFormat(uint32_t adapter, DWORD deviceType, DWORD ada
     if (resourceType == RTYPE_SURFACE)
         return IsBackBufferFormat(format) && !Plan.displayFormatsRefused ? OK : ERR_NOTAVAILABLE;
     if (resourceType != RTYPE_TEXTURE || BytesPerPixel(format) == 0) return ERR_NOTAVAILABLE;
+    // Few adapters offer three-byte textures; one profile does.
+    if (format == FMT_R8G8B8 && Plan.profile != CapsProfile::Packed24) return ERR_NOTAVAILABLE;
     if ((usage & USAGE_RENDERTARGET) && !Drawing->canRenderTo(format)) return ERR_NOTAVAILABLE;
     return OK;
 }

@@ -42,3 +42,23 @@ void KD3D8Traits::bindShader(Device* device, DeviceShader shader) { device->SetP
 void KD3D9Traits::setShaderConstant(Device* device, int index, const float value[4]) {
     device->SetPixelShaderConstantF(static_cast<uint32_t>(index), value, 1);
 }
+
+HRESULT KD3D9Traits::createTexture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage,
+                                   DWORD format, DWORD pool, Texture** texture) {
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture, nullptr);
+}
+
+HRESULT KD3D8Traits::createTexture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage,
+                                   DWORD format, DWORD pool, Texture** texture) {
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture);
+}
+
+void KD3D9Traits::setSampler(Device* device, DWORD stage, KD3DSampler kind, DWORD value) {
+    static const DWORD kStates[] = {SAMP_MAGFILTER, SAMP_MINFILTER, SAMP_MIPFILTER, SAMP_ADDRESSU, SAMP_ADDRESSV};
+    device->SetSamplerState(stage, kStates[static_cast<int>(kind)], value);
+}
+
+void KD3D8Traits::setSampler(Device* device, DWORD stage, KD3DSampler kind, DWORD value) {
+    static const DWORD kStates[] = {TSS_MAGFILTER, TSS_MINFILTER, TSS_MIPFILTER, TSS_ADDRESSU, TSS_ADDRESSV};
+    device->SetTextureStageState(stage, kStates[static_cast<int>(kind)], value);
+}

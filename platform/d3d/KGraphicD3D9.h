@@ -1,14 +1,5 @@
 #pragma once
 
-class KWindow;
+#include "platform/d3d/KGraphicD3DT.h"
 
-// Stand-in: the Direct3D 9 pictures arrive with "Direct3D 2"; until then the
-// window's calls into them do nothing.
-class KGraphicD3D9 {
-public:
-    // Forgets the device state cached for drawing and takes the window's
-    // letterbox mapping.
-    static void resetDeviceState(KWindow*) {}
-    // Frees what the pictures keep in device memory (all: every texture).
-    static void releaseDeviceObjects(bool) {}
-};
+using KGraphicD3D9 = KGraphicD3DT<KD3D9Traits>;

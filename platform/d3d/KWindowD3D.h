@@ -94,6 +94,8 @@ public:
     Device* device() const { return DeviceObject; }
     const KGLLayout& layout() const { return Layout; }
     bool isDeviceLost() const { return DeviceLost; }
+    // A draw found the device lost; the flip resets it.
+    void markDeviceLost() { DeviceLost = true; }
     bool isInScene() const { return InScene; }
     bool textureSupported(int index) const { return TextureFormats[index]; }
     bool renderTargetSupported(int index) const { return TargetFormats[index]; }
@@ -107,13 +109,9 @@ public:
 private:
     static constexpr size_t kTitleUnits = 255;
 
-    // One line to both logs with the version's prefix.
     template <typename... Args>
     static void log(const char* format, Args... args) {
-        char line[1024];
-        if constexpr (sizeof...(Args) == 0) std::snprintf(line, sizeof line, "%s", format);
-        else std::snprintf(line, sizeof line, format, args...);
-        platformLog("%s: %s", Traits::kPrefix, line);
+        KD3DLog<Traits>(format, args...);
     }
     static std::u16string wideTitle(const char* title);
     bool fail();

@@ -5,6 +5,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KBatch.h"
 #include "platform/KGraphic.h"
+#include "platform/d3d/KGraphicD3DT.h"
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
 #include "platform/input/KWindowInput.h"

@@ -10,7 +10,8 @@ TEST(KDuvo, FactoriesAnswerPerRendererKind) {
     auto makeBatch = [] { return static_cast<KBatch*>(new testsupport::FakeBatch); };
     const int32_t saved = KDuvo::rendererKind;
 
-    // Without installed classes the Direct3D kinds have nothing to make.
+    // Without installed classes or a Direct3D window the Direct3D kinds have
+    // nothing to make.
     for (int32_t kind : {K_RENDERER_DIRECT3D8, K_RENDERER_DIRECT3D9, 2, -1, 4}) {
         KDuvo::rendererKind = kind;
         EXPECT_EQ(KDuvo::createKGraphic(), nullptr) << kind;

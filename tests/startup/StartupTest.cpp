@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/startup/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/startup/GameWindowCloser.h"
-#include "tests/startup/VirtualScreen.h"
+#include "tests/support/VirtualScreen.h"
 #include "tests/support/TempDir.h"
 
 using testing::ContainsRegex;

@@ -40,6 +40,7 @@ GLenum BlendFactor(DWORD blend) {
         case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
         case BLEND_DESTCOLOR: return GL_DST_COLOR;
         case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        case BLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
         default: return GL_ONE;
     }
 }
@@ -95,6 +96,11 @@ void GLBackend::applyViewport(bool wholeTarget) {
     glDepthRange(v.minZ, v.maxZ);
 }
 
+namespace {
+// 2 / size is one pixel in device coordinates: this is 15/32 of a pixel.
+constexpr float kCentreShift = 15.0f / 16.0f;
+}  // namespace
+
 void GLBackend::applyMatrices(DWORD fvf) {
     const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
     if (fvf & FVF_XYZRHW) {
@@ -111,13 +117,16 @@ void GLBackend::applyMatrices(DWORD fvf) {
         Load(GL_MODELVIEW, Matrix{});
         return;
     }
-    // Half a pixel towards the lower right, depth 0..1 onto -1..1, and the
-    // rows of a texture target turned over.
+    // Just short of half a pixel towards the lower right, depth 0..1 onto
+    // -1..1, and the rows of a texture target turned over. An edge on a
+    // pixel centre then lands just before OpenGL's centre, so the left and
+    // top edges take their pixels and the right and bottom ones do not, as
+    // Direct3D fills.
     Matrix fix;
     fix.m[1][1] = flip;
     fix.m[2][2] = 2;
-    fix.m[3][0] = 1 / static_cast<float>(CurrentViewport.width);
-    fix.m[3][1] = -flip / static_cast<float>(CurrentViewport.height);
+    fix.m[3][0] = kCentreShift / static_cast<float>(CurrentViewport.width);
+    fix.m[3][1] = -flip * kCentreShift / static_cast<float>(CurrentViewport.height);
     fix.m[3][2] = -1;
     Load(GL_PROJECTION, Multiply(Projection, fix));
     Load(GL_MODELVIEW, View);

@@ -8,6 +8,7 @@
 
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
+#include "tests/platform/d3d/D3DReadBack.h"
 
 namespace {
 
@@ -19,25 +20,8 @@ struct SceneVertex {
     float u, v;
 };
 
-// The back buffer as 0xAARRGGBB words, rows from the top.
 std::vector<uint32_t> ReadBackBuffer(d3d::Device9* device) {
-    d3d::Surface* back = nullptr;
-    d3d::Texture* copy = nullptr;
-    d3d::Surface* level = nullptr;
-    device->GetBackBuffer(0, 0, d3d::BACKBUFFER_TYPE_MONO, &back);
-    device->CreateTexture(kWidth, kHeight, 1, 0, d3d::FMT_X8R8G8B8, d3d::POOL_SYSTEMMEM, &copy, nullptr);
-    copy->GetSurfaceLevel(0, &level);
-    EXPECT_EQ(device->GetRenderTargetData(back, level), d3d::OK);
-    d3d::LockedRect locked;
-    copy->LockRect(0, &locked, nullptr, d3d::LOCK_READONLY);
-    std::vector<uint32_t> pixels(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(&pixels[y * kWidth], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, kWidth * 4);
-    copy->UnlockRect(0);
-    level->Release();
-    copy->Release();
-    back->Release();
-    return pixels;
+    return testsupport::ReadD3DBackBuffer(device, kWidth, kHeight);
 }
 
 TEST(KWindowD3DDrawTest, ClearsPresentsAndDrawsThroughAShader) {

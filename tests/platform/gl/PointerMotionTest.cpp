@@ -13,6 +13,7 @@
 #include "platform/os/Window.h"
 #include "tests/platform/gl/DrawFixture.h"
 #include "tests/platform/gl/OtherClientPointer.h"
+#include "tests/support/VirtualScreen.h"
 
 namespace {
 
@@ -28,19 +29,30 @@ bool RecordMove(KWindowEvent* event) {
     return true;
 }
 
+// The pointer is shared by every window of a screen: other tests' windows
+// opening under it and their pointer moves would reach this window too, so
+// these tests run on a screen of their own.
 class PointerMotionTest : public DrawFixture {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(Screen.Name().empty()) << "no virtual screen: " << Screen.ErrorText();
+        setenv("DISPLAY", Screen.Name().c_str(), 1);
         DrawFixture::SetUp();
         if (HasFatalFailure()) return;
         gMoves.clear();
         Window->setEventCallback(RecordMove);
         Window->pumpMessages();
     }
+    void TearDown() override {
+        DrawFixture::TearDown();
+        SDL_Quit();
+    }
     os::WindowHandle Hwnd() { return Window->getHwnd(); }
 
-    // Repeats the move until the window has seen a motion to the point: a
-    // window of a test running beside this one may cover the place for a while.
+    testsupport::VirtualScreen Screen{1280, 1024};
+
+    // Repeats the move until the window has seen a motion to the point: the
+    // server may deliver the first move before the window is mapped.
     bool MoveUntilSeen(Point to, const std::function<void()>& move) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             move();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/startup/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "tests/startup/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>

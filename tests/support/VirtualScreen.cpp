@@ -1,4 +1,4 @@
-#include "tests/startup/VirtualScreen.h"
+#include "tests/support/VirtualScreen.h"
 
 #include <cctype>
 
