@@ -9,6 +9,7 @@
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OGuiDescription.h"
+#include "engine/widget/OMessageWindow.h"
 #include "engine/widget/OTextWidget.h"
 #include "engine/widget/TextWrap.h"
 
@@ -92,7 +93,14 @@ float OTextWidgetBox::BlockLift() const {
     return 0.0f;
 }
 
+OMessageWindow* OTextWidgetBox::RowsWindow() const {
+    return RowWidgets.empty() ? nullptr : RowWidgets.front()->GetMessageWindow();
+}
+
+// The loops over the row widgets hold the hover search: each row that is
+// made, moves or shows would otherwise search all the rows made so far.
 void OTextWidgetBox::CreateTextWidgets(OWidget* parent) {
+    OMessageWindow::sHoverHold hold(parent ? parent->GetMessageWindow() : nullptr);
     for (const OTextProto::sTextProtoProperties& row : Rows) {
         auto* widget = new OTextWidget();
         RowWidgets.push_back(widget);
@@ -107,6 +115,7 @@ void OTextWidgetBox::CreateTextWidgets(OWidget* parent) {
 }
 
 void OTextWidgetBox::SetPos(int32_t x, int32_t y) {
+    OMessageWindow::sHoverHold hold(RowsWindow());
     const float lift = BlockLift();
     for (size_t i = 0; i < RowWidgets.size(); ++i) {
         const float rowY = static_cast<float>(y) + static_cast<float>(static_cast<int32_t>(i) * RowHeight) - lift;
@@ -126,6 +135,7 @@ int32_t OTextWidgetBox::GetWidth() {
 }
 
 void OTextWidgetBox::SetVisible(bool visible) {
+    OMessageWindow::sHoverHold hold(RowsWindow());
     for (OTextWidget* widget : RowWidgets) widget->SetVisible(visible);
 }
 
