@@ -21,14 +21,15 @@ void OMapProto::Create(const OXmlDataElement& element) {
         const std::string key = String_Format("row_%02d", n);
         const char* row = quiet.GetString(key.c_str(), "");
         if (*row == '\0') break;
-        AddRow(row, n - 1, known);
+        AddRow(element, row, n - 1, known);
         ++NumRows;
     }
 }
 
-void OMapProto::AddRow(const char* row, int32_t rowIndex, CornerIndex& known) {
+void OMapProto::AddRow(const OXmlDataElement& element, const char* row, int32_t rowIndex, CornerIndex& known) {
     const int32_t length = static_cast<int32_t>(std::strlen(row));
     if (rowIndex == 0) NumColumns = length;
+    if (NumColumns != length) O_DATA_FAULT(element.GetFileName().c_str(), element.GetId());
     O_ASSERT_NAMED(NumColumns == length, "NumColumns == row.length()", __FILE__, __LINE__, "OMapProto::Create");
     for (int32_t i = 0; i < length; ++i) {
         const char digit[2] = {row[i], '\0'};

@@ -40,6 +40,6 @@ private:
     // are looked up at once rather than among all earlier corners.
     using CornerIndex = std::unordered_set<uint64_t>;
 
-    void AddRow(const char* row, int32_t rowIndex, CornerIndex& known);
+    void AddRow(const OXmlDataElement& element, const char* row, int32_t rowIndex, CornerIndex& known);
     void AddCell(sGridPoint cell, CornerIndex& known);
 };

@@ -72,6 +72,12 @@ TEST_F(OMapTest, CornersAreTheDistinctOnesInOrderOfFirstAppearance) {
     EXPECT_EQ(wide->Corners.back(), (OMapProto::sGridPoint{100000, 1}));
 }
 
+TEST_F(OMapTest, ARowOfAnotherLengthNamesTheFileAndMapBeforeTheFatalText) {
+    const std::string line = testsupport::LineBeforePanic(
+        log, [&] { Proto("pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"11\" row_02=\"111\""); });
+    EXPECT_NE(line.find("Damaged data in file: models/desk.model, ID: floor"), std::string::npos) << line;
+}
+
 TEST_F(OMapTest, OnlyTheDigitsOneToNineOccupyAndRowsEndAtTheFirstGap) {
     auto proto = Proto("pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"0x 9\" row_02=\"5a-1\""
                        " row_04=\"1111\"");
