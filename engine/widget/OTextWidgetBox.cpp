@@ -70,11 +70,15 @@ int32_t OTextWidgetBox::CalculateNumRows(const OTextProto::sTextProtoProperties&
         Rows.push_back(properties);
         return static_cast<int32_t>(Rows.size());
     }
+    // Each row starts from the properties without their whole text: copying
+    // that for every row made long texts quadratic.
+    OTextProto::sTextProtoProperties plain = properties;
+    plain.Text.clear();
+    plain.MessageID.clear();
+    plain.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
     for (const std::string& rowText : wrap.Rows) {
-        OTextProto::sTextProtoProperties row = properties;
+        OTextProto::sTextProtoProperties row = plain;
         row.Text = rowText;
-        row.MessageID.clear();
-        row.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
         row.Blit.y += static_cast<float>(static_cast<int32_t>(Rows.size()) * RowHeight);
         Rows.push_back(row);
     }
