@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OCore.h"
 #include "tests/game/main/ProfileFixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(ProfileTest, AFirstStartMakesOneProfileNamedAfterAShortAccount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);
         ClearUser();
-        profiletest::gAccount = c.account;
+        testsupport::ProfileData::Account = c.account;
         OCore::Language = c.language;
         OProfile* profile = Start();
         EXPECT_EQ(Names(profile), std::vector<std::string>{c.name});
@@ -81,7 +82,7 @@ TEST_F(ProfileTest, AFirstStartMakesOneProfileNamedAfterAShortAccount) {
     EXPECT_TRUE(log.Warnings().empty());
 
     ClearUser();
-    profiletest::gAccount = "alice";
+    testsupport::ProfileData::Account = "alice";
     Start();
     EXPECT_EQ(ReadUser("profile.xml"), kAliceProfileXml);
     // A second start reads what the first wrote.

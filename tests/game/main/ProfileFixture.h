@@ -5,50 +5,17 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/OCore.h"
 #include "engine/core/OFileSystem.h"
-#include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/main/OProfile.h"
-#include "game/main/OSettings.h"
-#include "platform/os/Account.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProfileData.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/UserFolder.h"
 
 namespace profiletest {
 
-// The account name the profiles see.
-inline std::string gAccount;
-
-// A home whose data folder lists three story maps ("m1", "m2", "m3") and one
-// extra map ("x1"), the settings, the default profile name "Player" and a
-// temporary user folder; OProfile is made by the test.
+// The profiles' data (see testsupport::ProfileData) and a log.
 class ProfileTest : public ::testing::Test {
 protected:
-    ProfileTest() {
-        Home.Write("data/progress_data_story.xml",
-                   R"(<progress><maps><map id="m1"/><map id="m2"/><map id="m3"/></maps></progress>)");
-        Home.Write("data/progress_data_extra.xml", R"(<progress><maps><map id="x1"/></maps></progress>)");
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(Home.Path().string());
-        OFileSystem::AddDataDirectory("data");
-        OXmlDataCache::New();
-        OSettings::New();
-        OMessageResources::New()->MessageTexts["main_menu_player"] = "Player";
-        gAccount = "alice";
-        os::SetAccountNameSource([] { return gAccount; });
-    }
-    ~ProfileTest() override {
-        OProfile::Delete();
-        OMessageResources::Delete();
-        OSettings::Delete();
-        OXmlDataCache::Delete();
-        os::SetAccountNameSource(nullptr);
-        OFileSystem::Reset();
-        OCore::Language = "en-us";
-    }
-
     // A fresh OProfile made as at start-up.
     static OProfile* Start() {
         OProfile::Delete();
@@ -77,9 +44,8 @@ protected:
         return false;
     }
 
-    testsupport::ScopedUserFolder UserFolder;
-    testsupport::TempDir Home;
     testsupport::LogCapture log;
+    testsupport::ProfileData data;
 };
 
 }  // namespace profiletest
