@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,11 +34,7 @@ public:
         } else {
             std::filesystem::copy(FirstStart.Path(), user, std::filesystem::copy_options::recursive);
         }
-        const std::string path = user + file;
-        if (FILE* out = std::fopen(path.c_str(), "wb")) {
-            if (size) std::fwrite(data, 1, size, out);
-            std::fclose(out);
-        }
+        testsupport::WriteFile(user + file, std::string(reinterpret_cast<const char*>(data), size));
         const auto before = static_cast<std::streamoff>(std::filesystem::file_size(Log.FilePath()));
         OProfile* profile = Start();
         const auto count = static_cast<int32_t>(profile->Profiles.size());

@@ -31,11 +31,7 @@ protected:
     static bool UserExists(const std::string& relative) { return std::filesystem::exists(User(relative)); }
     static std::string ReadUser(const std::string& relative) { return testsupport::ReadFile(User(relative)); }
     static void WriteUser(const std::string& relative, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(User(relative)).parent_path());
-        FILE* file = std::fopen(User(relative).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        testsupport::WriteFile(User(relative), bytes);
     }
     // Whether a warning names the text.
     bool Warned(const std::string& text) const {
