@@ -8,8 +8,11 @@
 
 #include "engine/core/OFileSystem.h"
 #include "engine/main/OEngine.h"
+#include "engine/sound/OSound.h"
+#include "engine/sound/OSoundProto.h"
 #include "engine/sound/OSoundSystem.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "tests/game/DemoGame.h"
 
 namespace {
@@ -43,6 +46,9 @@ TEST_F(ProfileDemo, TheFirstStartWritesThePlayerFilesAndTheNextReadsThem) {
     EXPECT_EQ(OProfile::G()->GetActiveProfileName(), name);
     EXPECT_TRUE(OEngine::G()->EngineParams.GetMainWindowParams().Fullscreen);
     EXPECT_EQ(static_cast<OSoundSystem*>(gEngine->GetSoundSystem())->GetMusicVolumeInPercent(), 0.0f);
+    // The menu ambience follows the music volume.
+    const OSound* ambience = OSoundManager::G()->AmbientTable.at("ambient_menu").Sound;
+    EXPECT_EQ(ambience->Proto->GetSoundParameters().Type, OInternalSoundProto::kAmbientMusic);
     EXPECT_TRUE(setup.log.Warnings().empty());
 }
 
