@@ -1,5 +1,6 @@
 // Writes the demo's generated media below a home folder (default: demo/):
-// data/sounds/click.wav, ambient_loop.ogg and theme.ogg, and
+// data/sounds/click.wav, ambient_loop.ogg and theme.ogg, the shore's
+// music_general_01.ogg and bird_01.ogg to bird_03.ogg, and
 // data/videos/demo_loop.ogv.
 #include <cmath>
 #include <cstdint>
@@ -67,14 +68,49 @@ float Theme(int64_t frame, int channel) {
     return static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * note * t) + drone * std::min(1.0, 15.0 - t));
 }
 
-std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
+std::string OggFrames(int64_t frames, float (*sample)(int64_t, int)) {
     oggwriter::AudioSpec spec;
     spec.channels = 2;
     spec.rate = kRate;
-    spec.frames = static_cast<int64_t>(seconds) * kRate;
+    spec.frames = frames;
     spec.quality = 0.3f;
     spec.sample = sample;
     return oggwriter::WriteOgg(nullptr, &spec);
+}
+
+std::string Ogg(int seconds, float (*sample)(int64_t, int)) {
+    return OggFrames(static_cast<int64_t>(seconds) * kRate, sample);
+}
+
+// The shore's 20 s melody: 32 pentatonic notes of 0.625 s, each fading
+// within its own slot, over a drone that completes whole cycles in 20 s, so
+// the loop joins without a click.
+float ShoreMusic(int64_t frame, int channel) {
+    static const double kNotes[32] = {293.66, 329.63, 392.0,  440.0,  392.0,  329.63, 293.66, 246.94,
+                                      220.0,  246.94, 293.66, 329.63, 293.66, 246.94, 220.0,  196.0,
+                                      293.66, 392.0,  440.0,  493.88, 440.0,  392.0,  329.63, 293.66,
+                                      329.63, 293.66, 246.94, 220.0,  246.94, 196.0,  220.0,  293.66};
+    constexpr double kSlot = 0.625;
+    double t = static_cast<double>(frame) / kRate;
+    int step = static_cast<int>(t / kSlot) % 32;
+    double inNote = t - std::floor(t / kSlot) * kSlot;
+    double envelope = std::min(1.0, inNote * 40.0) * std::exp(-inNote * 4.0) * (1.0 - inNote / kSlot);
+    double note = kNotes[step] * (channel ? 1.0 : 1.0025);
+    double melody = std::sin(2.0 * kPi * note * t) + 0.3 * std::sin(4.0 * kPi * note * t);
+    double drone = std::sin(2.0 * kPi * 73.4 * t) + 0.5 * std::sin(2.0 * kPi * 110.1 * t);
+    return static_cast<float>(0.22 * envelope * melody + 0.05 * drone);
+}
+
+// A bird's chirp of 0.3 s: a quick upward sweep from the pitch, trilled,
+// swelling in and out.
+constexpr double kChirpSeconds = 0.3;
+template <int Pitch>
+float Chirp(int64_t frame, int channel) {
+    double t = static_cast<double>(frame) / kRate;
+    double phase = 2.0 * kPi * Pitch * (t + 0.5 * t * t / kChirpSeconds);  // rises to 1.5 x
+    double swell = std::sin(kPi * t / kChirpSeconds);
+    double trill = 0.6 + 0.4 * std::sin(2.0 * kPi * 28.0 * t);
+    return static_cast<float>((channel ? 0.3 : 0.25) * swell * swell * trill * std::sin(phase));
 }
 
 // Video: 160 x 90 at 15 frames a second for 4 s. Eight colour bars move one
@@ -142,6 +178,15 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
     return true;
 }
 
+bool WriteShoreSounds(const std::filesystem::path& sounds) {
+    const auto chirpFrames = static_cast<int64_t>(kChirpSeconds * kRate);
+    bool ok = Write(sounds / "music_general_01.ogg", Ogg(20, ShoreMusic));
+    ok = Write(sounds / "bird_01.ogg", OggFrames(chirpFrames, Chirp<2400>)) && ok;
+    ok = Write(sounds / "bird_02.ogg", OggFrames(chirpFrames, Chirp<3000>)) && ok;
+    ok = Write(sounds / "bird_03.ogg", OggFrames(chirpFrames, Chirp<3600>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +196,6 @@ int main(int argc, char** argv) {
     ok = Write(sounds / "ambient_loop.ogg", Ogg(4, Ambient)) && ok;
     ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
     ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
+    ok = WriteShoreSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

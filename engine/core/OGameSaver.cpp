@@ -235,6 +235,13 @@ void OGameSaver::ReadMarker() {
     MarkerIndex = (MarkerIndex + 1) % 6;
 }
 
+bool OGameSaver::ReadMarkerOrLine(std::string& line) {
+    line = NextLine();
+    if (line != Markers[MarkerIndex]) return false;
+    MarkerIndex = (MarkerIndex + 1) % 6;
+    return true;
+}
+
 uint32_t OGameSaver::GetNumReadMarkers() {
     std::ifstream& in = Input();
     while (GetLine(in, MarkerBuffer)) {

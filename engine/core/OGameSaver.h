@@ -57,6 +57,10 @@ public:
 
     void WriteMarker();
     void ReadMarker();
+    // Reads one line: true when it is the next expected marker (which then
+    // counts as read), else false with the line in `line`. Lets a loader
+    // read entries until the closing marker of a block of unknown length.
+    bool ReadMarkerOrLine(std::string& line);
     // Counts the markers left in the input that follow the expected cycle.
     uint32_t GetNumReadMarkers();
     // After writing: the number of markers written.

@@ -192,6 +192,7 @@ std::string OProfile::DirPath(int32_t folder) {
 void OProfile::Create() {
     StoryProgress.Create("progress_data_story.xml");
     ExtraProgress.Create("progress_data_extra.xml");
+    TrophiesData.Create();
     LoadProfiles();
     LoadOptions();
     CheckGameSaveFiles();
@@ -463,6 +464,7 @@ void OProfile::SaveProgress(int32_t folder) {
         saver.Write(OProfileProgressData::kVersion);
         StoryProgress.Save(saver);
         ExtraProgress.Save(saver);
+        TrophiesData.SaveGamePlay(saver);
         saver.WriteMarker();
         saver.Close();
     } catch (const char* text) {
@@ -486,6 +488,7 @@ bool OProfile::LoadProgress(int32_t folder) {
             throw "OProfile::LoadProgress - Old progress - load unsuccessful";
         StoryProgress.Load(saver, source);
         ExtraProgress.Load(saver, source);
+        TrophiesData.LoadGamePlay(saver);
         saver.ReadMarker();
         return false;
     } catch (const char* text) {
@@ -504,4 +507,5 @@ bool OProfile::LoadProgress(int32_t folder) {
 void OProfile::ResetProgress(int32_t folder) {
     StoryProgress.Reset(folder);
     ExtraProgress.Reset(folder);
+    TrophiesData.Reset();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Singleton.h"
 #include "game/main/OProfileProgressData.h"
+#include "game/main/OProfileTrophiesData.h"
 
 class OXmlData;
 
@@ -50,8 +51,9 @@ public:
 
     static bool IsInstance() { return Exists(); }
 
-    // Both progress lists, the profile list, the active profile's options,
-    // the start-up check of every profile's saves, the active progress.
+    // Both progress lists and the trophy list, the profile list, the active
+    // profile's options, the start-up check of every profile's saves, the
+    // active progress.
     void Create();
     void LoadProfiles();
     // Warns when the file could not be written; the previous file stays.
@@ -94,6 +96,7 @@ public:
     sOptions Options;
     OProfileProgressData StoryProgress;
     OProfileProgressData ExtraProgress;
+    OProfileTrophiesData TrophiesData;
 
 private:
     OProfile();

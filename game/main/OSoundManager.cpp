@@ -1,6 +1,7 @@
 #include "game/main/OSoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/_include/IEngine.h"
@@ -13,6 +14,7 @@
 #include "engine/sound/OSound.h"
 #include "engine/sound/OSoundProto.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundTrack.h"
 #include "platform/resource/KMiscTools.h"
 
 namespace {
@@ -22,19 +24,28 @@ const char kTrackElement[] = "track";
 
 ISoundSystem* SoundSystem() { return gEngine ? gEngine->GetSoundSystem() : nullptr; }
 
-void DeleteSoundData(OSoundManager::sSoundData& data) {
-    // The sound holds a reference on its prototype: it goes first.
-    delete data.Sound;
-    delete data.SoundProto;
-    data = {};
-}
-
 OSound* Find(OSoundManager::SoundTable& table, const char* id) {
     auto it = table.find(id);
     return it == table.end() ? nullptr : it->second.Sound;
 }
 
+float Distance(const OVector2& a, const OVector2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 }  // namespace
+
+void OSoundManager::sSoundData::Delete() {
+    // The sound holds a reference on its prototype: it goes first.
+    delete Sound;
+    delete SoundProto;
+    Sound = nullptr;
+    SoundProto = nullptr;
+}
+
+float OSoundManager::FadeOutStep(float step, float volume) {
+    if (volume < 10.0f) return step / 5.0f;
+    if (volume > 50.0f) return step * 5.0f;
+    return step;
+}
 
 void OSoundManager::sSoundFade::Tick() {
     O_ASSERT(FadeInSec > 0);
@@ -42,13 +53,7 @@ void OSoundManager::sSoundFade::Tick() {
     if (FadeOutSound) {
         float v = FadeOutVolume;
         if (v > 0.0f) {
-            // Fast from 100 to 50, slower to 10, slowest below 10.
-            float down = step;
-            if (v < 10.0f)
-                down /= 5.0f;
-            else if (v > 50.0f)
-                down *= 5.0f;
-            v = std::max(0.0f, v - down);
+            v = std::max(0.0f, v - FadeOutStep(step, v));
             FadeOutVolume = v;
             FadeOutSound->SetVolume(v);
         }
@@ -84,8 +89,9 @@ OSoundManager::OSoundManager() {
 
 OSoundManager::~OSoundManager() {
     ISoundGroupHook::Register(nullptr);
+    Tracks.clear();
     for (SoundTable* table : {&MusicTable, &EffectTable, &AmbientTable}) {
-        for (auto& entry : *table) DeleteSoundData(entry.second);
+        for (auto& entry : *table) entry.second.Delete();
         table->clear();
     }
     MusicFade = sSoundFade(MusicFade.FadeInSec);
@@ -112,6 +118,7 @@ void OSoundManager::Tick() {
     MusicFade.Tick();
     AmbientFade.Tick();
     EffectFade.Tick();
+    for (auto& entry : Tracks) entry.second->Tick();
 }
 
 void OSoundManager::LoadGroup(const char* groupName) {
@@ -147,7 +154,9 @@ void OSoundManager::LoadGroupInternal(OXmlData* document, const char* groupName)
         const char* name = child.GetElementName();
         if (std::strcmp(name, kSoundElement) == 0) {
             LoadSound(child);
-        } else if (std::strcmp(name, kTrackElement) != 0) {
+        } else if (std::strcmp(name, kTrackElement) == 0) {
+            LoadTrack(child);
+        } else {
             O_PANIC("Invalid xmlDataElement: %s", name);
         }
     }
@@ -183,29 +192,63 @@ void OSoundManager::LoadSound(const OXmlDataElement& element) {
     OXmlDataElement quiet = element;
     quiet.SetReportErrors(false);
     const std::string id = quiet.GetString("id", "");
+    // Its track plays it already; a second source of the file would be
+    // refused.
+    if (IsSoundOfTrack(id)) return;
     sSoundData data;
     data.SoundProto = new OSoundProto;
     data.SoundProto->Create(element);
     data.Sound = data.SoundProto->CreateSound();
     SoundTable& table = TableOf(data.SoundProto->GetSoundParameters().Type);
     // The first sound loaded under an id stays.
-    if (!table.emplace(id, data).second) DeleteSoundData(data);
+    if (!table.emplace(id, data).second) data.Delete();
+}
+
+void OSoundManager::LoadTrack(const OXmlDataElement& element) {
+    OXmlDataElement quiet = element;
+    quiet.SetReportErrors(false);
+    const std::string id = quiet.GetString("id", "");
+    if (Tracks.count(id)) return;
+    auto track = std::make_unique<OSoundTrack>();
+    track->Create(element, this);
+    Tracks.emplace(id, std::move(track));
+}
+
+bool OSoundManager::IsSoundOfTrack(const std::string& id) const {
+    for (const auto& entry : Tracks)
+        if (entry.second->HoldsSound(id)) return true;
+    return false;
+}
+
+OSoundTrack* OSoundManager::FindTrack(const char* id) {
+    auto it = Tracks.find(id);
+    return it == Tracks.end() ? nullptr : it->second.get();
+}
+
+bool OSoundManager::RemoveFromChannels(const std::string& id, std::initializer_list<sChannel> order,
+                                      sSoundData& removed) {
+    for (const sChannel& channel : order) {
+        auto it = channel.Table->find(id);
+        if (it == channel.Table->end()) continue;
+        channel.Fade->Forget(it->second.Sound);
+        removed = it->second;
+        channel.Table->erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool OSoundManager::TakeSound(const std::string& id, sSoundData& taken) {
+    // From now on only the track fades it.
+    return RemoveFromChannels(
+        id, {{&EffectTable, &EffectFade}, {&AmbientTable, &AmbientFade}, {&MusicTable, &MusicFade}}, taken);
 }
 
 void OSoundManager::UnloadSound(const char* id) {
-    struct Channel {
-        SoundTable* table;
-        sSoundFade* fade;
-    };
-    for (Channel channel : {Channel{&MusicTable, &MusicFade}, Channel{&EffectTable, &EffectFade},
-                            Channel{&AmbientTable, &AmbientFade}}) {
-        auto it = channel.table->find(id);
-        if (it == channel.table->end()) continue;
-        channel.fade->Forget(it->second.Sound);
-        DeleteSoundData(it->second);
-        channel.table->erase(it);
-        return;
-    }
+    sSoundData removed;
+    if (RemoveFromChannels(
+            id, {{&MusicTable, &MusicFade}, {&EffectTable, &EffectFade}, {&AmbientTable, &AmbientFade}}, removed))
+        removed.Delete();
 }
 
 bool OSoundManager::IsSoundPlaying(OSound* sound) {
@@ -258,6 +301,123 @@ void OSoundManager::StopAmbient(const char* id, bool fade) {
 }
 
 bool OSoundManager::IsAmbientPlaying(const char* id) { return IsSoundPlaying(Find(AmbientTable, id)); }
+
+void OSoundManager::PlayMusic(const char* id, bool fade) {
+    if (OSound* sound = Find(MusicTable, id)) PlayChannel(sound, MusicFade, fade);
+}
+
+void OSoundManager::StopMusic(const char* id, bool fade) {
+    if (OSound* sound = Find(MusicTable, id)) StopChannel(sound, MusicFade, fade);
+}
+
+bool OSoundManager::IsMusicPlaying(const char* id) { return IsSoundPlaying(Find(MusicTable, id)); }
+
+OSound* OSoundManager::GetMusic(const char* id) { return Find(MusicTable, id); }
+
+OSound* OSoundManager::EffectToPlay(const char* id, bool keepIfPlaying) {
+    OSound* sound = Find(EffectTable, id);
+    if (!sound || (keepIfPlaying && IsSfxPlaying(id))) return nullptr;
+    EffectFade.Forget(sound);
+    return sound;
+}
+
+void OSoundManager::PlaySfx(const char* id, bool keepIfPlaying) {
+    if (OSound* sound = EffectToPlay(id, keepIfPlaying)) {
+        sound->VolumeInPercent = 100.0f;
+        sound->Play();
+    }
+}
+
+void OSoundManager::PlaySfxAtPosition(const char* id, const OVector2& screenPos, bool keepIfPlaying) {
+    if (OSound* sound = EffectToPlay(id, keepIfPlaying)) {
+        ModifySoundParameters(screenPos, sound);
+        sound->Play();
+    }
+}
+
+void OSoundManager::StopSfx(const char* id, bool fade) {
+    if (OSound* sound = Find(EffectTable, id)) StopChannel(sound, EffectFade, fade);
+}
+
+bool OSoundManager::IsSfxPlaying(const char* id) {
+    OSound* sound = Find(EffectTable, id);
+    return IsSoundPlaying(sound) && EffectFade.FadeOutSound != sound;
+}
+
+void OSoundManager::PlayTrack(const char* id, bool fade) {
+    if (OSoundTrack* track = FindTrack(id)) track->Play(fade);
+}
+
+void OSoundManager::StopTrack(const char* id, bool fade) {
+    if (OSoundTrack* track = FindTrack(id)) track->Stop(fade);
+}
+
+bool OSoundManager::IsTrackPlaying(const char* id) {
+    OSoundTrack* track = FindTrack(id);
+    return track && track->IsPlaying();
+}
+
+void OSoundManager::ModifySoundParameters(const OVector2& p, OSound* sound) {
+    O_ASSERT(sound);
+    if (!sound) return;
+    const OVector2& tl = ScreenRect.TopLeft;
+    const OVector2& br = ScreenRect.BottomRight;
+    const float m = MaxAudibleDistanceFromScreenEdge;
+    float volume = 0.0f;
+    float pan = 0.0f;
+    const bool audibleY = p.y >= tl.y - m && p.y <= br.y + m;
+    if (p.x < tl.x - m || p.x > br.x + m) {
+        // Beyond hearing: silent and centred.
+    } else if (p.x < tl.x || p.x > br.x) {
+        pan = CalculatePan(p);
+        const bool left = p.x < tl.x;
+        const float edgeX = left ? tl.x : br.x;
+        if (audibleY) {
+            float d = left ? tl.x - p.x : p.x - br.x;
+            if (p.y < tl.y)
+                d = Distance(p, {edgeX, tl.y});
+            else if (p.y > br.y)
+                d = Distance(p, {edgeX, br.y});
+            volume = CalculateVolume(d);
+        }
+    } else {
+        pan = CalculatePan(p);
+        if (!audibleY)
+            volume = 0.0f;
+        else if (p.y < tl.y)
+            volume = CalculateVolume(tl.y - p.y);
+        else if (p.y > br.y)
+            volume = CalculateVolume(p.y - br.y);
+        else
+            volume = 100.0f;
+    }
+    sound->SetVolume(volume);
+    sound->PanInPercent = pan;
+    if (sound->InternalSoundIdx != -1)
+        if (ISoundSystem* system = SoundSystem()) system->SetPanInPercent(sound->InternalSoundIdx, pan);
+}
+
+float OSoundManager::CalculateVolume(float distanceFromScreenEdge) const {
+    O_ASSERT(distanceFromScreenEdge >= 0);
+    const float m = MaxAudibleDistanceFromScreenEdge;
+    return std::clamp((m - distanceFromScreenEdge) * 100.0f / m, 0.0f, 100.0f);
+}
+
+float OSoundManager::CalculatePan(const OVector2& screenPos) const {
+    const float leftmost = ScreenRect.TopLeft.x - MaxAudibleDistanceFromScreenEdge;
+    const float rightmost = ScreenRect.BottomRight.x + MaxAudibleDistanceFromScreenEdge;
+    O_ASSERT(screenPos.x >= leftmost && screenPos.x <= rightmost);
+    const float c = ScreenCentre.x;
+    float pan = 0.0f;
+    if (screenPos.x < c) {
+        pan = (screenPos.x - c) * MAX_PAN / (leftmost - c);
+        O_ASSERT(pan >= 0.0f && pan <= MAX_PAN);
+    } else {
+        pan = (screenPos.x - c) * -MAX_PAN / (rightmost - c);
+        O_ASSERT(pan >= -MAX_PAN && pan <= 0.0f);
+    }
+    return pan;
+}
 
 void OSoundManager::ApplyVoiceVolume() {
     if (ISoundSystem* system = SoundSystem())

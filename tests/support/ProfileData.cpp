@@ -14,6 +14,9 @@ ProfileData::ProfileData() {
     Home.Write("data/progress_data_story.xml",
                R"(<progress><maps><map id="m1"/><map id="m2"/><map id="m3"/></maps></progress>)");
     Home.Write("data/progress_data_extra.xml", R"(<progress><maps><map id="x1"/></maps></progress>)");
+    Home.Write("data/trophy.xml",
+               R"(<trophy><tab><item name_id="gatherer" target_value="2"/></tab>)"
+               R"(<tab><item name_id="dragon_collector" target_value="3"/></tab></trophy>)");
     OFileSystem::Reset();
     OFileSystem::SetHomePath(Home.Path().string());
     OFileSystem::AddDataDirectory("data");

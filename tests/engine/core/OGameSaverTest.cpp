@@ -12,28 +12,16 @@
 #include "engine/core/OGameSaver.h"
 #include "tests/support/Death.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveStreamErrors.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::ErrorOf;
 using testsupport::LogCapture;
 using testsupport::ReadFile;
 using testsupport::TempDirTest;
+using testsupport::WithoutCR;
 
 namespace {
-
-// What a thrown save-stream error says ("" when nothing was thrown).
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const char* text) {
-        return text;
-    }
-    return "";
-}
-
-std::string WithoutCR(std::string text) {
-    std::erase(text, '\r');
-    return text;
-}
 
 const char kGolden[] =
     "1\r\n-5\r\n4000\r\n0.1\r\n1.5\r\n-2\r\na b\r\n0.33333334\r\n1366\r\n1e+010\r\n";
@@ -211,6 +199,21 @@ TEST_F(OGameSaverTest, MarkersRotateAndAreCheckedOnReading) {
     std::string cut = Temp.Write("cut.save", ")\n1\n[\n");
     saver.CreateToRead(cut.c_str());
     EXPECT_EQ(saver.GetNumReadMarkers(), 2u);
+}
+
+TEST_F(OGameSaverTest, AMarkerOrALineIsToldApartAndOnlyTheMarkerAdvancesTheCycle) {
+    std::string path = Temp.Write("block.save", ")\r\nname\r\n]\r\n[\r\n");
+    OGameSaver saver;
+    saver.CreateToRead(path.c_str());
+    std::string line = "stale";
+    EXPECT_TRUE(saver.ReadMarkerOrLine(line));
+    EXPECT_FALSE(saver.ReadMarkerOrLine(line));
+    EXPECT_EQ(line, "name");
+    // "]" is a marker, but not the one due ("[").
+    EXPECT_FALSE(saver.ReadMarkerOrLine(line));
+    EXPECT_EQ(line, "]");
+    EXPECT_TRUE(saver.ReadMarkerOrLine(line));
+    EXPECT_EQ(ErrorOf([&] { saver.ReadMarkerOrLine(line); }), "Savegame read error");
 }
 
 TEST_F(OGameSaverTest, LineBreaksInTextAreReplacedWithAWarning) {

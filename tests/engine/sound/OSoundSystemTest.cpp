@@ -393,7 +393,11 @@ TEST(OSoundSystemDemoTest, DemoSoundsLoadWithTheirLengths) {
     };
     const Case kCases[] = {{"data/sounds/click.wav", false, 0.1f},
                            {"data/sounds/ambient_loop.ogg", true, 4.0f},
-                           {"data/sounds/theme.ogg", true, 15.0f}};
+                           {"data/sounds/theme.ogg", true, 15.0f},
+                           {"data/sounds/music_general_01.ogg", true, 20.0f},
+                           {"data/sounds/bird_01.ogg", false, 0.3f},
+                           {"data/sounds/bird_02.ogg", false, 0.3f},
+                           {"data/sounds/bird_03.ogg", false, 0.3f}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         OIdx proto, sound;

@@ -39,14 +39,16 @@ function OnMenuStop()
 end
 )";
 
-// The modules over a home whose data folder holds the progress lists and
-// the scripts of the menu "menu", the map "demo" and its cut-scene 3.
+// The modules over a home whose data folder holds the progress lists, the
+// trophy list and the scripts of the menu "menu", the map "demo" and its
+// cut-scene 3.
 class ModuleScripts : public moduletest::ModuleTest {
 protected:
     ModuleScripts() {
         Home.Write("data/progress_data_story.xml", kProgress);
         Home.Write("data/progress_data_extra.xml", kProgress);
         Home.Write("data/variables.xml", testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
+        Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
         Home.Write("data/menu.script", std::string(kScript) + "menuOnly = 1\n");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);

@@ -34,12 +34,15 @@ TEST_F(ProfileTest, ProgressIsWrittenAsVersionStoryExtraTrophiesAndAMarker) {
     story.MapsProgress[0].State = 2;
     story.MapsProgress[1].State = 1;
     profile->ExtraProgress.StoryFinished = true;
+    profile->TrophiesData.AddUniqueString("dragon_collector", "piece_1");
+    profile->TrophiesData.AddIntValue("gatherer", 1);
     profile->SaveProgress(0);
     const std::string golden =
         "20140930\r\n"
         ")\r\n1\r\n0\r\n2\r\n3\r\n1\r\n0\r\n1\r\n0\r\n3\r\n[\r\n2\r\n]\r\n1\r\n{\r\n0\r\n}\r\n(\r\n"
         ")\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n1\r\n[\r\n1\r\n]\r\n{\r\n"
-        "}\r\n";
+        "}\r\ndragon_collector\r\n0\r\n1\r\n(\r\npiece_1\r\n0\r\ngatherer\r\n1\r\n0\r\n)\r\n0\r\n[\r\n"
+        "]\r\n";
     EXPECT_EQ(ReadUser("data/00/progress.save"), golden);
 
     // Read back into a fresh profile, then written again: the same bytes.
@@ -47,6 +50,7 @@ TEST_F(ProfileTest, ProgressIsWrittenAsVersionStoryExtraTrophiesAndAMarker) {
     EXPECT_EQ(profile->StoryProgress.Difficulty, 2);
     EXPECT_EQ(profile->StoryProgress.SelectedMapIdx, 1);
     EXPECT_TRUE(profile->ExtraProgress.StoryFinished);
+    EXPECT_EQ(profile->TrophiesData.Trophies["gatherer"].Value, 1);
     profile->SaveProgress(0);
     EXPECT_EQ(ReadUser("data/00/progress.save"), golden);
     EXPECT_TRUE(log.Warnings().empty());

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/sound/OSound.h"
 #include "engine/sound/OSoundProto.h"
 #include "engine/sound/OSoundSystem.h"
 #include "game/main/OProfile.h"
 #include "platform/resource/KMiscTools.h"
+#include "tests/game/main/SoundManagerFixture.h"
 #include "tests/support/Death.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeEngine.h"
-#include "tests/support/FakeSoundKit.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 
+using soundtest::SoundManager;
 using testsupport::FakeClock;
 
 namespace {
@@ -29,74 +27,6 @@ const char kSplashGroup[] =
     "<sound id=\"ambient_menu\" filename=\"data/sounds/ambient_loop.ogg\" type=\"ambient\" loop=\"true\" "
     "volume_in_percent=\"100\"/>"
     "</splash>";
-
-// The sound manager over the sound system on the recording kit, with a home
-// whose data folder holds the two sound documents the test writes.
-class SoundManager : public testsupport::TempDirTest {
-protected:
-    SoundManager() {
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(Temp.Path().string());
-        OFileSystem::AddDataDirectory("data");
-        for (const char* name : {"ambient_loop.ogg", "a.ogg", "a2.ogg", "b.ogg", "m.ogg", "s.ogg", "c.ogg"})
-            Temp.Write(std::string("data/sounds/") + name, "bytes");
-        // The program clock counts from its own start: begin it at 1000 ms.
-        FakeClock::Advance(1000u - KMiscTools::getMilliseconds());
-        OSoundSystem::New()->Create(nullptr);
-        OXmlDataCache::New();
-        OProfile::New();
-    }
-    ~SoundManager() override {
-        OSoundManager::Delete();
-        OProfile::Delete();
-        OXmlDataCache::Delete();
-        OSoundSystem::Delete();
-        OFileSystem::Reset();
-    }
-
-    // Writes both documents and makes the manager.
-    OSoundManager* Make(const std::string& sounds, const std::string& soundsCe = "") {
-        Temp.Write("data/sounds.xml", "<sounds>" + sounds + "</sounds>");
-        Temp.Write("data/sounds_ce.xml", "<sounds>" + soundsCe + "</sounds>");
-        OSoundManager::New()->Create();
-        Kit.calls.clear();
-        return OSoundManager::G();
-    }
-    // Runs the manager's update after `ms` more milliseconds.
-    static void UpdateAfter(uint32_t ms) {
-        FakeClock::Advance(ms);
-        OSoundManager::G()->Update();
-    }
-    // Ticks (34 ms apart) until the ambient channel's slot empties; -1 when
-    // it does not within `limit`.
-    static int TicksUntil(bool (*done)(), int limit = 400) {
-        for (int ticks = 0; ticks < limit; ++ticks) {
-            if (done()) return ticks;
-            UpdateAfter(34);
-        }
-        return -1;
-    }
-    static OSound* Ambient(const char* id) { return OSoundManager::G()->AmbientTable.at(id).Sound; }
-    static std::vector<std::string> Ids(const OSoundManager::SoundTable& table) {
-        std::vector<std::string> ids;
-        for (const auto& entry : table) ids.push_back(entry.first);
-        return ids;
-    }
-    bool Called(const std::string& line) const {
-        return std::find(Kit.calls.begin(), Kit.calls.end(), line) != Kit.calls.end();
-    }
-    void ExpectQuietLog() {
-        for (const std::string& line : Log.Lines()) {
-            EXPECT_EQ(line.find("# WARNING #"), std::string::npos) << line;
-            EXPECT_EQ(line.find("# PANIC #"), std::string::npos) << line;
-        }
-    }
-
-    testsupport::LogCapture Log;
-    testsupport::FakeSoundKit Kit;
-    FakeClock Clock;
-    testsupport::FakeEngine Engine;
-};
 
 TEST_F(SoundManager, ConstructionHandsTheProfileVolumesToTheSoundSystem) {
     Make("");
@@ -175,7 +105,8 @@ TEST_F(SoundManager, GroupsLoadQuietlyFromBothDocumentsByTypeTheFirstIdWinsAndUn
     OSoundManager* sounds = Make(
         "<g>"
         "<sound id=\"a\" filename=\"data/sounds/a.ogg\" type=\"ambient\" volume_in_percent=\"100\"/>"
-        "<track id=\"t\"/>"
+        "<sound id=\"b\" filename=\"data/sounds/b.ogg\" type=\"sfx\" volume_in_percent=\"100\"/>"
+        "<track id=\"t\"><sounds><sound id=\"b\"/></sounds></track>"
         "<sound id=\"a\" filename=\"data/sounds/a2.ogg\" type=\"ambient_music\" volume_in_percent=\"100\"/>"
         "<sound id=\"m\" filename=\"data/sounds/m.ogg\" type=\"music\" volume_in_percent=\"100\"/>"
         "<sound id=\"s\" filename=\"data/sounds/s.ogg\" type=\"sfx\" volume_in_percent=\"100\"/>"
@@ -189,8 +120,8 @@ TEST_F(SoundManager, GroupsLoadQuietlyFromBothDocumentsByTypeTheFirstIdWinsAndUn
     EXPECT_EQ(Ambient("a")->Proto->GetFileName(), "data/sounds/a.ogg");
     EXPECT_EQ(Ids(sounds->MusicTable), std::vector<std::string>{"m"});
     EXPECT_EQ(Ids(sounds->EffectTable), std::vector<std::string>{"s"});
-    // The second "a" was loaded and dropped again.
-    EXPECT_EQ(Kit.liveSources(), (std::vector<std::string>{"a.ogg", "m.ogg", "s.ogg", "c.ogg"}));
+    // The second "a" was loaded and dropped again; the track holds "b".
+    EXPECT_EQ(Kit.liveSources(), (std::vector<std::string>{"a.ogg", "b.ogg", "m.ogg", "s.ogg", "c.ogg"}));
     ExpectQuietLog();
 
     sounds->PlayAmbient("a", true);
@@ -202,7 +133,7 @@ TEST_F(SoundManager, GroupsLoadQuietlyFromBothDocumentsByTypeTheFirstIdWinsAndUn
     EXPECT_EQ(Ids(sounds->AmbientTable), std::vector<std::string>{"c"});
     EXPECT_TRUE(sounds->MusicTable.empty());
     EXPECT_TRUE(sounds->EffectTable.empty());
-    EXPECT_EQ(Kit.liveSources(), std::vector<std::string>{"c.ogg"});
+    EXPECT_EQ(Kit.liveSources(), (std::vector<std::string>{"b.ogg", "c.ogg"}));
     sounds->UnloadGroup("g");  // again: nothing left to unload
     UpdateAfter(34);
     ExpectQuietLog();
@@ -234,8 +165,225 @@ TEST_F(SoundManager, DeletingTheManagerStopsAndFreesEverySound) {
     ExpectQuietLog();
 }
 
+const char kWorld[] =
+    "<world>"
+    "<sound id=\"music_a\" filename=\"data/sounds/m.ogg\" type=\"music\" loop=\"true\" volume_in_percent=\"100\"/>"
+    "<sound id=\"music_b\" filename=\"data/sounds/m2.ogg\" type=\"music\" volume_in_percent=\"100\"/>"
+    "<sound id=\"sfx_e\" filename=\"data/sounds/e.ogg\" type=\"sfx\" volume_in_percent=\"100\" "
+    "pan_in_percent=\"10\"/>"
+    "</world>";
+
+OSound* Music(const char* id) { return OSoundManager::G()->GetMusic(id); }
+OSound* Effect(const char* id) { return OSoundManager::G()->EffectTable.at(id).Sound; }
+
+TEST_F(SoundManager, FadesRunTheirLengthInSinglePrecision) {
+    struct Case {
+        float seconds;
+        int out, above50, from10to50, below10, in;
+    };
+    for (const Case& c : {Case{6.0f, 180, 18, 72, 90, 180}, Case{3.0f, 86, -1, -1, -1, 90},
+                          Case{1.5f, 41, -1, -1, -1, 46}}) {
+        OSoundManager* sounds = Make(kWorld);
+        sounds->LoadGroup("world");
+        sounds->MusicFade.FadeInSec = c.seconds;
+        OSound* music = Music("music_a");
+
+        sounds->PlayMusic("music_a", false);
+        EXPECT_EQ(music->VolumeInPercent, 100.0f);
+        sounds->StopMusic("music_a", true);
+        int out = 0, above50 = 0, from10to50 = 0, below10 = 0;
+        while (sounds->MusicFade.FadeOutSound && out < 1000) {
+            const float before = sounds->MusicFade.FadeOutVolume;
+            (before > 50.0f ? above50 : before >= 10.0f ? from10to50 : below10)++;
+            EXPECT_TRUE(sounds->IsMusicPlaying("music_a")) << "fading out still plays";
+            sounds->Tick();
+            ++out;
+        }
+        EXPECT_EQ(out, c.out) << c.seconds;
+        if (c.above50 >= 0) {
+            EXPECT_EQ(above50, c.above50);
+            EXPECT_EQ(from10to50, c.from10to50);
+            EXPECT_EQ(below10, c.below10);
+        }
+        EXPECT_FALSE(sounds->IsMusicPlaying("music_a"));
+
+        sounds->PlayMusic("music_a", true);
+        EXPECT_EQ(music->VolumeInPercent, 0.0f);
+        int in = 0;
+        for (; sounds->MusicFade.FadeInSound && in < 1000; ++in) sounds->Tick();
+        EXPECT_EQ(in, c.in) << c.seconds;
+        EXPECT_EQ(music->VolumeInPercent, 100.0f);
+        OSoundManager::Delete();
+    }
+}
+
+TEST_F(SoundManager, MusicCrossFadesAndFallsFromTheVolumeItReached) {
+    OSoundManager* sounds = Make(kWorld);
+    sounds->LoadGroup("world");
+    sounds->PlayMusic("music_a", true);
+    for (int tick = 0; tick < 30; ++tick) sounds->Tick();
+    const float reached = Music("music_a")->VolumeInPercent;
+    EXPECT_GT(reached, 0.0f);
+    EXPECT_LT(reached, 100.0f);
+
+    sounds->StopMusic("music_a", true);
+    sounds->PlayMusic("music_b", true);
+    EXPECT_EQ(sounds->MusicFade.FadeOutSound, Music("music_a"));
+    EXPECT_EQ(sounds->MusicFade.FadeOutVolume, reached);
+    EXPECT_EQ(sounds->MusicFade.FadeInSound, Music("music_b"));
+    sounds->Tick();
+    EXPECT_LT(Music("music_a")->VolumeInPercent, reached);
+    EXPECT_GT(Music("music_b")->VolumeInPercent, 0.0f);
+    EXPECT_TRUE(sounds->IsMusicPlaying("music_a"));
+    EXPECT_TRUE(sounds->IsMusicPlaying("music_b"));
+
+    // Started again while fading out: full volume at once, out of the fade.
+    sounds->PlayMusic("music_a", false);
+    EXPECT_EQ(sounds->MusicFade.FadeOutSound, nullptr);
+    EXPECT_EQ(Music("music_a")->VolumeInPercent, 100.0f);
+    sounds->StopMusic("music_b", false);
+    EXPECT_FALSE(sounds->IsMusicPlaying("music_b"));
+    ExpectQuietLog();
+}
+
+TEST_F(SoundManager, AnEffectTakesItsVolumeAndPanFromItsPlace) {
+    OSoundManager* sounds = Make(kWorld);
+    sounds->LoadGroup("world");
+    struct Case {
+        OVector2 at;
+        float volume, pan;
+    };
+    // Past the top-left corner: 300 and 400 away, 500 by straight line.
+    const float corner = (683.0f - 500.0f) * 100.0f / 683.0f;
+    for (const Case& c : {Case{{683.0f, 427.0f}, 100.0f, 0.0f}, Case{{-683.0f, 427.0f}, 0.0f, 30.0f},
+                          Case{{-341.5f, 427.0f}, 50.0f, 22.5f}, Case{{2049.0f, 427.0f}, 0.0f, -30.0f},
+                          Case{{683.0f, 1195.5f}, 50.0f, 0.0f}, Case{{683.0f, -341.5f}, 50.0f, 0.0f},
+                          Case{{1366.0f + 341.5f, 200.0f}, 50.0f, -22.5f},
+                          Case{{-300.0f, -400.0f}, corner, (-983.0f) * 30.0f / -1366.0f},
+                          Case{{-500.0f, -500.0f}, 0.0f, (-1183.0f) * 30.0f / -1366.0f},
+                          Case{{683.0f, 854.0f + 700.0f}, 0.0f, 0.0f}, Case{{3000.0f, 427.0f}, 0.0f, 0.0f},
+                          Case{{-3000.0f, -3000.0f}, 0.0f, 0.0f}}) {
+        sounds->PlaySfxAtPosition("sfx_e", c.at, false);
+        EXPECT_NEAR(Effect("sfx_e")->VolumeInPercent, c.volume, 1e-3f) << c.at.x << ", " << c.at.y;
+        EXPECT_NEAR(Effect("sfx_e")->PanInPercent, c.pan, 1e-3f) << c.at.x << ", " << c.at.y;
+    }
+    // A playing instance gets the volume, then the pan, before the restart.
+    const int playing = Kit.soundCount();
+    Kit.calls.clear();
+    sounds->PlaySfxAtPosition("sfx_e", {-341.5f, 427.0f}, false);
+    const std::string number = " #" + std::to_string(playing);
+    ASSERT_GE(Kit.calls.size(), 2u);
+    EXPECT_TRUE(Kit.calls[0].starts_with("volume" + number)) << Kit.calls[0];
+    EXPECT_TRUE(Kit.calls[1].starts_with("pan" + number)) << Kit.calls[1];
+
+    // PlaySfx plays at full volume with the pan last set.
+    sounds->PlaySfx("sfx_e", false);
+    EXPECT_EQ(Effect("sfx_e")->VolumeInPercent, 100.0f);
+    EXPECT_EQ(Effect("sfx_e")->PanInPercent, 22.5f);
+    ExpectQuietLog();
+}
+
+TEST_F(SoundManager, AnEffectKeptIfPlayingRestartsOnlyWhenFadingOutOrEnded) {
+    OSoundManager* sounds = Make(kWorld);
+    sounds->LoadGroup("world");
+    const int base = Kit.soundCount();
+    // Never positioned: the pan of the file.
+    sounds->PlaySfx("sfx_e", false);
+    EXPECT_EQ(Effect("sfx_e")->PanInPercent, 10.0f);
+    EXPECT_EQ(Kit.soundCount(), base + 1);
+    sounds->PlaySfx("sfx_e", true);
+    sounds->PlaySfxAtPosition("sfx_e", {0.0f, 0.0f}, true);
+    EXPECT_EQ(Kit.soundCount(), base + 1);
+    EXPECT_EQ(Effect("sfx_e")->PanInPercent, 10.0f);
+    sounds->PlaySfx("sfx_e", false);  // the script's way: restarts
+    EXPECT_EQ(Kit.soundCount(), base + 2);
+
+    sounds->StopSfx("sfx_e", true);
+    EXPECT_FALSE(sounds->IsSfxPlaying("sfx_e"));
+    sounds->Tick();
+    EXPECT_LT(Effect("sfx_e")->VolumeInPercent, 100.0f);
+    sounds->PlaySfx("sfx_e", true);
+    EXPECT_EQ(Kit.soundCount(), base + 3);
+    EXPECT_EQ(sounds->EffectFade.FadeOutSound, nullptr);
+    EXPECT_EQ(Effect("sfx_e")->VolumeInPercent, 100.0f);
+    EXPECT_TRUE(sounds->IsSfxPlaying("sfx_e"));
+
+    Kit.sound(base + 3).finished = true;
+    EXPECT_FALSE(sounds->IsSfxPlaying("sfx_e"));
+    sounds->PlaySfx("sfx_e", true);
+    EXPECT_EQ(Kit.soundCount(), base + 4);
+    sounds->StopSfx("sfx_e", false);
+    EXPECT_FALSE(sounds->IsSfxPlaying("sfx_e"));
+    ExpectQuietLog();
+}
+
+TEST_F(SoundManager, UnknownIdsOfEveryChannelDoNothing) {
+    OSoundManager* sounds = Make(kWorld);
+    sounds->LoadGroup("world");
+    Kit.calls.clear();
+    sounds->PlayMusic("sfx_e", true);  // an effect is no music
+    sounds->StopMusic("none", true);
+    sounds->PlaySfx("music_a", false);
+    sounds->PlaySfxAtPosition("none", {0.0f, 0.0f}, false);
+    sounds->StopSfx("none", true);
+    sounds->PlayTrack("none", true);
+    sounds->StopTrack("none", true);
+    EXPECT_FALSE(sounds->IsMusicPlaying("none"));
+    EXPECT_FALSE(sounds->IsSfxPlaying("none"));
+    EXPECT_FALSE(sounds->IsTrackPlaying("none"));
+    EXPECT_EQ(sounds->GetMusic("sfx_e"), nullptr);
+    EXPECT_TRUE(Kit.calls.empty());
+    ExpectQuietLog();
+}
+
+// The demo's groups on the real kit (SDL's dummy driver), which decodes
+// every file.
+TEST(SoundManagerDemoTest, EveryDemoGroupLoadsAndUnloadsQuietly) {
+    testsupport::LogCapture log;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+    OFileSystem::AddDataDirectory("data");
+    {
+        testsupport::FakeEngine engine;
+        OSoundSystem::New()->Create(nullptr);
+        OXmlDataCache::New();
+        OProfile::New();
+        OSoundManager* sounds = OSoundManager::New();
+        sounds->Create();
+        int groups = 0;
+        for (OXmlData* document : {sounds->SoundsXmlData, sounds->SoundsCeXmlData}) {
+            ASSERT_NE(document, nullptr);
+            const OXmlDataElement root = document->CaptureRootElement();
+            for (OXmlDataElement group = root.GetFirstChildElement(); group.GetElement();
+                 group = group.GetNextSiblingElement(), ++groups) {
+                sounds->LoadGroup(group.GetElementName());
+                sounds->UnloadGroup(group.GetElementName());
+            }
+            document->Release();
+        }
+        EXPECT_GE(groups, 2);
+        EXPECT_TRUE(sounds->MusicTable.empty() && sounds->EffectTable.empty() && sounds->AmbientTable.empty());
+        ASSERT_EQ(sounds->Tracks.count("shore_birds"), 1u);
+        sounds->PlayTrack("shore_birds", true);
+        EXPECT_TRUE(sounds->IsTrackPlaying("shore_birds"));
+        OSoundManager::Delete();
+        OProfile::Delete();
+        OXmlDataCache::Delete();
+        OSoundSystem::Delete();
+    }
+    OFileSystem::Reset();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+}
+
 // The panic's error box goes to stderr.
 using SoundManagerDeathTest = SoundManager;
+
+TEST_F(SoundManagerDeathTest, PositionsBeyondTheAsserts) {
+    OSoundManager* sounds = Make("");
+    EXPECT_PANIC(sounds->CalculateVolume(-1.0f), "distanceFromScreenEdge >= 0");
+    EXPECT_PANIC(sounds->CalculatePan({-684.0f, 0.0f}), "Assertion");
+}
 
 TEST_F(SoundManagerDeathTest, AGroupChildOtherThanSoundOrTrackIsFatal) {
     OSoundManager* sounds = Make("<bad><music_sheet id=\"x\"/></bad>");

@@ -11,23 +11,16 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveStreamErrors.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::ErrorOf;
 using testsupport::LogCapture;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using Resources = OMessageResources;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const char* text) {
-        return text;
-    }
-    return "";
-}
 
 // A home folder whose "data" folder holds the files a test writes; the cache
 // and the message resources live for the test.
