@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ TEST_F(ProfileTest, AProfileWhoseSavesCannotBeReadIsDroppedAndItsFolderKept) {
         int32_t saved;     // markers in the save; -1: no save
         bool unreadableProgress;
         bool dropped;
+        bool huge = false;  // the save grown past 64 MiB, unread
     };
     const Case cases[] = {
         {"12 recorded, 12 saved", 12, 12, false, false},
@@ -117,6 +119,7 @@ TEST_F(ProfileTest, AProfileWhoseSavesCannotBeReadIsDroppedAndItsFolderKept) {
         {"12 recorded, 11 saved", 12, 11, false, true},
         {"12 recorded, save missing", 12, -1, false, true},
         {"progress unreadable", 0, -1, true, true},
+        {"12 recorded, 12 saved in 65 MiB", 12, 12, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +131,7 @@ TEST_F(ProfileTest, AProfileWhoseSavesCannotBeReadIsDroppedAndItsFolderKept) {
         profile->StoryProgress.NumMarkers = c.recorded;
         profile->SaveProgress(1);
         if (c.saved >= 0) WriteGameSave(User("data/01/m2.save"), static_cast<uint32_t>(c.saved));
+        if (c.huge) std::filesystem::resize_file(User("data/01/m2.save"), 65u << 20);
         if (c.unreadableProgress) WriteUser("data/01/progress.save", "20140930\r\n)\r\nbroken");
 
         profile = Start();
