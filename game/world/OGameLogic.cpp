@@ -220,12 +220,8 @@ void OGameLogic::LoadGamePlay(OGameSaver& saver) {
     for (uint32_t i = 0; i < count; ++i) {
         std::string id;
         saver.Read(id);
-        auto found = Worlds.find(id);
-        if (found == Worlds.end()) {
-            O_WARNING("Saved world '%s' is not in the worlds file", id.c_str());
-            throw kUnknownWorld;
-        }
-        found->second->LoadGamePlay(saver);
+        RequireSavedWorld(id);
+        Worlds[id]->LoadGamePlay(saver);
     }
     saver.ReadMarker();
     std::string activeWorld;
@@ -234,19 +230,20 @@ void OGameLogic::LoadGamePlay(OGameSaver& saver) {
     saver.Read(activeNook);
     ILogic::LoadGamePlay(saver);
     CheckEntityTimers();
-    for (const std::string* id : {&activeWorld, &activeNook}) {
-        if (id->empty() && id == &activeNook) continue;
-        if (!Worlds.contains(*id)) {
-            O_WARNING("Saved active world '%s' is not in the worlds file", id->c_str());
-            throw kUnknownWorld;
-        }
-    }
+    RequireSavedWorld(activeWorld);
+    if (!activeNook.empty()) RequireSavedWorld(activeNook);
     SetActiveWorld(activeWorld.c_str());
     if (activeNook.empty()) return;
     if (OGameManager::Exists())
         OGameManager::G()->SetActiveNook(activeNook.c_str());
     else
         SetActiveNook(activeNook.c_str());
+}
+
+void OGameLogic::RequireSavedWorld(const std::string& id) {
+    if (Worlds.contains(id)) return;
+    O_WARNING("Saved world '%s' is not in the worlds file", id.c_str());
+    throw kUnknownWorld;
 }
 
 void OGameLogic::CheckEntityTimers() {
