@@ -1,5 +1,7 @@
 #include "game/world/OGameLogic.h"
 
+#include <memory>
+
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/xmldata/OXmlData.h"
@@ -112,18 +114,20 @@ bool OGameLogic::LoadOneWorld() {
 }
 
 OWorld* OGameLogic::MakeSpecialWorld(const char* id, ILogic* logic) {
-    auto* world = new OWorld();
+    auto world = std::make_unique<OWorld>();
     world->Create(id, logic);
     world->SetActive(true);
-    return world;
+    return world.release();
 }
 
 // A second world of a taken id replaces the first, which would otherwise be
 // left unreachable and never deleted.
 void OGameLogic::AddWorld(const OXmlDataElement& element) {
     const std::string id = element.GetString("id", "");
-    auto* world = new OWorld();
-    world->Create(id, this);
+    // Owned here until registered: its creation may end in a panic.
+    auto made = std::make_unique<OWorld>();
+    made->Create(id, this);
+    OWorld* world = made.release();
     auto found = Worlds.find(id);
     if (found == Worlds.end()) {
         Worlds[id] = world;
