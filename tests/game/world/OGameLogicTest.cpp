@@ -113,6 +113,11 @@ TEST_F(OGameLogicTest, UnknownIdsAndAMissingActiveWorldAreFatal) {
     EXPECT_THAT(PanicText([&] { empty.GetCameraPosY(); }), HasSubstr("!ActiveWorldID.empty()"));
     data.Write("maps/t_worlds.xml", "<other/>");
     EXPECT_THAT(PanicText([&] { empty.Create(); }), HasSubstr("WorldLoadXmlData"));
+    // A file without locations makes a world without an id, whose file is missing.
+    data.Write("maps/t_worlds.xml", "<worlds/>");
+    OGameLogic noLocation;
+    noLocation.Create();
+    EXPECT_THAT(PanicText([&] { noLocation.LoadOneWorld(); }), HasSubstr("maps/.world"));
 }
 
 TEST_F(OGameLogicTest, TheOpenNookTicksFirstAndTheActiveLocationLast) {
