@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -166,6 +167,8 @@ void KBatchD3DT<Traits>::beginBatch(KGraphic* graphic) {
     auto* picture = dynamic_cast<Picture*>(graphic);
     if (picture == nullptr) {
         KD3DLog<Traits>("beginBatch was given a picture of another renderer (%s), FATAL", typeid(*graphic).name());
+        std::fprintf(stderr, "%s: beginBatch was given a picture of another renderer (%s)\n", Traits::kPrefix,
+                     typeid(*graphic).name());
         std::abort();
     }
     Bound = picture;

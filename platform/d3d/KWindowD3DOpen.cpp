@@ -352,6 +352,7 @@ void KWindowD3DT<Traits>::cleanup() {
     if (KWindowInput::attachedWindow() == this) KWindowInput::detachWindow();
     KPixelShaderD3DT<Traits>::releaseAll();
     Traits::Batch::releaseAll();
+    Traits::Batch::bindDevice(nullptr);
     Traits::Graphic::releaseDeviceObjects(true);
     if (DeviceObject != nullptr) DeviceObject->Release();
     DeviceObject = nullptr;
