@@ -10,6 +10,7 @@
 
 #include "_sdk/d3d/Device9.h"
 #include "_sdk/d3d/null/NullBackend.h"
+#include "platform/d3d/KBatchD3D.h"
 #include "platform/d3d/KBatchD3D9.h"
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
@@ -76,7 +77,8 @@ protected:
         d3d::SetBackendFactory(nullptr);
     }
 
-    void Open(KWindowD3D9& window, bool windowed, const d3d::FaultPlan& plan = d3d::FaultPlan{}) {
+    template <typename Window>
+    void Open(Window& window, bool windowed, const d3d::FaultPlan& plan = d3d::FaultPlan{}) {
         testsupport::D3DFaults faults(plan);
         window.setAspectCorrection(true);
         ASSERT_TRUE(window.openGameWindow(1366, 854, 32, windowed, "frame test", 0));
@@ -294,6 +296,28 @@ TEST_F(KWindowD3DFrameTest, SavedBackBufferHasTheGameSizeAndAnUnwritablePathFail
     EXPECT_EQ(bytes[22] | bytes[23] << 8, 854);
     const std::string unwritable = dir / "missing/shot.bmp";
     EXPECT_FALSE(window.saveBackBuffer(unwritable.c_str(), K_IMAGE_FORMAT_BMP, 0, 0));
+}
+
+// Direct3D 8 recovers the same way and reads its back buffer by locking it.
+TEST_F(KWindowD3DFrameTest, Direct3D8RecoversAndReadsTheBackBufferDirectly) {
+    KWindowD3D window;
+    d3d::FaultPlan plan;
+    plan.loseAtPresent = 3;
+    plan.lostCalls = 1;
+    Open(window, true, plan);
+    KBatchD3D batch;
+    batch.allocateQuads(2);
+    for (int i = 0; i < 3; ++i) window.flipBackBuffer(false);
+    EXPECT_TRUE(Log.Contains("D3D8: device lost, resetting"));
+    EXPECT_TRUE(batch.wasBufferLost());
+    EXPECT_NE(batch.vertexBuffer(), nullptr);
+    EXPECT_TRUE(window.isInScene());
+    Calls.Clear();
+    KImage image;
+    ASSERT_TRUE(window.getBackBufferAsImage(1366, 854, &image));
+    EXPECT_EQ(Count("GetRenderTargetData("), 0u);
+    EXPECT_EQ(image.pixels[3 * 1366 + 2], PatternBackend::Red(2) | PatternBackend::Green(3) << 8 |
+                                              PatternBackend::kBlue << 16 | 0xFF000000u);
 }
 
 }  // namespace
