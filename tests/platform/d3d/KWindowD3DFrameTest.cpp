@@ -17,6 +17,7 @@
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/D3DSeams.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -318,6 +319,37 @@ TEST_F(KWindowD3DFrameTest, Direct3D8RecoversAndReadsTheBackBufferDirectly) {
     EXPECT_EQ(Count("GetRenderTargetData("), 0u);
     EXPECT_EQ(image.pixels[3 * 1366 + 2], PatternBackend::Red(2) | PatternBackend::Green(3) << 8 |
                                               PatternBackend::kBlue << 16 | 0xFF000000u);
+}
+
+// Direct3D 8 gives up its full-screen device when the window goes to the
+// background; our device reports no loss then, so the flip that finds it
+// usable again restores what was released.
+TEST_F(KWindowD3DFrameTest, Direct3D8ReleasesItsDeviceInTheBackgroundAndRestoresItInFront) {
+    testsupport::FakeWindowSystem system;
+    KWindowD3D window;
+    Open(window, false);
+    KBatchD3D batch;
+    batch.allocateQuads(2);
+    window.flipBackBuffer(false);
+    EXPECT_TRUE(system.clipped);
+    EXPECT_EQ(system.clip.left, 96);
+    EXPECT_EQ(system.clip.right, 96 + window.getActualWidth());
+
+    system.foreground = false;
+    Calls.Clear();
+    window.flipBackBuffer(false);
+    EXPECT_EQ(Count("Reset("), 1u);
+    EXPECT_TRUE(window.isDeviceLost());
+    EXPECT_FALSE(window.isInScene());
+    EXPECT_EQ(batch.vertexBuffer(), nullptr);
+
+    system.foreground = true;
+    Calls.Clear();
+    window.flipBackBuffer(false);
+    EXPECT_FALSE(window.isDeviceLost());
+    EXPECT_TRUE(window.isInScene());
+    EXPECT_NE(batch.vertexBuffer(), nullptr);
+    EXPECT_EQ(Count("Present("), 3u) << "two clears of the restore and the frame";
 }
 
 }  // namespace
