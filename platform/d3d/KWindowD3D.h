@@ -44,9 +44,9 @@ public:
     bool isForeground() override;
     os::WindowHandle getHwnd() override { return Window.Handle(); }
     bool isHardwareAccelerated() override { return true; }
-    // The device does not yet say whether the driver took the swap interval,
-    // so the main loop paces frames by the clock.
-    bool hasVerticalSync() override { return false; }
+    // Whether the driver took the swap interval; without it the main loop
+    // paces frames by the clock.
+    bool hasVerticalSync() override { return DeviceObject != nullptr && DeviceObject->VerticalSync(); }
     bool isAspectCorrected() override { return Layout.aspectCorrected; }
     void minimizeWindow() override { Window.Minimize(); }
     void restoreWindow() override { Window.Restore(); }

@@ -352,4 +352,19 @@ TEST_F(KWindowD3DFrameTest, Direct3D8ReleasesItsDeviceInTheBackgroundAndRestores
     EXPECT_EQ(Count("Present("), 3u) << "two clears of the restore and the frame";
 }
 
+// The window waits for the display only when the driver took the interval.
+TEST_F(KWindowD3DFrameTest, VerticalSyncIsWhatTheDriverTook) {
+    struct SyncingBackend : d3d::NullBackend {
+        bool verticalSync() const override { return true; }
+    };
+    KWindowD3D9 refused;
+    Open(refused, true);
+    EXPECT_FALSE(refused.hasVerticalSync());
+    refused.cleanup();
+    d3d::SetBackendFactory([]() -> std::unique_ptr<d3d::Backend> { return std::make_unique<SyncingBackend>(); });
+    KWindowD3D9 taken;
+    Open(taken, true);
+    EXPECT_TRUE(taken.hasVerticalSync());
+}
+
 }  // namespace
