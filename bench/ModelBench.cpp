@@ -9,7 +9,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/model_bench
 //
 // Prints frames, seconds, frames per second, the ms per frame spent ticking
-// and drawing, and the heap allocations made by ticks and draws.
+// and drawing, and the heap allocations made by draws and by ticks; any
+// allocation of ours while drawing makes it exit 1.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -111,13 +112,24 @@ int main(int argc, char** argv) {
 
         uint64_t tick = 0;
         double tickSeconds = 0, drawSeconds = 0;
-        bench::sAllocationCount allocations;
+        // Ticks and draws apart: a looping effect makes its emitter anew
+        // when it starts again, once a loop, not once a frame.
+        bench::sAllocationCount tickAllocations, drawAllocations;
+        auto counted = [](bench::sAllocationCount& sum, auto&& work) {
+            const bench::sAllocationCount before = bench::CountedAllocations();
+            bench::StartCountingAllocations();
+            work();
+            bench::StopCountingAllocations();
+            const bench::sAllocationCount after = bench::CountedAllocations();
+            sum.own += after.own - before.own;
+            sum.driver += after.driver - before.driver;
+        };
         auto runFrames = [&](int count) {
             for (int frame = 0; frame < count; ++frame) {
-                const bench::sAllocationCount before = bench::CountedAllocations();
-                bench::StartCountingAllocations();
                 auto start = std::chrono::steady_clock::now();
-                for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
+                counted(tickAllocations, [&] {
+                    for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
+                });
                 ++tick;
                 tickSeconds += Seconds(start);
                 for (size_t m = 0; m < models.size() / 4; ++m) {
@@ -126,33 +138,33 @@ int main(int argc, char** argv) {
                     model->SetPos(at.x + Next(4) - 2, at.y + Next(4) - 2);
                 }
                 start = std::chrono::steady_clock::now();
-                window->setViewTransform(0, 0, 0, 1, true);
-                view->Render(&scene);
-                window->flipBackBuffer(false);
+                counted(drawAllocations, [&] {
+                    window->setViewTransform(0, 0, 0, 1, true);
+                    view->Render(&scene);
+                    window->flipBackBuffer(false);
+                });
                 drawSeconds += Seconds(start);
-                bench::StopCountingAllocations();
-                const bench::sAllocationCount after = bench::CountedAllocations();
-                allocations.own += after.own - before.own;
-                allocations.driver += after.driver - before.driver;
             }
         };
 
         runFrames(1);  // outside the timing: uploads, the sort's merge space
         tickSeconds = drawSeconds = 0;
-        allocations = {};
+        tickAllocations = drawAllocations = {};
         const auto start = std::chrono::steady_clock::now();
         runFrames(frames);
         const double seconds = Seconds(start);
 
-        std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f"
-                    "  allocations %llu (and %llu inside the OpenGL driver, not counted)\n",
+        std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f\n"
+                    "allocations while drawing %llu, while ticking %llu"
+                    " (and %llu inside the OpenGL driver, not counted)\n",
                     modelCount, frames, seconds, frames / seconds, tickSeconds * 1000.0 / frames,
-                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(allocations.own),
-                    static_cast<unsigned long long>(allocations.driver));
+                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(drawAllocations.own),
+                    static_cast<unsigned long long>(tickAllocations.own),
+                    static_cast<unsigned long long>(drawAllocations.driver + tickAllocations.driver));
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        if (allocations.own != 0) result = 1;
+        if (drawAllocations.own != 0) result = 1;
     }
     OVideoSystem::Delete();
     OGraphicsEngine::Delete();
