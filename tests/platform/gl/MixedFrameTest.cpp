@@ -26,6 +26,7 @@
 #include "_sdk/particles/common/CVertexBuffer_Duvo.h"
 #include "platform/gl/KBatchGL.h"
 #include "platform/image/KImage.h"
+#include "platform/text/KTrueText.h"
 #include "tests/platform/gl/DrawFixture.h"
 
 namespace {
@@ -201,9 +202,10 @@ TEST_F(MixedFrameTest, DrawsTheReferenceFramePixelForPixel) {
 
 // Emitters of one picture and blend, then blits of that picture and of
 // another in other blends between and over them, a blend change, an
-// untextured fill and a batch: every draw lands in its own place in the
-// order given.
-TEST_F(MixedFrameTest, ParticlesAmongBlitsDrawTheReferenceFrame) {
+// untextured fill and a batch; texts of one face in several colours, sizes
+// and blends over them and over each other: every draw lands in its own
+// place in the order given.
+TEST_F(MixedFrameTest, ParticlesAndTextsAmongBlitsDrawTheReferenceFrame) {
     if (!OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
 
     Clear(0.1f, 0.12f, 0.2f);
@@ -239,5 +241,20 @@ TEST_F(MixedFrameTest, ParticlesAmongBlitsDrawTheReferenceFrame) {
     batch.endBatch();
     effects.Draw(180, 120, 9, K_BLEND_SRC_ALPHA, K_BLEND_ONE);
     effects.Draw(20, 140, 9, K_BLEND_ONE, K_BLEND_ONE_MINUS_SRC_ALPHA);
+
+    KTrueText face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(face.setPixelSize(18));
+    face.setTextColor(1, 0.9f, 0.3f, 1);
+    face.drawTextF("Lantern glow", 150, 140, 0, 1, -1);
+    face.setTextColor(0.3f, 0.8f, 1, 0.7f);
+    face.drawTextF("over the shore", 160, 150, 0, 1, -1);
+    sprite->blitRegionBlendedF(0, 0, 64, 64, 230, 130, false, false);
+    face.setTextBlendMode(0);  // additive
+    face.setTextColor(1, 0.4f, 0.6f, 0.9f);
+    face.drawTextF("Wk 42", 240, 160, 1.5f, 1.4f, -1);
+    face.setTextBlendMode(1);
+    effects.Draw(150, 165, 6, K_BLEND_SRC_ALPHA, K_BLEND_ONE);
+    face.setTextColor(1, 1, 1, 0.8f);
+    face.drawTextF("end", 170, 175, 0, 1, -1);
     CompareWithReference(Crop(Read()), "mixed-effects-frame.png");
 }
