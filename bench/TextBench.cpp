@@ -8,9 +8,15 @@
 // Then texts as models draw them: the engine over the demo's data folder
 // (run from the repository root, or give the home folder), N texts of 40
 // characters per font of "fonts.xml" (the vector font, the layered font, the
-// glyph table and the bitmap-font file), each text drawn through OText.
+// glyph table and the bitmap-font file), each text drawn through OText,
+// beside a baseline that draws the same glyph quads (recorded from one frame
+// of the engine: picture, source, place, zoom, opacity and colour) straight
+// through a KBatch, one batch per run of one picture. The two take turns in
+// rounds; each prints ms per frame and the text's ratio to its baseline
+// (baseline time over text time).
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +39,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/gl/KBatchGL.h"
+#include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 
 namespace {
@@ -80,6 +87,58 @@ std::string Descriptor() {
            "LayerSetColorMult Shadow 0x80000000;\n";
 }
 
+// Every batch of the renderer, made through KDuvo while the engine runs:
+// while recording it notes each glyph quad added, with its picture and the
+// picture's colour at the time.
+class RecordingBatch : public KBatchGL {
+public:
+    struct sQuad {
+        KGraphic* picture;
+        float sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY;
+        float rgba[4];
+    };
+    static inline bool recording = false;
+    static inline std::vector<sQuad> quads;
+
+    void beginBatch(KGraphic* graphic) override {
+        Bound = graphic;
+        KBatchGL::beginBatch(graphic);
+    }
+    void addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override {
+        Note({Bound, sx1, sy1, sx2, sy2, dx, dy, 1, 1, 0, 0, {}});
+        KBatchGL::addRegion(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
+    }
+    void addRegionScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom, float opacity,
+                         float centreX, float centreY) override {
+        Note({Bound, sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY, {}});
+        KBatchGL::addRegionScaled(sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY);
+    }
+
+private:
+    void Note(sQuad quad) {
+        if (!recording || Bound == nullptr) return;
+        static_cast<KGraphicGL*>(Bound)->modulateColor(quad.rgba);
+        quads.push_back(quad);
+    }
+    KGraphic* Bound = nullptr;
+};
+KBatch* MakeRecordingBatch() { return new RecordingBatch; }
+
+// The recorded quads straight through one batch: a flush per change of picture.
+void DrawRecorded(KBatch& batch) {
+    KGraphic* current = nullptr;
+    for (const RecordingBatch::sQuad& q : RecordingBatch::quads) {
+        if (q.picture != current) {
+            if (current != nullptr) batch.endBatch();
+            batch.beginBatch(q.picture);
+            current = q.picture;
+        }
+        q.picture->setModulateColor(q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]);
+        batch.addRegionScaled(q.sx1, q.sy1, q.sx2, q.sy2, q.dx, q.dy, q.zoom, q.opacity, q.centreX, q.centreY);
+    }
+    if (current != nullptr) batch.endBatch();
+}
+
 std::vector<std::string> MakeTexts(int count) {
     std::vector<std::string> texts;
     uint32_t seed = 12345;
@@ -95,8 +154,10 @@ std::vector<std::string> MakeTexts(int count) {
     return texts;
 }
 
-// Times `frames` frames of N texts of one font id; ms per frame.
-double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames) {
+// Times `frames` frames of N texts of one font id and as many of its
+// baseline, taking turns; ms per frame of each.
+std::pair<double, double> TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames,
+                                        KBatch& baselineBatch) {
     std::vector<std::unique_ptr<OText>> texts;
     OTextProto::sTextProtoProperties properties;
     properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
@@ -117,12 +178,31 @@ double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, 
         for (const auto& text : texts) text->Render(modelPos);
         window->flipBackBuffer(false);
     };
+    auto drawBaseline = [&](int) {
+        window->setViewTransform(0, 0, 0, 1, true);
+        DrawRecorded(baselineBatch);
+        window->flipBackBuffer(false);
+    };
     drawFrame(0);  // glyph caches and uploads, outside the timing
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= frames; ++frame) drawFrame(frame);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordingBatch::quads.clear();
+    RecordingBatch::recording = true;
+    drawFrame(0);
+    RecordingBatch::recording = false;
+    drawBaseline(0);
+    auto timed = [](auto&& draw, int first, int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = first; frame < first + count; ++frame) draw(frame);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kRounds = 10;
+    double textSeconds = 0, baselineSeconds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const int first = 1 + frames * round / kRounds, next = 1 + frames * (round + 1) / kRounds;
+        textSeconds += timed(drawFrame, first, next - first);
+        baselineSeconds += timed(drawBaseline, first, next - first);
+    }
     texts.clear();
-    return seconds * 1000.0 / frames;
+    return {textSeconds * 1000.0 / frames, baselineSeconds * 1000.0 / frames};
 }
 
 // The second phase: the engine over the demo's data, one timing per font.
@@ -134,6 +214,7 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
     OResourceManager::New();
     OResourceManager::LoadGlobalResources();
     OMessageResources::G()->LoadFontProperties();
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, MakeRecordingBatch);
     sEngineParams params;
     params.WindowParams.emplace_back();
     params.WindowParams.back().Width = kGameWidth;
@@ -147,9 +228,18 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
         OGraphicsEngine::G()->Window->setMaxFrameRate(-1);
         const std::vector<std::string> lines = MakeTexts(texts);
         std::printf("%d texts of %d characters through OText, %d frames\n", texts, kTextLength, frames);
-        for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"})
-            std::printf("  %-12s ms/frame %.3f\n", fontId, TimeFontTexts(fontId, lines, frames));
+        KBatchGL baselineBatch;
+        baselineBatch.allocateQuads(6000);
+        double vector = 0;
+        for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"}) {
+            const auto [text, baseline] = TimeFontTexts(fontId, lines, frames, baselineBatch);
+            if (vector == 0) vector = text;
+            std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
+                        "  (%zu quads, x baseline %.2f)\n",
+                        fontId, text, text / vector, baseline, RecordingBatch::quads.size(), baseline / text);
+        }
     }
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     OResourceManager::Delete();
     OEngine::Delete();
     OXmlDataCache::Delete();
