@@ -11,7 +11,14 @@
 // Prints frames, seconds, frames per second, the ms per frame spent ticking
 // and drawing, and the heap allocations made by draws and by ticks; any
 // allocation of ours while drawing makes it exit 1.
+//
+// Beside it, a baseline: every picture quad of one frame (blits and batch
+// quads, with picture, place, turn, zoom, opacity, colour and blend) is
+// recorded and drawn again straight through a KBatch, one batch per run of
+// one picture and blend; the frames take turns with the model frames.
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +28,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/BenchSetup.h"
+#include "bench/FrameRecording.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
@@ -31,7 +39,9 @@
 #include "engine/main/ORenderTarget.h"
 #include "engine/main/OScene.h"
 #include "engine/main/OViewPort.h"
+#include "platform/KDuvo.h"
 #include "platform/KWindow.h"
+#include "platform/gl/KBatchGL.h"
 #include "engine/video/OVideoSystem.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/FakeEngine.h"
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     OMessageResources::New();
+    KDuvo::setMakers(K_RENDERER_OPENGL, bench::MakeRecordingGraphic, bench::MakeRecordingBatch);
     sEngineParams params = bench::GameWindowParams("Model benchmark");
     params.Renderer = sEngineParams::RENDERER_OPENGL;
     OGraphicsEngine::New()->Create(params);
@@ -148,11 +159,34 @@ int main(int argc, char** argv) {
         };
 
         runFrames(1);  // outside the timing: uploads, the sort's merge space
+        bench::gRecording = true;
+        runFrames(1);
+        bench::gRecording = false;
+        KBatchGL baselineBatch;
+        baselineBatch.allocateQuads(6000);  // the size the graphics engine uses
+        auto baselineFrames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                window->setViewTransform(0, 0, 0, 1, true);
+                bench::DrawRecorded(baselineBatch);
+                window->flipBackBuffer(false);
+            }
+        };
+        baselineFrames(1);
         tickSeconds = drawSeconds = 0;
         tickAllocations = drawAllocations = {};
-        const auto start = std::chrono::steady_clock::now();
-        runFrames(frames);
-        const double seconds = Seconds(start);
+        // The models and the baseline take turns, so that a change in the
+        // machine's load falls on both.
+        constexpr int kRounds = 10;
+        double seconds = 0, baselineSeconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const int count = frames * (round + 1) / kRounds - frames * round / kRounds;
+            auto start = std::chrono::steady_clock::now();
+            runFrames(count);
+            seconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            baselineFrames(count);
+            baselineSeconds += Seconds(start);
+        }
 
         std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f\n"
                     "allocations while drawing %llu, while ticking %llu"
@@ -161,6 +195,10 @@ int main(int argc, char** argv) {
                     drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(drawAllocations.own),
                     static_cast<unsigned long long>(tickAllocations.own),
                     static_cast<unsigned long long>(drawAllocations.driver + tickAllocations.driver));
+        std::printf("KBatch baseline: %zu picture quads a frame, ms/frame drawing %.3f; the models' drawing"
+                    " x baseline %.2f\n",
+                    bench::gQuads.size(), baselineSeconds * 1000.0 / frames,
+                    baselineSeconds / drawSeconds);
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
@@ -169,5 +207,6 @@ int main(int argc, char** argv) {
     OVideoSystem::Delete();
     OGraphicsEngine::Delete();
     OMessageResources::Delete();
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     return result;
 }

@@ -11,12 +11,11 @@
 // glyph table and the bitmap-font file), each text drawn through OText,
 // beside a baseline that draws the same glyph quads (recorded from one frame
 // of the engine: picture, source, place, zoom, opacity and colour) straight
-// through a KBatch, one batch per run of one picture. The two take turns in
+// through a KBatch, one batch per run of one picture and blend. The two take turns in
 // rounds; each prints ms per frame and the text's ratio to its baseline
 // (baseline time over text time).
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "bench/FrameRecording.h"
 #include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
 #include "engine/core/OFileSystem.h"
@@ -39,7 +39,6 @@
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/gl/KBatchGL.h"
-#include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 
 namespace {
@@ -87,58 +86,6 @@ std::string Descriptor() {
            "LayerSetColorMult Shadow 0x80000000;\n";
 }
 
-// Every batch of the renderer, made through KDuvo while the engine runs:
-// while recording it notes each glyph quad added, with its picture and the
-// picture's colour at the time.
-class RecordingBatch : public KBatchGL {
-public:
-    struct sQuad {
-        KGraphic* picture;
-        float sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY;
-        float rgba[4];
-    };
-    static inline bool recording = false;
-    static inline std::vector<sQuad> quads;
-
-    void beginBatch(KGraphic* graphic) override {
-        Bound = graphic;
-        KBatchGL::beginBatch(graphic);
-    }
-    void addRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override {
-        Note({Bound, sx1, sy1, sx2, sy2, dx, dy, 1, 1, 0, 0, {}});
-        KBatchGL::addRegion(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
-    }
-    void addRegionScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom, float opacity,
-                         float centreX, float centreY) override {
-        Note({Bound, sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY, {}});
-        KBatchGL::addRegionScaled(sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY);
-    }
-
-private:
-    void Note(sQuad quad) {
-        if (!recording || Bound == nullptr) return;
-        static_cast<KGraphicGL*>(Bound)->modulateColor(quad.rgba);
-        quads.push_back(quad);
-    }
-    KGraphic* Bound = nullptr;
-};
-KBatch* MakeRecordingBatch() { return new RecordingBatch; }
-
-// The recorded quads straight through one batch: a flush per change of picture.
-void DrawRecorded(KBatch& batch) {
-    KGraphic* current = nullptr;
-    for (const RecordingBatch::sQuad& q : RecordingBatch::quads) {
-        if (q.picture != current) {
-            if (current != nullptr) batch.endBatch();
-            batch.beginBatch(q.picture);
-            current = q.picture;
-        }
-        q.picture->setModulateColor(q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]);
-        batch.addRegionScaled(q.sx1, q.sy1, q.sx2, q.sy2, q.dx, q.dy, q.zoom, q.opacity, q.centreX, q.centreY);
-    }
-    if (current != nullptr) batch.endBatch();
-}
-
 std::vector<std::string> MakeTexts(int count) {
     std::vector<std::string> texts;
     uint32_t seed = 12345;
@@ -180,14 +127,14 @@ std::pair<double, double> TimeFontTexts(const char* fontId, const std::vector<st
     };
     auto drawBaseline = [&](int) {
         window->setViewTransform(0, 0, 0, 1, true);
-        DrawRecorded(baselineBatch);
+        bench::DrawRecorded(baselineBatch);
         window->flipBackBuffer(false);
     };
     drawFrame(0);  // glyph caches and uploads, outside the timing
-    RecordingBatch::quads.clear();
-    RecordingBatch::recording = true;
+    bench::gQuads.clear();
+    bench::gRecording = true;
     drawFrame(0);
-    RecordingBatch::recording = false;
+    bench::gRecording = false;
     drawBaseline(0);
     auto timed = [](auto&& draw, int first, int count) {
         const auto start = std::chrono::steady_clock::now();
@@ -214,7 +161,7 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
     OResourceManager::New();
     OResourceManager::LoadGlobalResources();
     OMessageResources::G()->LoadFontProperties();
-    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, MakeRecordingBatch);
+    KDuvo::setMakers(K_RENDERER_OPENGL, bench::MakeRecordingGraphic, bench::MakeRecordingBatch);
     sEngineParams params;
     params.WindowParams.emplace_back();
     params.WindowParams.back().Width = kGameWidth;
@@ -236,7 +183,7 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
             if (vector == 0) vector = text;
             std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
                         "  (%zu quads, x baseline %.2f)\n",
-                        fontId, text, text / vector, baseline, RecordingBatch::quads.size(), baseline / text);
+                        fontId, text, text / vector, baseline, bench::gQuads.size(), baseline / text);
         }
     }
     KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
