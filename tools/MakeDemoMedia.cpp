@@ -1,7 +1,7 @@
 // Writes the demo's generated media below a home folder (default: demo/):
 // data/sounds/click.wav, ambient_loop.ogg and theme.ogg, the shore's
-// music_general_01.ogg and bird_01.ogg to bird_03.ogg, and
-// data/videos/demo_loop.ogv.
+// music_general_01.ogg and bird_01.ogg to bird_03.ogg, the steps
+// steps_sand.ogg and steps_stone.ogg, and data/videos/demo_loop.ogv.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -201,6 +201,32 @@ float Chirp(int64_t frame, int channel) {
     return static_cast<float>((channel ? 0.3 : 0.25) * swell * swell * trill * std::sin(phase));
 }
 
+// Steps: two footfalls of 0.3 s each. A footfall is noise (from a fixed
+// generator, so every run writes the same bytes) under a decay; sand is
+// soft and muffled, stone short with a knock.
+constexpr double kStepSeconds = 0.6;
+constexpr double kFootfallSeconds = 0.3;
+
+double Noise(int64_t frame) {
+    uint32_t x = static_cast<uint32_t>(frame) * 2654435761u + 12345u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return static_cast<double>(x & 0xFFFF) / 32768.0 - 1.0;
+}
+
+template <int Muffle, int DecayPerSecond, int KnockHz>
+float Step(int64_t frame, int channel) {
+    const double t = std::fmod(static_cast<double>(frame) / kRate, kFootfallSeconds);
+    const double envelope = std::min(1.0, t / 0.01) * std::exp(-t * DecayPerSecond);
+    // A running mean over `Muffle` samples takes the hiss off.
+    double noise = 0.0;
+    for (int i = 0; i < Muffle; ++i) noise += Noise(frame - i);
+    noise /= Muffle;
+    const double knock = KnockHz ? std::sin(2.0 * kPi * KnockHz * t) : 0.0;
+    return static_cast<float>((channel ? 0.5 : 0.45) * envelope * (noise + 0.5 * knock));
+}
+
 // Video: 160 x 90 at 15 frames a second for 4 s. Eight colour bars move one
 // bar width to the left over the loop, so its end joins its start; the frame
 // number stands in a black box at the top left.
@@ -275,6 +301,13 @@ bool WriteShoreSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+bool WriteStepSounds(const std::filesystem::path& sounds) {
+    const auto stepFrames = static_cast<int64_t>(kStepSeconds * kRate);
+    bool ok = Write(sounds / "steps_sand.ogg", OggFrames(stepFrames, Step<12, 14, 0>));
+    ok = Write(sounds / "steps_stone.ogg", OggFrames(stepFrames, Step<2, 40, 180>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,5 +318,6 @@ int main(int argc, char** argv) {
     ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
     ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
     ok = WriteShoreSounds(sounds) && ok;
+    ok = WriteStepSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

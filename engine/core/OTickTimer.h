@@ -32,6 +32,8 @@ public:
     int32_t GetTimerEndValue(OIdx timerIdx) const;
     void SetTimerManualTick(OIdx timerIdx);
 
+    // Whether the index names a timer (a saved index may name none).
+    bool HasTimer(OIdx timerIdx) const { return Timers.IsValid(timerIdx); }
     void SaveGamePlay(OGameSaver& saver) const;
     void LoadGamePlay(OGameSaver& saver);
 

@@ -9,12 +9,14 @@
 #include "engine/core/Random.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OProtoCatalog.h"
+#include "game/entity/SaveCheck.h"
 #include "game/play/OVariables.h"
 
 namespace {
 constexpr const char* kRainDropProto = "common_screen_rain_drop_ground";
 // The shortest wait between two drops on one map, in ticks.
 constexpr uint64_t kMinRainDropTicks = 3;
+constexpr const char* kTooManyCountdowns = "ODumb Loading error: rain-drop countdowns";
 }  // namespace
 
 ODumb::~ODumb() {
@@ -134,6 +136,9 @@ void ODumb::LoadGamePlay(OGameSaver& saver) {
     saver.Read(FadeOutTimer);
     uint32_t count = 0;
     saver.Read(count);
+    // One countdown per rain-drop map of the prototype, no more.
+    CheckSaved(count <= GetProto()->MapIndices.RainDropMaps.size(), "rain-drop countdowns", count,
+               kTooManyCountdowns);
     EffectTimeTicks.clear();
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t ticks = 0;

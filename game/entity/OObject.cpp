@@ -14,3 +14,8 @@ void OObject::Tick(uint64_t tick, int32_t tickFps) {
     if (!BeginTick(tick)) return;
     Model->Tick(tick, tickFps);
 }
+
+void OObject::SetVisible(bool visible, bool fade, bool updateHidden) {
+    OIdx noFade;
+    SetVisibleFading(visible, false, updateHidden, noFade, {});
+}

@@ -1,11 +1,16 @@
 #include "game/main/OGameManager.h"
 
+#include "engine/_include/IEngine.h"
+#include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/play/OVariables.h"
 #include "game/script/ScriptEventNames.h"
+#include "game/view/OGameView.h"
 
 OGameManager::~OGameManager() {
     Created = false;
+    delete GameView;
+    GameView = nullptr;
     Logic.reset();
     OScriptSystem::Delete();
     OScriptSystem::SetModule(nullptr);
@@ -15,6 +20,7 @@ OGameManager::~OGameManager() {
 bool OGameManager::Create() {
     OVariables::New()->Create();
     Logic = std::make_unique<OGameLogic>();
+    Logic->Create();
     return true;
 }
 
@@ -23,6 +29,8 @@ bool OGameManager::CreateAfterGameLogicCreation() {
     OScriptSystem::New()->Create();
     OModule::Create();
     UsePreciseClock = true;
+    GameView = new OGameView();
+    GameView->Create(Logic.get(), Routers[0], gEngine->GetMainRenderTarget());
     const bool ok = CreateAfterProbe ? CreateAfterProbe() : true;
     if (ok && GetTickCount() == 0) OScriptSystem::G()->CallEventFunction(script_event::kOnBeforeFirstTick);
     Created = true;
@@ -34,6 +42,7 @@ void OGameManager::OnClose() {
 }
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
+    Logic->RunModuleTick(tickFps);
     OScriptSystem* scripts = OScriptSystem::G();
     scripts->GetScriptTimer().RefreshScriptTimers();
     if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);
@@ -42,3 +51,7 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 std::string OGameManager::GetMapID() const { return OProfile::G()->GetProgressData()->GetSelectedMapID(); }
 
 int32_t OGameManager::GetActiveProfileDirNum() const { return OProfile::G()->GetActiveProfileDirNum(); }
+
+void OGameManager::SetPauseDescendant(bool pause) { Logic->SetPause(pause); }
+
+void OGameManager::SetActiveNook(const char* id) { Logic->SetActiveNook(id); }

@@ -6,18 +6,21 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
-#include "game/main/OGameLogic.h"
 #include "game/main/OModule.h"
 #include "game/script/OScriptSystem.h"
+#include "game/world/OGameLogic.h"
+
+class OGameView;
 
 // Stand-in for the game-play module until game play is built: a module with
-// a logic without worlds and the map's script system.
+// the map's logic and worlds, the main view of the active world and the
+// map's script system.
 class OGameManager final : public OModule, public OScriptSystem::IModule {
     O_SINGLETON(OGameManager);
 
 public:
-    // Makes the game variables and the logic; the routers wait until the
-    // worlds are loaded.
+    // Makes the game variables and the logic, which opens the worlds file;
+    // the routers wait until the worlds are loaded.
     bool Create() override;
     OGameLogic* GetLogic() { return Logic.get(); }
     // After the worlds are loaded: the script system, the routers on the
@@ -30,9 +33,13 @@ public:
     // the save and the in-game menu are built.
     void OnGameWindowDeactivated() { ++GameWindowDeactivations; }
 
-    // The script timers, then "OnEverySecond" once a second.
+    // The logic first (unless it is paused: its timers, its tick, its
+    // count), then the script timers and "OnEverySecond" once a second.
     void Tick(uint64_t tick, int32_t tickFps) override;
-    void SetPauseDescendant(bool pause) override {}
+    // The logic pauses with the module.
+    void SetPauseDescendant(bool pause) override;
+    // Opens or ("") closes the nook in the logic.
+    void SetActiveNook(const char* id);
 
     uint64_t GetTickCount() const override { return OModule::GetTickCount(); }
     // The selected map of the active progress.
@@ -52,4 +59,5 @@ private:
     ~OGameManager() override;
 
     std::unique_ptr<OGameLogic> Logic;
+    OGameView* GameView = nullptr;
 };

@@ -3,9 +3,12 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OMouseManager.h"
 #include "game/gui/OWindowManager.h"
+#include "game/main/OModuleEventRouter.h"
+#include "game/menu/OMenuStartArea.h"
 #include "game/script/ScriptEventNames.h"
 
 OMenuModule::~OMenuModule() {
+    delete StartArea;
     if (OScriptSystemMenu::Exists()) {
         OScriptSystemMenu::G()->CallEventFunction(script_event::kOnMenuStop);
         OScriptSystemMenu::Delete();
@@ -23,6 +26,8 @@ bool OMenuModule::Create() {
     // The menu has no view of its own yet; its pointer is the default one.
     OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
     mice->SetVisible(mice->GetDefaultMouse(), true);
+    StartArea = new OMenuStartArea();
+    StartArea->Create(Routers[0]);
     return true;
 }
 

@@ -17,3 +17,10 @@ void ILogic::LoadGamePlay(OGameSaver& saver) {
     TickTimer.LoadGamePlay(saver);
     saver.Read(TickCount);
 }
+
+void ILogic::RunModuleTick(int32_t tickFps) {
+    if (IsPaused()) return;
+    GetTickTimer()->TickAll();
+    Tick(TickCount, tickFps);
+    ++TickCount;
+}

@@ -33,6 +33,10 @@ public:
     virtual void SaveGamePlay(OGameSaver& saver);
     virtual void LoadGamePlay(OGameSaver& saver);
 
+    // One tick of the owning module: unless paused, the timers advance, the
+    // logic ticks with its count and the count grows.
+    void RunModuleTick(int32_t tickFps);
+
     OTickTimer TickTimer;
     uint64_t TickCount = 0;
     int32_t Pause = 0;

@@ -84,6 +84,13 @@ public:
     bool IsVisited() override { return Visited; }
     bool IsMapFastTravelEnabled() override { return MapFastTravelEnabled; }
     void SetMapFastTravelEnabled(bool enabled) override { MapFastTravelEnabled = enabled; }
+    // Size and flags, both collections slot by slot with each entity's
+    // prototype and record, and the grid's marks; entities waiting for
+    // deletion are deleted first.
+    void SaveGamePlay(OGameSaver& saver) override;
+    // Rebuilds every entity at its saved index. A value the world cannot
+    // use throws its text.
+    void LoadGamePlay(OGameSaver& saver) override;
 
     // Reads "maps/<id>.world" (fatal when it cannot) and, unless a saved game
     // is being continued, creates its decorations, then its other entities.
@@ -143,6 +150,11 @@ private:
                 const char* markText);
     void NotifySelectionChanged(int32_t idx);
     std::string TransformationsFile() const;
+    static void SaveCollection(OGameSaver& saver, OCollection<OEntity*>& collection);
+    void LoadCollection(OGameSaver& saver, OCollection<OEntity*>& collection, bool decorations);
+    void LoadSlots(OGameSaver& saver, OCollection<OEntity*>& collection, bool decorations);
+    void SaveGrid(OGameSaver& saver);
+    void LoadGrid(OGameSaver& saver);
 };
 
 template <typename Action>

@@ -267,6 +267,8 @@ TEST_F(ODumbTest, TheRecordKeepsEveryCountdownAndARunningFade) {
     const std::string bytes = SaveBytes([&](OGameSaver& saver) { saved->SaveGamePlay(saver); });
 
     ODumb* loaded = Make("rainy");
+    // A record loads into the entity of the slot it names.
+    loaded->EntityID = saved->EntityID;
     EXPECT_EQ(LoadBytes(bytes, [&](OGameSaver& saver) { loaded->LoadGamePlay(saver); }), "");
     EXPECT_EQ(loaded->CreationTick, 40u);
     EXPECT_EQ(loaded->FadeOutTimer, saved->FadeOutTimer);

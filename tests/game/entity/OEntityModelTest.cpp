@@ -81,6 +81,8 @@ TEST_F(OEntityModelTest, TheBaseRecordComesBackWithOrWithoutAnAngle) {
         const std::string bytes = SaveBase(*saved);
 
         OEntity* loaded = Make(0, INVALID_LAYER);
+        // A record loads into the entity of the slot it names.
+        loaded->EntityID = saved->EntityID;
         EXPECT_EQ(LoadBase(*loaded, bytes), "");
         EXPECT_EQ(loaded->Pos, OVector2(12.5f, -3.0f));
         EXPECT_EQ(loaded->BlitExParameters != nullptr, angle);
@@ -101,11 +103,15 @@ TEST_F(OEntityModelTest, TheBaseRecordComesBackWithOrWithoutAnAngle) {
 TEST_F(OEntityModelTest, ARecordThatDoesNotMatchTheEntityThrowsItsText) {
     OEntity* withModel = Make(0, INVALID_LAYER);
     OEntity* withoutModel = MakeRecording();
+    // Each stands in the other's slot, so the model is what differs.
+    withModel->EntityID = withoutModel->EntityID = OEntity::sEntityID(ENTITY_CLASS_OBJECT, 0);
     EXPECT_EQ(LoadBase(*withModel, SaveBase(*withoutModel)),
               "OEntity::LoadGamePlay - There is a Model in the Entity, but not saved.");
     EXPECT_EQ(LoadBase(*withoutModel, SaveBase(*withModel)),
               "OEntity::LoadGamePlay - There is not a Model in the Entity, but there is a Model in the SaveGame.");
     EXPECT_EQ(LoadBase(*withModel, "[\r\n" + SaveBase(*withModel).substr(3)), "Missing marker");
+    OEntity* other = Make(0, INVALID_LAYER);
+    EXPECT_EQ(LoadBase(*other, SaveBase(*withModel)), "OEntity Loading error: entity id");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/cutscene/OCutsceneModule.h"
 #include "game/main/OGameManager.h"
@@ -40,8 +41,8 @@ end
 )";
 
 // The modules over a home whose data folder holds the progress lists, the
-// trophy list and the scripts of the menu "menu", the map "demo" and its
-// cut-scene 3.
+// trophy list, the scripts of the menu "menu", the map "demo" and its
+// cut-scene 3, and the map's worlds.
 class ModuleScripts : public moduletest::ModuleTest {
 protected:
     ModuleScripts() {
@@ -52,6 +53,13 @@ protected:
         Home.Write("data/menu.script", std::string(kScript) + "menuOnly = 1\n");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);
+        // The map's one location and the special worlds, all empty; worlds
+        // look for their transformations.
+        if (!OTransformationResources::Exists()) OTransformationResources::New();
+        Home.Write("data/maps/demo_worlds.xml", R"(<worlds><location id="here"/></worlds>)");
+        for (const char* world : {"here", "ability", "missclick"})
+            Home.Write(std::string("data/maps/") + world + ".world",
+                       R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
         OFileSystem::AddDataDirectory("data");
@@ -64,6 +72,7 @@ protected:
         OMenuModule::Delete();
         OCutsceneModule::Delete();
         OGameManager::Delete();
+        OTransformationResources::Delete();
         OFileSystem::Reset();
     }
 
@@ -85,6 +94,8 @@ protected:
     static OGameManager* MakeGamePlay() {
         OGameManager* game = OGameManager::New();
         game->Create();
+        while (game->GetLogic()->LoadOneWorld()) {
+        }
         game->CreateAfterGameLogicCreation();
         return game;
     }

@@ -1,0 +1,32 @@
+#include "game/view/OGameView.h"
+
+#include "engine/_include/IRenderTarget.h"
+#include "engine/_include/IViewPort.h"
+#include "game/world/ILogic.h"
+#include "game/world/IWorld.h"
+#include "game/world/OGameLogic.h"
+
+OGameView::~OGameView() {
+    if (RenderTarget && ViewPort) RenderTarget->DeleteViewPort(ViewPort);
+}
+
+void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) {
+    GameLogic = logic;
+    OWidget::Create(parent);
+    RenderTarget = renderTarget;
+    ViewPort = RenderTarget->CreateViewPort(0.0f, 0.0f, GetWidth(), GetHeight());
+    ViewPort->SetBounds(0.0f, 0.0f, kWorldWidth, kWorldHeight);
+    OnWorldChanged();
+}
+
+void OGameView::OnWorldChanged() {
+    World = GameLogic->GetCurrentWorld();
+    if (!World) return;
+    // Only the game-play logic knows a camera height; the others start at the top.
+    auto* gameLogic = dynamic_cast<OGameLogic*>(GameLogic);
+    ViewPort->SetOffset(OVector2(0.0f, gameLogic ? gameLogic->GetCameraPosY() : 0.0f));
+}
+
+void OGameView::Render() {
+    if (RenderTarget && ViewPort && World) ViewPort->Render(World->GetScene());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/widget/OWidget.h"
+
+class ILogic;
+class IRenderTarget;
+class IViewPort;
+class IWorld;
+
+// Stand-in for the main game view until the game views are built: it draws
+// the logic's current world through a view port over the whole window, the
+// camera starting at the world's height.
+class OGameView : public OWidget {
+public:
+    static constexpr float kWorldWidth = 1366.0f;
+    static constexpr float kWorldHeight = 1024.0f;
+
+    OGameView() = default;
+    // Gives the view port back.
+    ~OGameView() override;
+
+    // The current world draws through a view port of the whole widget.
+    void Render() override;
+    void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget);
+    // The camera of a new world starts at its height.
+    void OnWorldChanged();
+
+    ILogic* GameLogic = nullptr;
+    IWorld* World = nullptr;
+    IRenderTarget* RenderTarget = nullptr;
+    IViewPort* ViewPort = nullptr;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/_include/IModel.h"
+#include "engine/graphics/EngineEvent.h"
+#include "game/gui/OSplashScreen.h"
+#include "game/main/OGameManager.h"
+#include "game/main/OSoundManager.h"
+#include "game/menu/OMenuModule.h"
+#include "game/world/OGameLogic.h"
+#include "game/world/OWorld.h"
+#include "tests/game/DemoGame.h"
+
+namespace {
+
+// The demo from its start to the shore, through the menu stand-in.
+class DemoPlay : public gametest::DemoGame {
+protected:
+    void ReachMenu() {
+        Start();
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    }
+    static bool Playing() { return OGameManager::Exists() && OGameManager::G()->Created; }
+};
+
+TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    EXPECT_STREQ(logic->GetActiveWorldID(), "shore");
+    EXPECT_EQ(logic->GetCameraPosY(), 85.0f);
+    EXPECT_TRUE(OSoundManager::G()->EffectTable.contains("steps_sand"));
+    EXPECT_FALSE(OSoundManager::G()->EffectTable.contains("steps_stone"));
+    OWorld* shore = logic->GetWorld("shore");
+    for (const char* id : {"shore_background", "shore_flowers", "shore_chest", "driftwood", "ship_wheel", "key"}) {
+        OEntity* entity = shore->GetEntity(id);
+        ASSERT_NE(entity, nullptr) << id;
+        EXPECT_TRUE(entity->Model->IsActive(0)) << id;
+    }
+    EXPECT_FALSE(logic->GetWorld("cellar")->Visited);
+    EXPECT_FALSE(logic->GetWorld("chest")->Visited);
+    // The module ticks the logic, and its pauses reach the logic.
+    const uint64_t ticks = logic->TickCount;
+    ASSERT_TRUE(FramesUntil([&] { return logic->TickCount > ticks + 10; }));
+    OGameManager::G()->SetPause(true);
+    EXPECT_TRUE(logic->IsPaused());
+    OGameManager::G()->SetPause(false);
+    EXPECT_FALSE(logic->IsPaused());
+    OGameManager::G()->SetActiveNook("chest");
+    EXPECT_STREQ(logic->GetActiveNookID(), "chest");
+}
+
+TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
+    ReachMenu();
+    Key(ENGINE_KEY_SPACE);
+    sEngineEvent right;
+    right.Type = ENGINE_EVENT_MOUSE_DOWN;
+    right.MouseButton = MOUSE_BUTTON_RIGHT;
+    Send(right);
+    Frame();
+    EXPECT_TRUE(OMenuModule::Exists());
+    Key(ENGINE_KEY_RETURN);
+    ASSERT_TRUE(FramesUntil(Playing));
+}
+
+}  // namespace
