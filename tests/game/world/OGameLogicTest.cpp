@@ -152,6 +152,17 @@ TEST_F(OGameLogicTest, TheCameraStartsAtTheWorldsHeightOr85) {
     }
 }
 
+TEST_F(OGameLogicTest, StepsSoundOnlyWhenTheActiveWorldHasThem) {
+    data.Write("maps/a.world", testsupport::WorldXml({}, "steps_sound_id=\"steps_a\" camera_pos_y=\"0\""));
+    OGameLogic& logic = LoadLogic();
+    logic.PlayStepsSound();
+    EXPECT_TRUE(OSoundManager::G()->IsSfxPlaying("steps_a"));
+    logic.SetActiveWorld("b");
+    OSoundManager::G()->StopSfx("steps_a", false);
+    logic.PlayStepsSound();
+    EXPECT_FALSE(OSoundManager::G()->IsSfxPlaying("steps_b"));
+}
+
 // The later world of a taken id takes the place (and the activity) of the
 // earlier, which is deleted rather than left unreachable.
 TEST_F(OGameLogicTest, ADuplicateIdReplacesTheEarlierWorldWithAWarning) {
