@@ -7,13 +7,7 @@
 #include "game/script/OScriptSystem.h"
 #include "game/world/IWorld.h"
 
-// The script functions that create, delete and change the entities of a
-// module's worlds. Handlers cannot see the calling state, so each script
-// system names its own look-up `Lookup`, a class with
-//   static IWorld* GetWorld(const char* worldID);   // null when none
-//   static constexpr const char* kFunctionName;      // context of its asserts
-//   static OEntity::sEntityID GetRelocatedEntityID(); // the dragged object
-// and registers the handlers it offers.
+// What the handlers below share, whatever the look-up.
 namespace script_entity {
 
 // The world of that id, fatal ("w") when the look-up found none.
@@ -23,7 +17,7 @@ OEntity* RequireEntity(IWorld* world, const char* scriptID, const char* function
 
 // Fatal while a continued game play is being created and restored.
 void RequireNoGamePlayLoading(const char* functionName);
-// The bodies shared by every look-up.
+// Collection below 1 and INVALID_LAYER take the prototype's.
 void CreateEntity(IWorld* world, const char* scriptID, const char* protoName, float x, float y,
                   int32_t modelCollectionID, int32_t layer);
 void WarnObsoleteState(const char* worldID, const char* scriptID, const char* stateName);
@@ -36,6 +30,13 @@ void SetPosition(OEntity* entity, OEntity::sEntityID relocated, float x, float y
 
 }  // namespace script_entity
 
+// The script functions that create, delete and change the entities of a
+// module's worlds. Handlers cannot see the calling state, so each script
+// system names its own look-up `Lookup`, a class with
+//   static IWorld* GetWorld(const char* worldID);   // null when none
+//   static constexpr const char* kFunctionName;      // context of its asserts
+//   static OEntity::sEntityID GetRelocatedEntityID(); // the dragged object
+// and registers the handlers it offers.
 template <class Lookup>
 class ScriptEntityFunctions {
 public:
