@@ -1,6 +1,7 @@
 #include "game/main/OGameManager.h"
 
 #include "engine/_include/IEngine.h"
+#include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/play/OVariables.h"
@@ -32,7 +33,12 @@ bool OGameManager::CreateAfterGameLogicCreation() {
     GameView = new OGameView();
     GameView->Create(Logic.get(), Routers[0], gEngine->GetMainRenderTarget());
     const bool ok = CreateAfterProbe ? CreateAfterProbe() : true;
-    if (ok && GetTickCount() == 0) OScriptSystem::G()->CallEventFunction(script_event::kOnBeforeFirstTick);
+    // The stand-in reads no save yet: a continued game keeps the tick count 0
+    // and its worlds stay empty, so the scripts' set-up of a new game, which
+    // names their entities, must not run for it.
+    const bool continuing = OGame::Exists() && OGame::G()->LoadGamePlay;
+    if (ok && GetTickCount() == 0 && !continuing)
+        OScriptSystem::G()->CallEventFunction(script_event::kOnBeforeFirstTick);
     Created = true;
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
+#include "game/entity/OEntity.h"
 #include "game/main/OModule.h"
 #include "game/script/OScriptSystem.h"
 #include "game/world/OGameLogic.h"
@@ -47,6 +48,9 @@ public:
     int32_t GetActiveProfileDirNum() const override;
 
     bool Created = false;
+    // The object the player is dragging to a new place; the objects set and
+    // clear it.
+    OEntity::sEntityID RelocatedEntityID;
     int32_t GameWindowDeactivations = 0;
 
     // Called from OnClose; lets tests see when it runs.
