@@ -60,8 +60,9 @@ public:
     void beginRenderToTarget() override;
     void endRenderToTarget() override;
     bool wasTargetLost() override;
-    bool grabBackBuffer(KGrabPixelCallback, bool, const KSplice*) override { return false; }
-    bool savePicture(const char*, int) override { return false; }
+    // Read-back (KGraphicD3DSave.cpp).
+    bool grabBackBuffer(KGrabPixelCallback perPixel, bool allowSplice, const KSplice* splices) override;
+    bool savePicture(const char* file, int format) override;
     float getWidth() override { return Width; }
     float getHeight() override { return Height; }
     float getTextureWidth() override { return TileWidth[0]; }
@@ -137,6 +138,10 @@ public:
     static void resetDeviceState(KWindow* window);
     static bool buildRenderTarget(KGraphicD3DT* picture, int width, int height, bool trueColor, bool alpha,
                                   bool wantDepth);
+    // Copies [x1, x2) x [y1, y2) of a tile's level 0 as pixel words to
+    // (destX, destY) of a destination destStride words wide.
+    static void getPixels(d3d::Texture* texture, int x1, int y1, int x2, int y2, uint32_t* destination, int destX,
+                          int destY, int destStride);
     // Called by the flip: ends the targets left open.
     static void closeFrame();
     bool isRenderTarget() const { return IsRenderTarget; }

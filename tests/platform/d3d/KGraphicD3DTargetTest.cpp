@@ -1,6 +1,8 @@
 // The Direct3D pictures as render targets on the recording null device:
 // sizes, the first clear, the stack of targets, the flip closing what was
 // left open, the loss and the flush of a full video memory.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,6 +233,112 @@ TEST_F(KGraphicD3DTargetTest, Direct3D8SelectsTargetAndDepthInOneCall) {
     target.beginRenderToTarget();
     window.flipBackBuffer(false);
     EXPECT_TRUE(Log.Contains("D3D8: missing endRenderToTarget"));
+}
+
+}  // namespace
+
+namespace {
+
+class KGraphicD3DSaveTest : public D3DPictureTest {
+protected:
+    // The pixels of an image file.
+    static std::vector<uint32_t> Decoded(const std::string& file, int* width, int* height) {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        std::vector<uint8_t> bytes;
+        if (in != nullptr) {
+            int c;
+            while ((c = std::fgetc(in)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+            std::fclose(in);
+        }
+        KImage image;
+        if (!KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()), bytes.data(),
+                                      static_cast<uint32_t>(bytes.size()), &image))
+            return {};
+        *width = image.width;
+        *height = image.height;
+        std::vector<uint32_t> out(image.pixels, image.pixels + size_t(image.width) * image.height);
+        KImage::freePixels(&image);
+        return out;
+    }
+};
+
+TEST_F(KGraphicD3DSaveTest, ASplitPictureIsSavedFromItsTilesExactly) {
+    Open();
+    std::vector<uint32_t> pixels(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            pixels[size_t(y) * 800 + x] = uint32_t(1 + (x + y) % 255) << 24 | uint32_t(x * 7 ^ y * 13) & 0xFFFFFF;
+    KGraphicD3D9 picture;
+    ASSERT_TRUE(picture.makePictureFromArray(pixels.data(), 800, 600, true, true, true, nullptr));
+    ASSERT_GT(picture.tileCount(), 1);
+    testsupport::TempDir dir;
+    const std::string file = (dir.Path() / "saved.png").string();
+    ASSERT_TRUE(picture.savePicture(file.c_str(), KImage::getFormatFromName("a.png")));
+    int width = 0, height = 0;
+    const std::vector<uint32_t> saved = Decoded(file, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(saved == pixels);
+
+    const std::string unwritable = (dir.Path() / "missing/saved.png").string();
+    EXPECT_FALSE(picture.savePicture(unwritable.c_str(), KImage::getFormatFromName("a.png")))
+        << "a file that cannot be opened fails the save";
+}
+
+TEST_F(KGraphicD3DSaveTest, AnUnreadableFormatGivesATransparentImageAndALinePerTile) {
+    Open();
+    const std::vector<uint32_t> pixels(800 * 300, 0xFF8040C0u);
+    const KSplice twoTiles[] = {{0, 0, 700, 300, 0, 0, 0}, {700, 0, 800, 300, 1, 0, 0}, {}};
+    KGraphicD3D9 picture;
+    ASSERT_TRUE(picture.makePictureFromArray(pixels.data(), 800, 300, false, true, true, twoTiles));
+    ASSERT_EQ(picture.tileFormat(0), int(d3d::FMT_A4R4G4B4));
+    testsupport::TempDir dir;
+    const std::string file = (dir.Path() / "faint.png").string();
+    ASSERT_TRUE(picture.savePicture(file.c_str(), KImage::getFormatFromName("a.png")));
+    int width = 0, height = 0;
+    const std::vector<uint32_t> saved = Decoded(file, &width, &height);
+    ASSERT_EQ(saved.size(), pixels.size());
+    EXPECT_TRUE(std::all_of(saved.begin(), saved.end(), [](uint32_t p) { return p == 0; }));
+    int lines = 0;
+    for (const std::string& line : Log.Lines())
+        if (line.find("D3D9: unsupported texture format 0x1A in getPixels, ERROR") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(KGraphicD3DSaveTest, ATargetIsReadThroughASystemMemoryCopy) {
+    Open();
+    KGraphicD3D9 target;
+    ASSERT_TRUE(target.createRenderTarget(100, 50, true, true, false));
+    testsupport::TempDir dir;
+    Calls.Clear();
+    const std::string file = (dir.Path() / "target.png").string();
+    ASSERT_TRUE(target.savePicture(file.c_str(), KImage::getFormatFromName("a.png")));
+    EXPECT_EQ(Calls.Starting("GetRenderTargetData").size(), 1u);
+    EXPECT_EQ(Calls.Starting("CreateTexture(128, 64, 1, 0, 21, 2)").size(), 1u);
+    EXPECT_FALSE(Log.Contains("for getPixels, ERROR")) << Log.Text();
+}
+
+int gCalls = 0;
+void Invert(int, int, int* r, int* g, int* b) {
+    ++gCalls;
+    *r = 255 - *r;
+    *g = 255 - *g;
+    *b = 255 - *b;
+}
+
+TEST_F(KGraphicD3DSaveTest, GrabbingKeepsTheNewestPixelsAndAppliesTheCallbackOnce) {
+    Open();
+    KGraphicD3D9 picture;
+    ASSERT_TRUE(picture.grabBackBuffer(nullptr, false, nullptr));
+    EXPECT_EQ(picture.getWidth(), 640);
+    EXPECT_EQ(picture.getHeight(), 480);
+    ASSERT_NE(picture.keptPixels(), nullptr);
+    const uint32_t first = picture.keptPixels()[0];
+    gCalls = 0;
+    ASSERT_TRUE(picture.grabBackBuffer(Invert, false, nullptr));
+    EXPECT_EQ(gCalls, 640 * 480);
+    EXPECT_EQ(picture.keptPixels()[0] & 0xFFFFFF, ~first & 0xFFFFFF);
+    EXPECT_EQ(picture.tileCount(), 1);
 }
 
 }  // namespace
