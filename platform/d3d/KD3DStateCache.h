@@ -5,6 +5,8 @@
 
 template <typename Traits>
 class KWindowD3DT;
+template <typename Traits>
+class KGraphicD3DT;
 
 // What the pictures and batches of one Direct3D version last sent to the
 // device, so that a state equal to the device's is not sent again.
@@ -26,6 +28,13 @@ struct KD3DStateCache {
         bool on = false;
         float scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
     } letterbox;
+    // The render targets drawn into, the current one first; all null while
+    // drawing goes to the back buffer.
+    static constexpr int kTargetDepth = 4;
+    KGraphicD3DT<Traits>* targets[kTargetDepth] = {};
+    // The window's own surfaces, put back when a target ends.
+    d3d::Surface* savedBackBuffer = nullptr;
+    d3d::Surface* savedDepth = nullptr;
 
     // The device's states are unknown again (a new device, a reset).
     void forget() {

@@ -47,6 +47,10 @@ KGraphicD3DT<Traits>::KGraphicD3DT() {
 
 template <typename Traits>
 KGraphicD3DT<Traits>::~KGraphicD3DT() {
+    // A deleted target leaves the stack; the drawing stays where it is.
+    auto& targets = cache().targets;
+    std::replace(std::begin(targets), std::end(targets), this, static_cast<KGraphicD3DT*>(nullptr));
+    std::fill(std::remove(std::begin(targets), std::end(targets), nullptr), std::end(targets), nullptr);
     freePicture();
     KeptPixels.clear();
     ArraySource = nullptr;
@@ -218,6 +222,7 @@ void KGraphicD3DT<Traits>::freeDecoded() {
 template <typename Traits>
 void KGraphicD3DT<Traits>::freePicture() {
     if (IsRenderTarget) TargetLost = true;
+    forgetTarget();
     for (int i = 0; i < TileCount; ++i) releaseTile(i);
     TileCount = 0;
     SpliceCount = 0;
@@ -392,6 +397,11 @@ bool KGraphicD3DT<Traits>::createTileTexture(KGraphicD3DT* p, int tile, int widt
 
 template <typename Traits>
 void KGraphicD3DT<Traits>::restorePicture(KGraphicD3DT* p) {
+    if (p->IsRenderTarget) {
+        buildRenderTarget(p, static_cast<int>(p->Width), static_cast<int>(p->Height), p->TrueColor, p->Alpha,
+                          p->WantDepth);
+        return;
+    }
     KSplice table[KImageSplitter::kMaxSplices + 1];
     const int count = p->copySpliceTable(table);
     if (!p->KeptPixels.empty()) {
@@ -415,6 +425,8 @@ template <typename Traits>
 void KGraphicD3DT<Traits>::releaseDeviceObjects(bool all) {
     for (KGraphicD3DT* p : list())
         if (all || p->IsRenderTarget) p->freePicture();
+    releaseSavedSurfaces();
+    std::fill(std::begin(cache().targets), std::end(cache().targets), nullptr);
     if (!all) return;
     // The window lets go of its device next.
     Cache& state = cache();
@@ -427,18 +439,6 @@ template <typename Traits>
 void KGraphicD3DT<Traits>::restoreRenderTargets() {
     for (KGraphicD3DT* p : list())
         if (p->IsRenderTarget) restorePicture(p);
-}
-
-template <typename Traits>
-void KGraphicD3DT<Traits>::resetDeviceState(KWindow* window) {
-    Cache& state = cache();
-    state.forget();
-    state.window = static_cast<Window*>(window);
-    state.device = state.window != nullptr ? state.window->device() : nullptr;
-    state.letterbox = {};
-    if (state.window == nullptr) return;
-    const KGLLayout& l = state.window->layout();
-    state.letterbox = {l.mapped, l.scaleX, l.scaleY, static_cast<float>(l.offsetX), static_cast<float>(l.offsetY)};
 }
 
 template class KGraphicD3DT<KD3D9Traits>;

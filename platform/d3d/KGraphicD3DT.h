@@ -54,14 +54,15 @@ public:
                               bool allowSplice, const KSplice* splices) override;
     void reloadPicture() override;
     void freePicture() override;
-    // Render targets arrive with the read-back; until then no picture is one.
-    bool createRenderTarget(int, int, int, bool, bool) override { return false; }
+    // Render targets (KGraphicD3DTarget.cpp).
+    bool createRenderTarget(int width, int height, int trueColor, bool alpha, bool wantDepth) override;
     void requestTargetClear() override { ClearRequested = true; }
-    void beginRenderToTarget() override {}
-    void endRenderToTarget() override {}
-    bool wasTargetLost() override { return TargetLost; }
-    bool grabBackBuffer(KGrabPixelCallback, bool, const KSplice*) override { return false; }
-    bool savePicture(const char*, int) override { return false; }
+    void beginRenderToTarget() override;
+    void endRenderToTarget() override;
+    bool wasTargetLost() override;
+    // Read-back (KGraphicD3DSave.cpp).
+    bool grabBackBuffer(KGrabPixelCallback perPixel, bool allowSplice, const KSplice* splices) override;
+    bool savePicture(const char* file, int format) override;
     float getWidth() override { return Width; }
     float getHeight() override { return Height; }
     float getTextureWidth() override { return TileWidth[0]; }
@@ -132,8 +133,19 @@ public:
     // only) and at clean-up (all = true: every texture).
     static void releaseDeviceObjects(bool all);
     static void restoreRenderTargets();
-    // Forgets the cached states and takes the window's device.
+    // Forgets the cached states, takes the window's device and its own
+    // surfaces.
     static void resetDeviceState(KWindow* window);
+    static bool buildRenderTarget(KGraphicD3DT* picture, int width, int height, bool trueColor, bool alpha,
+                                  bool wantDepth);
+    // Copies [x1, x2) x [y1, y2) of a tile's level 0 as pixel words to
+    // (destX, destY) of a destination destStride words wide.
+    static void getPixels(d3d::Texture* texture, int x1, int y1, int x2, int y2, uint32_t* destination, int destX,
+                          int destY, int destStride);
+    // Called by the flip: ends the targets left open.
+    static void closeFrame();
+    bool isRenderTarget() const { return IsRenderTarget; }
+    d3d::Surface* targetSurface() const { return TargetSurface; }
 
     // Binding through the cache; the batches bind tiles this way too.
     void bindNoTexture();
@@ -174,6 +186,12 @@ private:
     static void fill(KGraphicD3DT* picture, const uint32_t* pixels, const uint32_t* mask, int width, int height,
                      d3d::Texture* texture, int sx1, int sy1, int sx2, int sy2, int dx, int dy, int level);
     static d3d::DWORD chooseFormat(const KGraphicD3DT* picture, bool renderTarget);
+    static bool createTargetTexture(KGraphicD3DT* picture, int width, int height);
+    static int flushForTarget(KGraphicD3DT* picture, int width, int height);
+    static void forgetStates();
+    static void releaseSavedSurfaces();
+    void selectTarget();
+    void forgetTarget();
     void releaseTile(int index);
     void freeDecoded();
     int copySpliceTable(KSplice* out) const;
@@ -231,6 +249,8 @@ private:
     bool ClearRequested = false;
     bool WantDepth = false;
     bool TargetLost = false;
+    d3d::Surface* TargetSurface = nullptr;
+    d3d::Surface* DepthSurface = nullptr;
     // Whole names: a cut name would rebuild from another file.
     std::string FileName;
     std::string MaskFileName;

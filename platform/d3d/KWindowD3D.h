@@ -104,6 +104,18 @@ public:
     // the toggle's wait for the device gives up after this long.
     static constexpr uint32_t kToggleWaitLimitMs = 5000;
     bool textureSupported(int index) const { return TextureFormats[index]; }
+    bool depthBufferWanted() const { return DepthBufferWanted; }
+    d3d::DWORD clearColor() const { return ClearColor; }
+    void setClearColorWord(d3d::DWORD colour) { ClearColor = colour; }
+    // Drawing goes to a render target showing view x view on a surface x
+    // surface texture, or (inactive) back to the game area.
+    void setTargetView(bool active, int viewWidth, int viewHeight, int surfaceWidth, int surfaceHeight) {
+        RenderTargetActive = active;
+        ViewWidth = viewWidth;
+        ViewHeight = viewHeight;
+        SurfaceWidth = surfaceWidth;
+        SurfaceHeight = surfaceHeight;
+    }
     bool renderTargetSupported(int index) const { return TargetFormats[index]; }
 
     // The window whose device the pixel shaders use.

@@ -214,6 +214,9 @@ void KWindowD3DT<Traits>::pace() {
 template <typename Traits>
 void KWindowD3DT<Traits>::flipBackBuffer(bool waitWhileInactive) {
     if (DeviceObject == nullptr) return;
+    // Targets left open end first, so that the cursor, bars and fade land
+    // on the back buffer.
+    Traits::Graphic::closeFrame();
     if (ClipActive) setClipRegion(false, 0, 0, 0, 0);
     if (SoftwareCursor && !systemCursorShown && os::IsForegroundWindow(Window.Handle()))
         KWindowInput::drawSoftwareCursor();
