@@ -4,12 +4,16 @@
 // through a viewport; swap interval 0.
 //
 //   model_bench [models=1000] [frames=300]
+//   model_bench map [cells=100000]
 //
 // Run from the build folder under a virtual display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/model_bench
 //
 // Prints frames, seconds, frames per second, the ms per frame spent ticking
-// and drawing, and the heap allocations made by ticks and draws.
+// and drawing, and the heap allocations made by ticks and draws. The map mode
+// needs no window: it reads a model file whose map has the given number of
+// occupied cells, in rows of 1,000 (target: 100,000 cells below 100 ms).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "bench/BenchSetup.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/OFileSystem.h"
+#include "engine/core/modelparts/OMapProto.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
@@ -55,9 +60,39 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The file read through the XML cache, then its map element made into a
+// prototype: the two steps of loading a model's map.
+int RunMapBench(int cells) {
+    testsupport::LogCapture log;
+    testsupport::ModelDataFolder data;
+    constexpr int kRowLength = 1000;
+    std::string map = "<map id=\"floor\" pivot_coord_column=\"1\" pivot_coord_row=\"1\"";
+    for (int row = 0; row * kRowLength < cells; ++row) {
+        const int length = std::min(kRowLength, cells - row * kRowLength);
+        map += " row_" + std::string(row < 9 ? "0" : "") + std::to_string(row + 1) + "=\"" +
+               std::string(static_cast<size_t>(length), '1') + std::string(static_cast<size_t>(kRowLength - length), '0') +
+               "\"";
+    }
+    data.WriteModel("map_bench", map + "/>");
+
+    const auto start = std::chrono::steady_clock::now();
+    OXmlData* file = OXmlDataCache::G()->Load("models/map_bench.model", true, "model", true);
+    if (!file) return 1;
+    const double readSeconds = Seconds(start);
+    OMapProto proto;
+    proto.Create(file->CaptureFirstElement());
+    file->Release();
+    const double seconds = Seconds(start);
+    OXmlDataCache::G()->Release(file);
+    std::printf("map of %zu cells (%zu corners): read %.1f ms, loaded in %.1f ms in all\n", proto.Cells.size(),
+                proto.Corners.size(), readSeconds * 1000.0, seconds * 1000.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "map") return RunMapBench(argc > 2 ? std::atoi(argv[2]) : 100000);
     const int modelCount = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
     if (modelCount <= 0 || frames <= 0) {

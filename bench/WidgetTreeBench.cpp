@@ -1,11 +1,21 @@
 // Cost of the widget tree without a window: one frame of update and tick
-// over 5,000 widgets, and one routed mouse move through them.
+// over 5,000 widgets, and one routed mouse move through them. With the test
+// support library it also makes and places text boxes of 10,000 and 100,000
+// forced rows (target: 10,000 rows made below 50 ms in a Release build).
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/widget/OMessageWindow.h"
+#if WIDGET_BENCH_TEXT_BOX
+#include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelDataFolder.h"
+#include "tests/support/WidgetTestWindow.h"
+#endif
 
 namespace {
 
@@ -18,6 +28,48 @@ constexpr float kFrameMs = 16.667f;
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+#if WIDGET_BENCH_TEXT_BOX
+// A glyph table of 'a' and space, 10 pixels wide and 20 high, served by the
+// test engine; the pointer rests over the panel the rows are made in.
+void MeasureTextBox(int rows) {
+    testsupport::LogCapture log;
+    testsupport::ModelDataFolder data;
+    data.Write("fonts.xml", "<fonts><font id=\"t20\" file=\"fonts/t20.xml\" font_type=\"image\"/></fonts>");
+    std::string table = "<VantikFont kerning=\"0\" height=\"20\"><ImagePlanes><plane id=\"0\" path=\"t0.png\"/>"
+                        "</ImagePlanes><FontTable>";
+    for (int code : {32, 97})
+        table += "<char code=\"" + std::to_string(code) +
+                 "\" graphic_id=\"0\" sx1=\"0\" sy1=\"0\" sx2=\"9\" sy2=\"20\" advance=\"10\" x_offset=\"0\" "
+                 "y_offset=\"0\"/>";
+    data.Write("fonts/t20.xml", table + "</FontTable></VantikFont>");
+    data.Write("fonts/t0.png", "p");
+    OMessageResources::New()->LoadFontProperties();
+    testsupport::WidgetTestWindow window;
+    window.Move(700, 400);
+
+    OTextProto::sTextProtoProperties properties;
+    properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
+    properties.FontID = "t20";
+    properties.Align = ALIGN_LEFT | ALIGN_BOTTOM;
+    properties.Text = "a";
+    for (int row = 1; row < rows; ++row) properties.Text += "#a";
+
+    auto start = std::chrono::steady_clock::now();
+    OTextWidgetBox box;
+    box.CalculateNumRows(properties, 200);
+    box.CreateTextWidgets(window.Root);
+    const double makeMs = MsSince(start);
+    start = std::chrono::steady_clock::now();
+    box.SetPos(10, 800);
+    const double placeMs = MsSince(start);
+    std::printf("text box of %d rows: made in %.1f ms, placed in %.1f ms\n", static_cast<int>(box.RowWidgets.size()),
+                makeMs, placeMs);
+    // Dropping the rows is slow: each row leaving its parent walks all its
+    // siblings.
+    std::fflush(stdout);
+}
+#endif
 
 }  // namespace
 
@@ -72,5 +124,9 @@ int main() {
     // Children before their parents.
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) it->reset();
     root.reset();
+#if WIDGET_BENCH_TEXT_BOX
+    MeasureTextBox(10000);
+    MeasureTextBox(100000);
+#endif
     return 0;
 }

@@ -126,6 +126,7 @@ void ImageFont::Activate(const FontLayer& layer) {
     // Layers are drawn at the size they were made for; scaling was never
     // supported, so the descriptor has to match the font.
     if (Scale != 1.0 || (layer.pointSize != 0 && layer.pointSize != PointSize)) {
+        O_DATA_FAULT(Data->GetFileName().c_str(), "");
         O_PANIC("Invalid font settings in the font txt file, LayerSetPointSize yyyy xx should be equal to "
                 "SetDefaultPointSize xx");
     }

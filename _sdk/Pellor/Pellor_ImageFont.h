@@ -92,6 +92,9 @@ public:
     // The fonts holding this descriptor.
     int refCount = 0;
 
+    // The descriptor file last loaded.
+    const std::string& GetFileName() const { return FileName; }
+
 private:
     using Command = bool (FontData::*)(const ListDataElement&);
     struct CommandInfo {

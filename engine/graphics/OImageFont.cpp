@@ -45,8 +45,10 @@ bool OImageFont::Load(const char* fileName) {
         LoadAngelCodeFont();
     else if (extension == "png")
         LoadPellorFont();
-    else
+    else {
+        O_DATA_FAULT(FileName.c_str(), "");
         O_PANIC("Invalid extension in font filename: %s", FileName.c_str());
+    }
     return true;
 }
 
@@ -56,6 +58,7 @@ void OImageFont::LoadPellorFont() {
     ImageIdx = manager->GetImageIdx(FileName.c_str());
     if (!IsImageOf(ImageIdx, FileName)) {
         ImageIdx = -1;
+        O_DATA_FAULT(FileName.c_str(), "");
         O_PANIC("Missing file: %s", FileName.c_str());
         return;
     }

@@ -37,7 +37,10 @@ T Truncate(float value) {
 // ends the program with a message naming it.
 OXmlDataElement RequiredElement(const OXmlDataElement& root, const char* name, const std::string& fileName) {
     OXmlDataElement element = root.GetFirstChildElement(name);
-    if (!element.GetElement()) O_PANIC("Missing element '%s' in font file: %s", name, fileName.c_str());
+    if (!element.GetElement()) {
+        O_DATA_FAULT(fileName.c_str(), "");
+        O_PANIC("Missing element '%s' in font file: %s", name, fileName.c_str());
+    }
     return element;
 }
 
@@ -59,18 +62,19 @@ OXmlData* OImageFont::BeginGlyphTable(const char* rootName) {
     KText::extendedGlyphs = true;
     Text = std::make_unique<KText>();
     OXmlData* xmlData = OXmlDataCache::G()->Load(FileName.c_str(), true, rootName, true);
-    O_ASSERT(xmlData);
+    O_ASSERT_DATA(xmlData, FileName.c_str(), "");
     return xmlData;
 }
 
 void OImageFont::LoadPage(const OXmlDataElement& pageElement, const char* fileAttribute) {
     const int32_t numPage = pageElement.GetInt32("id", 0);
-    O_ASSERT(numPage >= 0 && numPage < KTEXT_MAXPAGES);
+    O_ASSERT_DATA(numPage >= 0 && numPage < KTEXT_MAXPAGES, FileName.c_str(), pageElement.GetId());
     if (numPage < 0 || numPage >= KTEXT_MAXPAGES) return;
     const std::string path = String_GetPath(FileName) + pageElement.GetString(fileAttribute, "");
     OResourceManager* manager = OResourceManager::G();
     const OIdx imageIdx = manager->GetImageIdx(path.c_str());
     if (!IsImageOf(imageIdx, path)) {
+        O_DATA_FAULT(FileName.c_str(), pageElement.GetId());
         O_PANIC("Missing file: %s", path.c_str());
         return;
     }
@@ -99,12 +103,12 @@ void OImageFont::LoadSorvikVantikFont() {
     Height = root.GetFloat("height", 0.0f);
 
     OXmlDataElement planeElement = RequiredElement(root, "ImagePlanes", FileName).GetFirstChildElement();
-    O_ASSERT(planeElement.GetElement());
+    O_ASSERT_DATA(planeElement.GetElement(), FileName.c_str(), "");
     for (; planeElement.GetElement(); planeElement = planeElement.GetNextSiblingElement())
         LoadPage(planeElement, "path");
 
     OXmlDataElement charElement = RequiredElement(root, "FontTable", FileName).GetFirstChildElement();
-    O_ASSERT(charElement.GetElement());
+    O_ASSERT_DATA(charElement.GetElement(), FileName.c_str(), "");
     for (; charElement.GetElement(); charElement = charElement.GetNextSiblingElement()) {
         KTextGlyph glyph{};
         glyph.code = charElement.GetInt32("code", 0);
@@ -141,7 +145,7 @@ void OImageFont::LoadAngelCodeKernings(const OXmlDataElement& root) {
     const OXmlDataElement kernings = root.GetFirstChildElement("kernings");
     if (!kernings.GetElement()) return;
     OXmlDataElement kerningElement = kernings.GetFirstChildElement();
-    O_ASSERT(kerningElement.GetElement());
+    O_ASSERT_DATA(kerningElement.GetElement(), FileName.c_str(), "");
     for (; kerningElement.GetElement(); kerningElement = kerningElement.GetNextSiblingElement()) {
         const std::pair<int, int> pair(kerningElement.GetInt32("first", 0), kerningElement.GetInt32("second", 0));
         // A repeated pair keeps its first amount.
@@ -157,12 +161,12 @@ void OImageFont::LoadAngelCodeFont() {
     LoadAngelCodeInfo(*xmlData, padding);
 
     OXmlDataElement pageElement = RequiredElement(root, "pages", FileName).GetFirstChildElement();
-    O_ASSERT(pageElement.GetElement());
+    O_ASSERT_DATA(pageElement.GetElement(), FileName.c_str(), "");
     for (; pageElement.GetElement(); pageElement = pageElement.GetNextSiblingElement())
         LoadPage(pageElement, "file");
 
     OXmlDataElement charElement = RequiredElement(root, "chars", FileName).GetFirstChildElement();
-    O_ASSERT(charElement.GetElement());
+    O_ASSERT_DATA(charElement.GetElement(), FileName.c_str(), "");
     for (; charElement.GetElement(); charElement = charElement.GetNextSiblingElement()) {
         KTextGlyph glyph{};
         glyph.code = charElement.GetInt32("id", 0);

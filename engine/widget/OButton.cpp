@@ -68,7 +68,7 @@ void OButton::CreateModelPart(const char* xmlFileName, const char* id) {
     if (!description.IsFound()) return;
     description.AssertName("button");
     const OXmlDataElement& element = description.GetElement();
-    ReadParameters(element.GetFirstChildElement("parameters"));
+    ReadParameters(element.GetFirstChildElement("parameters"), id);
     const OXmlDataElement data = element.GetFirstChildElement("data");
     if (!data.GetElement()) {
         // The layout files always give parts; one without shows nothing.
@@ -79,7 +79,7 @@ void OButton::CreateModelPart(const char* xmlFileName, const char* id) {
         AddPart(part);
 }
 
-void OButton::ReadParameters(const OXmlDataElement& parameters) {
+void OButton::ReadParameters(const OXmlDataElement& parameters, const char* id) {
     OXmlDataElement optional = parameters;
     optional.SetReportErrors(false);
     Parameters.BlitPos = parameters.GetVector2("blit", 0.0f, 0.0f);
@@ -93,7 +93,7 @@ void OButton::ReadParameters(const OXmlDataElement& parameters) {
                             parameters.GetFloat("rect_height", 0.0f)};
     if (Parameters.Type != TYPE_MASK) return;
     const OXmlDataElement maskElement = parameters.GetFirstChildElement("pixel_map");
-    O_ASSERT(maskElement.GetElement());
+    O_ASSERT_DATA(maskElement.GetElement(), parameters.GetFileName().c_str(), id ? id : "");
     if (!maskElement.GetElement()) return;
     Parameters.MaskPixelMapProto = std::make_unique<OPixelMapProto>();
     Parameters.MaskPixelMapProto->Create(maskElement);
@@ -104,6 +104,7 @@ void OButton::AddPart(const OXmlDataElement& partElement) {
     PartProtos.push_back(std::make_unique<OWidgetPart::sProtos>());
     auto part = std::make_unique<sButtonPart>();
     if (!part->Create(partElement, *PartProtos.back())) {
+        O_DATA_FAULT(partElement.GetFileName().c_str(), partElement.GetId());
         O_PANIC("Invalid buttonPartElement: %s", partElement.GetElementName());
         return;
     }

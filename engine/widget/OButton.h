@@ -98,7 +98,8 @@ private:
     // usable type.
     bool IsInside(float x, float y);
     bool IsInsideMask(float windowX, float windowY);
-    void ReadParameters(const OXmlDataElement& parameters);
+    // id: the button's, for the message when its mask is missing.
+    void ReadParameters(const OXmlDataElement& parameters, const char* id);
     void AddPart(const OXmlDataElement& partElement);
     void ReleaseParts();
 };

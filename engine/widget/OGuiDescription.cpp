@@ -30,6 +30,7 @@ OGuiDescription::~OGuiDescription() {
 void OGuiDescription::AssertName(const char* name) const {
     const bool named = std::strcmp(Element.GetElementName(), name) == 0;
     if (named) return;
+    O_DATA_FAULT(Element.GetFileName().c_str(), Element.GetId());
     const std::string text = std::string("xmlDataElement.GetElementName() == \"") + name + "\"";
     O_ASSERT_NAMED(named, text.c_str(), __FILE__, __LINE__, "OGuiDescription::AssertName");
 }

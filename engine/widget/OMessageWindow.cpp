@@ -193,7 +193,21 @@ void OMessageWindow::SetHover(OWidget* hover, int32_t windowX, int32_t windowY, 
     hover->OnMouseOver();
 }
 
+OMessageWindow::sHoverHold::sHoverHold(OMessageWindow* window) : Window(window) {
+    if (Window) ++Window->HoverHolds;
+}
+
+OMessageWindow::sHoverHold::~sHoverHold() {
+    if (!Window || --Window->HoverHolds > 0 || !Window->HoverSearchWanted) return;
+    Window->HoverSearchWanted = false;
+    Window->RefreshMouseOver();
+}
+
 void OMessageWindow::RefreshMouseOver() {
+    if (HoverHolds > 0) {
+        HoverSearchWanted = true;
+        return;
+    }
     FindMouseOverWidget(static_cast<int32_t>(MousePos.x), static_cast<int32_t>(MousePos.y));
     if (OWidget* hover = MouseOverWidget) {
         hover->OnMouseMove(static_cast<float>(MouseOverPos.x), static_cast<float>(MouseOverPos.y));

@@ -28,6 +28,22 @@ public:
         int32_t y = 0;
     };
 
+    // While a hold lasts, the hover searches that moving, showing or dropping
+    // widgets ask for wait; when the last hold ends one search runs, if any
+    // was asked for. A widget that places many children at once holds the
+    // search, so it runs once rather than once per child over all of them.
+    class sHoverHold {
+    public:
+        // A null window holds nothing.
+        explicit sHoverHold(OMessageWindow* window);
+        ~sHoverHold();
+        sHoverHold(const sHoverHold&) = delete;
+        sHoverHold& operator=(const sHoverHold&) = delete;
+
+    private:
+        OMessageWindow* Window;
+    };
+
     OMessageWindow() = default;
     ~OMessageWindow() override;
     bool Update(float frameMs) override;
@@ -75,4 +91,6 @@ private:
     void ForgetWidget(OWidget* widget);
 
     uint64_t NextRegistrationSerial = 1;
+    int32_t HoverHolds = 0;
+    bool HoverSearchWanted = false;
 };

@@ -37,6 +37,7 @@ void OPicture::CreateModelPart(const char* xmlFileName, const char* id, const ch
     const bool sprite = std::strcmp(name, OWidgetPart::kSprite) == 0 || std::strcmp(name, OWidgetPart::kSpriteEx) == 0;
     const bool other = std::strcmp(name, OWidgetPart::kAnimation) == 0 || std::strcmp(name, OWidgetPart::kVideo) == 0;
     if (!sprite && !other) {
+        O_DATA_FAULT(element.GetFileName().c_str(), element.GetId());
         O_PANIC("Invalid xmlDataElement: %s", name);
         return;
     }

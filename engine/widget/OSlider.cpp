@@ -83,7 +83,7 @@ void OSlider::CreateModelPart(const char* xmlFileName, const char* id) {
 
     // A description without a "data" child has no parts either.
     const OXmlDataElement sliderPartElement = element.GetFirstChildElement("data").GetFirstChildElement();
-    O_ASSERT(sliderPartElement.GetElement() != NULL);
+    O_ASSERT_DATA(sliderPartElement.GetElement() != NULL, element.GetFileName().c_str(), element.GetId());
     for (OXmlDataElement part = sliderPartElement; part.GetElement(); part = part.GetNextSiblingElement())
         AddPart(part);
 }
@@ -92,6 +92,7 @@ void OSlider::AddPart(const OXmlDataElement& partElement) {
     PartProtos.push_back(std::make_unique<OWidgetPart::sProtos>());
     auto part = std::make_unique<sSliderPart>();
     if (!part->Create(partElement, *PartProtos.back())) {
+        O_DATA_FAULT(partElement.GetFileName().c_str(), partElement.GetId());
         O_PANIC("Invalid sliderPartElement: %s", partElement.GetElementName());
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OGuiDescription.h"
+#include "engine/widget/OMessageWindow.h"
 #include "engine/widget/OTextWidget.h"
 #include "engine/widget/TextWrap.h"
 
@@ -69,11 +70,15 @@ int32_t OTextWidgetBox::CalculateNumRows(const OTextProto::sTextProtoProperties&
         Rows.push_back(properties);
         return static_cast<int32_t>(Rows.size());
     }
+    // Each row starts from the properties without their whole text: copying
+    // that for every row made long texts quadratic.
+    OTextProto::sTextProtoProperties plain = properties;
+    plain.Text.clear();
+    plain.MessageID.clear();
+    plain.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
     for (const std::string& rowText : wrap.Rows) {
-        OTextProto::sTextProtoProperties row = properties;
+        OTextProto::sTextProtoProperties row = plain;
         row.Text = rowText;
-        row.MessageID.clear();
-        row.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
         row.Blit.y += static_cast<float>(static_cast<int32_t>(Rows.size()) * RowHeight);
         Rows.push_back(row);
     }
@@ -92,7 +97,14 @@ float OTextWidgetBox::BlockLift() const {
     return 0.0f;
 }
 
+OMessageWindow* OTextWidgetBox::RowsWindow() const {
+    return RowWidgets.empty() ? nullptr : RowWidgets.front()->GetMessageWindow();
+}
+
+// The loops over the row widgets hold the hover search: each row that is
+// made, moves or shows would otherwise search all the rows made so far.
 void OTextWidgetBox::CreateTextWidgets(OWidget* parent) {
+    OMessageWindow::sHoverHold hold(parent ? parent->GetMessageWindow() : nullptr);
     for (const OTextProto::sTextProtoProperties& row : Rows) {
         auto* widget = new OTextWidget();
         RowWidgets.push_back(widget);
@@ -107,6 +119,7 @@ void OTextWidgetBox::CreateTextWidgets(OWidget* parent) {
 }
 
 void OTextWidgetBox::SetPos(int32_t x, int32_t y) {
+    OMessageWindow::sHoverHold hold(RowsWindow());
     const float lift = BlockLift();
     for (size_t i = 0; i < RowWidgets.size(); ++i) {
         const float rowY = static_cast<float>(y) + static_cast<float>(static_cast<int32_t>(i) * RowHeight) - lift;
@@ -126,6 +139,7 @@ int32_t OTextWidgetBox::GetWidth() {
 }
 
 void OTextWidgetBox::SetVisible(bool visible) {
+    OMessageWindow::sHoverHold hold(RowsWindow());
     for (OTextWidget* widget : RowWidgets) widget->SetVisible(visible);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/modelparts/OTextProto.h"
 
+class OMessageWindow;
 class OTextWidget;
 class OWidget;
 class OXmlData;
@@ -47,4 +48,6 @@ public:
 private:
     // How far the whole block moves up from the rows' own places.
     float BlockLift() const;
+    // The window of the row widgets; null without any.
+    OMessageWindow* RowsWindow() const;
 };

@@ -56,7 +56,8 @@ void ReleaseXml(OXmlData*& data) {
 std::string MoveAside(const std::string& path) {
     std::error_code error;
     std::string target = path + ".bad";
-    for (int i = 1; fs::exists(fs::symlink_status(target, error)); ++i) target = String_Format("%s.bad.%d", path.c_str(), i);
+    for (int i = 1; fs::exists(fs::symlink_status(target, error)); ++i)
+        target = String_Format("%s.bad.%d", path.c_str(), i);
     fs::rename(path, target, error);
     return error ? std::string() : target;
 }
@@ -104,7 +105,10 @@ std::string Lower(std::string text) {
     return text;
 }
 
-int32_t ClampVolume(int32_t volume, const char* name, const char* path) {
+// The volume of the attribute (the current one when it is missing), within
+// 0..100.
+int32_t ReadVolume(const OXmlDataElement& options, const char* name, int32_t current, const char* path) {
+    const int32_t volume = options.GetInt32(name, current);
     if (volume >= 0 && volume <= 100) return volume;
     O_WARNING("%s %d in %s outside 0..100", name, volume, path);
     return std::clamp(volume, 0, 100);
@@ -144,9 +148,9 @@ void OProfile::LoadOptions() {
     OXmlDataElement options = data->CaptureFirstElementByName("data");
     options.SetReportErrors(false);
     const char* file = path.c_str();
-    Options.VoiceOverVolume = ClampVolume(options.GetInt32("voice_over_volume", Options.VoiceOverVolume), "voice_over_volume", file);
-    Options.MusicVolume = ClampVolume(options.GetInt32("music_volume", Options.MusicVolume), "music_volume", file);
-    Options.SoundFxVolume = ClampVolume(options.GetInt32("sound_fx_volume", Options.SoundFxVolume), "sound_fx_volume", file);
+    Options.VoiceOverVolume = ReadVolume(options, "voice_over_volume", Options.VoiceOverVolume, file);
+    Options.MusicVolume = ReadVolume(options, "music_volume", Options.MusicVolume, file);
+    Options.SoundFxVolume = ReadVolume(options, "sound_fx_volume", Options.SoundFxVolume, file);
     Options.FullScreen = options.GetBool("full_screen", Options.FullScreen);
     Options.AspectRatioCorrection = options.GetBool("aspect_ratio_correction", true);
     Options.CustomCursor = options.GetBool("custom_cursor", true);
@@ -295,9 +299,8 @@ bool OProfile::RepairProfiles(const char* path) {
         ActiveProfile = 0;
         repaired = true;
     }
-    const int32_t highest = std::max_element(Profiles.begin(), Profiles.end(), [](const sProfile& a, const sProfile& b) {
-                                return a.DirNum < b.DirNum;
-                            })->DirNum;
+    const auto byFolder = [](const sProfile& a, const sProfile& b) { return a.DirNum < b.DirNum; };
+    const int32_t highest = std::max_element(Profiles.begin(), Profiles.end(), byFolder)->DirNum;
     if (NextDirNum <= highest) {
         O_WARNING("next_dir %d in %s not above the highest folder %d, raised", NextDirNum, path, highest);
         NextDirNum = highest + 1;
@@ -461,6 +464,7 @@ void OProfile::SaveProgress(int32_t folder) {
         saver.Write(OProfileProgressData::kVersion);
         StoryProgress.Save(saver);
         ExtraProgress.Save(saver);
+        TrophiesData.SaveGamePlay(saver);
         saver.WriteMarker();
         saver.Close();
     } catch (const char* text) {
@@ -480,9 +484,11 @@ bool OProfile::LoadProgress(int32_t folder) {
         saver.CreateToRead(source);
         int32_t version = 0;
         saver.Read(version);
-        if (version != OProfileProgressData::kVersion) throw "OProfile::LoadProgress - Old progress - load unsuccessful";
+        if (version != OProfileProgressData::kVersion)
+            throw "OProfile::LoadProgress - Old progress - load unsuccessful";
         StoryProgress.Load(saver, source);
         ExtraProgress.Load(saver, source);
+        TrophiesData.LoadGamePlay(saver);
         saver.ReadMarker();
         return false;
     } catch (const char* text) {
@@ -501,4 +507,5 @@ bool OProfile::LoadProgress(int32_t folder) {
 void OProfile::ResetProgress(int32_t folder) {
     StoryProgress.Reset(folder);
     ExtraProgress.Reset(folder);
+    TrophiesData.Reset();
 }

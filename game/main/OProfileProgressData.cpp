@@ -40,9 +40,8 @@ void OProfileProgressData::Create(const char* fileName) {
 void OProfileProgressData::Reset(int32_t folder) {
     const auto number = static_cast<uint32_t>(folder);
     for (const std::string& map : MapsData) {
-        OFileSystem::RemoveFile(OFileSystem::MakeUserPath(String_Format("data/%02u/%s.save", number, map.c_str()).c_str()));
-        OFileSystem::RemoveFile(
-            OFileSystem::MakeUserPath(String_Format("data/%02u/%s_script.save", number, map.c_str()).c_str()));
+        for (const char* format : {"data/%02u/%s.save", "data/%02u/%s_script.save"})
+            OFileSystem::RemoveFile(OFileSystem::MakeUserPath(String_Format(format, number, map.c_str()).c_str()));
     }
     ChapterStarted = false;
     Difficulty = 0;

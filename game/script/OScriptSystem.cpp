@@ -1,7 +1,6 @@
 #include "game/script/OScriptSystem.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "_sdk/luakit/State.h"
 #include "_sdk/luakit/ValueReader.h"
@@ -10,6 +9,7 @@
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/script/ScriptTimerFunctions.h"
+#include "platform/resource/KResource.h"
 
 namespace {
 constexpr char kScriptStateName[] = "f";
@@ -17,6 +17,17 @@ constexpr char kScriptStateFile[] = "data/%02u/%s_script.save";
 const char* const kWriteError = "Savegame write error";
 const char* const kFileLoadingError = "OScriptSystemBase::LoadGamePlay - File Loading Error";
 const char* const kExecutionError = "OScriptSystemBase::LoadGamePlay - Lua script execution error";
+
+// The whole file in one block of its size.
+std::string ReadScriptState(const std::string& path) {
+    KResource file;
+    int64_t size = 0;
+    if (file.open(path.c_str()) != K_RES_OK || file.getSize(&size) != K_RES_OK || size < 0) throw kFileLoadingError;
+    std::string text(static_cast<size_t>(size), '\0');
+    if (size > 0 && file.read(text.data(), text.size()) != K_RES_OK) throw kFileLoadingError;
+    return text;
+}
+
 }  // namespace
 
 OScriptSystem::OScriptSystem() {
@@ -68,10 +79,7 @@ void OScriptSystem::LoadGamePlay(OGameSaver& saver) {
     O_ASSERT(LuaState);
     ScriptTimer.LoadGamePlay(saver);
     const std::string path = GetScriptStatePath();
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) throw kFileLoadingError;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) throw kFileLoadingError;
+    const std::string text = ReadScriptState(path);
     // Read as data: a save file that was edited or shared runs nothing.
     luakit::ValueReader reader(*LuaState);
     if (!reader.readGlobal(kScriptStateName, text.data(), text.size())) {

@@ -1,6 +1,8 @@
 #include "tests/support/Death.h"
 
+#include "engine/main/Logger/OLogger.h"
 #include "platform/os/Process.h"
+#include "tests/support/LogCapture.h"
 
 namespace testsupport {
 namespace {
@@ -29,5 +31,20 @@ void RecordingMessageBoxes::SetAnswer(os::MessageBoxResult answer) { gAnswer = a
 
 ScopedExitThrows::ScopedExitThrows() { os::SetExitHook(Throw); }
 ScopedExitThrows::~ScopedExitThrows() { os::SetExitHook(nullptr); }
+
+std::string LineBeforePanic(LogCapture& log, const std::function<void()>& statement) {
+    OLogger::G()->Open(log.FilePath().c_str());
+    try {
+        ScopedExitThrows exits;
+        statement();
+        return "(no panic)";
+    } catch (const ProcessExit&) {
+    }
+    const std::vector<std::string> lines = log.Lines();
+    OLogger::G()->Open(log.FilePath().c_str());
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].find("# PANIC # ") != std::string::npos) return lines[i - 1];
+    return "(no line before the panic)";
+}
 
 }  // namespace testsupport

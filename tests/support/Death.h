@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,13 @@ public:
     ScopedExitThrows();
     ~ScopedExitThrows();
 };
+
+class LogCapture;
+
+// Runs a statement that must end the process through the logger's panic
+// (the exit thrown) and gives the log line just before the panic's line;
+// "(no panic)" when it went through. The log is opened afresh before and
+// after: a panic closes it.
+std::string LineBeforePanic(LogCapture& log, const std::function<void()>& statement);
 
 }  // namespace testsupport

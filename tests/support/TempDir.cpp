@@ -20,11 +20,15 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::path path = Root / relative;
-    std::filesystem::create_directories(path.parent_path());
+    const std::string path = (Root / relative).string();
+    WriteFile(path, bytes);
+    return path;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-    return path.string();
 }
 
 std::string ReadFile(const std::string& path) {

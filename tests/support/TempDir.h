@@ -33,5 +33,7 @@ protected:
 };
 
 std::string ReadFile(const std::string& path);
+// Writes a file, creating its folders.
+void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ORefObject.h"
@@ -35,6 +36,10 @@ public:
     std::vector<sGridPoint> Corners;
 
 private:
-    void AddRow(const char* row, int32_t rowIndex);
-    void AddCell(sGridPoint cell);
+    // The corners met so far, by position, so that each new cell's corners
+    // are looked up at once rather than among all earlier corners.
+    using CornerIndex = std::unordered_set<uint64_t>;
+
+    void AddRow(const OXmlDataElement& element, const char* row, int32_t rowIndex, CornerIndex& known);
+    void AddCell(sGridPoint cell, CornerIndex& known);
 };

@@ -1,6 +1,7 @@
 #include "engine/core/modelparts/OSpriteAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/OGameSaver.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,10 @@ using Proto = OSpriteAnimationProto;
 
 // Keeps a downward run inside the last whole frame.
 constexpr float kLastFrameFraction = 0.999f;
+// Any rate above this many frames per tick lands on an arbitrary frame of a
+// looping animation and on the end of the others; the bound keeps the
+// arithmetic finite.
+constexpr double kMaxFramesPerTick = 1e15;
 
 constexpr const char* kFrameSizeMismatch =
     "OSpriteAnimation::LoadGamePlay - OSpriteAnimation: sizeSprites != Sprites.size()";
@@ -83,11 +88,63 @@ void OSpriteAnimation::Tick(uint64_t tickCount, uint32_t ticksPerSecond) {
     for (OSprite* sprite : Sprites) sprite->Tick(tickCount);
     if (!Playing || Finished) return;
     float step = Speed / static_cast<float>(ticksPerSecond);
-    while (step > 1.0f) {
-        StepAnimation(1.0f, true);
-        step -= 1.0f;
+    if (std::isnan(step)) step = 0.0f;
+    if (step <= 1.0f) {
+        StepAnimation(step, true);
+        return;
     }
-    StepAnimation(step, true);
+    // Whole frames first, then the rest (up to one frame) as a last step.
+    const double frames = std::min(static_cast<double>(step), kMaxFramesPerTick);
+    const double whole = std::ceil(frames) - 1.0;
+    AdvanceWholeFrames(whole);
+    if (Finished && !Proto->Loop) return;
+    StepAnimation(static_cast<float>(frames - whole), true);
+}
+
+double OSpriteAnimation::FramesToNextEvent() const {
+    const double frame = std::floor(static_cast<double>(ActualFrame));
+    double frames = 1.0;
+    if (Proto->FrameOrder == Proto::FRAME_ORDER_BACKWARD)
+        frames = frame + 1.0;
+    else if (Proto->FrameOrder == Proto::FRAME_ORDER_FORWARD_THEN_BACKWARD && !ForwardPhase)
+        frames = frame;
+    else
+        frames = MaxFrameIdx - frame + 1.0;
+    return std::max(frames, 1.0);
+}
+
+double OSpriteAnimation::FramesPerCycle() const {
+    const double frames = MaxFrameIdx + 1.0;
+    if (Proto->FrameOrder != Proto::FRAME_ORDER_FORWARD_THEN_BACKWARD) return frames;
+    // Up to the turn, then back from just below the last frame but one.
+    return frames + std::max(MaxFrameIdx - 1.0, 1.0);
+}
+
+// One whole frame at a time, every turn, end and restart as StepAnimation
+// makes them, but the frames between two of those events in one move and the
+// whole cycles of a looping animation skipped: a tick costs the same at any
+// rate.
+void OSpriteAnimation::AdvanceWholeFrames(double frames) {
+    while (frames > 0.0) {
+        const double toEvent = FramesToNextEvent();
+        if (frames < toEvent) {
+            MoveWithinPhase(frames);
+            return;
+        }
+        MoveWithinPhase(toEvent - 1.0);
+        const bool end = Proto->FrameOrder != Proto::FRAME_ORDER_FORWARD_THEN_BACKWARD || !ForwardPhase;
+        StepAnimation(1.0f, true);
+        frames -= toEvent;
+        if (!end) continue;
+        if (!Proto->Loop) return;
+        frames = std::fmod(frames, FramesPerCycle());
+    }
+}
+
+void OSpriteAnimation::MoveWithinPhase(double frames) {
+    const bool backward = Proto->FrameOrder == Proto::FRAME_ORDER_BACKWARD ||
+                          (Proto->FrameOrder == Proto::FRAME_ORDER_FORWARD_THEN_BACKWARD && !ForwardPhase);
+    ActualFrame += static_cast<float>(backward ? -frames : frames);
 }
 
 void OSpriteAnimation::Render(const OVector2& position) {

@@ -71,6 +71,13 @@ public:
 private:
     // Where an autoplay starts: 0, or a random whole position of the order.
     float AutoPlayStart();
+    void AdvanceWholeFrames(double frames);
+    // Whole steps from here to the one that turns or ends the play order.
+    double FramesToNextEvent() const;
+    // Whole steps of a looping animation from its start back to its start.
+    double FramesPerCycle() const;
+    // Moves along the current direction without reaching a turn or an end.
+    void MoveWithinPhase(double frames);
     // After Set/AddTransformation: transformations of a grid act on one cell.
     void SetGridTransformationRects();
 

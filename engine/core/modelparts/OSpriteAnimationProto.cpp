@@ -1,5 +1,6 @@
 #include "engine/core/modelparts/OSpriteAnimationProto.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -81,6 +82,14 @@ void OSpriteAnimationProto::Create(const OXmlDataElement& animationElement) {
 
 void OSpriteAnimationProto::LoadParameters(const OXmlDataElement& parameters, const OXmlDataElement& animationElement) {
     Fps = parameters.GetFloat("fps", 0.0f);
+    // A rate of 0 or less, or none at all, leaves the animation standing.
+    if (!std::isfinite(Fps) || Fps <= 0.0f) {
+        OXmlDataElement quiet = animationElement;
+        quiet.SetReportErrors(false);
+        O_WARNING("Invalid 'fps' value in file: %s, Animation ID: %s", animationElement.GetFileName().c_str(),
+                  quiet.GetString("id", ""));
+        Fps = 0.0f;
+    }
     FrameOrder = LoadFrameOrder(parameters, animationElement);
     AutoPlay = parameters.GetBool("autoplay", false);
     AutoPlayRandomStartFrame = parameters.GetBool("autoplay_random_start_frame", false);

@@ -46,6 +46,8 @@ void OVideoProto::Create(const OXmlDataElement& xmlDataElement, const char* file
     O_LOG(3, "Loading Video, ID: %s, File: %s", optional.GetString("id", ""), xmlDataElement.GetFileName().c_str());
     O_ASSERT(xmlDataElement.GetElementName() == std::string("video"));
 
+    DataFile = xmlDataElement.GetFileName();
+    DataId = xmlDataElement.GetId();
     sVideoProtoProperties& properties = VideoProtoProperties;
     properties.File = file ? file : required.GetString("file", "");
     properties.AutoPlay = required.GetBool("autoplay", false);
@@ -85,7 +87,8 @@ void OVideoProto::LoadVideoFile(bool load) {
     if (!load) return;
     system->LoadInternalVideoProto(InternalVideoProtoIdx, VideoProtoProperties.File.c_str(),
                                    VideoProtoProperties.Parameters, false);
-    O_ASSERT(InternalVideoProtoIdx.IsValid());
+    O_ASSERT_DATA(InternalVideoProtoIdx.IsValid(), DataFile.empty() ? VideoProtoProperties.File.c_str() : DataFile.c_str(),
+                  DataId.c_str());
 }
 
 OVideo* OVideoProto::CreateVideo() { return new OVideo(this); }

@@ -55,4 +55,8 @@ public:
 
     OIdx InternalVideoProtoIdx = -1;
     sVideoProtoProperties VideoProtoProperties;
+    // The data file and element the video was described by, for the message
+    // when it cannot be loaded; empty when made from properties.
+    std::string DataFile;
+    std::string DataId;
 };

@@ -80,8 +80,8 @@ int32_t OTransformationData::sCurveData::LoadInterpolationType(const std::string
 }
 
 void OTransformationData::Create(const OXmlDataElement& element) {
-    Description = String_Format("ID: %s, File: %s", element.GetString("id", ""),
-                                element.GetFileName().c_str());
+    Id = element.GetString("id", "");
+    Description = String_Format("ID: %s, File: %s", Id.c_str(), element.GetFileName().c_str());
     O_LOG(3, "Loading Transformation, %s", Description.c_str());
     AnchorPoint = element.GetVector2("transformation_anchor_point", 0.0f, 0.0f);
     OXmlDataElement optional = element;
@@ -118,6 +118,7 @@ std::unique_ptr<OTransformationData::sCurveData> OTransformationData::CreateCurv
         if (!curve->Points.empty()) {
             const float previousX = curve->Points.back().Pos.x;
             if (!(point.Pos.x > previousX)) {
+                O_DATA_FAULT(curveElement.GetFileName().c_str(), Id.c_str());
                 O_PANIC("Invalid x=%f value in the transformation data!\nTransformation %s Curve ID: "
                         "%s\n\n(The x=%f value has to be greater than the previous x=%f value!)",
                         point.Pos.x, Description.c_str(), curveId.c_str(), point.Pos.x, previousX);

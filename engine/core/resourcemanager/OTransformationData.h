@@ -74,6 +74,7 @@ public:
     const sCurveData* GetCurve(int32_t kind) const;
 
     std::string Description;  // "ID: %s, File: %s", for messages
+    std::string Id;
     OVector2 AnchorPoint;
     bool AutomaticAnchorPoint = false;
     std::map<std::string, std::unique_ptr<sCurveData>> Curves;

@@ -31,7 +31,7 @@ void OTransformationResources::Load(const char* fileName, bool reportErrors) {
         auto data = std::make_unique<OTransformationData>();
         data->Create(element);
         const std::string id = element.GetString("id", "");
-        O_ASSERT(Transformations[id] == NULL);
+        O_ASSERT_DATA(Transformations[id] == NULL, element.GetFileName().c_str(), id.c_str());
         // Without a logger the assertion is silent; the first data then stays.
         std::unique_ptr<OTransformationData>& slot = Transformations[id];
         if (!slot) slot = std::move(data);

@@ -129,3 +129,8 @@ int32_t OXmlDataElement::GetAlign() const {
     if (y.empty()) return ALIGN_LEFT | ALIGN_TOP;
     return flags | flagOf(y, vertical, ALIGN_TOP);
 }
+
+const char* OXmlDataElement::GetId() const {
+    const char* id = Element ? Element->Attribute("id") : nullptr;
+    return id ? id : "";
+}

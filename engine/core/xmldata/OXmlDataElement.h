@@ -46,6 +46,8 @@ public:
     const char* GetText() const;
 
     const char* GetString(const char* name, const char* defaultValue) const;
+    // The "id" attribute, "" when there is none; never warns.
+    const char* GetId() const;
     float GetFloat(const char* name, float defaultValue) const;
     int32_t GetInt32(const char* name, int32_t defaultValue) const;
     // The float attributes "<name>_x" and "<name>_y".

@@ -74,12 +74,28 @@ private:
         }                                                               \
     } while (0)
 
+// The warning just before a fatal stop on a damaged data file: it names the
+// file (and the element's id, "" when there is none) a content author has to
+// open, whatever the fatal text says.
+#define O_DATA_FAULT(file, id) O_WARNING("Damaged data in file: %s, ID: %s", (file), (id))
+
 #define O_ASSERT_MESSAGE_ "Assertion -> %s <- failed in file %s at line %d"
 
 // Fatal assertion: logs the expression and ends the process through Panic.
 #define O_ASSERT(expr)                                                  \
     do {                                                                \
         if (gLogger && !(expr)) {                                       \
+            O_FUNCTION_CONTEXT_NAME_(oFunctionName_);                   \
+            gLogger->SetContext(__FILE__, __LINE__, oFunctionName_.c_str()); \
+            gLogger->Panic(O_ASSERT_MESSAGE_, #expr, __FILE__, __LINE__); \
+        }                                                               \
+    } while (0)
+
+// O_ASSERT on what a data file holds, with O_DATA_FAULT before its text.
+#define O_ASSERT_DATA(expr, file, id)                                   \
+    do {                                                                \
+        if (gLogger && !(expr)) {                                       \
+            O_DATA_FAULT((file), (id));                                 \
             O_FUNCTION_CONTEXT_NAME_(oFunctionName_);                   \
             gLogger->SetContext(__FILE__, __LINE__, oFunctionName_.c_str()); \
             gLogger->Panic(O_ASSERT_MESSAGE_, #expr, __FILE__, __LINE__); \

@@ -186,6 +186,33 @@ TEST_F(OImageFontTest, BrokenGlyphTablesPanic) {
     }
 }
 
+// Whatever the fatal text says, the line before it names the font file (and
+// the page's id where a page is at fault).
+TEST_F(OImageFontTest, FatalFontFaultsNameTheFileFirst) {
+    const std::string chars = Char(65, "x=\"0\" y=\"0\" width=\"5\" height=\"9\" xadvance=\"6\"");
+    const struct {
+        const char* file;
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {"fonts/page8.fnt", "<font><pages><page id=\"8\" file=\"page0.png\"/></pages><chars>" + chars + "</chars></font>",
+         "fonts/page8.fnt, ID: 8"},
+        {"fonts/gone.fnt", "<font><pages><page id=\"0\" file=\"gone.png\"/></pages><chars>" + chars + "</chars></font>",
+         "fonts/gone.fnt, ID: 0"},
+        {"fonts/emptychars.fnt", "<font><pages><page id=\"0\" file=\"page0.png\"/></pages><chars/></font>",
+         "fonts/emptychars.fnt, ID: "},
+        {"fonts/noplanes.xml", "<VantikFont><FontTable/></VantikFont>", "fonts/noplanes.xml, ID: "},
+        {"fonts/wrongroot.xml", "<font/>", "fonts/wrongroot.xml, ID: "},
+    };
+    for (const auto& c : cases) {
+        Write(c.file, c.text);
+        OImageFont font;
+        const std::string line = testsupport::LineBeforePanic(setup.log, [&] { font.Load(c.file); });
+        EXPECT_NE(line.find(std::string("# WARNING # ")), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("Damaged data in file: ") + c.named), std::string::npos) << line;
+    }
+}
+
 TEST_F(OImageFontTest, SecondLoadIntoTheSameFontPanics) {
     Write("fonts/table.xml", Vantik("", 10));
     OImageFont font;
@@ -251,6 +278,12 @@ TEST_F(OPellorFontTest, APngFontWithoutItsPicturePanicsBeforeItsDescriptorIsRead
     EXPECT_FALSE(setup.log.Contains("Font Descriptor Error")) << setup.log.Text();
     EXPECT_FALSE(font.PellorFont);
     EXPECT_EQ(font.ImageIdx, -1);
+}
+
+TEST_F(OPellorFontTest, AMissingPictureIsNamedBeforeTheFatalText) {
+    OImageFont font;
+    const std::string line = testsupport::LineBeforePanic(setup.log, [&] { font.Load("fonts/lost.png"); });
+    EXPECT_NE(line.find("Damaged data in file: fonts/lost.png, ID: "), std::string::npos) << line;
 }
 
 TEST_F(OPellorFontTest, FontsLeftAtShutDownGiveBackTheirPictures) {

@@ -302,4 +302,29 @@ TEST_F(OSliderDeathTest, BrokenDescriptionsAreFatal) {
     }
 }
 
+// A description missing its parts, or with a part of no known kind, or of
+// another kind altogether: the line before the fatal text names the layout
+// file and the element.
+TEST_F(OSliderTest, FatalLayoutFaultsNameTheFileAndElementFirst) {
+    const struct {
+        const char* file;
+        const char* xml;
+        const char* named;
+    } cases[] = {
+        {"gui/no_parts.gui", "<slider id=\"x\"><parameters max_pos_x=\"100\"/></slider>", "gui/no_parts.gui, ID: x"},
+        {"gui/odd_part.gui",
+         "<slider id=\"x\"><parameters max_pos_x=\"100\"/><data><node id=\"normal\"/></data></slider>",
+         "gui/odd_part.gui, ID: normal"},
+        {"gui/button.gui", "<button id=\"x\"/>", "gui/button.gui, ID: x"},
+    };
+    for (const auto& c : cases) {
+        Data.Write(c.file, std::string("<gui>") + c.xml + "</gui>");
+        OXmlData* gui = OXmlDataCache::G()->Load(c.file, true, "gui", true);
+        ASSERT_NE(gui, nullptr);
+        const std::string line = testsupport::LineBeforePanic(Log, [&] { Slider("x", gui); });
+        EXPECT_NE(line.find(std::string("Damaged data in file: ") + c.named), std::string::npos) << line;
+        OXmlDataCache::G()->Release(gui);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/widget/OTextWidgetBox.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -165,6 +167,36 @@ TEST_F(TextBoxTest, RowsAlignAsABlock) {
     centred.SetPos(0, 10);
     EXPECT_FLOAT_EQ(centred.RowWidgets[0]->GetPos().y, -10.0f);
     EXPECT_FLOAT_EQ(centred.RowWidgets[2]->GetPos().y, 30.0f);
+}
+
+// Every row that is made, moved or shown asks for a hover search;
+// a box searches once per operation, after all its rows, and the hover ends
+// where the searches row by row would have left it.
+TEST_F(TextBoxTest, EachOperationOnTheRowsSearchesTheHoverOnce) {
+    Window.Move(700, 500);
+    std::string text = "a";
+    for (int row = 1; row < 200; ++row) text += "#a";
+    OTextWidgetBox box;
+    ASSERT_EQ(box.CalculateNumRows(Props(text.c_str(), ALIGN_LEFT | ALIGN_BOTTOM, 100), 200), 200);
+    const auto searches = [this] {
+        const std::vector<std::string> log = Window.TakeLog();
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& line) { return line.rfind("panel.OnMouseMove", 0) == 0; });
+    };
+    searches();
+    const struct {
+        const char* name;
+        std::function<void()> operation;
+    } cases[] = {
+        {"create", [&] { box.CreateTextWidgets(Panel); }},
+        {"place", [&] { box.SetPos(10, 400); }},
+        {"hide", [&] { box.SetVisible(false); }},
+    };
+    for (const auto& c : cases) {
+        c.operation();
+        EXPECT_EQ(searches(), 1) << c.name;
+        EXPECT_EQ(Window.Window.MouseOverWidget, Panel) << c.name;
+    }
 }
 
 TEST_F(TextBoxTest, RowWidgetsShowFadeAndGoWithTheBox) {

@@ -177,7 +177,8 @@ TEST_F(SettingsTest, RegionalSettingsSetTheCurrencyFormatOrKeepTheDefaults) {
 // The profile's window options decide the main window; an attached debugger
 // gets a window, and the profile remembers that.
 TEST_F(SettingsTest, TheActiveProfileDecidesTheWindowUnlessADebuggerIsAttached) {
-    Temp.Write("game.settings", "<settings><window_01 full_screen=\"true\" aspect_ratio_correction=\"true\"/></settings>");
+    Temp.Write("game.settings",
+               "<settings><window_01 full_screen=\"true\" aspect_ratio_correction=\"true\"/></settings>");
     OSettings::G()->LoadGameSettings();
     OMessageResources::New();
     OProfile::sOptions& options = OProfile::New()->Options;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,10 +122,31 @@ TEST_F(ScriptStateTest, AnEmptyFileLeavesFAsTheScriptsSetIt) {
     EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "from the scripts");
 }
 
+// A state of 100 MB is read in one block of its size; the file is written a
+// megabyte at a time.
+TEST_F(ScriptStateTest, AHundredMegabyteStateIsReadWhole) {
+    Load("f = 'kept'");
+    Save();
+    {
+        std::ofstream file(User("data/00/m_script.save"), std::ios::binary | std::ios::trunc);
+        file << "f = {visits = 3,";
+        const std::string padding((1 << 20) - 1, ' ');
+        for (int megabyte = 0; megabyte < 100; ++megabyte) file << padding << '\n';
+        file << "name = 'end'}\r\n";
+        ASSERT_TRUE(file.good());
+    }
+    ASSERT_GT(fs::file_size(User("data/00/m_script.save")), 100u << 20);
+    ASSERT_EQ(LoadSave(), "");
+    EXPECT_EQ(Run("assert(f.visits == 3 and f.name == 'end')"), "");
+}
+
 TEST_F(ScriptStateTest, AMissingFileFailsTheLoad) {
     Load("f = 'kept'");
     Save();
     fs::remove(User("data/00/m_script.save"));
+    EXPECT_EQ(LoadSave(), kFileLoadingError);
+    EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "kept");
+    fs::create_directories(User("data/00/m_script.save"));  // a folder in its place
     EXPECT_EQ(LoadSave(), kFileLoadingError);
     EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "kept");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,40 @@ TEST_F(OMapTest, RowsBecomeCellsAndDistinctCornersAroundThePivot) {
     EXPECT_EQ(proto->Corners,
               (Points{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 1}, {2, 2}}));
     EXPECT_FALSE(log.Contains("WARNING"));
+}
+
+// Corners are found through an index by position; the oracle looks each one
+// up among all earlier corners. A row of 100,000 cells, which the look-up
+// among all corners took minutes over, reads at once.
+TEST_F(OMapTest, CornersAreTheDistinctOnesInOrderOfFirstAppearance) {
+    std::string rows = "pivot_coord_column=\"7\" pivot_coord_row=\"3\"";
+    for (int r = 0; r < 30; ++r) {
+        std::string row;
+        for (int c = 0; c < 30; ++c) row += ((r * 7 + c * c * 3) % 5 < 2) ? '1' : '0';
+        rows += " row_" + std::string(r < 9 ? "0" : "") + std::to_string(r + 1) + "=\"" + row + "\"";
+    }
+    auto proto = Proto(rows);
+    ASSERT_EQ(proto->NumRows, 30);
+    Points corners;
+    for (const OMapProto::sGridPoint& cell : proto->Cells) {
+        for (const OMapProto::sGridPoint corner : {cell, OMapProto::sGridPoint{cell.column + 1, cell.row},
+                                                   OMapProto::sGridPoint{cell.column, cell.row + 1},
+                                                   OMapProto::sGridPoint{cell.column + 1, cell.row + 1}})
+            if (std::find(corners.begin(), corners.end(), corner) == corners.end()) corners.push_back(corner);
+    }
+    EXPECT_EQ(proto->Corners, corners);
+
+    auto wide = Proto("pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"" + std::string(100000, '1') + "\"");
+    ASSERT_EQ(wide->Cells.size(), 100000u);
+    EXPECT_EQ(wide->Cells.back(), (OMapProto::sGridPoint{99999, 0}));
+    ASSERT_EQ(wide->Corners.size(), 200002u);
+    EXPECT_EQ(wide->Corners.back(), (OMapProto::sGridPoint{100000, 1}));
+}
+
+TEST_F(OMapTest, ARowOfAnotherLengthNamesTheFileAndMapBeforeTheFatalText) {
+    const std::string line = testsupport::LineBeforePanic(
+        log, [&] { Proto("pivot_coord_column=\"1\" pivot_coord_row=\"1\" row_01=\"11\" row_02=\"111\""); });
+    EXPECT_NE(line.find("Damaged data in file: models/desk.model, ID: floor"), std::string::npos) << line;
 }
 
 TEST_F(OMapTest, OnlyTheDigitsOneToNineOccupyAndRowsEndAtTheFirstGap) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +36,12 @@ std::string Grid(const std::string& extra) {
            "</frames_data></animation>";
 }
 
-std::string Parameters(const char* order, float fps, bool loop) {
-    return std::string("frame_order=\"") + order + "\" fps=\"" + std::to_string(fps) + "\" loop=\"" +
-           (loop ? "true" : "false") + "\" frame_blend_style=\"no_blend\" frames_data_style=\"independent_sprites\"";
+std::string Parameters(const char* order, const std::string& fps, bool loop) {
+    return std::string("frame_order=\"") + order + "\" fps=\"" + fps + "\" loop=\"" + (loop ? "true" : "false") +
+           "\" frame_blend_style=\"no_blend\" frames_data_style=\"independent_sprites\"";
 }
+
+std::string Parameters(const char* order, float fps, bool loop) { return Parameters(order, std::to_string(fps), loop); }
 
 class OSpriteAnimationTest : public modelparts_test::ModelPartsFixture {
 protected:
@@ -98,6 +102,84 @@ TEST_F(OSpriteAnimationTest, PlayOrders) {
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(animation.IsAnimationFinished(), c.finished) << c.name;
         EXPECT_EQ(animation.Playing, !c.finished) << c.name;
+    }
+}
+
+// Fast rates move by whole frames at once; the oracle is the animation
+// stepped one whole frame at a time, then by the rest, as a tick once did.
+TEST_F(OSpriteAnimationTest, FastTicksLandWhereFrameByFrameStepsLand) {
+    const char* const orders[] = {"forward", "backward", "forward_then_backward"};
+    const float rates[] = {90, 120, 222, 540, 1410, 6000};  // 1.5 to 100 frames per tick of 60
+    for (const char* order : orders) {
+        for (bool loop : {false, true}) {
+            for (int frames : {1, 2, 3, 7}) {
+                for (float fps : rates) {
+                    const std::string xml = Animation(Parameters(order, fps, loop), frames);
+                    OSpriteAnimation& ticked = Make(xml);
+                    OSpriteAnimation& stepped = Make(xml);
+                    ticked.PlayAnimation(0.5f);
+                    stepped.PlayAnimation(0.5f);
+                    for (int tick = 1; tick <= 12 && !stepped.Finished; ++tick) {
+                        ticked.Tick(tick, 60);
+                        float step = fps / 60;
+                        for (; step > 1 && !(stepped.Finished && !loop); step -= 1) stepped.StepAnimation(1, true);
+                        if (!(stepped.Finished && !loop)) stepped.StepAnimation(step, true);
+                        const std::string where = std::string(order) + (loop ? " loop " : " once ") +
+                                                  std::to_string(frames) + " frames " + std::to_string(fps) +
+                                                  " fps, tick " + std::to_string(tick);
+                        ASSERT_NEAR(ticked.ActualFrame, stepped.ActualFrame, 1e-4) << where;
+                        ASSERT_EQ(ticked.ForwardPhase, stepped.ForwardPhase) << where;
+                        ASSERT_EQ(ticked.Finished, stepped.Finished) << where;
+                        ASSERT_EQ(ticked.Playing, stepped.Playing) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Rates no tick could walk frame by frame end a one-off animation at once and
+// leave a looping one on some frame; rates that are no rate at all are
+// refused as the file is read, and the animation stands.
+TEST_F(OSpriteAnimationTest, HugeAndMeaninglessRates) {
+    const std::string huge = "2147483648";
+    for (const char* order : {"forward", "backward", "forward_then_backward"}) {
+        for (bool loop : {false, true}) {
+            OSpriteAnimation& animation = Make(Animation(Parameters(order, huge, loop), 5));
+            animation.PlayAnimation(0);
+            for (int tick = 1; tick <= 3; ++tick) animation.Tick(tick, 60);
+            EXPECT_EQ(animation.Finished, !loop) << order;
+            EXPECT_GE(animation.ActualFrame, 0.0f) << order;
+            EXPECT_LT(animation.ActualFrame, 5.0f) << order;
+            if (!loop) EXPECT_EQ(Shown(animation), std::string(order) == "forward" ? 4 : 0) << order;
+        }
+    }
+    EXPECT_FALSE(setup.log.Contains("Invalid 'fps'"));
+
+    const std::string refusal = "LoadParameters() - Invalid 'fps' value in file: models/test.model, Animation ID: anim";
+    const auto refusals = [&] {
+        const auto warnings = setup.log.Warnings();
+        return std::count_if(warnings.begin(), warnings.end(),
+                             [&](const std::string& line) { return line.find(refusal) != std::string::npos; });
+    };
+    for (const char* rate : {"1e308", "inf", "nan", "0", "-5"}) {
+        const auto before = refusals();
+        OSpriteAnimation& animation = Make(Animation(Parameters("forward", rate, true), 5));
+        EXPECT_EQ(animation.GetProto()->Fps, 0.0f) << rate;
+        EXPECT_EQ(refusals(), before + 1) << rate;
+        animation.PlayAnimation(1);
+        animation.Tick(1, 60);
+        EXPECT_EQ(animation.ActualFrame, 1.0f) << rate;
+    }
+
+    // A speed multiplier can still make any rate; a tick stays a tick.
+    OSpriteAnimation& animation = Make(Animation(Parameters("forward_then_backward", 30, true), 5));
+    animation.PlayAnimation(0);
+    for (float multiplier : {INFINITY, NAN, 3e38f}) {
+        animation.SetPlaybackSpeedMultiplier(multiplier);
+        animation.Tick(1, 60);
+        EXPECT_GE(animation.ActualFrame, 0.0f) << multiplier;
+        EXPECT_LT(animation.ActualFrame, 5.0f) << multiplier;
     }
 }
 

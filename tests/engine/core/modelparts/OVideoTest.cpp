@@ -192,6 +192,16 @@ TEST_F(OVideoTest, AFileThatDoesNotOpenWarnsBeforeItIsFatal) {
     EXPECT_TRUE(setup.log.Contains("Error during video file loading: 'videos/missing.ogv'"));
 }
 
+TEST_F(OVideoTest, AMissingVideoNamesTheDataFileAndElementBeforeTheFatalText) {
+    OVideoProto described, given;
+    std::string line = testsupport::LineBeforePanic(
+        setup.log, [&] { described.Create(Element(R"(<video id="v" file="videos/missing.ogv"/>)"), nullptr); });
+    EXPECT_NE(line.find("Damaged data in file: models/test.model, ID: v"), std::string::npos) << line;
+    given.VideoProtoProperties.File = "videos/missing.ogv";
+    line = testsupport::LineBeforePanic(setup.log, [&] { given.LoadVideoFile(true); });
+    EXPECT_NE(line.find("Damaged data in file: videos/missing.ogv, ID: "), std::string::npos) << line;
+}
+
 TEST_F(OVideoTest, PlayStopPauseAndContinueDriveOneInstance) {
     OVideo* video = Video(Proto(kPlain));
     EXPECT_TRUE(video->IsFinished());

@@ -270,6 +270,30 @@ TEST_F(OTransformationResourcesTest, UnloadRemovesOnlyTheIdsOfItsFile) {
     EXPECT_EQ(Resources().Transformations.size(), 3u);
 }
 
+// The demo's transformations, damaged: the line before the fatal text names
+// the file and the transformation.
+TEST_F(OTransformationResourcesTest, FatalDataStopsNameTheFileAndTransformationFirst) {
+    const std::string good = testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/transformations.xml");
+    const std::string second = "<point x=\"0.5\" y=\"100\"/>";
+    ASSERT_NE(good.find(second), std::string::npos);
+    std::string backwards = good;
+    backwards.replace(good.find(second), second.size(), "<point x=\"0\" y=\"100\"/>");
+    Write("backwards.xml", backwards);
+    Write("transformations.xml", good);
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"backwards.xml", "Damaged data in file: backwards.xml, ID: fade_in"},
+        {"transformations.xml", "Damaged data in file: transformations.xml, ID: fade_in"},  // loaded twice
+    };
+    Resources().Load("transformations.xml", true);
+    for (const auto& c : cases) {
+        const std::string line = testsupport::LineBeforePanic(Log, [&] { Resources().Load(c.file, true); });
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+}
+
 using OTransformationResourcesDeathTest = OTransformationResourcesTest;
 
 TEST_F(OTransformationResourcesDeathTest, BrokenDataIsFatal) {

@@ -1,0 +1,4 @@
+// Fuzz target: "options.xml" of a profile replaced by untrusted bytes.
+#include "tests/fuzz/PlayerFileFuzz.h"
+
+PLAYER_FILE_FUZZ_TARGET("data/00/options.xml")

@@ -1,0 +1,4 @@
+// Fuzz target: "profile.xml" of a profile replaced by untrusted bytes.
+#include "tests/fuzz/PlayerFileFuzz.h"
+
+PLAYER_FILE_FUZZ_TARGET("profile.xml")
