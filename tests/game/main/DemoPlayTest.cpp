@@ -5,7 +5,7 @@
 #include "engine/_include/IModel.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/gui/OSplashScreen.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "game/world/OGameLogic.h"
