@@ -5,17 +5,27 @@
 #include <string>
 
 #include "engine/widget/OMessageWindow.h"
+#include "engine/graphics/EngineEvent.h"
+#include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
 #include "game/gui/GameEvent.h"
+#include "game/main/OSettings.h"
 #include "game/play/OAbility.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OMinigameManager.h"
+#include "game/play/OVariables.h"
 #include "game/play/OInventory.h"
 #include "game/play/OSpiritHOManager.h"
 #include "tests/game/play/GamePlayFixture.h"
+#include "tests/support/Death.h"
 
 namespace {
 
 using GamePlay = testsupport::GamePlayFixture;
+
+constexpr int32_t kUnknownEvent = 999;
 
 }  // namespace
 
@@ -76,4 +86,214 @@ TEST_F(GamePlay, ContinuingWithoutASaveFailsBeforeAnyScriptEvent) {
     EXPECT_FALSE(created);
     EXPECT_NE(game->FadeWidget, nullptr);
     EXPECT_EQ(Heard(), "");
+}
+
+namespace {
+
+// A started game play whose opening fade is over.
+class RunningGamePlay : public GamePlay {
+protected:
+    RunningGamePlay() {
+        Start();
+        FinishFade();
+    }
+    int32_t Pauses() const { return game->Pause; }
+};
+
+}  // namespace
+
+TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
+    OInventory::G()->MouseItem = 3;
+    OSpiritHOManager::G()->Start("a", "layout");
+    OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
+    GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
+    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    GameWindow(0)->OnWindowDeactivated();
+    ASSERT_NE(game->DialogIngameMenu, nullptr);
+    EXPECT_FALSE(game->DialogIngameMenu->Animate);
+    EXPECT_EQ(Pauses(), 1);
+    EXPECT_EQ(OInventory::G()->Returns, 1);
+    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_EQ(OAbility::G()->Returns, 0);
+    EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
+    // A click on the menu goes on.
+    EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_CONTINUE));
+    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    EXPECT_EQ(Pauses(), 0);
+}
+
+TEST_F(RunningGamePlay, LosingTheFocusDoesNothingWhileLoadingPausedInADialogOrACutscene) {
+    const struct {
+        const char* what;
+        void (*set)(OGameManager&);
+        void (*undo)(OGameManager&);
+    } cases[] = {
+        {"loading", [](OGameManager&) { OGame::G()->LoadGamePlay = true; },
+         [](OGameManager&) { OGame::G()->LoadGamePlay = false; }},
+        {"not created", [](OGameManager& g) { g.Created = false; }, [](OGameManager& g) { g.Created = true; }},
+        {"modal dialog", [](OGameManager& g) { g.OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0); },
+         [](OGameManager& g) { g.OnEvent(nullptr, nullptr, GAME_EVENT_MAP_CLOSED, 0); }},
+        {"paused", [](OGameManager& g) { g.SetPause(true); }, [](OGameManager& g) { g.SetPause(false); }},
+        {"cut-scene", [](OGameManager& g) { g.GameMode = OGameManager::GAME_MODE_CUTSCENE; },
+         [](OGameManager& g) { g.GameMode = OGameManager::GAME_MODE_ADVENTURE; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(*game);
+        const int32_t pauses = Pauses();
+        game->OnGameWindowDeactivated();
+        EXPECT_EQ(game->DialogIngameMenu, nullptr);
+        EXPECT_EQ(Pauses(), pauses);
+        c.undo(*game);
+    }
+}
+
+namespace {
+
+// The names of the open in-game dialogs.
+std::string OpenDialogs(const OGameManager& g) {
+    std::string open;
+    const std::pair<const void*, const char*> members[] = {
+        {g.DialogSmall, "small"},     {g.DialogIngameMenu, "menu"}, {g.DialogIngameOptions, "options"},
+        {g.DialogIngameDifficulty, "difficulty"}, {g.DialogTrophy, "trophy"},
+        {g.DialogStrategyGuide, "guide"}, {g.DialogBook, "book"}, {g.DialogBookCE, "bookCE"},
+        {g.DialogMap, "map"}, {g.DialogFromScript, "script"}};
+    for (const auto& [member, name] : members)
+        if (member) open += std::string(open.empty() ? "" : " ") + name;
+    return open;
+}
+
+}  // namespace
+
+// Each row runs after the one before it.
+TEST_F(RunningGamePlay, EventsOpenAndCloseTheDialogsWithNestedPauses) {
+    const struct {
+        int32_t id;
+        int32_t param;
+        const char* open;
+        int32_t pauses;
+    } rows[] = {
+        {GAME_EVENT_TROPHIES_OPEN, 0, "trophy", 1},       {GAME_EVENT_TROPHIES_CLOSED, 0, "", 0},
+        {GAME_EVENT_GUIDE_OPEN, 0, "guide", 1},           {GAME_EVENT_GUIDE_REBUILD, 0, "guide", 1},
+        {GAME_EVENT_GUIDE_CLOSED, 0, "", 0},              {GAME_EVENT_BOOK_OPEN, 0, "book", 1},
+        {GAME_EVENT_BOOK_REBUILD, 0, "book", 1},          {GAME_EVENT_BOOK_CLOSED, 0, "", 0},
+        {GAME_EVENT_MAP_OPEN, 0, "map", 1},               {GAME_EVENT_MAP_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_OPTIONS, 0, "options", 1},
+        {GAME_EVENT_DIFFICULTY_OPEN, 0, "difficulty", 1}, {GAME_EVENT_DIFFICULTY_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_GUIDE, 0, "guide", 1},
+        {GAME_EVENT_GUIDE_CLOSED, 0, "", 0},              {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},
+        {GAME_EVENT_INGAME_MENU_TROPHIES, 0, "trophy", 1}, {GAME_EVENT_TROPHIES_CLOSED, 0, "", 0},
+        {GAME_EVENT_OPTIONS_OPEN, 0, "options", 1},       {GAME_EVENT_OPTIONS_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_EXIT, 0, "small", 1},
+        {GAME_EVENT_EXIT_DIALOG_ANSWER, 2, "", 0},        {GAME_EVENT_SAVE_IF_POSSIBLE, 0, "", 0},
+        {GAME_EVENT_FIXED_BUBBLE_CLOSED, 0, "", 0},       {GAME_EVENT_CUSTOM_BUBBLE_CLOSED, 0, "", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_TRUE(Raise(row.id, row.param));
+        EXPECT_EQ(OpenDialogs(*game), row.open);
+        EXPECT_EQ(Pauses(), row.pauses);
+    }
+    EXPECT_NE(Heard().find("OnDialogStrategyGuideClosed 0;"), std::string::npos);
+    EXPECT_FALSE(Raise(kUnknownEvent));  // not handled: on to the game window
+}
+
+TEST_F(RunningGamePlay, TheExtraChapterHasItsOwnJournal) {
+    OGame::G()->ExtraChapter = true;
+    for (int32_t id : {GAME_EVENT_BOOK_OPEN, GAME_EVENT_BOOK_REBUILD}) {
+        Raise(id);
+        EXPECT_EQ(OpenDialogs(*game), "bookCE");
+        EXPECT_EQ(Pauses(), 1);
+    }
+    Raise(GAME_EVENT_BOOK_CLOSED);
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 0);
+}
+
+// Closing a journal that is not open takes back no other dialog's pause.
+TEST_F(RunningGamePlay, AJournalClosedWhenNoneIsOpenWarnsAndKeepsThePause) {
+    Raise(GAME_EVENT_MAP_OPEN);
+    for (bool extra : {false, true}) {
+        OGame::G()->ExtraChapter = extra;
+        EXPECT_TRUE(Raise(GAME_EVENT_BOOK_CLOSED));
+        EXPECT_EQ(Pauses(), 1);
+    }
+    EXPECT_EQ(setup.log.Warnings().size(), 2u);
+    EXPECT_TRUE(setup.log.Contains("Book dialog closed but none is open"));
+}
+
+TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
+    OVariables::G()->MenuButton = false;
+    EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_OPEN));
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 0);
+}
+
+TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
+    for (int32_t answer : {1, 2}) {
+        game->DialogFromScript = new ODialogFromScript();
+        game->DialogFromScript->Create(game->GetActiveView(), "ask");
+        Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
+        EXPECT_EQ(game->DialogFromScript, nullptr);
+        EXPECT_EQ(Pauses(), 0);
+    }
+    EXPECT_NE(Heard().find("OnDialogClosed_ask 1;OnDialogClosed_ask 2;"), std::string::npos);
+}
+
+// Yes keeps the pause and fades to black; at the end game play saves and
+// asks the game window to go back to the menu.
+TEST_F(RunningGamePlay, YesToTheExitQuestionFadesOutAndLeaves) {
+    Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
+    EXPECT_EQ(game->DialogSmall->TextID, "dialog_exit");
+    EXPECT_EQ(game->DialogSmall->Kind, 0);
+    Raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 1);
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 1);
+    ASSERT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_SAVE_AND_LEAVE);
+    EXPECT_NE(Heard().find("OnAudioStop_a 0;OnWorldStop_a 0;OnFadeOutAndExit 0;"), std::string::npos);
+}
+
+TEST_F(RunningGamePlay, AnUnhandledEventFromAnUnknownWindowIsFatal) {
+    EXPECT_FALSE(game->OnEvent(GameWindow(1), nullptr, kUnknownEvent, 0));
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(game->OnEvent(nullptr, nullptr, kUnknownEvent, 0), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("Unknown GameWindow"));
+}
+
+TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
+    const struct {
+        int32_t mode;
+        int32_t key;
+        int32_t cheats, hints, skipsReady, skips;
+    } cases[] = {
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_SPACE, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_SPACE, 1, 0, 0, 0},
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 0, 1},
+        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 0, 1, 1, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0, 0},
+    };
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
+        OHOGManager::G()->Calls = {};
+        OHintManager::G()->Calls = {};
+        OMinigameManager::G()->Calls = {};
+        game->GameMode = c.mode;
+        game->GetActiveView()->OnKeyDown(c.key);
+        EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
+        EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
+        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
+        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+    }
+    // Not while the cheats are off or a dialog is modal.
+    game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
+    OHintManager::G()->Calls = {};
+    OSettings::G()->KeyboardShortcutsEnabled = false;
+    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    Raise(GAME_EVENT_MAP_OPEN);
+    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), 0);
 }
