@@ -1,5 +1,7 @@
 #include "platform/KDuvo.h"
 
+#include "platform/d3d/KBatchD3D.h"
+#include "platform/d3d/KBatchD3D9.h"
 #include "platform/d3d/KGraphicD3D.h"
 #include "platform/d3d/KGraphicD3D9.h"
 #include "platform/gl/KBatchGL.h"
@@ -15,11 +17,12 @@ KGraphic* MakeGraphicGL() { return new KGraphicGL; }
 KGraphic* MakeGraphicD3D() { return KWindowD3D::deviceWindow != nullptr ? new KGraphicD3D : nullptr; }
 KGraphic* MakeGraphicD3D9() { return KWindowD3D9::deviceWindow != nullptr ? new KGraphicD3D9 : nullptr; }
 KBatch* MakeBatchGL() { return new KBatchGL; }
+KBatch* MakeBatchD3D() { return KWindowD3D::deviceWindow != nullptr ? new KBatchD3D : nullptr; }
+KBatch* MakeBatchD3D9() { return KWindowD3D9::deviceWindow != nullptr ? new KBatchD3D9 : nullptr; }
 
-// The renderers' own classes, by kind. The Direct3D batches are not here
-// yet, so their factories answer null.
+// The renderers' own classes, by kind.
 constexpr KDuvo::GraphicMaker kOwnGraphicMakers[kKinds] = {MakeGraphicD3D, MakeGraphicGL, nullptr, MakeGraphicD3D9};
-constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {nullptr, MakeBatchGL, nullptr, nullptr};
+constexpr KDuvo::BatchMaker kOwnBatchMakers[kKinds] = {MakeBatchD3D, MakeBatchGL, nullptr, MakeBatchD3D9};
 
 // Makers installed in place of the own ones.
 KDuvo::GraphicMaker gGraphicMakers[kKinds] = {};

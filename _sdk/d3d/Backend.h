@@ -70,6 +70,9 @@ public:
     virtual void clear(DWORD flags, DWORD color, float z) = 0;
     virtual void draw(const DrawBatch& batch) = 0;
     virtual void present() = 0;
+    // The driver took a swap interval of one with the last reset: each
+    // present waits for the display.
+    virtual bool verticalSync() const { return false; }
 };
 
 // Makes the backend of each new runtime; null restores OpenGL.

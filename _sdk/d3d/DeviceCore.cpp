@@ -465,6 +465,7 @@ HRESULT DeviceCore::setPixelShaderConstant(uint32_t start, const float* values, 
 }
 
 HRESULT DeviceCore::createQuery(DWORD type, Query** query) {
+    RecordCall("CreateQuery(%u)", type);
     if (type != QUERYTYPE_EVENT) return ERR_NOTAVAILABLE;
     if (query == nullptr) return OK;  // asks whether the type exists
     *query = new Query(this);

@@ -77,6 +77,7 @@ public:
     DWORD behaviorFlags() const { return BehaviorFlags; }
     uint32_t availableTextureMem() const;
     const PresentParameters& presentParameters() const { return Parameters; }
+    bool verticalSync() const { return Drawing->verticalSync(); }
 
     // Calls of the resources.
     void flush();

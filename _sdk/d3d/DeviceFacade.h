@@ -29,6 +29,8 @@ public:
     HRESULT GetDeviceCaps(Caps* caps) { return Core->getDeviceCaps(caps); }
     HRESULT GetCreationParameters(CreationParameters* p);
     uint32_t GetAvailableTextureMem() { return Core->availableTextureMem(); }
+    // Our device's own question: whether each Present waits for the display.
+    bool VerticalSync() const { return Core->verticalSync(); }
 
     HRESULT SetRenderState(DWORD state, DWORD value) { return Core->setRenderState(state, value); }
     HRESULT GetRenderState(DWORD state, DWORD* value) { return Core->getRenderState(state, value); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "_sdk/d3d/DeviceCore.h"
+#include "_sdk/d3d/Recorder.h"
 
 namespace d3d {
 
@@ -150,6 +151,7 @@ VertexBuffer::VertexBuffer(DeviceCore* core, uint32_t length, DWORD usage, DWORD
 VertexBuffer::~VertexBuffer() = default;
 
 HRESULT VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, DWORD flags) {
+    RecordCall("Lock(%u, %u, 0x%X)", offset, size, flags);
     if (data == nullptr || Locked || offset > Bytes.size()) return ERR_INVALIDCALL;
     if (size == 0) size = static_cast<uint32_t>(Bytes.size()) - offset;
     if (offset + size > Bytes.size()) return ERR_INVALIDCALL;

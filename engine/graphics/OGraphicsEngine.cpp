@@ -1,5 +1,6 @@
 #include "engine/graphics/OGraphicsEngine.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/OCore.h"
@@ -9,6 +10,7 @@
 #include "platform/KBatch.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
+#include "platform/d3d/KWindowD3D.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/os/Window.h"
 #include "platform/resource/KResource.h"
@@ -17,9 +19,14 @@
 namespace {
 constexpr int32_t kSharedBatchQuads = 6000;
 
-// Until the Direct3D-like backends exist, every kind opens the OpenGL window;
-// pictures and batches follow the kind actually opened.
+// Until the Direct3D windows are complete, the Direct3D kinds open them only
+// when GAME_D3D is set (a seam of test runs, no player setting), else the
+// OpenGL window; pictures and batches follow the kind actually opened.
 KWindow* MakeDefaultWindow(int32_t kind) {
+    if ((kind == K_RENDERER_DIRECT3D9 || kind == K_RENDERER_DIRECT3D8) && std::getenv("GAME_D3D") != nullptr) {
+        if (kind == K_RENDERER_DIRECT3D9) return new KWindowD3D9;
+        return new KWindowD3D;
+    }
     if (kind == K_RENDERER_DIRECT3D9 || kind == K_RENDERER_DIRECT3D8) {
         KDuvo::rendererKind = K_RENDERER_OPENGL;
         O_LOG(0, "OGraphicsEngine opens the openGL window in place of %s",

@@ -1,5 +1,7 @@
 #include "game/world/OGameLogic.h"
 
+#include <memory>
+
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/xmldata/OXmlData.h"
@@ -112,18 +114,20 @@ bool OGameLogic::LoadOneWorld() {
 }
 
 OWorld* OGameLogic::MakeSpecialWorld(const char* id, ILogic* logic) {
-    auto* world = new OWorld();
+    auto world = std::make_unique<OWorld>();
     world->Create(id, logic);
     world->SetActive(true);
-    return world;
+    return world.release();
 }
 
 // A second world of a taken id replaces the first, which would otherwise be
 // left unreachable and never deleted.
 void OGameLogic::AddWorld(const OXmlDataElement& element) {
     const std::string id = element.GetString("id", "");
-    auto* world = new OWorld();
-    world->Create(id, this);
+    // Owned here until registered: its creation may end in a panic.
+    auto made = std::make_unique<OWorld>();
+    made->Create(id, this);
+    OWorld* world = made.release();
     auto found = Worlds.find(id);
     if (found == Worlds.end()) {
         Worlds[id] = world;
@@ -220,12 +224,8 @@ void OGameLogic::LoadGamePlay(OGameSaver& saver) {
     for (uint32_t i = 0; i < count; ++i) {
         std::string id;
         saver.Read(id);
-        auto found = Worlds.find(id);
-        if (found == Worlds.end()) {
-            O_WARNING("Saved world '%s' is not in the worlds file", id.c_str());
-            throw kUnknownWorld;
-        }
-        found->second->LoadGamePlay(saver);
+        RequireSavedWorld(id);
+        Worlds[id]->LoadGamePlay(saver);
     }
     saver.ReadMarker();
     std::string activeWorld;
@@ -234,19 +234,20 @@ void OGameLogic::LoadGamePlay(OGameSaver& saver) {
     saver.Read(activeNook);
     ILogic::LoadGamePlay(saver);
     CheckEntityTimers();
-    for (const std::string* id : {&activeWorld, &activeNook}) {
-        if (id->empty() && id == &activeNook) continue;
-        if (!Worlds.contains(*id)) {
-            O_WARNING("Saved active world '%s' is not in the worlds file", id->c_str());
-            throw kUnknownWorld;
-        }
-    }
+    RequireSavedWorld(activeWorld);
+    if (!activeNook.empty()) RequireSavedWorld(activeNook);
     SetActiveWorld(activeWorld.c_str());
     if (activeNook.empty()) return;
     if (OGameManager::Exists())
         OGameManager::G()->SetActiveNook(activeNook.c_str());
     else
         SetActiveNook(activeNook.c_str());
+}
+
+void OGameLogic::RequireSavedWorld(const std::string& id) {
+    if (Worlds.contains(id)) return;
+    O_WARNING("Saved world '%s' is not in the worlds file", id.c_str());
+    throw kUnknownWorld;
 }
 
 void OGameLogic::CheckEntityTimers() {

@@ -74,6 +74,8 @@ private:
     // The active world, fatal when there is none.
     OWorld* RequireActiveWorld();
     static OWorld* MakeSpecialWorld(const char* id, ILogic* logic);
+    // Looked up without adding: a save may name a world the file lacks.
+    void RequireSavedWorld(const std::string& id);
     // Every entity's timer must name one of the logic's timers.
     void CheckEntityTimers();
 };

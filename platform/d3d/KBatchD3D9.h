@@ -1,13 +1,5 @@
 #pragma once
 
-class KWindow;
+#include "platform/d3d/KBatchD3DT.h"
 
-// Stand-in: the Direct3D 9 vertex batches arrive with "Direct3D 3"; until then
-// the window's calls into them do nothing.
-class KBatchD3D9 {
-public:
-    // The batches draw through this window's device from now on.
-    static void bindDevice(KWindow*) {}
-    // Every batch lets go of its vertex buffer.
-    static void releaseAll() {}
-};
+using KBatchD3D9 = KBatchD3DT<KD3D9Traits>;

@@ -20,6 +20,12 @@ struct KD3DStateCache {
     bool blending = false;
     bool worldChanged = false;
     const d3d::Matrix identity{};
+    // Where pre-transformed batch vertices land on the back buffer: the
+    // window's letterbox, off while a render target is drawn into.
+    struct Letterbox {
+        bool on = false;
+        float scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    } letterbox;
 
     // The device's states are unknown again (a new device, a reset).
     void forget() {

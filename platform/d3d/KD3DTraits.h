@@ -5,12 +5,12 @@
 
 #include "_sdk/d3d/Device8.h"
 #include "_sdk/d3d/Device9.h"
-#include "platform/d3d/KBatchD3D.h"
-#include "platform/d3d/KBatchD3D9.h"
 #include "platform/resource/KPlatformLog.h"
 
 template <typename Traits>
 class KGraphicD3DT;
+template <typename Traits>
+class KBatchD3DT;
 
 // The sampler settings of a texture stage; Direct3D 9 keeps them as sampler
 // states, Direct3D 8 as texture stage states.
@@ -27,7 +27,7 @@ struct KD3D9Traits {
     using Device = d3d::Device9;
     using DeviceShader = d3d::PixelShader*;  // null: none
     using Graphic = KGraphicD3DT<KD3D9Traits>;
-    using Batch = KBatchD3D9;
+    using Batch = KBatchD3DT<KD3D9Traits>;
 
     static void fillPresentation(d3d::PresentParameters& p, bool fullScreen, int maxFrameRate);
     static d3d::HRESULT createShader(Device* device, const uint32_t* tokens, DeviceShader* shader);
@@ -48,7 +48,7 @@ struct KD3D8Traits {
     using Device = d3d::Device8;
     using DeviceShader = d3d::DWORD;  // 0: none
     using Graphic = KGraphicD3DT<KD3D8Traits>;
-    using Batch = KBatchD3D;
+    using Batch = KBatchD3DT<KD3D8Traits>;
 
     static void fillPresentation(d3d::PresentParameters& p, bool fullScreen, int maxFrameRate);
     static d3d::HRESULT createShader(Device* device, const uint32_t* tokens, DeviceShader* shader);

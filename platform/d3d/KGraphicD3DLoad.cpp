@@ -435,6 +435,10 @@ void KGraphicD3DT<Traits>::resetDeviceState(KWindow* window) {
     state.forget();
     state.window = static_cast<Window*>(window);
     state.device = state.window != nullptr ? state.window->device() : nullptr;
+    state.letterbox = {};
+    if (state.window == nullptr) return;
+    const KGLLayout& l = state.window->layout();
+    state.letterbox = {l.mapped, l.scaleX, l.scaleY, static_cast<float>(l.offsetX), static_cast<float>(l.offsetY)};
 }
 
 template class KGraphicD3DT<KD3D9Traits>;

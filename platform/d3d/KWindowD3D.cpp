@@ -112,37 +112,6 @@ void KWindowD3DT<Traits>::setGameViewport() {
     DeviceObject->SetViewport(&viewport);
 }
 
-// The core of the flip: end the scene, present, begin the next one. The
-// letterbox bars, fade, recovery and pacing come with the full protocol.
-template <typename Traits>
-void KWindowD3DT<Traits>::flipBackBuffer(bool) {
-    if (DeviceObject == nullptr) return;
-    if (InScene) {
-        DeviceObject->EndScene();
-        InScene = false;
-    }
-    if (!DeviceLost) DeviceObject->Present(nullptr, nullptr, nullptr, nullptr);
-    pumpMessages();
-    if (DeviceLost || DeviceObject->TestCooperativeLevel() != d3d::OK) return;
-    Timing.record(KMiscTools::getMilliseconds());
-    setGameViewport();
-    if (DeviceObject->BeginScene() != d3d::OK) return;
-    InScene = true;
-}
-
-// Switching the display mode resets the device; until that protocol is
-// here only the mode the window is in is accepted.
-template <typename Traits>
-bool KWindowD3DT<Traits>::toggleFullScreen(bool toFullScreen) {
-    return toFullScreen == fullScreen;
-}
-
-// The back buffer is saved once the read-back exists.
-template <typename Traits>
-bool KWindowD3DT<Traits>::saveBackBuffer(const char*, int, int, int) {
-    return false;
-}
-
 template <typename Traits>
 void KWindowD3DT<Traits>::disable32BitTextures() {
     constexpr int kR5G6B5 = 1, kR8G8B8 = 4, kX8R8G8B8 = 5, kA8R8G8B8 = 6;

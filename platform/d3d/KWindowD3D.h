@@ -10,6 +10,7 @@
 #include "platform/d3d/KD3DTraits.h"
 #include "platform/gl/KGLFrameTiming.h"
 #include "platform/gl/KGLLayout.h"
+#include "platform/image/KImage.h"
 #include "platform/os/GLWindow.h"
 #include "platform/resource/KPlatformLog.h"
 
@@ -43,9 +44,9 @@ public:
     bool isForeground() override;
     os::WindowHandle getHwnd() override { return Window.Handle(); }
     bool isHardwareAccelerated() override { return true; }
-    // The device does not yet say whether the driver took the swap interval,
-    // so the main loop paces frames by the clock.
-    bool hasVerticalSync() override { return false; }
+    // Whether the driver took the swap interval; without it the main loop
+    // paces frames by the clock.
+    bool hasVerticalSync() override { return DeviceObject != nullptr && DeviceObject->VerticalSync(); }
     bool isAspectCorrected() override { return Layout.aspectCorrected; }
     void minimizeWindow() override { Window.Minimize(); }
     void restoreWindow() override { Window.Restore(); }
@@ -59,7 +60,7 @@ public:
     void getAdapterName(char* buffer, int length) override;
     bool getMaxTextureSize(int* width, int* height) override;
     bool supportsNonSquareTextures() override { return NonSquareTextures; }
-    void setMaxFrameRate(int fps) override { Timing.maxFrameRate = fps; }
+    void setMaxFrameRate(int fps) override;
     void resetFrameTiming() override { Timing.reset(); }
     float getFrameTimeMs() override { return Timing.getFrameTimeMs(); }
     void setClearColor(float r, float g, float b, float a) override { ClearColor = d3d::ColorArgb(r, g, b, a); }
@@ -81,7 +82,7 @@ public:
     void bindPixelShader(KPixelShader* shader) override;
     void setPixelShaderConstant(int index, const float value[4]) override;
     void enumerateDisplayModes(KDisplayModeCallback callback) override { KWindow::listDisplayModes(callback); }
-    void leaveFullScreen() override {}
+    void leaveFullScreen() override;
     void disable32BitTextures() override;
 
     // Lays the game out on a desktop of the given size (windowed or full
@@ -97,6 +98,11 @@ public:
     // A draw found the device lost; the flip resets it.
     void markDeviceLost() { DeviceLost = true; }
     bool isInScene() const { return InScene; }
+    // The back buffer's game area, scaled to width x height, into `out`.
+    bool getBackBufferAsImage(int width, int height, KImage* out);
+    // Waits of the device and the pacing go through the timing's sleep;
+    // the toggle's wait for the device gives up after this long.
+    static constexpr uint32_t kToggleWaitLimitMs = 5000;
     bool textureSupported(int index) const { return TextureFormats[index]; }
     bool renderTargetSupported(int index) const { return TargetFormats[index]; }
 
@@ -130,6 +136,24 @@ private:
     void clipCursorAndAttach();
     bool meetsMinimums();
     void setGameViewport();
+    void setBackBufferViewport();
+    // The device restore sequence: the release before a Reset (the flip's
+    // order, or shaders first for the mode changes) and the half after it.
+    void releaseForReset(bool flipOrder);
+    void restoreAfterReset(d3d::DWORD clearColor);
+    bool recoverDevice();
+    void drawLetterbox();
+    void waitForGpu(d3d::HRESULT presented);
+    void releaseOnForegroundLoss();
+    void waitUntilInFront();
+    void confineCursor();
+    void pace();
+    // The toggle's waits, false once kToggleWaitLimitMs has passed.
+    bool waitForResettableDevice(uint32_t started);
+    bool resetUntilDone(uint32_t started);
+    void showInMode();
+    os::ScreenRect windowedClientRect() const;
+    bool readBackBuffer(d3d::Surface* surface, const d3d::SurfaceDesc& desc, KImage* out);
     void applyView(const KMatrix& projection, const KMatrix& view);
     KMatrix viewOffset() const;
 
@@ -152,6 +176,9 @@ private:
     int32_t ColorDepth = -1;
     int32_t RefreshRate = 60;
     bool ReturnToFullScreen = false;
+    // The pictures' targets, batches and shaders were released for a reset
+    // that has not restored them yet.
+    bool ObjectsReleased = false;
     KGLFrameTiming Timing;
     float FadeLevel = 1;
     bool ClipActive = false;

@@ -5,6 +5,7 @@
 #include "platform/KDuvo.h"
 #include "platform/KBatch.h"
 #include "platform/KGraphic.h"
+#include "platform/d3d/KBatchD3DT.h"
 #include "platform/d3d/KGraphicD3DT.h"
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
@@ -112,15 +113,12 @@ template <typename Traits>
 bool KWindowD3DT<Traits>::createWindow(const char* title, int backBufferWidth, int backBufferHeight) {
     // Alt+Enter and F10 are kept from their default handling by the OS
     // layer's accelerator table; nothing is made for them here.
-    const os::WindowFrame frame = fullScreen ? os::WindowFrame{} : os::GetCaptionFrame();
-    const int adjustedWidth = Layout.actualWidth + frame.left + frame.right;
-    const int adjustedHeight = Layout.actualHeight + frame.top + frame.bottom;
     os::DisplayMode desktop;
     os::GetDesktopDisplayMode(&desktop);
-    const os::ScreenRect client{(desktop.width - adjustedWidth) / 2 + frame.left,
-                                (desktop.height - adjustedHeight) / 2 + frame.top,
-                                fullScreen ? backBufferWidth : Layout.actualWidth,
-                                fullScreen ? backBufferHeight : Layout.actualHeight};
+    const os::ScreenRect client =
+        fullScreen ? os::ScreenRect{(desktop.width - Layout.actualWidth) / 2, (desktop.height - Layout.actualHeight) / 2,
+                                    backBufferWidth, backBufferHeight}
+                   : windowedClientRect();
     if (!os::GLWindow::ChoosePixelFormat(32) || !Window.Create(os::Utf16ToUtf8(wideTitle(title)).c_str(), client, fullScreen)) {
         log("CreateWindowEx ERROR");
         return false;
@@ -354,6 +352,7 @@ void KWindowD3DT<Traits>::cleanup() {
     if (KWindowInput::attachedWindow() == this) KWindowInput::detachWindow();
     KPixelShaderD3DT<Traits>::releaseAll();
     Traits::Batch::releaseAll();
+    Traits::Batch::bindDevice(nullptr);
     Traits::Graphic::releaseDeviceObjects(true);
     if (DeviceObject != nullptr) DeviceObject->Release();
     DeviceObject = nullptr;

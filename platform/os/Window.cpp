@@ -315,6 +315,10 @@ bool IsForegroundWindow(WindowHandle window) { return gWindowSystem->isForegroun
 
 void ActivateWindow(WindowHandle window) { gWindowSystem->activate(window); }
 
+void FlashWindow(WindowHandle window, bool flash) {
+    if (window != nullptr) SDL_FlashWindow(window, flash ? SDL_FLASH_UNTIL_FOCUSED : SDL_FLASH_CANCEL);
+}
+
 void SetWindowTitle(WindowHandle window, const char16_t* title) {
     gWindowSystem->setTitle(window, Utf16ToUtf8(title).c_str());
 }

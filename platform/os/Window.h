@@ -130,6 +130,8 @@ void SetCursorPos(WindowHandle window, int x, int y);
 
 bool IsForegroundWindow(WindowHandle window);
 void ActivateWindow(WindowHandle window);
+// Asks the desktop to draw attention to the window (flash) or to stop.
+void FlashWindow(WindowHandle window, bool flash);
 
 void SetWindowTitle(WindowHandle window, const char16_t* title);
 void SetWindowTitleUtf8(WindowHandle window, const char* title);

@@ -99,7 +99,9 @@ bool GLBackend::reset(const PresentParameters& parameters) {
 }
 
 void GLBackend::setSwapInterval(DWORD interval) {
-    SDL_GL_SetSwapInterval(interval == PRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const bool waits = interval != PRESENT_INTERVAL_IMMEDIATE;
+    // A driver may refuse the interval.
+    VerticalSync = SDL_GL_SetSwapInterval(waits ? 1 : 0) == 0 && waits;
 }
 
 std::string GLBackend::adapterName() {

@@ -56,6 +56,7 @@ private:
 
     bool resolveProcs();
     void setSwapInterval(DWORD interval);
+    bool verticalSync() const override { return VerticalSync; }
     // Size of the target drawn into and whether it is a texture.
     uint32_t targetWidth() const;
     uint32_t targetHeight() const;
@@ -69,6 +70,7 @@ private:
     void bindArrays(const DrawBatch& batch);
 
     void* Window = nullptr;
+    bool VerticalSync = false;
     void* Context = nullptr;
     std::unique_ptr<Procs> Gl;
     uint32_t BackWidth = 0, BackHeight = 0;

@@ -113,6 +113,11 @@ TEST_F(OGameLogicTest, UnknownIdsAndAMissingActiveWorldAreFatal) {
     EXPECT_THAT(PanicText([&] { empty.GetCameraPosY(); }), HasSubstr("!ActiveWorldID.empty()"));
     data.Write("maps/t_worlds.xml", "<other/>");
     EXPECT_THAT(PanicText([&] { empty.Create(); }), HasSubstr("WorldLoadXmlData"));
+    // A file without locations makes a world without an id, whose file is missing.
+    data.Write("maps/t_worlds.xml", "<worlds/>");
+    OGameLogic noLocation;
+    noLocation.Create();
+    EXPECT_THAT(PanicText([&] { noLocation.LoadOneWorld(); }), HasSubstr("maps/.world"));
 }
 
 TEST_F(OGameLogicTest, TheOpenNookTicksFirstAndTheActiveLocationLast) {
@@ -145,6 +150,17 @@ TEST_F(OGameLogicTest, TheCameraStartsAtTheWorldsHeightOr85) {
         EXPECT_EQ(logic.GetCameraPosY(), height) << parameters;
         gameLogic.reset();
     }
+}
+
+TEST_F(OGameLogicTest, StepsSoundOnlyWhenTheActiveWorldHasThem) {
+    data.Write("maps/a.world", testsupport::WorldXml({}, "steps_sound_id=\"steps_a\" camera_pos_y=\"0\""));
+    OGameLogic& logic = LoadLogic();
+    logic.PlayStepsSound();
+    EXPECT_TRUE(OSoundManager::G()->IsSfxPlaying("steps_a"));
+    logic.SetActiveWorld("b");
+    OSoundManager::G()->StopSfx("steps_a", false);
+    logic.PlayStepsSound();
+    EXPECT_FALSE(OSoundManager::G()->IsSfxPlaying("steps_b"));
 }
 
 // The later world of a taken id takes the place (and the activity) of the

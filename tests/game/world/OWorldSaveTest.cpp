@@ -211,6 +211,12 @@ TEST_F(OWorldSaveTest, ADamagedSaveThrowsItsTextWithoutPanicOrLeak) {
              });
          },
          -1, "", "OGameLogic Loading error: unknown world"},
+        {"unknown active nook",
+         [](OGameLogic& l) {
+             l.ActiveNookID = "zz";
+             return std::function<void()>([&l] { l.ActiveNookID.clear(); });
+         },
+         -1, "", "OGameLogic Loading error: unknown world"},
         {"too many countdowns",
          [](OGameLogic& l) { Leaf(l, "leaf0")->EffectTimeTicks = {1, 2}; return kNothing; }, -1, "",
          "ODumb Loading error: rain-drop countdowns"},

@@ -24,10 +24,10 @@ struct sEntityLine {
     std::string Proto;
     float X = 0.0f;
     float Y = 0.0f;
-    std::string ScriptID;
+    std::string ScriptID = {};
     int32_t ModelCollectionID = 0;
     int32_t Layer = INVALID_LAYER;
-    std::string TransformationID;
+    std::string TransformationID = {};
 };
 
 inline std::string XmlFile(const std::string& root, const std::string& body) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KBatch.h"
 #include "platform/KDuvo.h"
 #include "platform/d3d/KGraphicD3D9.h"
 #include "platform/gl/KGLState.h"
@@ -32,6 +33,7 @@ struct Pictures {
     std::unique_ptr<KGraphic> faded;   // 64 x 64, alpha falling to the right
     std::unique_ptr<KGraphic> split;   // 800 x 600, cut into tiles
     std::unique_ptr<KGraphic> mask;    // 32 x 32, a visible disc
+    std::unique_ptr<KBatch> batch;     // 200 quads of the renderer's kind
 };
 
 // Rising and falling by one a pixel: a texel more or less changes a channel
@@ -63,6 +65,9 @@ Pictures MakePictures() {
         const int dx = x - 16, dy = y - 16;
         return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00000000u;
     }, true, false);
+    p.batch.reset(KDuvo::createKBatch());
+    EXPECT_NE(p.batch, nullptr);
+    if (p.batch) p.batch->allocateQuads(200);
     return p;
 }
 
@@ -127,6 +132,30 @@ const std::vector<Script>& Scripts() {
              p.split->blitRegionScaledXY(0, 0, kWidth, kHeight, 0, 0, 0, 0.5f, 0.5f, 1, false, false, 0, 0);
          },
          true},
+        {"batch sprites", false,
+         [](Pictures& p) {
+             p.batch->beginBatch(p.plain.get());
+             for (int i = 0; i < 5; ++i) p.batch->addRegion(0, 0, 32, 32, 10.0f + i * 40, 20, i % 2 == 1, false);
+             p.batch->addRegionScaled(0, 0, 64, 64, 100, 200, 2, 1, 0, 0);
+             p.batch->addQuad(0, 0, 64, 0, 64, 64, 0, 64, 400, 100, 500, 110, 480, 200, 380, 190);  // a parallelogram: both halvings agree
+             p.batch->addColoredRect(600, 20, 700, 80, 0.2f, 0.8f, 1, 1);
+             p.batch->endBatch();
+         }},
+        {"batch text", false,
+         [](Pictures& p) {
+             // Glyph-sized pieces of a blended picture, half visible, as the text batch draws them.
+             p.batch->beginBatch(p.faded.get());
+             for (int i = 0; i < 40; ++i)
+                 p.batch->addRegionScaled(float(i % 8) * 8, 0, float(i % 8) * 8 + 8, 16, 20.0f + i * 12, 300, 1,
+                                          0.5f, 0, 0);
+             p.batch->endBatch();
+         }},
+        {"batch rotated", true,
+         [](Pictures& p) {
+             p.batch->beginBatch(p.plain.get());
+             p.batch->addRegionTransformed(0, 0, 64, 64, 300, 300, 30, 1.5f, 1, false, false, 0, 0);
+             p.batch->endBatch();
+         }},
         {"points", false,
          [](Pictures& p) {
              for (int i = 0; i < 10; ++i) p.plain->drawPoint(10.25f + i * 7, 50.25f, 1, 1, 0, 1);
@@ -162,6 +191,7 @@ std::vector<uint32_t> ReadDevice(d3d::Device9* device) {
 }
 
 Frames DrawWithDirect3D9() {
+    KDuvo::rendererKind = K_RENDERER_DIRECT3D9;
     KWindowD3D9 window;
     EXPECT_TRUE(window.openGameWindow(kWidth, kHeight, 32, true, "Direct3D 9", 0));
     window.setClearColor(0, 0, 0, 1);
@@ -173,7 +203,10 @@ Frames DrawWithDirect3D9() {
         window.setViewTransform(0, 0, 0, 1, true);
         script.draw(pictures);
         frames.push_back(ReadDevice(window.device()));
+        // The next frame's batches start their rings afresh.
+        window.flipBackBuffer(false);
     }
+    KDuvo::rendererKind = K_RENDERER_OPENGL;
     return frames;
 }
 

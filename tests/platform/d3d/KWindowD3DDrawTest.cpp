@@ -6,9 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d/KBatchD3D9.h"
+#include "platform/d3d/KGraphicD3D9.h"
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
 #include "tests/platform/d3d/D3DReadBack.h"
+#include "tests/support/D3DSeams.h"
 
 namespace {
 
@@ -58,6 +61,62 @@ TEST(KWindowD3DDrawTest, ClearsPresentsAndDrawsThroughAShader) {
     EXPECT_EQ(pixels[5 * kWidth + 32], 0xFF336699u) << "the quad ends on a pixel border";
     window.bindPixelShader(nullptr);
     delete shader;
+}
+
+// Full screen on the 1920 x 1080 screen: the game area 96 pixels in, black
+// bars over whatever was drawn beside it.
+TEST(KWindowD3DDrawTest, LetterboxedFullScreenShowsBlackBarsBesideTheGame) {
+    setenv("GAME_ASSUME_FOREGROUND", "1", 1);
+    KWindowD3D9 window;
+    window.setAspectCorrection(true);
+    ASSERT_TRUE(window.openGameWindow(1366, 854, 32, false, "letterbox", 0));
+    ASSERT_EQ(window.layout().offsetX, 96);
+    const int aw = window.getActualWidth();
+    d3d::Device9* device = window.device();
+    const d3d::Viewport whole{0, 0, 1920, 1080, 0, 1};
+    device->SetViewport(&whole);
+    device->Clear(0, nullptr, d3d::CLEAR_TARGET, 0xFFFFFFFFu, 1, 0);  // white everywhere
+    window.setClearColor(0, 0, 1, 1);
+    window.setViewTransform(0, 0, 0, 1, true);  // the game area blue
+    window.flipBackBuffer(false);
+    const std::vector<uint32_t> pixels = testsupport::ReadD3DBackBuffer(device, 1920, 1080);
+    for (int x : {0, 50, 95, 96 + aw, 1919}) EXPECT_EQ(pixels[540 * 1920 + x] & 0xFFFFFF, 0u) << x;
+    for (int x : {97, 960, 96 + aw - 3}) EXPECT_EQ(pixels[540 * 1920 + x] & 0xFFFFFF, 0x0000FFu) << x;
+}
+
+// A device lost and reset shows the same frame again once it is back: the
+// picture's textures survive, the batch's buffer is made again.
+TEST(KWindowD3DDrawTest, FramesAfterALostDeviceLookAsBefore) {
+    d3d::FaultPlan plan;
+    plan.loseAtPresent = 6;
+    plan.lostCalls = 2;
+    KWindowD3D9 window;
+    {
+        testsupport::D3DFaults faults(plan);
+        ASSERT_TRUE(window.openGameWindow(kWidth, kHeight, 32, true, "loss", 0));
+    }
+    std::vector<uint32_t> colours(16 * 16);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | uint32_t(i * 977);
+    KGraphicD3D9 picture;
+    ASSERT_TRUE(picture.makePictureFromArray(colours.data(), 16, 16, true, false, false, nullptr));
+    KBatchD3D9 batch;
+    batch.allocateQuads(4);
+    std::vector<std::vector<uint32_t>> shown;
+    for (int frame = 0; frame < 12; ++frame) {
+        window.setClearColor(0.1f, 0.2f, 0.3f, 1);
+        window.setViewTransform(0, 0, 0, 1, true);
+        picture.blitRegion(0, 0, 16, 16, 4, 4, false, false);
+        batch.beginBatch(&picture);
+        batch.addRegion(0, 0, 16, 16, 30, 8, true, false);
+        batch.endBatch();
+        window.flipBackBuffer(false);
+        if (window.isInScene()) shown.push_back(ReadBackBuffer(window.device()));
+    }
+    EXPECT_TRUE(batch.wasBufferLost()) << "the device was reset";
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown.front(), shown.back());
+    const uint32_t c = colours[4 * 16 + 4];  // red in the low byte
+    EXPECT_EQ(shown.back()[8 * kWidth + 8], 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
 }
 
 }  // namespace

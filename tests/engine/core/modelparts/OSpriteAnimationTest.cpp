@@ -151,7 +151,9 @@ TEST_F(OSpriteAnimationTest, HugeAndMeaninglessRates) {
             EXPECT_EQ(animation.Finished, !loop) << order;
             EXPECT_GE(animation.ActualFrame, 0.0f) << order;
             EXPECT_LT(animation.ActualFrame, 5.0f) << order;
-            if (!loop) EXPECT_EQ(Shown(animation), std::string(order) == "forward" ? 4 : 0) << order;
+            if (!loop) {
+                EXPECT_EQ(Shown(animation), std::string(order) == "forward" ? 4 : 0) << order;
+            }
         }
     }
     EXPECT_FALSE(setup.log.Contains("Invalid 'fps'"));

@@ -165,11 +165,12 @@ TEST_F(OMessageResourcesTest, VectorHeightsOutsideOneTo512AreWarnedAbout) {
         const std::vector<std::string> warnings = Log.Warnings();
         const bool valid = std::stoi(value) >= 1 && std::stoi(value) <= 512;
         ASSERT_EQ(warnings.size(), before + (valid ? 0 : 1)) << value;
-        if (!valid)
+        if (!valid) {
             EXPECT_NE(warnings.back().find(std::string("Invalid 'height_in_pixels' value ") + value +
                                            " in xml file: fonts.xml, font ID: demo_vector"),
                       std::string::npos)
                 << warnings.back();
+        }
     }
 }
 
