@@ -10,6 +10,7 @@
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
 #include "game/play/OAbility.h"
 #include "game/play/OHOGManager.h"
@@ -296,4 +297,125 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     Raise(GAME_EVENT_MAP_OPEN);
     EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
     EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), 0);
+}
+
+TEST_F(RunningGamePlay, ASwitchStopsTheOldWorldAtTheRequestAndStartsTheNewOneWhenBlack) {
+    game->SetActiveWorld("b");
+    EXPECT_TRUE(Heard().ends_with(";OnAudioStop_a 0;OnWorldStop_a 0;")) << Heard();
+    EXPECT_EQ(game->PendingWorld.WorldID, "b");
+    EXPECT_FALSE(game->IsPaused());
+    game->SetActiveWorld("a");  // dropped while the first switch waits
+    game->SetActiveHOGWorld("a", 3, "", "", "");
+    EXPECT_EQ(game->PendingWorld.WorldID, "b");
+    ASSERT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_WORLD_SWITCH);
+    // Through black (the switch) and back (the overlay goes).
+    FinishFade();
+    FinishFade();
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), "b");
+    EXPECT_EQ(game->PendingWorld.WorldID, "");
+    EXPECT_EQ(game->FadeWidget, nullptr);
+    EXPECT_NE(Heard().find("OnWorldStop_a 0;OnAudioStart_b 0;OnWorldStart_b 0;"), std::string::npos);
+    EXPECT_EQ(Heard().find("OnWorldStop_b"), std::string::npos);
+}
+
+TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) {
+    const struct {
+        const char* what;
+        void (*request)(OGameManager&, const char*);
+        int32_t mode;
+        bool fadesForTheSameWorld;
+    } cases[] = {
+        {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
+        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "r1", "r2", "f"); }, 2,
+         true},
+        {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
+        {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},
+        {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }, 5, false},
+        {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t resets = game->GetActiveView()->ZoomResets;
+        c.request(*game, "a");
+        EXPECT_EQ(game->FadeWidget != nullptr, c.fadesForTheSameWorld);
+        if (c.fadesForTheSameWorld) {
+            EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
+            FinishFade();
+            FinishFade();
+        } else {
+            EXPECT_EQ(game->GameMode, c.mode);
+            EXPECT_EQ(game->GetActiveView()->ZoomResets, resets + 1);
+        }
+        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        c.request(*game, "b");
+        EXPECT_EQ(game->PendingWorld.WorldID, "b");
+        EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
+        FinishFade();
+        FinishFade();
+        EXPECT_EQ(game->GameMode, c.mode);
+        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        game->SetActiveWorld("a");
+        FinishFade();
+        FinishFade();
+    }
+    EXPECT_EQ(OHOGManager::G()->Calls("Start"), 2);
+}
+
+TEST_F(RunningGamePlay, LeavingWithoutAPauseIsFatal) {
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(game->FadeOutAndExitGameplay(OGameManager::FADE_MODE_SAVE_AND_LEAVE), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("IsPaused()"));
+}
+
+// The script's own exit (2) leaves as the end of the story (3) does.
+TEST_F(GamePlay, TheLeavingFadesEndAtTheGameWindowsWayBackToTheMenu) {
+    for (int32_t mode : {0, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Start();
+        FinishFade();
+        game->SetPause(true);
+        game->FadeOutAndExitGameplay(mode);
+        FinishFade();
+        EXPECT_FALSE(OGameManager::Exists());
+        EXPECT_TRUE(OLoadingScreenSmall::Exists());
+        OLoadingScreenSmall::Delete();
+    }
+}
+
+TEST_F(RunningGamePlay, TheEndOfTheStoryIsRecordedOnceAndNeverInTheExtraChapter) {
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(game->AutoSaveEnabled);
+    EXPECT_TRUE(OGame::G()->StoryFinished);
+    EXPECT_TRUE(OProfile::G()->StoryProgress.StoryFinished);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    OGame::G()->StoryFinished = false;
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(OGame::G()->StoryFinished);
+    EXPECT_EQ(Pauses(), 2);
+
+    OProfile::G()->StoryProgress.StoryFinished = false;
+    OGame::G()->ExtraChapter = true;
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(OGame::G()->StoryFinished || OProfile::G()->StoryProgress.StoryFinished);
+}
+
+TEST_F(RunningGamePlay, TheNookAndCameraRequestsGoToTheActiveView) {
+    OGameView* view = game->GetActiveView();
+    game->SetActiveNook("n");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "n");
+    game->SetActiveNook("");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "");
+    EXPECT_EQ(view->NookChanges, 2);
+    const OVector2 pos = view->GetPos();
+    game->MoveCameraToShowWorldPos(500.0f, 700.0f);
+    EXPECT_EQ(view->GetPos().x, pos.x);
+    EXPECT_EQ(view->WorldChanges, 2);
+}
+
+TEST_F(GamePlay, WithoutAViewThereIsNoActiveView) {
+    OGameManager::New();
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(OGameManager::G()->GetActiveView(), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("GameViewsPrimaryWindow.size() > 0"));
 }
