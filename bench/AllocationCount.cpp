@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -20,12 +21,18 @@ bool IsDriverObject(const char* file) {
            std::strstr(file, "libGLX_mesa") || std::strstr(file, "libglapi");
 }
 
+// The object of each return address through the loader's object lookup:
+// dladdr would also search the object's symbols, a linear walk over tens of
+// thousands in the compiler library, and make the count cost more than the
+// frames it counts.
 bool CalledFromDriver() {
     void* frames[64];
     const int count = backtrace(frames, 64);
     for (int i = 1; i < count; ++i) {
-        Dl_info info;
-        if (dladdr(frames[i], &info) && info.dli_fname && IsDriverObject(info.dli_fname)) return true;
+        dl_find_object found;
+        if (_dl_find_object(frames[i], &found) != 0 || found.dlfo_link_map == nullptr) continue;
+        const char* file = found.dlfo_link_map->l_name;
+        if (file != nullptr && IsDriverObject(file)) return true;
     }
     return false;
 }

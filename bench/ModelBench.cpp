@@ -10,11 +10,19 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/model_bench
 //
 // Prints frames, seconds, frames per second, the ms per frame spent ticking
-// and drawing, and the heap allocations made by ticks and draws. The map mode
-// needs no window: it reads a model file whose map has the given number of
-// occupied cells, in rows of 1,000 (target: 100,000 cells below 100 ms).
+// and drawing, and the heap allocations made by draws and by ticks; any
+// allocation of ours while drawing makes it exit 1.
+//
+// Beside it, a baseline: every picture quad of one frame (blits and batch
+// quads, with picture, place, turn, zoom, opacity, colour and blend) is
+// recorded and drawn again straight through a KBatch, one batch per run of
+// one picture and blend; the frames take turns with the model frames.
+// The map mode needs no window: it reads a model file whose map has the given
+// number of occupied cells, in rows of 1,000 (target: 100,000 cells below
+// 100 ms).
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +32,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/BenchSetup.h"
+#include "bench/FrameRecording.h"
 #include "engine/_include/IModel.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/modelparts/OMapProto.h"
@@ -35,7 +44,9 @@
 #include "engine/main/ORenderTarget.h"
 #include "engine/main/OScene.h"
 #include "engine/main/OViewPort.h"
+#include "platform/KDuvo.h"
 #include "platform/KWindow.h"
+#include "platform/gl/KBatchGL.h"
 #include "engine/video/OVideoSystem.h"
 #include "platform/resource/KResource.h"
 #include "tests/support/FakeEngine.h"
@@ -100,6 +111,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     OMessageResources::New();
+    KDuvo::setMakers(K_RENDERER_OPENGL, bench::MakeRecordingGraphic, bench::MakeRecordingBatch);
     sEngineParams params = bench::GameWindowParams("Model benchmark");
     params.Renderer = sEngineParams::RENDERER_OPENGL;
     OGraphicsEngine::New()->Create(params);
@@ -146,13 +158,24 @@ int main(int argc, char** argv) {
 
         uint64_t tick = 0;
         double tickSeconds = 0, drawSeconds = 0;
-        bench::sAllocationCount allocations;
+        // Ticks and draws apart: a looping effect makes its emitter anew
+        // when it starts again, once a loop, not once a frame.
+        bench::sAllocationCount tickAllocations, drawAllocations;
+        auto counted = [](bench::sAllocationCount& sum, auto&& work) {
+            const bench::sAllocationCount before = bench::CountedAllocations();
+            bench::StartCountingAllocations();
+            work();
+            bench::StopCountingAllocations();
+            const bench::sAllocationCount after = bench::CountedAllocations();
+            sum.own += after.own - before.own;
+            sum.driver += after.driver - before.driver;
+        };
         auto runFrames = [&](int count) {
             for (int frame = 0; frame < count; ++frame) {
-                const bench::sAllocationCount before = bench::CountedAllocations();
-                bench::StartCountingAllocations();
                 auto start = std::chrono::steady_clock::now();
-                for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
+                counted(tickAllocations, [&] {
+                    for (IModel* model : models) model->Tick(tick, kTicksPerSecond);
+                });
                 ++tick;
                 tickSeconds += Seconds(start);
                 for (size_t m = 0; m < models.size() / 4; ++m) {
@@ -161,36 +184,64 @@ int main(int argc, char** argv) {
                     model->SetPos(at.x + Next(4) - 2, at.y + Next(4) - 2);
                 }
                 start = std::chrono::steady_clock::now();
-                window->setViewTransform(0, 0, 0, 1, true);
-                view->Render(&scene);
-                window->flipBackBuffer(false);
+                counted(drawAllocations, [&] {
+                    window->setViewTransform(0, 0, 0, 1, true);
+                    view->Render(&scene);
+                    window->flipBackBuffer(false);
+                });
                 drawSeconds += Seconds(start);
-                bench::StopCountingAllocations();
-                const bench::sAllocationCount after = bench::CountedAllocations();
-                allocations.own += after.own - before.own;
-                allocations.driver += after.driver - before.driver;
             }
         };
 
         runFrames(1);  // outside the timing: uploads, the sort's merge space
+        bench::gRecording = true;
+        runFrames(1);
+        bench::gRecording = false;
+        KBatchGL baselineBatch;
+        baselineBatch.allocateQuads(6000);  // the size the graphics engine uses
+        auto baselineFrames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                window->setViewTransform(0, 0, 0, 1, true);
+                bench::DrawRecorded(baselineBatch);
+                window->flipBackBuffer(false);
+            }
+        };
+        baselineFrames(1);
         tickSeconds = drawSeconds = 0;
-        allocations = {};
-        const auto start = std::chrono::steady_clock::now();
-        runFrames(frames);
-        const double seconds = Seconds(start);
+        tickAllocations = drawAllocations = {};
+        // The models and the baseline take turns, so that a change in the
+        // machine's load falls on both.
+        constexpr int kRounds = 10;
+        double seconds = 0, baselineSeconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const int count = frames * (round + 1) / kRounds - frames * round / kRounds;
+            auto start = std::chrono::steady_clock::now();
+            runFrames(count);
+            seconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            baselineFrames(count);
+            baselineSeconds += Seconds(start);
+        }
 
-        std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f"
-                    "  allocations %llu (and %llu inside the OpenGL driver, not counted)\n",
+        std::printf("models %d  frames %d  seconds %.3f  fps %.1f  ms/frame ticks %.3f  drawing %.3f\n"
+                    "allocations while drawing %llu, while ticking %llu"
+                    " (and %llu inside the OpenGL driver, not counted)\n",
                     modelCount, frames, seconds, frames / seconds, tickSeconds * 1000.0 / frames,
-                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(allocations.own),
-                    static_cast<unsigned long long>(allocations.driver));
+                    drawSeconds * 1000.0 / frames, static_cast<unsigned long long>(drawAllocations.own),
+                    static_cast<unsigned long long>(tickAllocations.own),
+                    static_cast<unsigned long long>(drawAllocations.driver + tickAllocations.driver));
+        std::printf("KBatch baseline: %zu picture quads a frame, ms/frame drawing %.3f; the models' drawing"
+                    " x baseline %.2f\n",
+                    bench::gQuads.size(), baselineSeconds * 1000.0 / frames,
+                    baselineSeconds / drawSeconds);
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        if (allocations.own != 0) result = 1;
+        if (drawAllocations.own != 0) result = 1;
     }
     OVideoSystem::Delete();
     OGraphicsEngine::Delete();
     OMessageResources::Delete();
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     return result;
 }

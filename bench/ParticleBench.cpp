@@ -4,13 +4,19 @@
 // real: "kit" through the engine's particle device onto its batches, and
 // "sprites" each particle as one rotated region on a 6000-quad batch, as the
 // sprite benchmark's batch path does. Three seconds of frames warm up first.
+// "compare" runs both window modes in one window, taking turns, at 5,000,
+// 10,000 and 20,000 particles, with each mode's processor time a frame (the
+// drawing thread's and the whole process's) and the kit's ratio to the
+// sprites.
 //
 //   particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]
+//   particle_bench compare [frames=300]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +41,9 @@ constexpr int kGameWidth = 1366, kGameHeight = 854;
 constexpr int kSpriteBatchQuads = 6000;  // the size the graphics engine uses
 constexpr float kPictureSize = 16;
 
-// A batch of the OpenGL renderer that counts its draws: a flush happens when
-// an add finds the arrays full, and at the end of a batch with quads pending.
+// A batch of the OpenGL renderer that counts its draws: every draw, at the
+// end of a batch, when an add finds the arrays full or when a batch left
+// waiting is drawn, passes through endBatch with quads pending.
 class CountingBatch : public KBatchGL {
 public:
     static inline int64_t flushes = 0;
@@ -44,24 +51,6 @@ public:
     void endBatch() override {
         if (pendingQuadVertices() > 0) ++flushes;
         KBatchGL::endBatch();
-    }
-    void addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
-                 float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override {
-        const int32_t before = pendingQuadVertices();
-        KBatchGL::addQuad(sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4);
-        Count(before);
-    }
-    void addRegionTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                              float opacity, bool flipX, bool flipY, float centreX, float centreY) override {
-        const int32_t before = pendingQuadVertices();
-        KBatchGL::addRegionTransformed(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, opacity, flipX, flipY, centreX,
-                                       centreY);
-        Count(before);
-    }
-
-private:
-    void Count(int32_t before) {
-        if (pendingQuadVertices() <= before && before > 0) ++flushes;
     }
 };
 
@@ -233,7 +222,7 @@ int RunHeadless(int emitterCount, int particles, int frames) {
 }
 
 // The window modes: the kit draws through the engine's device, or the
-// particles go one by one onto a sprite batch.
+// particles go one by one onto a sprite batch. Both step the same emitters.
 struct WindowRun {
     KWindowGL window;
     KGraphicGL picture;
@@ -242,9 +231,45 @@ struct WindowRun {
     IParticleLibrary* library = nullptr;
     std::unique_ptr<IParticleFile> file;
     Scene scene;
-    bool sprites = false;
 
-    void Frame() {
+    bool Open() {
+        if (!window.openGameWindow(kGameWidth, kGameHeight, -1, true, "Particle benchmark", 0)) {
+            std::fprintf(stderr, "cannot open a %dx%d window (no display? run under xvfb-run)\n", kGameWidth,
+                         kGameHeight);
+            return false;
+        }
+        window.setMaxFrameRate(-1);  // swap interval 0, no pacing
+        std::vector<uint32_t> pixels(size_t(kPictureSize * kPictureSize), 0x80FFFFFFu);
+        picture.makePictureFromArray(pixels.data(), int(kPictureSize), int(kPictureSize), true, true, false,
+                                     nullptr);
+        picture.setLinearFiltering(true);  // as the kit's textures are
+        batch = std::make_unique<CountingBatch>();
+        batch->allocateQuads(kSpriteBatchQuads);
+        library = CreateParticleLibrary(kParticleKitVersion);
+        library->AttachDevice(&device);
+        return true;
+    }
+    // Emitters of about `particles` each, warmed up for three seconds.
+    void Load(int emitterCount, int particles) {
+        scene.emitters.clear();
+        if (file) file->ReleaseDeviceObjects();
+        TextFile io(Effect(particles));
+        file.reset(library->LoadFile(&io));
+        file->CreateDeviceObjects();
+        for (int i = 0; i < emitterCount; ++i) scene.emitters.emplace_back(file->CreateEmitter("bench"));
+        using Clock = std::chrono::steady_clock;
+        const auto warmStart = Clock::now();
+        while (std::chrono::duration<double>(Clock::now() - warmStart).count() < kWarmUpSeconds) Frame(false);
+    }
+    void Close() {
+        scene.emitters.clear();
+        if (file) file->ReleaseDeviceObjects();
+        file.reset();
+        library->ReleaseDeviceObjects();
+        DestroyParticleLibrary(library);
+    }
+
+    void Frame(bool sprites) {
         window.setViewTransform(0, 0, 0, 1, true);
         if (!sprites) {
             scene.Frame();
@@ -274,52 +299,77 @@ struct WindowRun {
     }
 };
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What one path's timed frames took.
+struct sTimes {
+    int frames = 0;
+    double seconds = 0, threadSeconds = 0, processSeconds = 0, live = 0;
+    int64_t flushes = 0;
+
+    void Add(WindowRun& run, bool sprites, int count) {
+        const int64_t flushesBefore = CountingBatch::flushes;
+        const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < count; ++frame) {
+            run.Frame(sprites);
+            live += double(run.scene.Live());
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        threadSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+        processSeconds += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        flushes += CountingBatch::flushes - flushesBefore;
+        frames += count;
+    }
+    double Fps() const { return frames / seconds; }
+    void Print(const char* name, double ratio) const {
+        std::printf("%-7s live particles %6.0f  fps %6.1f  ms/frame %7.3f  x sprites %.2f  batch flushes/frame %.1f"
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
+                    name, live / frames, Fps(), seconds * 1000 / frames, ratio, double(flushes) / frames,
+                    threadSeconds * 1000 / frames, processSeconds * 1000 / frames);
+    }
+};
+
+// One path alone (to profile it).
 int RunWindow(bool sprites, int emitterCount, int particles, int frames) {
-    KDuvo::rendererKind = K_RENDERER_OPENGL;
-    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, MakeCountingBatch);
     auto run = std::make_unique<WindowRun>();
-    run->sprites = sprites;
-    if (!run->window.openGameWindow(kGameWidth, kGameHeight, -1, true, "Particle benchmark", 0)) {
-        std::fprintf(stderr, "cannot open a %dx%d window (no display? run under xvfb-run)\n", kGameWidth,
-                     kGameHeight);
-        return 1;
+    if (!run->Open()) return 1;
+    run->Load(emitterCount, particles);
+    sTimes times;
+    times.Add(*run, sprites, frames);
+    times.Print(sprites ? "sprites" : "kit", 0);
+    run->Close();
+    return 0;
+}
+
+// Both paths at 5,000, 10,000 and 20,000 particles (100 emitters), taking
+// turns in rounds so that a change in the machine's load falls on both;
+// then how each path's time a frame grows with the particles.
+int RunCompare(int frames) {
+    constexpr int kEmitters = 100, kRounds = 10;
+    const int perEmitter[] = {50, 100, 200};
+    auto run = std::make_unique<WindowRun>();
+    if (!run->Open()) return 1;
+    sTimes kit[3], sprites[3];
+    for (int n = 0; n < 3; ++n) {
+        run->Load(kEmitters, perEmitter[n]);
+        for (int round = 0; round < kRounds; ++round) {
+            const int count = frames * (round + 1) / kRounds - frames * round / kRounds;
+            kit[n].Add(*run, false, count);
+            sprites[n].Add(*run, true, count);
+        }
+        std::printf("%d emitters of %d particles, %d frames a path\n", kEmitters, perEmitter[n], frames);
+        kit[n].Print("kit", kit[n].Fps() / sprites[n].Fps());
+        sprites[n].Print("sprites", 1);
     }
-    run->window.setMaxFrameRate(-1);  // swap interval 0, no pacing
-    std::vector<uint32_t> pixels(size_t(kPictureSize * kPictureSize), 0x80FFFFFFu);
-    run->picture.makePictureFromArray(pixels.data(), int(kPictureSize), int(kPictureSize), true, true, false,
-                                      nullptr);
-    run->batch = std::make_unique<CountingBatch>();
-    run->batch->allocateQuads(kSpriteBatchQuads);
-    run->library = CreateParticleLibrary(kParticleKitVersion);
-    run->library->AttachDevice(&run->device);
-    TextFile io(Effect(particles));
-    run->file.reset(run->library->LoadFile(&io));
-    run->file->CreateDeviceObjects();
-    for (int i = 0; i < emitterCount; ++i) run->scene.emitters.emplace_back(run->file->CreateEmitter("bench"));
-
-    using Clock = std::chrono::steady_clock;
-    const auto warmStart = Clock::now();
-    while (std::chrono::duration<double>(Clock::now() - warmStart).count() < kWarmUpSeconds) run->Frame();
-
-    CountingBatch::flushes = 0;
-    size_t liveSum = 0;
-    const auto start = Clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
-        run->Frame();
-        liveSum += run->scene.Live();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%-7s emitters %d  live particles %.0f  fps %.1f  ms/frame %.3f  batch flushes/frame %.1f\n",
-                sprites ? "sprites" : "kit", emitterCount, double(liveSum) / frames, frames / seconds,
-                seconds * 1000 / frames, double(CountingBatch::flushes) / frames);
-
-    run->scene.emitters.clear();
-    run->file->ReleaseDeviceObjects();
-    run->file.reset();
-    run->library->ReleaseDeviceObjects();
-    DestroyParticleLibrary(run->library);
-    run.reset();
-    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
+    auto perFrame = [](const sTimes& t) { return t.seconds / t.frames; };
+    std::printf("time a frame, 20,000 over 10,000 particles: kit %.2f, sprites %.2f\n",
+                perFrame(kit[2]) / perFrame(kit[1]), perFrame(sprites[2]) / perFrame(sprites[1]));
+    run->Close();
     return 0;
 }
 
@@ -328,7 +378,8 @@ int RunWindow(bool sprites, int emitterCount, int particles, int frames) {
 int main(int argc, char** argv) {
     std::string mode;
     int first = 1;
-    if (argc > 1 && (std::strcmp(argv[1], "kit") == 0 || std::strcmp(argv[1], "sprites") == 0)) {
+    if (argc > 1 && (std::strcmp(argv[1], "kit") == 0 || std::strcmp(argv[1], "sprites") == 0 ||
+                     std::strcmp(argv[1], "compare") == 0)) {
         mode = argv[1];
         first = 2;
     }
@@ -336,13 +387,22 @@ int main(int argc, char** argv) {
     const int particles = argc > first + 1 ? std::atoi(argv[first + 1]) : 100;
     const int frames = argc > first + 2 ? std::atoi(argv[first + 2]) : 600;
     if (emitterCount <= 0 || particles <= 0 || frames <= 0) {
-        std::fprintf(stderr, "usage: particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]\n");
+        std::fprintf(stderr, "usage: particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]\n"
+                             "       particle_bench compare [frames=300]\n");
         return 2;
     }
     MakePicture();
     TextureLoader::SetSource(&ServePicture);
-    const int result = mode.empty() ? RunHeadless(emitterCount, particles, frames)
-                                    : RunWindow(mode == "sprites", emitterCount, particles, frames);
+    int result = 0;
+    KDuvo::rendererKind = K_RENDERER_OPENGL;
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, MakeCountingBatch);
+    if (mode == "compare")
+        result = RunCompare(argc > 2 ? std::atoi(argv[2]) : 300);
+    else if (mode.empty())
+        result = RunHeadless(emitterCount, particles, frames);
+    else
+        result = RunWindow(mode == "sprites", emitterCount, particles, frames);
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     TextureLoader::SetSource(nullptr);
     return result;
 }

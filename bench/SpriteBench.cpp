@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/SpriteField.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
 
@@ -45,19 +46,9 @@
 namespace {
 
 constexpr int kGameWidth = 1366, kGameHeight = 854;
-constexpr float kPi = 3.14159265358979f;
 constexpr int kRounds = 10;  // turns of the paths
 
-struct Sprite {
-    float centreX, centreY, angle, spin, opacity;
-};
-
-// The baseline's own texture and client arrays.
-struct Plain {
-    GLuint texture = 0;
-    std::vector<float> positions, texCoords, colors;
-    std::vector<GLuint> indices;
-};
+using bench::Sprite;
 
 // What every path shares: the window, the picture (as a picture and as its
 // pixels), the zoom, the sprites, the engine's batch and the baseline's state.
@@ -72,42 +63,17 @@ struct Bench {
     // The scene layer's image over a picture of the same pixels; it batches
     // through the graphics engine's batch.
     std::unique_ptr<OImage> image;
-    Plain plain;
+    bench::PlainSprites plain;
 
-    float angleAt(const Sprite& s, int frame) const { return s.angle + s.spin * static_cast<float>(frame); }
+    float angleAt(const Sprite& s, int frame) const { return s.angleAt(frame); }
     // The unzoomed top-left that puts the zoomed picture's centre on the sprite's.
     float left(const Sprite& s) const { return s.centreX - static_cast<float>(width) / 2; }
     float top(const Sprite& s) const { return s.centreY - static_cast<float>(height) / 2; }
 };
 
-std::vector<Sprite> MakeSprites(int count, float size) {
-    std::vector<Sprite> sprites(static_cast<size_t>(count));
-    uint32_t seed = 12345;
-    auto next = [&seed](float range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
-    };
-    for (Sprite& s : sprites) {
-        s.centreX = size / 2 + next(kGameWidth - size);
-        s.centreY = size / 2 + next(kGameHeight - size);
-        s.angle = next(360);
-        s.spin = next(4) - 2;
-        s.opacity = 0.5f + next(0.5f);
-    }
-    return sprites;
-}
-
 void MakeDefaultPixels(Bench& bench) {
-    const int size = 128;
-    bench.width = bench.height = size;
-    bench.pixels.resize(size * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = x - 63.5f, dy = y - 63.5f;
-            const float d = std::sqrt(dx * dx + dy * dy) / 64.0f;
-            const uint32_t alpha = d >= 1 ? 0 : static_cast<uint32_t>((1 - d) * 255);
-            bench.pixels[y * size + x] = uint32_t(x * 2) | uint32_t(y * 2) << 8 | 0xC0u << 16 | alpha << 24;
-        }
+    bench.width = bench.height = 128;
+    bench.pixels = bench::MakeDefaultPixels();
 }
 
 bool LoadPixels(Bench& bench, const char* file) {
@@ -221,81 +187,21 @@ bool PrepareImage(Bench& bench) {
                                                             true, false, nullptr);
 }
 
-void PreparePlain(Bench& bench) {
-    Plain& plain = bench.plain;
-    glGenTextures(1, &plain.texture);
-    glBindTexture(GL_TEXTURE_2D, plain.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bench.width, bench.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 bench.pixels.data());
-    const size_t count = bench.field.size();
-    plain.positions.resize(count * 8);
-    plain.colors.resize(count * 16);
-    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    for (size_t i = 0; i < count; ++i) {
-        const GLuint first = static_cast<GLuint>(i * 4);
-        for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) plain.indices.push_back(first + corner);
-        plain.texCoords.insert(plain.texCoords.end(), uv, uv + 8);
-    }
-}
-
 // Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
 // draw per frame. The engine's state is saved around it and put back after.
 double RunBaseline(Bench& bench, int first, int count) {
-    Plain& plain = bench.plain;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, kGameWidth, kGameHeight, 0, -1, 1);  // y down, like the game
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, kGameWidth, kGameHeight);
-    glDisable(GL_SCISSOR_TEST);
     // OpenGL's defaults, whatever the engine left set: a plain program keeps them.
-    glShadeModel(GL_SMOOTH);
-    glBindTexture(GL_TEXTURE_2D, plain.texture);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0.1f, 0.1f, 0.1f, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, plain.positions.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, plain.texCoords.data());
-    glColorPointer(4, GL_FLOAT, 0, plain.colors.data());
-
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    bench.plain.SetState();
     const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     const double seconds = Time(
-        first, count,
-        [&](int frame) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            for (size_t i = 0; i < bench.field.size(); ++i) {
-                const Sprite& s = bench.field[i];
-                float sine = 0, cosine = 1;
-                sincosf(bench.angleAt(s, frame) * kPi / 180, &sine, &cosine);
-                float* p = &plain.positions[i * 8];
-                float* c = &plain.colors[i * 16];
-                for (int k = 0; k < 4; ++k) {
-                    const float x = corners[k][0] * halfW, y = corners[k][1] * halfH;
-                    p[k * 2] = s.centreX + x * cosine + y * sine;  // counter-clockwise on screen
-                    p[k * 2 + 1] = s.centreY - x * sine + y * cosine;
-                    c[k * 4] = c[k * 4 + 1] = c[k * 4 + 2] = 1;
-                    c[k * 4 + 3] = s.opacity;
-                }
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(plain.indices.size()), GL_UNSIGNED_INT,
-                           plain.indices.data());
-        },
+        first, count, [&](int frame) { bench.plain.Frame(bench.field, halfW, halfH, frame); },
         [&] { SDL_GL_SwapWindow(window); });
 
     glMatrixMode(GL_PROJECTION);
@@ -339,13 +245,13 @@ int main(int argc, char** argv) {
     }
     bench.picture.setLinearFiltering(true);
     bench.zoom = static_cast<float>(size) / static_cast<float>(bench.width);
-    bench.field = MakeSprites(sprites, static_cast<float>(size));
+    bench.field = bench::MakeSprites(sprites, static_cast<float>(size));
     bench.batch.allocateQuads(6000);  // the size the graphics engine uses
     if (!PrepareImage(bench)) {
         std::fprintf(stderr, "cannot upload the image's picture\n");
         return 1;
     }
-    PreparePlain(bench);
+    bench.plain.Prepare(bench.pixels, bench.width, bench.height, bench.field.size());
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
 

@@ -8,7 +8,12 @@
 // Then texts as models draw them: the engine over the demo's data folder
 // (run from the repository root, or give the home folder), N texts of 40
 // characters per font of "fonts.xml" (the vector font, the layered font, the
-// glyph table and the bitmap-font file), each text drawn through OText.
+// glyph table and the bitmap-font file), each text drawn through OText,
+// beside a baseline that draws the same glyph quads (recorded from one frame
+// of the engine: picture, source, place, zoom, opacity and colour) straight
+// through a KBatch, one batch per run of one picture and blend. The two take turns in
+// rounds; each prints ms per frame and the text's ratio to its baseline
+// (baseline time over text time).
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
 #include <chrono>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "bench/FrameRecording.h"
 #include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
 #include "engine/core/OFileSystem.h"
@@ -95,8 +101,10 @@ std::vector<std::string> MakeTexts(int count) {
     return texts;
 }
 
-// Times `frames` frames of N texts of one font id; ms per frame.
-double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames) {
+// Times `frames` frames of N texts of one font id and as many of its
+// baseline, taking turns; ms per frame of each.
+std::pair<double, double> TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames,
+                                        KBatch& baselineBatch) {
     std::vector<std::unique_ptr<OText>> texts;
     OTextProto::sTextProtoProperties properties;
     properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
@@ -117,12 +125,31 @@ double TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, 
         for (const auto& text : texts) text->Render(modelPos);
         window->flipBackBuffer(false);
     };
+    auto drawBaseline = [&](int) {
+        window->setViewTransform(0, 0, 0, 1, true);
+        bench::DrawRecorded(baselineBatch);
+        window->flipBackBuffer(false);
+    };
     drawFrame(0);  // glyph caches and uploads, outside the timing
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= frames; ++frame) drawFrame(frame);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bench::gQuads.clear();
+    bench::gRecording = true;
+    drawFrame(0);
+    bench::gRecording = false;
+    drawBaseline(0);
+    auto timed = [](auto&& draw, int first, int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = first; frame < first + count; ++frame) draw(frame);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kRounds = 10;
+    double textSeconds = 0, baselineSeconds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const int first = 1 + frames * round / kRounds, next = 1 + frames * (round + 1) / kRounds;
+        textSeconds += timed(drawFrame, first, next - first);
+        baselineSeconds += timed(drawBaseline, first, next - first);
+    }
     texts.clear();
-    return seconds * 1000.0 / frames;
+    return {textSeconds * 1000.0 / frames, baselineSeconds * 1000.0 / frames};
 }
 
 // The second phase: the engine over the demo's data, one timing per font.
@@ -134,6 +161,7 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
     OResourceManager::New();
     OResourceManager::LoadGlobalResources();
     OMessageResources::G()->LoadFontProperties();
+    KDuvo::setMakers(K_RENDERER_OPENGL, bench::MakeRecordingGraphic, bench::MakeRecordingBatch);
     sEngineParams params;
     params.WindowParams.emplace_back();
     params.WindowParams.back().Width = kGameWidth;
@@ -147,9 +175,18 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
         OGraphicsEngine::G()->Window->setMaxFrameRate(-1);
         const std::vector<std::string> lines = MakeTexts(texts);
         std::printf("%d texts of %d characters through OText, %d frames\n", texts, kTextLength, frames);
-        for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"})
-            std::printf("  %-12s ms/frame %.3f\n", fontId, TimeFontTexts(fontId, lines, frames));
+        KBatchGL baselineBatch;
+        baselineBatch.allocateQuads(6000);
+        double vector = 0;
+        for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"}) {
+            const auto [text, baseline] = TimeFontTexts(fontId, lines, frames, baselineBatch);
+            if (vector == 0) vector = text;
+            std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
+                        "  (%zu quads, x baseline %.2f)\n",
+                        fontId, text, text / vector, baseline, bench::gQuads.size(), baseline / text);
+        }
     }
+    KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     OResourceManager::Delete();
     OEngine::Delete();
     OXmlDataCache::Delete();

@@ -26,6 +26,13 @@ public:
     virtual void freeVertices() = 0;
     virtual void beginBatch(KGraphic* graphic) = 0;
     virtual void endBatch() = 0;
+    // As endBatch, but what was collected may wait until anything else draws,
+    // so that adds made before then without a new beginBatch join the same
+    // draw. A renderer that cannot wait draws at once.
+    virtual void endBatchLater() { endBatch(); }
+    // Whether the batch still collects for `graphic`: begun with it and
+    // neither ended since nor drawn because something else drew.
+    virtual bool isCollectingFor(const KGraphic* graphic) const { return false; }
     virtual void addColoredTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g,
                                     float b, float a) = 0;
     virtual void addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) = 0;

@@ -119,15 +119,17 @@ void OImage::BlitArbitraryQuad(const OVector2& source1, const OVector2& source2,
                           d4.y);
 }
 
+// A batch of this picture still waiting from the last EndBatching takes the
+// new quads into the same draw: nothing drew in between.
 void OImage::BeginBatching() {
     O_ASSERT(!BatchingMode);
-    SharedBatch()->beginBatch(Graphic);
+    if (!SharedBatch()->isCollectingFor(Graphic)) SharedBatch()->beginBatch(Graphic);
     BatchingMode = true;
 }
 
 void OImage::EndBatching() {
     O_ASSERT(BatchingMode);
-    SharedBatch()->endBatch();
+    SharedBatch()->endBatchLater();
     BatchingMode = false;
 }
 

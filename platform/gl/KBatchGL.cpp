@@ -104,6 +104,8 @@ bool KBatchGL::allocateVertices(int count, int kind) {
 }
 
 void KBatchGL::freeVertices() {
+    // What waits goes with the memory that holds it.
+    if (KGLState::deferredBatch == this) KGLState::deferredBatch = nullptr;
     // The client arrays may still point into this batch: put them back on
     // the scratch quad before the memory goes.
     if (KGLState::currentBatch == this) {
@@ -139,6 +141,7 @@ void KBatchGL::beginBatch(KGraphic* graphic) {
 }
 
 void KBatchGL::endBatch() {
+    if (KGLState::deferredBatch == this) KGLState::deferredBatch = nullptr;
     // With nothing collected the batch keeps collecting for its picture.
     if (!Collecting || (PendingQuads == 0 && PendingTriangles == 0)) return;
     KGLState::flush();
@@ -169,6 +172,16 @@ void KBatchGL::endBatch() {
     }
     Collecting = false;
 }
+
+void KBatchGL::endBatchLater() {
+    if (!Collecting || (PendingQuads == 0 && PendingTriangles == 0)) return;
+    // One batch waits at a time: another one draws first.
+    if (KGLState::deferredBatch != this) KGLState::flush();
+    KGLState::deferredBatch = this;
+    KGLState::deferredPicture = Picture;
+}
+
+bool KBatchGL::isCollectingFor(const KGraphic* graphic) const { return Collecting && Picture == graphic; }
 
 void KBatchGL::pointPositions(int32_t size) {
     if (PositionSize == size) return;

@@ -30,6 +30,8 @@ public:
     void freeVertices() override;
     void beginBatch(KGraphic* graphic) override;
     void endBatch() override;
+    void endBatchLater() override;
+    bool isCollectingFor(const KGraphic* graphic) const override;
     void addColoredTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g, float b,
                             float a) override;
     void addColoredRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;

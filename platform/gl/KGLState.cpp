@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gl/KGLCaps.h"
+#include "platform/KBatch.h"
 #include "platform/KGraphic.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/resource/KPlatformLog.h"
@@ -25,6 +26,8 @@ bool KGLState::colorSet = false;
 float KGLState::currentColor[4] = {1, 1, 1, 1};
 bool KGLState::currentColorKnown = false;
 KBatch* KGLState::currentBatch = nullptr;
+KBatch* KGLState::deferredBatch = nullptr;
+const KGraphic* KGLState::deferredPicture = nullptr;
 KGLState::ScratchVertex KGLState::scratch[kRunQuads * 4] = {};
 int32_t KGLState::runQuads = 0;
 bool KGLState::colorArrayOn = false;
@@ -65,7 +68,14 @@ KGLState::ScratchVertex* KGLState::queueQuad() {
     return quad;
 }
 
+void KGLState::drawDeferredBatch() {
+    KBatch* batch = deferredBatch;
+    deferredBatch = nullptr;
+    batch->endBatch();
+}
+
 void KGLState::flush() {
+    settleDeferredBatch();
     if (runQuads == 0) return;
     const int32_t quads = runQuads;
     runQuads = 0;
@@ -161,6 +171,7 @@ void KGLState::drawScratch(unsigned mode, int vertices) {
 void KGLState::reset(KWindowGL* w) {
     window = w;
     runQuads = 0;
+    deferredBatch = nullptr;
     flipHeight = w ? static_cast<float>(w->getGameHeight()) : 0;
     for (KGraphic*& target : targetStack) target = nullptr;
     colorSet = false;

@@ -37,6 +37,19 @@ struct KGLState {
     // The batch whose client arrays are bound; while null the arrays point
     // at the scratch quad that all immediate drawing uses.
     static KBatch* currentBatch;
+    // A batch whose collected quads wait to be drawn (KBatch::endBatchLater),
+    // and its picture. flush draws it before anything else, every binding of
+    // a picture or of draw state settles it first, so draw order holds, and
+    // so does a change to its picture's blend or sampling.
+    static KBatch* deferredBatch;
+    static const KGraphic* deferredPicture;
+    static void drawDeferredBatch();
+    static void settleDeferredBatch() {
+        if (deferredBatch != nullptr) drawDeferredBatch();
+    }
+    static void settleDeferredBatchOf(const KGraphic* picture) {
+        if (deferredBatch != nullptr && deferredPicture == picture) drawDeferredBatch();
+    }
     // Position, texture coordinate and colour of each vertex side by side,
     // so that the driver takes one block of client memory per draw, not three.
     struct ScratchVertex {

@@ -90,6 +90,7 @@ void KGraphicGL::setMipmapping(bool enable) {
 }
 
 void KGraphicGL::setLinearFiltering(bool linear) {
+    KGLState::settleDeferredBatchOf(this);
     if (linear)
         Filter = Mipmapping ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     else
@@ -98,6 +99,7 @@ void KGraphicGL::setLinearFiltering(bool linear) {
 }
 
 void KGraphicGL::setBlendMode(int mode) {
+    KGLState::settleDeferredBatchOf(this);
     int32_t source, destination;
     if (!KBlendModeFactors(mode, &source, &destination)) return;
     BlendSource = static_cast<int32_t>(GLBlendFactor(source));
@@ -105,11 +107,13 @@ void KGraphicGL::setBlendMode(int mode) {
 }
 
 void KGraphicGL::setBlendFactors(int source, int destination) {
+    KGLState::settleDeferredBatchOf(this);
     BlendSource = static_cast<int32_t>(GLBlendFactor(KBlendSourceFactor(source)));
     BlendDestination = static_cast<int32_t>(GLBlendFactor(KBlendDestinationFactor(destination)));
 }
 
 void KGraphicGL::setTextureWrap(int wrap) {
+    KGLState::settleDeferredBatchOf(this);
     if (!KIsTextureWrap(wrap)) return;
     static const int32_t kWraps[] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
     Wrap = kWraps[wrap];

@@ -40,6 +40,7 @@ struct ScopedPlacement {
 // --- binding ---------------------------------------------------------------
 
 void KGraphicGL::bindTexture(int n) {
+    KGLState::settleDeferredBatch();
     if (n < 0 || n >= kMaxTiles) {
         KGLState::unbindTexture();
         return;
@@ -71,6 +72,7 @@ void KGraphicGL::bindTexture(int n) {
 }
 
 void KGraphicGL::useBlendFactors() const {
+    KGLState::settleDeferredBatch();
     KGLState::setBlending(true);
     if (KGLState::blendSource != BlendSource || KGLState::blendDestination != BlendDestination) {
         KGLState::flush();
@@ -108,6 +110,7 @@ void KGraphicGL::bindTileBlended(int n, float opacity) {
 }
 
 void KGraphicGL::setUntextured(float r, float g, float b, float a) {
+    KGLState::settleDeferredBatch();
     if (KGLState::boundTexture != -1) KGLState::unbindTexture();
     useBlendFactors();
     KGLState::setColor(r, g, b, a);

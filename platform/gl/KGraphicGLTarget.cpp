@@ -154,6 +154,8 @@ void KGraphicGL::leaveTargetStack() {
 }
 
 void KGraphicGL::freePicture() {
+    // A batch waiting to draw this picture draws while it still exists.
+    KGLState::settleDeferredBatchOf(this);
     if (Framebuffer != 0) {
         leaveTargetStack();
         const GLuint framebuffer = Framebuffer;

@@ -205,14 +205,14 @@ void KTextFace::BatchRun::add(KGraphic* page, float sx1, float sy1, float sx2, f
     if (!Batch || !page) return;
     if (page != Current) {
         flush();
-        Batch->beginBatch(page);
+        if (!Batch->isCollectingFor(page)) Batch->beginBatch(page);
         Current = page;
     }
     Batch->addRegionScaled(sx1, sy1, sx2, sy2, dx, dy, zoom, opacity, centreX, centreY);
 }
 
 void KTextFace::BatchRun::flush() {
-    if (Current) Batch->endBatch();
+    if (Current) Batch->endBatchLater();
     Current = nullptr;
 }
 

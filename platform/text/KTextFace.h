@@ -175,7 +175,9 @@ protected:
     int resolveEncoding(int encoding) { return encoding < 0 ? getDefaultEncoding() : encoding; }
 
     // Collects glyph quads page by page: a change of picture ends the
-    // running batch and begins the next.
+    // running batch and begins the next. The last batch is left waiting, so
+    // the next text of the same page joins its draw when nothing else drew
+    // in between.
     class BatchRun {
     public:
         explicit BatchRun(KBatch* batch) : Batch(batch) {}

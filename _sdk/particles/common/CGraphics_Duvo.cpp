@@ -92,14 +92,24 @@ int32_t CGraphics_Duvo::DrawQuads(KitGraphics::IVertexBuffer* buffer, int32_t fi
     KGraphic& picture = *CurrentTexture->GetPicture();
     const float width = picture.getWidth();
     const float height = picture.getHeight();
-    picture.setBlendFactors(SourceBlend, DestinationBlend);
     KBatch& batch = *vertices->GetBatch();
-    batch.beginBatch(&picture);
+    // Draws of one picture and blend join the batch still waiting from the
+    // last one (of any emitter); it is drawn only when the picture, the
+    // blend or the target changes, or anything else draws.
+    const bool joins = batch.isCollectingFor(&picture) && WaitingBlend[0] == SourceBlend &&
+                       WaitingBlend[1] == DestinationBlend;
+    if (!joins) {
+        // Beginning draws what waits, with the blend it was collected in.
+        batch.beginBatch(&picture);
+        picture.setBlendFactors(SourceBlend, DestinationBlend);
+        WaitingBlend[0] = SourceBlend;
+        WaitingBlend[1] = DestinationBlend;
+    }
     const int32_t stride = vertices->GetVertexSize();
     const auto* data = static_cast<const uint8_t*>(vertices->GetData());
     for (int32_t quad = firstQuad; quad < firstQuad + quadCount; ++quad)
         AddQuad(picture, batch, data + size_t(quad) * kVerticesPerQuad * size_t(stride), stride, width, height);
-    batch.endBatch();
+    batch.endBatchLater();
     return kOk;
 }
 

@@ -42,6 +42,8 @@ private:
     CTexture_Duvo* CurrentTexture = nullptr;
     int32_t SourceBlend = 4;       // K_BLEND_SRC_ALPHA
     int32_t DestinationBlend = 1;  // K_BLEND_ONE
+    // The blend of the quads a batch collects for its picture.
+    int32_t WaitingBlend[2] = {-1, -1};
 };
 
 }  // namespace ParticleKit

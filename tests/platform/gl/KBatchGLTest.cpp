@@ -81,6 +81,43 @@ TEST_F(KBatchGLTest, EndRightAfterBeginKeepsCollecting) {
     EXPECT_EQ(Read().at(25, 25), kGreen);
 }
 
+// A batch left waiting draws before the next draw, is joined by adds of its
+// picture until then, and draws before its picture goes or its batch is
+// freed (then it is dropped).
+TEST_F(KBatchGLTest, AWaitingBatchDrawsBeforeAnythingElseOrItsPictureGoes) {
+    Batch->allocateQuads(10);
+    Batch->beginBatch(White.get());
+    Batch->addColoredRect(0, 0, 10, 10, 1, 0, 0, 1);
+    Batch->endBatchLater();
+    EXPECT_TRUE(Batch->isCollectingFor(White.get()));
+    Batch->addColoredRect(20, 0, 30, 10, 0, 1, 0, 1);
+    Batch->endBatchLater();
+    // Drawn before the blit of another picture over its first quad.
+    auto blue = Picture(4, 4, [](int, int) { return Rgba(0, 0, 255); });
+    blue->blitRegion(0, 0, 4, 4, 2, 2, false, false);
+    EXPECT_FALSE(Batch->isCollectingFor(White.get()));
+    Frame f = Read();
+    EXPECT_EQ(f.at(3, 3), Rgba(0, 0, 255));
+    EXPECT_EQ(f.at(8, 8), kRed);
+    EXPECT_EQ(f.at(25, 5), kGreen);
+
+    // Deleting the picture (here one without a texture, as an image made
+    // for drawing rectangles) draws what waits for it.
+    auto picture = std::make_unique<KGraphicGL>();
+    Batch->beginBatch(picture.get());
+    Batch->addColoredRect(40, 0, 50, 10, 0, 1, 0, 1);
+    Batch->endBatchLater();
+    picture.reset();
+    EXPECT_EQ(Read().at(45, 5), kGreen);
+
+    // Freed while waiting: nothing is drawn from the freed arrays.
+    Batch->beginBatch(White.get());
+    Batch->addColoredRect(60, 0, 70, 10, 1, 0, 0, 1);
+    Batch->endBatchLater();
+    Batch.reset();
+    EXPECT_EQ(Read().at(65, 5), kBlack);
+}
+
 TEST_F(KBatchGLTest, OneQuadBatchFlushesOnTheSecondQuad) {
     Batch->allocateQuads(1);
     EXPECT_EQ(Batch->capacity(), 6);

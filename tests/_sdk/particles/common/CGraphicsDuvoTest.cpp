@@ -26,6 +26,25 @@ constexpr int32_t kStride = 28;
 
 KGraphic* MakeGraphic() { return new FakeGraphic; }
 KBatch* MakeBatch() { return new FakeBatch; }
+
+// A batch that can leave its quads waiting, as the OpenGL one does: it
+// collects for its picture from beginBatch until an endBatch.
+class WaitingBatch : public FakeBatch {
+public:
+    void beginBatch(KGraphic* graphic) override {
+        FakeBatch::beginBatch(graphic);
+        collecting = true;
+    }
+    void endBatch() override {
+        FakeBatch::endBatch();
+        collecting = false;
+    }
+    void endBatchLater() override { calls.push_back("endBatchLater"); }
+    bool isCollectingFor(const KGraphic* graphic) const override { return collecting && bound == graphic; }
+
+    bool collecting = false;
+};
+KBatch* MakeWaitingBatch() { return new WaitingBatch; }
 KBatch* MakeNoBatch() { return nullptr; }
 
 struct sCorner {
@@ -99,6 +118,36 @@ TEST_F(CGraphicsDuvoTest, TwoQuadsKeepTheirOwnColoursInOneBatch) {
     };
     EXPECT_EQ(Batch().calls, batch);
     EXPECT_EQ(Batch().bound, texture->GetPicture());
+}
+
+// Emitters of one picture and blend share the waiting batch; another blend,
+// another picture or a batch drawn meanwhile (by anything else) begins anew.
+TEST_F(CGraphicsDuvoTest, DrawsOfOnePictureAndBlendJoinTheWaitingBatch) {
+    KDuvo::setMakers(KDuvo::rendererKind, MakeGraphic, MakeWaitingBatch);
+    Prepare(8);
+    PutQuad(Data(), 0, 0xFFFF0000u, {{0, 0, 0, 0}, {4, 0, 1, 0}, {4, 4, 1, 1}, {0, 4, 0, 1}});
+    auto& batch = static_cast<WaitingBatch&>(Batch());
+    auto draws = [&](int32_t source, int32_t destination) {
+        device.SetBlendFactors(source, destination);
+        device.DrawQuads(buffer.get(), 0, 1, 0);
+    };
+    const std::string add = "addQuad 0 0 16 0 16 23 0 23 0 0 4 0 4 4 0 4";
+    draws(4, 1);
+    draws(4, 1);
+    EXPECT_EQ(batch.calls, (std::vector<std::string>{"beginBatch", add, "endBatchLater", add, "endBatchLater"}));
+
+    batch.calls.clear();
+    draws(4, 5);  // another blend
+    batch.endBatch();  // something else drew
+    draws(4, 5);
+    CTexture_Duvo* first = texture.get();
+    KitGraphics::CBitmap bitmap(pixels.data(), 2, 2, 0);
+    CTexture_Duvo other(&device, bitmap);
+    device.SetTexture(0, &other);
+    draws(4, 5);
+    device.SetTexture(0, first);
+    EXPECT_EQ(batch.calls, (std::vector<std::string>{"beginBatch", add, "endBatchLater", "endBatch", "beginBatch",
+                                                      add, "endBatchLater", "beginBatch", add, "endBatchLater"}));
 }
 
 TEST_F(CGraphicsDuvoTest, BlendFactorsOutsideTheirCodesAreIgnored) {
