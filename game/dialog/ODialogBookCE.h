@@ -6,7 +6,8 @@
 #include "game/dialog/ODialogStandIn.h"
 #include "game/gui/GameEvent.h"
 
-// Stand-in for the journal of the extra chapter until it is built: a dark veil whose click closes it.
+// Stand-in for the journal of the extra chapter until it is built: a dark
+// veil whose click closes it.
 class ODialogBookCE : public ODialogStandIn {
 public:
     void Create(OWidget* parent, bool open) {

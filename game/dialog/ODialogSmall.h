@@ -6,7 +6,8 @@
 #include "game/dialog/ODialogStandIn.h"
 #include "game/gui/GameEvent.h"
 
-// Stand-in for the small yes/no or notice dialog until it is built: a dark veil whose click answers yes (or OK).
+// Stand-in for the small yes/no or notice dialog until it is built: a dark
+// veil whose click answers yes (or OK).
 class ODialogSmall : public ODialogStandIn {
 public:
     void Create(OWidget* parent, const char* textID, int32_t answerEvent, int32_t kind) {

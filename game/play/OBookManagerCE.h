@@ -5,8 +5,8 @@
 
 class OGameLogic;
 
-// Stand-in for the journal manager of the extra chapter until it is built: it counts
-// its ticks.
+// Stand-in for the journal manager of the extra chapter until it is built:
+// it counts its ticks.
 class OBookManagerCE {
     O_SINGLETON(OBookManagerCE);
 

@@ -18,6 +18,7 @@
 #include "game/play/OMinigameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/OInventory.h"
+#include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
@@ -91,6 +92,23 @@ TEST_F(GamePlay, ContinuingWithoutASaveFailsBeforeAnyScriptEvent) {
 
 namespace {
 
+// The names of the open in-game dialogs.
+std::string OpenDialogs(const OGameManager& g) {
+    std::string open;
+    const std::pair<const void*, const char*> members[] = {
+        {g.DialogSmall, "small"},     {g.DialogIngameMenu, "menu"}, {g.DialogIngameOptions, "options"},
+        {g.DialogIngameDifficulty, "difficulty"}, {g.DialogTrophy, "trophy"},
+        {g.DialogStrategyGuide, "guide"}, {g.DialogBook, "book"}, {g.DialogBookCE, "bookCE"},
+        {g.DialogMap, "map"}, {g.DialogFromScript, "script"}};
+    for (const auto& [member, name] : members)
+        if (member) open += std::string(open.empty() ? "" : " ") + name;
+    return open;
+}
+
+}  // namespace
+
+namespace {
+
 // A started game play whose opening fade is over.
 class RunningGamePlay : public GamePlay {
 protected:
@@ -123,6 +141,19 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(Pauses(), 0);
 }
 
+// The save taken on closing never holds an item on the cursor.
+TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
+    OAbility::G()->MouseItem = 2;
+    OReverseHOManager::G()->Start("b", "layout");
+    OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
+    game->OnClose();
+    EXPECT_EQ(OAbility::G()->Returns, 1);
+    EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
+    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
+    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OpenDialogs(*game), "");
+}
+
 TEST_F(RunningGamePlay, LosingTheFocusDoesNothingWhileLoadingPausedInADialogOrACutscene) {
     const struct {
         const char* what;
@@ -149,22 +180,6 @@ TEST_F(RunningGamePlay, LosingTheFocusDoesNothingWhileLoadingPausedInADialogOrAC
     }
 }
 
-namespace {
-
-// The names of the open in-game dialogs.
-std::string OpenDialogs(const OGameManager& g) {
-    std::string open;
-    const std::pair<const void*, const char*> members[] = {
-        {g.DialogSmall, "small"},     {g.DialogIngameMenu, "menu"}, {g.DialogIngameOptions, "options"},
-        {g.DialogIngameDifficulty, "difficulty"}, {g.DialogTrophy, "trophy"},
-        {g.DialogStrategyGuide, "guide"}, {g.DialogBook, "book"}, {g.DialogBookCE, "bookCE"},
-        {g.DialogMap, "map"}, {g.DialogFromScript, "script"}};
-    for (const auto& [member, name] : members)
-        if (member) open += std::string(open.empty() ? "" : " ") + name;
-    return open;
-}
-
-}  // namespace
 
 // Each row runs after the one before it.
 TEST_F(RunningGamePlay, EventsOpenAndCloseTheDialogsWithNestedPauses) {

@@ -119,7 +119,8 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
     const auto centre = [] {
         return testsupport::ReadBackBuffer(kWidth, kHeight)[static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2];
     };
-    const std::string background = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/shore/shore_background.jpg";
+    const std::string background =
+        std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/shore/shore_background.jpg";
     const uint32_t shore = PicturePixel(background, kWidth / 2, kHeight / 2 + 85);
     // The first frame has already faded by one frame's share of the shore.
     const auto dark = [](uint32_t pixel) {
