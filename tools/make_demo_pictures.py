@@ -937,6 +937,22 @@ def ship_wheel(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((58, 58, 82, 82), fill=255), gold, blur=0.5)
 
 
+def crab(body, rng):
+    shell, dark = (214, 92, 60), (150, 56, 40)
+    for side in (-1, 1):
+        for k in range(3):
+            x = 36 + side * (12 + 6 * k)
+            paint.soft_shape(body, lambda d, x=x, side=side, k=k: d.line([(x, 30), (x + side * 10, 42 - 2 * k)],
+                                                                      fill=255, width=3), dark, blur=0.5)
+        paint.soft_shape(body, lambda d, side=side: d.line([(36 + side * 14, 22), (36 + side * 24, 12)], fill=255,
+                                                          width=3), dark, blur=0.5)
+        paint.soft_shape(body, lambda d, side=side: d.ellipse((36 + side * 26 - 7, 4, 36 + side * 26 + 7, 16),
+                                                             fill=255), shell, blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((18, 16, 54, 38), fill=255), shell, blur=0.6)
+    for x in (30, 42):
+        paint.soft_shape(body, lambda d, x=x: d.ellipse((x - 2, 14, x + 2, 18), fill=255), (20, 20, 24))
+
+
 def cellar_background():
     """A stone cellar by lamplight: vaulted wall, flagstones, a shelf."""
     shade = paint.CELLAR
@@ -1036,6 +1052,7 @@ WORLD_CUTOUTS = {  # picture: size, drawing
     "shore/shore_chest.png": ((180, 130), shore_chest),
     "shore/driftwood.png": ((262, 64), driftwood),
     "shore/ship_wheel.png": ((140, 140), ship_wheel),
+    "shore/crab.png": ((72, 48), crab),
     "cellar/cellar_lantern.png": ((60, 90), cellar_lantern),
     "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
     "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),

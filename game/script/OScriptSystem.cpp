@@ -1,5 +1,6 @@
 #include "game/script/OScriptSystem.h"
 
+#include <cstring>
 #include <string>
 
 #include "_sdk/luakit/State.h"
@@ -8,6 +9,9 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/play/OGameManager.h"
+#include "game/script/ScriptEntityFunctions.h"
+#include "game/world/OWorld.h"
 #include "game/script/ScriptTimerFunctions.h"
 #include "platform/resource/KResource.h"
 
@@ -27,6 +31,14 @@ std::string ReadScriptState(const std::string& path) {
     if (size > 0 && file.read(text.data(), text.size()) != K_RES_OK) throw kFileLoadingError;
     return text;
 }
+
+// Entities of the game play: the worlds of the module's logic.
+struct GamePlayLookup {
+    static constexpr const char* kFunctionName =
+        "OScriptSystem::RegisterScriptFunctions::ScriptFunctionClass::ScriptFunction";
+    static IWorld* GetWorld(const char* worldID) { return OGameManager::G()->GetLogic()->GetWorld(worldID); }
+    static OEntity::sEntityID GetRelocatedEntityID() { return OGameManager::G()->RelocatedEntityID; }
+};
 
 }  // namespace
 
@@ -50,9 +62,14 @@ void OScriptSystem::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystem>(*LuaState);
 }
 
-// The game-play script API comes with the entity, manager, dialog and sound
-// functions.
-void OScriptSystem::RegisterScriptFunctions() {}
+// The manager, dialog and sound functions join the entity functions here.
+void OScriptSystem::RegisterScriptFunctions() { ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState); }
+
+EntityState OScriptSystem::StringToEntityState(const char* name) {
+    for (int32_t state = 0; state < kEntityStateNameCount; ++state)
+        if (std::strcmp(name, kEntityStateNames[state]) == 0) return static_cast<EntityState>(state);
+    return ENTITY_STATE_INVALID;
+}
 
 std::string OScriptSystem::GetScriptStatePath() const {
     const std::string relative =

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
+#include "game/entity/EntityState.h"
 #include "game/script/IScriptModule.h"
 #include "game/script/OScriptSystemBase.h"
 
@@ -40,6 +41,10 @@ public:
     void LoadGamePlay(OGameSaver& saver) override;
     void RegisterTimerFunctions() override;
     void RegisterScriptFunctions() override;
+
+    // The interaction state a script names; 0 for a name outside the table
+    // (letter case counts).
+    static EntityState StringToEntityState(const char* name);
 
     // The full path of the saved script state of the module's profile and map.
     std::string GetScriptStatePath() const;

@@ -1,5 +1,8 @@
 #include "tests/support/VirtualScreen.h"
 
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+
 #include <cctype>
 
 namespace testsupport {
@@ -28,5 +31,11 @@ VirtualScreen::VirtualScreen(int width, int height)
 }
 
 VirtualScreen::~VirtualScreen() { Server.Terminate(); }
+
+OwnVirtualDisplay::OwnVirtualDisplay(int width, int height) : Screen(width, height) {
+    if (Started()) setenv("DISPLAY", Screen.Name().c_str(), 1);
+}
+
+OwnVirtualDisplay::~OwnVirtualDisplay() { SDL_Quit(); }
 
 }  // namespace testsupport

@@ -26,4 +26,21 @@ private:
     std::string DisplayName;
 };
 
+// A virtual screen that this test process's own windows open on: DISPLAY
+// names it until the end, when the window system is shut down before the
+// server goes. Make it before the first window of the process.
+class OwnVirtualDisplay {
+public:
+    OwnVirtualDisplay(int width, int height);
+    ~OwnVirtualDisplay();
+    OwnVirtualDisplay(const OwnVirtualDisplay&) = delete;
+    OwnVirtualDisplay& operator=(const OwnVirtualDisplay&) = delete;
+
+    bool Started() const { return !Screen.Name().empty(); }
+    std::string ErrorText() const { return Screen.ErrorText(); }
+
+private:
+    VirtualScreen Screen;
+};
+
 }  // namespace testsupport

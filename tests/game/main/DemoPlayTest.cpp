@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,10 @@
 #include "tests/game/DemoGame.h"
 
 namespace {
+
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The demo from its start to the shore, through the menu stand-in.
 class DemoPlay : public gametest::DemoGame {
@@ -88,6 +93,42 @@ TEST_F(DemoPlay, LeavingWithAnOverlayAndTwoDialogsOpenTearsDownCleanly) {
     view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
     EXPECT_FALSE(OGameManager::Exists());
     ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+}
+
+// The shore's script sets the states of its things without an obsolete name,
+// fades the flowers in and walks a crab it creates a step each second.
+TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    const struct {
+        const char* world;
+        const char* id;
+        EntityState state;
+    } kStates[] = {{"shore", "key", ENTITY_STATE_PICKUP_TO_INVENTORY},
+                   {"cellar", "cellar_door", ENTITY_STATE_ACTUATION},
+                   {"shore", "driftwood", ENTITY_STATE_PICKUP_TO_CURSOR},
+                   {"shore", "ship_wheel", ENTITY_STATE_ROTATE_WITH_CURSOR},
+                   {"chest", "chest_lid", ENTITY_STATE_QUESTION}};
+    for (const auto& expected : kStates)
+        EXPECT_EQ(logic->GetWorld(expected.world)->GetEntity(expected.id)->GetState(), expected.state) << expected.id;
+    for (const std::string& warning : setup.log.Warnings())
+        EXPECT_THAT(warning, Not(AnyOf(HasSubstr("Obsolete"), HasSubstr("Lua script"), HasSubstr("is missing"))));
+    OWorld* shore = logic->GetWorld("shore");
+    OEntity* flowers = shore->GetEntity("shore_flowers");
+    EXPECT_TRUE(flowers->Visible && !flowers->Hidden);
+    OEntity* crab = shore->GetEntity("crab");
+    ASSERT_NE(crab, nullptr);
+    EXPECT_TRUE(crab->Model->IsActive(0));
+    // From the middle of a second to the middle of the next: one step.
+    OGameManager* game = OGameManager::G();
+    const uint64_t middle = (game->GetTickCount() / 60 + 1) * 60 + 30;
+    ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle; }));
+    const float x = crab->GetPos().x;
+    ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle + 60; }));
+    EXPECT_EQ(crab->GetPos().x, x + 12.0f);
+    EXPECT_EQ(crab->GetPos().y, 930.0f);
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {

@@ -76,6 +76,13 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
 
     OScriptSystem* gamePlay = OScriptSystem::New();
     gamePlay->Create();
+    // Without a game play's worlds the script functions answer 0 and do
+    // nothing; the demo game runs them on the real worlds.
+    ASSERT_EQ(gamePlay->GetLuaState()->runString(
+                  "for name, value in pairs(_G) do"
+                  "  if name:sub(1, 1) == '_' and type(value) == 'function' then _G[name] = function() return 0 end end "
+                  "end"),
+              0);
     gamePlay->CallEventFunction(script_event::kOnBeforeFirstTick);
     gamePlay->CallEventFunction(script_event::kOnEverySecond);
     ASSERT_EQ(gamePlay->GetLuaState()->runString("probe = f.visits .. ' ' .. f.seconds .. ' ' .. f.greeting"), 0);

@@ -93,12 +93,13 @@ public:
         OEntity::LoadGamePlay(saver);
     }
 
-private:
+protected:
     void Record(const std::string& call) {
         Log.Calls.push_back(ScriptID + " " + call);
         if (Log.SharedCalls) Log.SharedCalls->push_back(ScriptID + " " + call);
     }
 
+private:
     RecordingProto& Log;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/d3d/KWindowD3D.h"
 #include "tests/platform/d3d/D3DReadBack.h"
 #include "tests/support/D3DSeams.h"
+#include "tests/support/VirtualScreen.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ TEST(KWindowD3DDrawTest, ClearsPresentsAndDrawsThroughAShader) {
 // Full screen on the 1920 x 1080 screen: the game area 96 pixels in, black
 // bars over whatever was drawn beside it.
 TEST(KWindowD3DDrawTest, LetterboxedFullScreenShowsBlackBarsBesideTheGame) {
+    // Full screen covers the whole screen: other tests' windows must not
+    // open over it.
+    testsupport::OwnVirtualDisplay display(1920, 1080);
+    ASSERT_TRUE(display.Started()) << "no virtual screen: " << display.ErrorText();
     setenv("GAME_ASSUME_FOREGROUND", "1", 1);
     KWindowD3D9 window;
     window.setAspectCorrection(true);

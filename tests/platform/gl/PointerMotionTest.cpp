@@ -35,21 +35,16 @@ bool RecordMove(KWindowEvent* event) {
 class PointerMotionTest : public DrawFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(Screen.Name().empty()) << "no virtual screen: " << Screen.ErrorText();
-        setenv("DISPLAY", Screen.Name().c_str(), 1);
+        ASSERT_TRUE(Display.Started()) << "no virtual screen: " << Display.ErrorText();
         DrawFixture::SetUp();
         if (HasFatalFailure()) return;
         gMoves.clear();
         Window->setEventCallback(RecordMove);
         Window->pumpMessages();
     }
-    void TearDown() override {
-        DrawFixture::TearDown();
-        SDL_Quit();
-    }
     os::WindowHandle Hwnd() { return Window->getHwnd(); }
 
-    testsupport::VirtualScreen Screen{1280, 1024};
+    testsupport::OwnVirtualDisplay Display{1280, 1024};
 
     // Repeats the move until the window has seen a motion to the point: the
     // server may deliver the first move before the window is mapped.
