@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -48,6 +49,15 @@ protected:
                 {"GAME_TEST_MODE", mode}};
     }
 
+    // The demo's run as run.sh makes it, on `screen`.
+    std::map<std::string, std::string> DemoEnvironment(const testsupport::VirtualScreen& screen) const {
+        auto environment = Environment("");
+        environment["DISPLAY"] = screen.Name();
+        environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
+        environment["SDL_AUDIODRIVER"] = "dummy";
+        return environment;
+    }
+
     std::string LogPath(const std::string& data = "data") const {
         return Temp / (data + "/" + kUserFolder + "game.log");
     }
@@ -73,6 +83,13 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& text) {
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].find(text) != std::string::npos) return i;
     return lines.size();
+}
+
+void ExpectNoWarnings(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, Not(HasSubstr("# WARNING #")));
+        EXPECT_THAT(line, Not(HasSubstr("# PANIC #")));
+    }
 }
 
 bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
@@ -153,26 +170,66 @@ std::string Hex(const Bands& colours) {
     return text;
 }
 
-// Reads the window at the three points of a splash picture until they show
-// `expected` or the time is up; `seen` collects the sets of colours on the
-// way (the first few hundred changes).
-bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, const Points& points,
-                  const Bands& expected, std::chrono::steady_clock::time_point end, std::vector<std::string>& seen) {
+// The window's colours at three points of a splash picture, as WaitForColours
+// reads them; false when the window cannot be read.
+bool ReadBands(testsupport::GameWindowCloser& reader, unsigned long window, const Points& points, Bands& colours) {
+    int width = 0, height = 0;
+    bool read = reader.GetSize(window, width, height);
+    for (int i = 0; read && i < 3; ++i)
+        read = reader.ReadPixel(window, points[i][0] * width / kSplashWidth,
+                                (points[i][1] - kSplashTop) * height / kSplashWindowHeight, colours[i]);
+    return read;
+}
+
+// Reads the window at the three points of a splash picture until their
+// colours `match` or the time is up; `seen` collects the sets of colours on
+// the way (the first few hundred changes).
+bool WaitForColours(testsupport::GameWindowCloser& reader, unsigned long window, const Points& points,
+                    const std::function<bool(const Bands&)>& match, std::chrono::steady_clock::time_point end,
+                    std::vector<std::string>& seen) {
     while (std::chrono::steady_clock::now() < end) {
-        int width = 0, height = 0;
         Bands colours = {};
-        bool read = reader.GetSize(window, width, height);
-        for (int i = 0; read && i < 3; ++i)
-            read = reader.ReadPixel(window, points[i][0] * width / kSplashWidth,
-                                    (points[i][1] - kSplashTop) * height / kSplashWindowHeight, colours[i]);
-        if (read) {
+        if (ReadBands(reader, window, points, colours)) {
             if (seen.size() < 300 && (seen.empty() || seen.back() != Hex(colours))) seen.push_back(Hex(colours));
-            if (Near(colours[0], expected[0]) && Near(colours[1], expected[1]) && Near(colours[2], expected[2]))
-                return true;
+            if (match(colours)) return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// Waits until the three points show `expected`.
+bool WaitForBands(testsupport::GameWindowCloser& reader, unsigned long window, const Points& points,
+                  const Bands& expected, std::chrono::steady_clock::time_point end, std::vector<std::string>& seen) {
+    const auto near = [&](const Bands& colours) {
+        return Near(colours[0], expected[0]) && Near(colours[1], expected[1]) && Near(colours[2], expected[2]);
+    };
+    return WaitForColours(reader, window, points, near, end, seen);
+}
+
+// The lowest brightness at which a faded copy of a picture still tells it
+// from another one.
+constexpr float kLeastFade = 0.3f;
+
+// Whether `seen` is `shown` at one brightness for all channels, as a fade
+// draws it, and not darker than kLeastFade.
+bool SamePictureFaded(const Bands& seen, const Bands& shown) {
+    float fade = 0;
+    int brightest = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int shift : {16, 8, 0}) {
+            const int channel = static_cast<int>((shown[i] >> shift) & 0xFF);
+            if (channel <= brightest) continue;
+            brightest = channel;
+            fade = static_cast<float>((seen[i] >> shift) & 0xFF) / static_cast<float>(channel);
+        }
+    if (fade < kLeastFade) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int shift : {16, 8, 0}) {
+            const float expected = fade * static_cast<float>((shown[i] >> shift) & 0xFF);
+            if (std::abs(static_cast<float>((seen[i] >> shift) & 0xFF) - expected) > kChannelTolerance) return false;
+        }
+    return true;
 }
 
 // The game itself, run as run.sh runs it: its home folder demo/, a virtual
@@ -189,11 +246,7 @@ TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
     // middle; the game's own cursor would be drawn there.
     closer.MovePointer(0, 0);
 
-    auto environment = Environment("");
-    environment["DISPLAY"] = screen.Name();
-    environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
-    environment["SDL_AUDIODRIVER"] = "dummy";
-    ChildProcess game(GAME_PATH, DEMO_HOME, environment);
+    ChildProcess game(GAME_PATH, DEMO_HOME, DemoEnvironment(screen));
     const unsigned long window = closer.WaitForWindow(game.GetPid(), kWindowTimeoutMs, [&] { return !game.HasEnded(); });
     ASSERT_NE(window, 0u) << game.ErrorText();
 
@@ -221,10 +274,64 @@ TEST_F(StartupTest, GameRunsFromTheDemoHomeUntilItsWindowIsClosed) {
     EXPECT_THAT(lines[mode], MatchesRegex("OGraphicsEngine is in (openGL|directX8|directX9) mode"));
     EXPECT_LT(mode, IndexOf(lines, "End Log"));
     EXPECT_LT(IndexOf(lines, "End Log"), lines.size());
-    for (const std::string& line : lines) {
-        EXPECT_THAT(line, Not(HasSubstr("# WARNING #")));
-        EXPECT_THAT(line, Not(HasSubstr("# PANIC #")));
-    }
+    ExpectNoWarnings(lines);
+}
+
+// The demo through the Direct3D 9 window over our device, its device lost
+// at the Present of kLossFrame: the first splash picture, read back before
+// the loss, shows again after it (one black frame between), and the second
+// follows. The loss falls in the picture's steady second or so after its
+// fade-in, where the frame after it reads back equal to the one before; on
+// a loaded machine the frames come slower and the loss may fall in the
+// fade-out, so the picture after it may be a darker copy of the one before.
+// The menu that follows the splashes draws nothing yet that could tell a
+// restored frame from a lost one.
+TEST_F(StartupTest, Direct3DGameShowsTheSameFrameAgainAfterADeviceLoss) {
+    constexpr int kLossFrame = 80;
+    constexpr char kLossLine[] = "D3D9: device lost, resetting";
+    testsupport::VirtualScreen screen(1920, 1080);
+    ASSERT_FALSE(screen.Name().empty()) << "no virtual X screen: " << screen.ErrorText();
+    testsupport::GameWindowCloser reader(screen.Name().c_str());
+    ASSERT_TRUE(reader.IsOpen());
+    reader.MovePointer(0, 0);
+
+    auto environment = DemoEnvironment(screen);
+    environment["GAME_D3D"] = "1";
+    environment["GAME_D3D_LOSE_DEVICE"] = std::to_string(kLossFrame);
+    ChildProcess game(GAME_PATH, DEMO_HOME, environment);
+    const unsigned long window =
+        reader.WaitForWindow(game.GetPid(), kWindowTimeoutMs, [&] { return !game.HasEnded(); });
+    ASSERT_NE(window, 0u) << game.ErrorText();
+
+    const auto end = std::chrono::steady_clock::now() + kSplashTimeout;
+    std::vector<std::string> seen;
+    Bands before = {};
+    ASSERT_TRUE(WaitForBands(reader, window, kSplashPoints[0], kSplashBands[0], end, seen) &&
+                ReadBands(reader, window, kSplashPoints[0], before));
+    ASSERT_EQ(IndexOf(LogLines(), kLossLine), LogLines().size())
+        << "the device was lost before the first splash picture was read back";
+
+    while (IndexOf(LogLines(), kLossLine) == LogLines().size() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    seen.clear();
+    const bool again = WaitForColours(
+        reader, window, kSplashPoints[0], [&](const Bands& colours) { return SamePictureFaded(colours, before); }, end,
+        seen);
+    std::string colours;
+    for (const std::string& line : seen) colours += "\n  " + line;
+    EXPECT_TRUE(again) << "before the loss " << Hex(before) << "; colours seen after it:" << colours;
+    // A window that stopped presenting would still hold the frame before the
+    // loss: the next picture shows that frames come after it.
+    EXPECT_TRUE(WaitForBands(reader, window, kSplashPoints[1], kSplashBands[1], end, seen))
+        << "the second splash picture did not follow the loss";
+
+    reader.Close(window);
+    const int status = game.Wait();
+    ASSERT_TRUE(ExitedWith(status, 0)) << "status " << status << "\n" << game.ErrorText();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_LT(IndexOf(lines, kLossLine), lines.size());
+    EXPECT_EQ(IndexOf(lines, "Reset returned"), lines.size());
+    ExpectNoWarnings(lines);
 }
 
 TEST_F(StartupTest, GameRunsInOrderWithTheCurrentFolderAsHome) {
