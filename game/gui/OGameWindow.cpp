@@ -17,7 +17,7 @@
 #include "game/gui/OTooltipManager.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/main/OSoundManager.h"

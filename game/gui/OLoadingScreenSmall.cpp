@@ -3,7 +3,7 @@
 #include "game/gui/GameEvent.h"
 #include "game/gui/TickBudget.h"
 #include "game/main/OGame.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 
 namespace {
 void CreateGameManagerIfMissing() {

@@ -12,7 +12,7 @@
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/script/ScriptEntityFunctions.h"
 #include "game/world/OWorld.h"
 #include "game/script/ScriptTimerFunctions.h"

@@ -2,6 +2,9 @@
 
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IViewPort.h"
+#include "engine/widget/OMessageWindow.h"
+#include "game/main/OSettings.h"
+#include "game/play/OGameManager.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
 #include "game/world/OGameLogic.h"
@@ -13,6 +16,7 @@ OGameView::~OGameView() {
 void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) {
     GameLogic = logic;
     OWidget::Create(parent);
+    SetKeyFocus();
     RenderTarget = renderTarget;
     ViewPort = RenderTarget->CreateViewPort(0.0f, 0.0f, GetWidth(), GetHeight());
     ViewPort->SetBounds(0.0f, 0.0f, kWorldWidth, kWorldHeight);
@@ -20,6 +24,7 @@ void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarg
 }
 
 void OGameView::OnWorldChanged() {
+    ++WorldChanges;
     World = GameLogic->GetCurrentWorld();
     if (!World) return;
     // Only the game-play logic knows a camera height; the others start at the top.
@@ -29,4 +34,13 @@ void OGameView::OnWorldChanged() {
 
 void OGameView::Render() {
     if (RenderTarget && ViewPort && World) ViewPort->Render(World->GetScene());
+}
+
+bool OGameView::OnKeyDown(int32_t key) {
+    if (!OGameManager::Exists() || !OGameManager::G()->Created) return false;
+    if (!OSettings::Exists() || !OSettings::G()->KeyboardShortcutsEnabled) return false;
+    OMessageWindow* window = GetMessageWindow();
+    if (window && window->ModalWidget) return false;
+    OGameManager::G()->HandleKeyboardShortcut(key);
+    return true;
 }

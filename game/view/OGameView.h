@@ -11,7 +11,8 @@ class IWorld;
 
 // Stand-in for the main game view until the game views are built: it draws
 // the logic's current world through a view port over the whole window, the
-// camera starting at the world's height.
+// camera starting at the world's height, and counts what game play asks of
+// it.
 class OGameView : public OWidget {
 public:
     static constexpr float kWorldWidth = 1366.0f;
@@ -26,9 +27,19 @@ public:
     void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget);
     // The camera of a new world starts at its height.
     void OnWorldChanged();
+    void OnNookChanged() { ++NookChanges; }
+    void ResetZoomAndSwipe(bool resetCamera) { ++ZoomResets; }
+    // The camera stays where it is.
+    void ShowWorldPos(float x, float y) {}
+    // The cheat shortcuts, while game play runs, the cheats allow them and
+    // no dialog is modal.
+    bool OnKeyDown(int32_t key) override;
 
     ILogic* GameLogic = nullptr;
     IWorld* World = nullptr;
     IRenderTarget* RenderTarget = nullptr;
     IViewPort* ViewPort = nullptr;
+    int32_t WorldChanges = 0;
+    int32_t NookChanges = 0;
+    int32_t ZoomResets = 0;
 };

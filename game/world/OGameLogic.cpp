@@ -9,7 +9,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/ODumb.h"
 #include "game/main/OGame.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
 #include "game/script/OScriptSystem.h"

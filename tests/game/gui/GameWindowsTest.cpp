@@ -15,7 +15,7 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OMouseManager.h"
 #include "game/gui/OWindowManager.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
 #include "platform/video/KVideo.h"
@@ -69,7 +69,7 @@ TEST_F(GameWindows, ThePrimaryAloneAdvancesTheGuiTimers) {
     gGuiTickTimer.DeleteTimer(timer);
 }
 
-TEST_F(GameWindows, ActivationReachesSoundVideoAndGamePlayOnThePrimaryOnly) {
+TEST_F(GameWindows, ActivationReachesSoundAndVideoOnThePrimaryOnly) {
     OSoundManager::New();
     OGameManager::New();
     IVideoSystem* videos = gEngine->GetVideoSystem();
@@ -84,11 +84,9 @@ TEST_F(GameWindows, ActivationReachesSoundVideoAndGamePlayOnThePrimaryOnly) {
     EXPECT_FALSE(decoder->isPaused());
     Broadcast(1, ENGINE_EVENT_WINDOW_ACTIVATED);
     EXPECT_EQ(Pauses(), Calls{});
-    EXPECT_EQ(OGameManager::G()->GameWindowDeactivations, 0);
 
     Broadcast(0, ENGINE_EVENT_WINDOW_DEACTIVATED);
     EXPECT_EQ(Pauses(), Calls{"allPaused 1"});
-    EXPECT_EQ(OGameManager::G()->GameWindowDeactivations, 1);
     EXPECT_TRUE(decoder->isPaused());
     Broadcast(0, ENGINE_EVENT_WINDOW_ACTIVATED);
     EXPECT_EQ(Pauses(), (Calls{"allPaused 1", "allPaused 0"}));

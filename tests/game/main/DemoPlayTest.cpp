@@ -5,10 +5,14 @@
 
 #include "engine/_include/IModel.h"
 #include "engine/graphics/EngineEvent.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OGameWindow.h"
 #include "game/gui/OSplashScreen.h"
-#include "game/main/OGameManager.h"
+#include "game/gui/OWindowManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
+#include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/DemoGame.h"
@@ -55,6 +59,40 @@ TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
     EXPECT_FALSE(logic->IsPaused());
     OGameManager::G()->SetActiveNook("chest");
     EXPECT_STREQ(logic->GetActiveNookID(), "chest");
+}
+
+// Game play fades in from black; leaving the window pauses it behind the
+// in-game menu, and a click on the menu goes on.
+TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameManager* game = OGameManager::G();
+    ASSERT_NE(game->FadeWidget, nullptr);
+    ASSERT_TRUE(FramesUntil([game] { return game->FadeWidget == nullptr; }, 40));
+    OWindowManager::G()->GetPrimaryGameWindow()->OnWindowDeactivated();
+    ASSERT_NE(game->DialogIngameMenu, nullptr);
+    EXPECT_TRUE(game->IsPaused());
+    Frame();
+    Click(683, 500);
+    Frame();
+    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    EXPECT_FALSE(game->IsPaused());
+}
+
+// Everything game play still holds goes with it on the way to the menu.
+TEST_F(DemoPlay, LeavingWithAnOverlayAndTwoDialogsOpenTearsDownCleanly) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameManager* game = OGameManager::G();
+    game->OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0);
+    game->OnEvent(nullptr, nullptr, GAME_EVENT_TROPHIES_OPEN, 0);
+    ASSERT_NE(game->FadeWidget, nullptr);
+    OWidget* view = game->GetActiveView();
+    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
+    EXPECT_FALSE(OGameManager::Exists());
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
 }
 
 // The shore's script sets the states of its things without an obsolete name,

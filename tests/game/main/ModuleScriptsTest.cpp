@@ -7,7 +7,8 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/cutscene/OCutsceneModule.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
+#include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/menu/OMenuModule.h"
@@ -92,6 +93,8 @@ protected:
         return menu;
     }
     static OGameManager* MakeGamePlay() {
+        // The game object stays: its end would tear down the whole program.
+        if (!OGame::Exists()) OGame::New();
         OGameManager* game = OGameManager::New();
         game->Create();
         while (game->GetLogic()->LoadOneWorld()) {

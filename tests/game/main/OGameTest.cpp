@@ -22,7 +22,7 @@
 #include "game/gui/OMouseManager.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
@@ -61,8 +61,6 @@ protected:
     GameStates() { SetDataFile("splash_widescreens.xml", kOnePictureSplash); }
     void TearDown() override {
         OGame::Delete();
-        OGameManager::OnCloseProbe = nullptr;
-        OGameManager::CreateAfterProbe = nullptr;
     }
 
     // Posts a game event to the primary game window and runs the frame that
@@ -111,6 +109,7 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
         {"leave to the menu", GAME_EVENT_LEAVE_TO_MENU, 0, {"small1"}, false, false},
         {"menu loaded", 0, 0, {"menu"}, false, false},
         {"continue", GAME_EVENT_CONTINUE_GAME, 0, {"small3", "game"}, true, false},
+        {"no save to continue: a new game play loads", 0, 0, {"small3", "game"}, false, false},
         {"continued game play loaded", 0, 0, {"game"}, false, false},
         {"cut-scene 99 ends in the menu", GAME_EVENT_CUTSCENE_FINISHED, 99, {"small1"}, false, false},
         {"menu again", 0, 0, {"menu"}, false, false},
@@ -196,6 +195,7 @@ TEST_F(GameStates, ApplicationEvent200LeavesGamePlayButNotTheMenu) {
     window->OnApplicationEvent(kApplicationEventLeaveToMenu);
     EXPECT_EQ(Alive(), Names{"menu"});
     PostAndFrame(GAME_EVENT_CONTINUE_GAME);
+    Frame();  // no save to continue from: a new game play loads
     Frame();
     ASSERT_EQ(Alive(), Names{"game"});
     window->OnApplicationEvent(199);
@@ -206,11 +206,7 @@ TEST_F(GameStates, ApplicationEvent200LeavesGamePlayButNotTheMenu) {
 
 TEST_F(GameStates, ContinuingThatCannotFinishIsRetriedOnceAsANewGame) {
     ReachMenu();
-    std::vector<bool> continuing;  // LoadGamePlay at each attempt
-    OGameManager::CreateAfterProbe = [&] {
-        continuing.push_back(OGame::G()->LoadGamePlay);
-        return continuing.size() > 1;
-    };
+    // The demo home has no save to continue from.
     PostAndFrame(GAME_EVENT_CONTINUE_GAME);
     EXPECT_EQ(Alive(), (Names{"small3", "game"}));
     Frame();  // the save cannot be loaded: a fresh module, worlds again
@@ -220,7 +216,6 @@ TEST_F(GameStates, ContinuingThatCannotFinishIsRetriedOnceAsANewGame) {
     Frame();
     EXPECT_EQ(Alive(), Names{"game"});
     EXPECT_TRUE(OGameManager::G()->Created);
-    EXPECT_EQ(continuing, (std::vector<bool>{true, false}));
 }
 
 TEST_F(GameStates, GamePlayOverALoadingScreenBeforeTheMenuIsFatal) {
@@ -240,7 +235,7 @@ protected:
     Names SingletonLines() const {
         Names lines;
         for (const std::string& line : logger.lines)
-            if (line.find("singleton: ") != std::string::npos || line == "OnClose") lines.push_back(line);
+            if (line.find("singleton: ") != std::string::npos || line == kOnClose) lines.push_back(line);
         return lines;
     }
     // True when `expected` appears in `lines` in this order, others between.
@@ -250,14 +245,8 @@ protected:
             if (at < expected.size() && line == expected[at]) ++at;
         return at == expected.size();
     }
-    void RecordOnClose() {
-        OGameManager::OnCloseProbe = [this] {
-            // What state 9 must still hold when game play closes.
-            EXPECT_TRUE(OGameManager::Exists() && OSoundManager::Exists() && OProtoCatalog::Exists() &&
-                        OWindowManager::Exists());
-            logger.lines.push_back("OnClose");
-        };
-    }
+    // The line game play logs when it closes and saves.
+    static constexpr const char* kOnClose = "2 call SaveIfPossible";
 
     RecordingLogger logger;
 };
@@ -277,11 +266,10 @@ TEST_F(GameStateOrder, ShutDownFromGamePlayClosesItBeforeItsServicesGo) {
     PostAndFrame(GAME_EVENT_NEW_GAME);
     Frame();
     ASSERT_EQ(Alive(), Names{"game"});
-    RecordOnClose();
     logger.lines.clear();
     OGame::Delete();
     const Names expected = {
-        "2 Delete singleton: OGame",          "OnClose",
+        "2 Delete singleton: OGame",          kOnClose,
         "2 Delete singleton: OGameManager",   "2 Delete singleton: OSoundManager",
         "2 Delete singleton: OProtoCatalog",  "2 Delete singleton: OWindowManager",
         "2 Delete singleton: OSettings",      "2 Delete singleton: OResourceManager",
@@ -293,14 +281,13 @@ TEST_F(GameStateOrder, ShutDownFromGamePlayClosesItBeforeItsServicesGo) {
 
 TEST_F(GameStateOrder, ShutDownWithoutGamePlayDoesNotCloseIt) {
     ReachMenu();
-    RecordOnClose();
     logger.lines.clear();
     OGame::Delete();
     const Names lines = SingletonLines();
     EXPECT_TRUE(InOrder(lines, {"2 Delete singleton: OGame", "2 Delete singleton: OMenuModule",
                                 "2 Delete singleton: OSoundManager", "2 Delete singleton: OEngine"}))
         << testing::PrintToString(lines);
-    for (const std::string& line : lines) EXPECT_NE(line, "OnClose");
+    for (const std::string& line : lines) EXPECT_NE(line, kOnClose);
 }
 
 }  // namespace

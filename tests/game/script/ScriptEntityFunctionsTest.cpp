@@ -11,7 +11,7 @@
 #include "engine/_include/IModelProto.h"
 #include "engine/main/OModel.h"
 #include "game/entity/ODumbProto.h"
-#include "game/main/OGameManager.h"
+#include "game/play/OGameManager.h"
 #include "game/main/OSettings.h"
 #include "game/world/OWorld.h"
 #include "tests/game/script/ScriptFixture.h"

@@ -14,7 +14,10 @@
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
+#include "game/main/OGame.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSettings.h"
+#include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
@@ -95,6 +98,42 @@ TEST_F(GameViewPixelTest, TheShoreIsDrawnFromTheCameraHeight) {
         const uint32_t sky = PicturePixel(background, x, y + 85);
         EXPECT_TRUE(Near(seen, sky)) << std::hex << seen << " " << sky << " at " << std::dec << x << "," << y;
     }
+}
+
+// Game play opens behind a black overlay that fades away within a third
+// of a second of frames.
+TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
+    // Game play makes its own logic and game variables.
+    logic.reset();
+    OVariables::Delete();
+    OSettings::New();
+    if (!OGame::Exists()) OGame::New();
+    OGameManager* game = OGameManager::New();
+    game->Create();
+    while (game->GetLogic()->LoadOneWorld()) {
+    }
+    ASSERT_TRUE(game->CreateAfterGameLogicCreation());
+    KWindow* window = OGraphicsEngine::G()->Window;
+    window->setClearColor(0, 0, 0, 1);
+    window->setViewTransform(0, 0, 0, 1, true);
+    const auto centre = [] {
+        return testsupport::ReadBackBuffer(kWidth, kHeight)[static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2];
+    };
+    const std::string background =
+        std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/shore/shore_background.jpg";
+    const uint32_t shore = PicturePixel(background, kWidth / 2, kHeight / 2 + 85);
+    // The first frame has already faded by one frame's share of the shore.
+    const auto dark = [](uint32_t pixel) {
+        using testsupport::Blue, testsupport::Green, testsupport::Red;
+        return Red(pixel) < 16 && Green(pixel) < 16 && Blue(pixel) < 16;
+    };
+    ASSERT_FALSE(dark(shore));
+    gEngine->GetMainMessageWindow()->Update(17.0f);
+    EXPECT_TRUE(dark(centre())) << std::hex << centre();
+    for (int frame = 0; frame < 25; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    EXPECT_TRUE(Near(centre(), shore)) << std::hex << centre() << " " << shore;
+    OGameManager::Delete();
+    OSettings::Delete();
 }
 
 }  // namespace

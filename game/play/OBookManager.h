@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Singleton.h"
+#include "game/play/StandInCalls.h"
+
+class OGameLogic;
+
+// Stand-in for the journal manager until it is built: it counts
+// its ticks.
+class OBookManager {
+    O_SINGLETON(OBookManager);
+
+public:
+    void Tick() { Calls.Count("Tick"); }
+
+    OGameLogic* Logic = nullptr;
+    sStandInCalls Calls;
+};

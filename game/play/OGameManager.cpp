@@ -1,0 +1,238 @@
+#include "game/play/OGameManager.h"
+
+#include "engine/_include/IEngine.h"
+#include "engine/core/StringTools.h"
+#include "engine/widget/OFadeWidget.h"
+#include "game/dialog/ODialogBook.h"
+#include "game/dialog/ODialogBookCE.h"
+#include "game/dialog/ODialogFromScript.h"
+#include "game/dialog/ODialogIngameDifficulty.h"
+#include "game/dialog/ODialogIngameMenu.h"
+#include "game/dialog/ODialogIngameOptions.h"
+#include "game/dialog/ODialogMap.h"
+#include "game/dialog/ODialogSmall.h"
+#include "game/dialog/ODialogStrategyGuide.h"
+#include "game/dialog/ODialogTrophy.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OWindowManager.h"
+#include "game/hud/OSlipperWidgetsPanel.h"
+#include "game/main/OGame.h"
+#include "game/main/OModuleEventRouter.h"
+#include "game/main/OProfile.h"
+#include "game/play/OAbility.h"
+#include "game/play/OBookManager.h"
+#include "game/play/OBookManagerCE.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OInventory.h"
+#include "game/play/OLightningManager.h"
+#include "game/play/OMinigameManager.h"
+#include "game/play/OReverseHOManager.h"
+#include "game/play/OSpiritHOManager.h"
+#include "game/play/OVariables.h"
+#include "game/play/PlayAssert.h"
+#include "game/script/ScriptEventNames.h"
+#include "game/view/OGameView.h"
+
+namespace {
+
+template <typename T>
+void DeleteMember(T*& member) {
+    delete member;
+    member = nullptr;
+}
+
+}  // namespace
+
+OGameManager::~OGameManager() {
+    Created = false;
+    DeleteAllWidgetsFromScript();
+    DeleteAllCustomBubblesFromScript();
+    DeleteMember(FadeWidget);
+    DeleteMember(DialogSmall);
+    DeleteMember(DialogFromScript);
+    DeleteMember(DialogIngameMenu);
+    DeleteMember(DialogIngameOptions);
+    DeleteMember(DialogIngameDifficulty);
+    DeleteMember(DialogTrophy);
+    DeleteMember(DialogStrategyGuide);
+    DeleteMember(DialogBook);
+    DeleteMember(DialogBookCE);
+    DeleteMember(DialogMap);
+    OLightningManager::Delete();
+    OHOGManager::Delete();
+    OSpiritHOManager::Delete();
+    OReverseHOManager::Delete();
+    OMinigameManager::Delete();
+    OHintManager::Delete();
+    OInventory::Delete();
+    OAbility::Delete();
+    OBookManager::Delete();
+    OBookManagerCE::Delete();
+    OSlipperWidgetsPanel::Delete();
+    DeleteMember(GameLogic);
+    OVariables::Delete();
+    for (OGameView* view : GameViewsPrimaryWindow) delete view;
+    for (OGameView* view : GameViewsSecondWindow) delete view;
+    GameViewsPrimaryWindow.clear();
+    GameViewsSecondWindow.clear();
+    OScriptSystem::Delete();
+    OScriptSystem::SetModule(nullptr);
+}
+
+bool OGameManager::Create() {
+    OVariables::New()->Create();
+    GameLogic = new OGameLogic();
+    GameLogic->Create();
+    return true;
+}
+
+void OGameManager::CreateManagers() {
+    OLightningManager::New()->Create(GameLogic);
+    OHOGManager::New()->Logic = GameLogic;
+    OSpiritHOManager::New()->Logic = GameLogic;
+    OReverseHOManager::New()->Logic = GameLogic;
+    OMinigameManager::New()->Logic = GameLogic;
+    OHintManager::New()->Create(GameLogic);
+    OInventory::New();
+    OAbility::New()->Logic = GameLogic;
+    OBookManager::New()->Logic = GameLogic;
+    OBookManagerCE::New()->Logic = GameLogic;
+    OSlipperWidgetsPanel::New();
+}
+
+void OGameManager::CreateViews() {
+    auto* primary = new OGameView();
+    primary->Create(GameLogic, Routers[0], gEngine->GetMainRenderTarget());
+    GameViewsPrimaryWindow.push_back(primary);
+    const std::vector<OGameWindow*>& windows = OWindowManager::G()->GameWindows;
+    if (windows.size() > 1 && windows[1] && Routers[1]) {
+        auto* second = new OGameView();
+        second->Create(GameLogic, Routers[1], gEngine->GetSecondRenderTarget());
+        GameViewsSecondWindow.push_back(second);
+    }
+}
+
+bool OGameManager::CreateAfterGameLogicCreation() {
+    CreateManagers();
+    OScriptSystem::SetModule(this);
+    OScriptSystem::New()->Create();
+    OModule::Create();
+    UsePreciseClock = true;
+    CreateViews();
+    bool ok = true;
+    if (OGame::G()->LoadGamePlay) ok = LoadGamePlayRoot();
+    // The screen starts black and the overlay fades away.
+    FadeWidget = NewBlackOverlay();
+    FadeWidget->StartFadeOut(kOpeningFadeSeconds);
+    if (ok) {
+        if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTick);
+        StartFirstWorld();
+        if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTickAfter);
+        if (OGame::G()->SaveLoadFailed) ShowLoadFailure();
+    }
+    Created = true;
+    return ok;
+}
+
+void OGameManager::ActivatePendingWorld() {
+    GameMode = PendingWorld.GameMode;
+    GameLogic->SetActiveWorld(PendingWorld.WorldID.c_str());
+    OMinigameManager::G()->Start(GameMode == GAME_MODE_MINIGAME ? GameLogic->GetActiveWorldID() : "");
+    PendingWorld = sPendingWorld{};
+}
+
+void OGameManager::AnnounceActiveWorld() {
+    GetActiveView()->OnWorldChanged();
+    CallScriptForWorld(script_event::kOnAudioStart);
+    CallScriptForWorld(script_event::kOnWorldStart);
+}
+
+void OGameManager::StartFirstWorld() {
+    // A save taken during a switch continues in the new world.
+    if (!PendingWorld.WorldID.empty()) ActivatePendingWorld();
+    AnnounceActiveWorld();
+    const uint64_t seconds = GetTickCount() / kTickFps;
+    O_LOG(0, "Start: %s: %s", GetMapID().c_str(),
+          String_Format("%02u:%02u", static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60))
+              .c_str());
+}
+
+void OGameManager::ShowLoadFailure() {
+    OGame* game = OGame::G();
+    game->SaveLoadFailed = false;
+    O_PLAY_ASSERT(!DialogSmall, "!DialogSmall");
+    const char* text = game->SaveOutdated ? "dialog_outdated_save_file" : "dialog_corrupt_save_file";
+    game->SaveOutdated = false;
+    DialogSmall = new ODialogSmall();
+    DialogSmall->Create(GetActiveView(), text, GAME_EVENT_NOTICE_CLOSED, 1);
+    DialogSmall->UpdateWithParent = false;
+    SetPause(true);
+}
+
+bool OGameManager::LoadGamePlayRoot() {
+    OProfile::G()->GetProgressData()->OnLoadGamePlayError();
+    return false;
+}
+
+void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
+    GameLogic->RunModuleTick(tickFps);
+    if (OLightningManager::G()->LightningFrequency != 0) OLightningManager::G()->Tick(tickFps);
+    if (auto* bar = OSpiritHOManager::G()->GetActiveBar()) bar->Tick();
+    if (auto* bar = OReverseHOManager::G()->GetActiveBar()) bar->Tick();
+    OMinigameManager::G()->Tick(tickFps);
+    OHintManager::G()->Tick(tickFps);
+    OInventory::G()->Tick();
+    OAbility::G()->Tick(tickFps);
+    OBookManager::G()->Tick();
+    OBookManagerCE::G()->Tick();
+    OSlipperWidgetsPanel::G()->DeleteFinishedSlipperWidgets();
+    CheckAutoSave(tick, tickFps);
+    OScriptSystem* scripts = OScriptSystem::G();
+    scripts->GetScriptTimer().RefreshScriptTimers();
+    if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);
+}
+
+// The hidden-object bars always give back from their own row; the
+// inventory and the ability bar from barY.
+void OGameManager::ReturnHeldItems(float barY) {
+    constexpr float kBarX = 683.0f;
+    constexpr float kHOBarY = 884.0f;
+    for (sStandInBar* bar : {static_cast<sStandInBar*>(OInventory::G()), static_cast<sStandInBar*>(OAbility::G())})
+        if (bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, barY);
+    sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
+    for (sStandInBar* bar : hoBars)
+        if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);
+}
+
+void OGameManager::OnGameWindowDeactivated() {
+    if (!Created || OGame::G()->LoadGamePlay || IsActiveDialog() || IsPaused() || GameMode == GAME_MODE_CUTSCENE)
+        return;
+    ReturnHeldItems(427.0f);
+    O_LOG(2, "call SaveIfPossible");
+    SaveIfPossible();
+    O_PLAY_ASSERT(!DialogIngameMenu, "!DialogIngameMenu");
+    DialogIngameMenu = new ODialogIngameMenu();
+    DialogIngameMenu->Create(GetActiveView(), false);
+    DialogIngameMenu->UpdateWithParent = false;
+    SetPause(true);
+}
+
+void OGameManager::OnClose() {
+    if (!Created || OGame::G()->LoadGamePlay) return;
+    ReturnHeldItems(884.0f);
+    O_LOG(2, "call SaveIfPossible");
+    if (!DialogFromScript) SaveGamePlayRoot();
+}
+
+std::string OGameManager::GetMapID() const { return OProfile::G()->GetProgressData()->GetSelectedMapID(); }
+
+int32_t OGameManager::GetActiveProfileDirNum() const { return OProfile::G()->GetActiveProfileDirNum(); }
+
+void OGameManager::SetPauseDescendant(bool pause) { GameLogic->SetPause(pause); }
+
+void OGameManager::CallScript(const std::string& name) { OScriptSystem::G()->CallEventFunction(name.c_str()); }
+
+void OGameManager::CallScriptForWorld(const char* format) {
+    CallScript(String_Format(format, GameLogic->GetActiveWorldID()));
+}

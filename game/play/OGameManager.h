@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/OVector2.h"
+#include "engine/core/Singleton.h"
+#include "game/entity/OEntity.h"
+#include "game/main/OModule.h"
+#include "game/script/OScriptSystem.h"
+#include "game/world/OGameLogic.h"
+
+class OFadeWidget;
+class OFixedBubble;
+class OGameView;
+class OWidget;
+class ODialogBook;
+class ODialogBookCE;
+class ODialogFromScript;
+class ODialogIngameDifficulty;
+class ODialogIngameMenu;
+class ODialogIngameOptions;
+class ODialogMap;
+class ODialogSmall;
+class ODialogStrategyGuide;
+class ODialogTrophy;
+
+// The module that runs game play: it owns the logic with the map's worlds,
+// the game-play managers, a view per game window, the in-game dialogs, the
+// fade overlay and the map's script system. It ticks all of them in a fixed
+// order, answers the game events that bubble up from its views, and
+// switches worlds behind a fade.
+class OGameManager final : public OModule, public OScriptSystem::IModule {
+    O_SINGLETON(OGameManager);
+
+public:
+    enum GAME_MODE : int32_t {
+        GAME_MODE_ADVENTURE = 1,
+        GAME_MODE_HOG = 2,
+        GAME_MODE_REVERSE_HO = 3,
+        GAME_MODE_SPIRIT_HO = 4,
+        GAME_MODE_MINIGAME = 5,
+        GAME_MODE_MONOLOGUE = 6,
+        GAME_MODE_CUTSCENE = 7,
+    };
+    enum FADE_MODE : int32_t {
+        FADE_MODE_SAVE_AND_LEAVE = 0,
+        // The script's plain exit: it leaves without a save, as mode 3 does.
+        FADE_MODE_EXIT_FROM_SCRIPT = 2,
+        FADE_MODE_LEAVE_GAME_FINISHED = 3,
+        FADE_MODE_WORLD_SWITCH = 4,
+    };
+    static constexpr float kOpeningFadeSeconds = 0.3333f;
+    static constexpr float kSwitchFadeSeconds = 0.1667f;
+    static constexpr float kLeaveFadeSeconds = 0.3333f;
+
+    struct sPendingWorld {
+        std::string WorldID;  // empty: no switch waits
+        int32_t GameMode = 0;
+    };
+    struct sMessages {
+        std::vector<std::string> Items;
+    };
+    struct sFixedBubbleParameters {
+        std::string TextID;
+    };
+    struct sMusicData {
+        int32_t Index = 0;
+    };
+
+    // The game variables and the logic, which opens the worlds file.
+    bool Create() override;
+    OGameLogic* GetLogic() { return GameLogic; }
+    // After the worlds are loaded: the managers, the script system, the
+    // routers, the views, the opening fade and the first world's start.
+    // False when continuing from the save failed.
+    bool CreateAfterGameLogicCreation();
+    // The primary game window lost the focus: the in-game menu, paused.
+    void OnGameWindowDeactivated();
+    // Program shut-down during game play: held items back, then the save.
+    void OnClose();
+
+    void Tick(uint64_t tick, int32_t tickFps) override;
+    bool OnEvent(OGameWindow* window, OWidget* sender, int32_t id, int32_t param) override;
+    // The logic pauses with the module.
+    void SetPauseDescendant(bool pause) override;
+    uint64_t GetTickCount() const override { return OModule::GetTickCount(); }
+    // The selected map of the active progress.
+    std::string GetMapID() const override;
+    int32_t GetActiveProfileDirNum() const override;
+
+    bool IsActiveDialog();
+    void CreateDialogBook();
+    void HandleKeyboardShortcut(int32_t key);
+
+    void SetActiveWorld(const char* id);
+    void SetActiveHOGWorld(const char* id, int32_t count, const char* red1, const char* red2, const char* finalItem);
+    void SetActiveSpiritHOWorld(const char* id, const char* layoutName);
+    void SetActiveReverseHOWorld(const char* id, const char* layoutName);
+    void SetActiveMinigameWorld(const char* id);
+    void SetActiveCutsceneWorld(const char* id);
+    void FadeOutAndExitGameplay(int32_t fadeMode);
+    void ExitFromScriptGameFinished();
+
+    OGameView* GetActiveView();
+    void SetActiveNook(const char* id);
+    void ResetZoomAndSwipe();
+    void MoveCameraToShowWorldPos(float x, float y);
+
+    // Left empty until messages, bubbles, widgets from script, the music
+    // stops, the autosave and the save file are built.
+    void DeleteAllWidgetsFromScript() {}
+    void DeleteAllCustomBubblesFromScript() {}
+    void StopGeneralMusic() {}
+    void StopExcitementMusic() {}
+    void CheckAutoSave(uint64_t tick, int32_t tickFps) {}
+    void SaveIfPossible() {}
+    void SaveGamePlayRoot() {}
+    // No save is read yet: answers as for a missing file.
+    bool LoadGamePlayRoot();
+
+    OGameLogic* GameLogic = nullptr;
+    std::vector<OGameView*> GameViewsPrimaryWindow;
+    std::vector<OGameView*> GameViewsSecondWindow;
+    bool Created = false;
+    ODialogTrophy* DialogTrophy = nullptr;
+    ODialogStrategyGuide* DialogStrategyGuide = nullptr;
+    ODialogBook* DialogBook = nullptr;
+    ODialogBookCE* DialogBookCE = nullptr;
+    ODialogMap* DialogMap = nullptr;
+    OFadeWidget* FadeWidget = nullptr;
+    ODialogSmall* DialogSmall = nullptr;
+    ODialogIngameMenu* DialogIngameMenu = nullptr;
+    ODialogIngameOptions* DialogIngameOptions = nullptr;
+    ODialogIngameDifficulty* DialogIngameDifficulty = nullptr;
+    sMessages MessageQueue;
+    bool MessageBubbleCloseRequested = false;
+    ODialogFromScript* DialogFromScript = nullptr;
+    sFixedBubbleParameters FixedBubbleFromScriptDataToSave;
+    sFixedBubbleParameters NextFixedBubble;
+    OFixedBubble* FixedBubbleFromScript = nullptr;
+    std::vector<std::string> MessageHistory;
+    sMusicData Music;
+    bool AutoSaveEnabled = true;
+    bool AutoSaveDue = false;
+    uint64_t LastSaveTick = 0;
+    uint64_t LastAutoSaveCheckTick = 0;
+    int32_t GameMode = GAME_MODE_ADVENTURE;
+    sPendingWorld PendingWorld;
+    OVector2 MousePos;
+    OEntity::sEntityID RelocatedEntityID{0, -1};
+    OVector2 RelocateStartPos;
+    OEntity::sEntityID RotatedEntityID{0, -1};
+
+private:
+    OGameManager() = default;
+    ~OGameManager() override;
+
+    void CreateManagers();
+    void CreateViews();
+    void StartFirstWorld();
+    // The pending world becomes active with its mode; nothing waits after.
+    void ActivatePendingWorld();
+    // The view and the scripts learn of the active world.
+    void AnnounceActiveWorld();
+    void ShowLoadFailure();
+    void ReturnHeldItems(float barY);
+    void CallScript(const std::string& name);
+    void CallScriptForWorld(const char* format);
+    void Send(int32_t id);
+
+    // Events, by group.
+    bool OnFadeEvent(int32_t id);
+    bool OnDialogEvent(int32_t id, int32_t param);
+    bool OnMenuEvent(int32_t id);
+    void OnFadeInEnded(int32_t fadeMode);
+    void OnBookClosed();
+
+    // World switching.
+    OFadeWidget* NewBlackOverlay();
+    void StartSwitch();
+    void RequestSwitch(const char* id, int32_t mode);
+    void CompleteSwitch();
+    // The spirit and reverse hidden-object scenes: a bar manager each.
+    template <typename Manager>
+    void SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode);
+};

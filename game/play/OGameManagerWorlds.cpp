@@ -1,0 +1,155 @@
+#include "engine/widget/OFadeWidget.h"
+#include "game/main/OGame.h"
+#include "game/main/OProfile.h"
+#include "game/play/OGameManager.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OMinigameManager.h"
+#include "game/play/OReverseHOManager.h"
+#include "game/play/OSpiritHOManager.h"
+#include "game/play/PlayAssert.h"
+#include "game/script/ScriptEventNames.h"
+#include "game/view/OGameView.h"
+
+namespace {
+
+bool IsActiveWorld(OGameLogic* logic, const char* id) { return std::string(logic->GetActiveWorldID()) == id; }
+
+}  // namespace
+
+OFadeWidget* OGameManager::NewBlackOverlay() {
+    delete FadeWidget;
+    FadeWidget = nullptr;
+    OGameView* view = GetActiveView();
+    const OVector2 pos = view->GetPos();
+    auto* overlay = new OFadeWidget();
+    overlay->Create(view, sRect{pos.x, pos.y, pos.x + view->GetWidth(), pos.y + view->GetHeight()},
+                    sColor{0.0f, 0.0f, 0.0f, 1.0f});
+    overlay->SetVisible(true);
+    return overlay;
+}
+
+// The old world keeps running while the screen darkens.
+void OGameManager::StartSwitch() {
+    FadeWidget = NewBlackOverlay();
+    FadeWidget->StartFadeIn(FADE_MODE_WORLD_SWITCH, kSwitchFadeSeconds);
+    CallScriptForWorld(script_event::kOnAudioStop);
+    CallScriptForWorld(script_event::kOnWorldStop);
+}
+
+void OGameManager::RequestSwitch(const char* id, int32_t mode) {
+    PendingWorld = sPendingWorld{id, mode};
+    StartSwitch();
+}
+
+void OGameManager::SetActiveWorld(const char* id) {
+    if (!PendingWorld.WorldID.empty()) return;
+    if (IsActiveWorld(GameLogic, id)) {
+        ResetZoomAndSwipe();
+        GameMode = GAME_MODE_ADVENTURE;
+        OMinigameManager::G()->Start("");
+        return;
+    }
+    DeleteAllWidgetsFromScript();
+    DeleteAllCustomBubblesFromScript();
+    MessageBubbleCloseRequested = true;
+    MessageQueue.Items.clear();
+    RequestSwitch(id, GAME_MODE_ADVENTURE);
+}
+
+// No shortcut for the active world: a scene entered again fades too.
+void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* red1, const char* red2,
+                                     const char* finalItem) {
+    if (!PendingWorld.WorldID.empty()) return;
+    MessageBubbleCloseRequested = true;
+    MessageQueue.Items.clear();
+    OHOGManager::G()->Start(id, count, red1, red2, finalItem);
+    RequestSwitch(id, GAME_MODE_HOG);
+}
+
+template <typename Manager>
+void OGameManager::SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode) {
+    if (!PendingWorld.WorldID.empty()) return;
+    if (IsActiveWorld(GameLogic, id)) {
+        GameMode = mode;
+        manager->Start(id, layoutName);
+        ResetZoomAndSwipe();
+        return;
+    }
+    MessageBubbleCloseRequested = true;
+    MessageQueue.Items.clear();
+    manager->Start(id, layoutName);
+    RequestSwitch(id, mode);
+}
+
+void OGameManager::SetActiveSpiritHOWorld(const char* id, const char* layoutName) {
+    SetActiveBarWorld(OSpiritHOManager::G(), id, layoutName, GAME_MODE_SPIRIT_HO);
+}
+
+void OGameManager::SetActiveReverseHOWorld(const char* id, const char* layoutName) {
+    SetActiveBarWorld(OReverseHOManager::G(), id, layoutName, GAME_MODE_REVERSE_HO);
+}
+
+// The same world starts the mini-game at once; another starts it when the
+// switch completes.
+void OGameManager::SetActiveMinigameWorld(const char* id) {
+    if (!PendingWorld.WorldID.empty()) return;
+    if (IsActiveWorld(GameLogic, id)) {
+        GameMode = GAME_MODE_MINIGAME;
+        OMinigameManager::G()->Start(id);
+        ResetZoomAndSwipe();
+        return;
+    }
+    MessageBubbleCloseRequested = true;
+    MessageQueue.Items.clear();
+    RequestSwitch(id, GAME_MODE_MINIGAME);
+}
+
+void OGameManager::SetActiveCutsceneWorld(const char* id) {
+    if (!PendingWorld.WorldID.empty()) return;
+    if (IsActiveWorld(GameLogic, id)) {
+        GameMode = GAME_MODE_CUTSCENE;
+        OMinigameManager::G()->Start("");
+        ResetZoomAndSwipe();
+        return;
+    }
+    MessageBubbleCloseRequested = true;
+    MessageQueue.Items.clear();
+    RequestSwitch(id, GAME_MODE_CUTSCENE);
+}
+
+void OGameManager::CompleteSwitch() {
+    delete FadeWidget;
+    FadeWidget = nullptr;
+    // The save holds the switch still pending.
+    if (AutoSaveEnabled && AutoSaveDue) SaveIfPossible();
+    ActivatePendingWorld();
+    AnnounceActiveWorld();
+    FadeWidget = NewBlackOverlay();
+    FadeWidget->StartFadeOut(kSwitchFadeSeconds);
+}
+
+void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
+    O_PLAY_ASSERT(IsPaused(), "IsPaused()");
+    FadeWidget = NewBlackOverlay();
+    if (fadeMode >= FADE_MODE_SAVE_AND_LEAVE && fadeMode <= FADE_MODE_LEAVE_GAME_FINISHED)
+        FadeWidget->StartFadeIn(fadeMode, kLeaveFadeSeconds);
+    else
+        FadeWidget->SetVisible(false);
+    StopGeneralMusic();
+    StopExcitementMusic();
+    CallScriptForWorld(script_event::kOnAudioStop);
+    CallScriptForWorld(script_event::kOnWorldStop);
+    CallScript(script_event::kOnFadeOutAndExit);
+}
+
+void OGameManager::ExitFromScriptGameFinished() {
+    AutoSaveEnabled = false;
+    OProfile* profile = OProfile::G();
+    if (!OGame::G()->ExtraChapter && !profile->StoryProgress.StoryFinished) {
+        OGame::G()->StoryFinished = true;
+        profile->StoryProgress.StoryFinished = true;
+        profile->SaveProgress(profile->GetActiveProfileDirNum());
+    }
+    SetPause(true);
+    FadeOutAndExitGameplay(FADE_MODE_LEAVE_GAME_FINISHED);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OTransformationResources.h"
+#include "engine/widget/OFadeWidget.h"
+#include "engine/widget/OMessageWindow.h"
+#include "game/main/OGame.h"
+#include "game/main/OModuleEventRouter.h"
+#include "game/main/OProfile.h"
+#include "game/play/OGameManager.h"
+#include "game/view/OGameView.h"
+#include "tests/game/main/ModuleFixture.h"
+#include "tests/game/script/ScriptFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+// Every script event the map hears, "<name> <IntValue>;" each, in order:
+// unknown globals whose names begin with "On" answer with a recorder.
+inline constexpr char kHearingScript[] = R"(
+heard = ''
+setmetatable(_G, {__index = function(_, name)
+    if string.sub(name, 1, 2) ~= 'On' then return nil end
+    return function() heard = heard .. name .. ' ' .. event.IntValue .. ';' end
+end})
+)";
+
+// The real game-play module over two game windows and a map "demo" with
+// the location "a", its nook "n", and the location "b", all empty, on a
+// hand-driven clock. `heard` reads the map script's record of its events.
+class GamePlayFixture : public moduletest::ModuleTest {
+protected:
+    GamePlayFixture() {
+        Home.Write("data/progress_data_story.xml", R"(<progress><maps><map id="demo"/></maps></progress>)");
+        Home.Write("data/progress_data_extra.xml", R"(<progress><maps><map id="demo"/></maps></progress>)");
+        Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
+        Home.Write("data/variables.xml", ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
+        Home.Write("data/maps/demo.script", kHearingScript);
+        if (!OTransformationResources::Exists()) OTransformationResources::New();
+        Home.Write("data/maps/demo_worlds.xml",
+                   R"(<worlds><location id="a"><nook id="n"/></location><location id="b"/></worlds>)");
+        for (const char* world : {"a", "n", "b", "ability", "missclick"})
+            Home.Write(std::string("data/maps/") + world + ".world",
+                       R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(Home.Path().string());
+        OFileSystem::AddDataDirectory("data");
+        OProfile::G()->Profiles.clear();
+        OProfile::G()->Create();
+        // The game object stays: its end would tear down the whole program.
+        if (!OGame::Exists()) OGame::New();
+        OGame* flags = OGame::G();
+        flags->StoryFinished = flags->SaveLoadFailed = flags->SaveOutdated = false;
+        flags->LoadGamePlay = flags->ExtraChapter = false;
+    }
+    ~GamePlayFixture() override {
+        OGameManager::Delete();
+        OTransformationResources::Delete();
+        OFileSystem::Reset();
+    }
+
+    // New, Create, every world, then the rest, as the loading screen does.
+    OGameManager& Start() {
+        game = OGameManager::New();
+        game->Create();
+        while (game->GetLogic()->LoadOneWorld()) {
+        }
+        created = game->CreateAfterGameLogicCreation();
+        return *game;
+    }
+    // Frames 10 ms apart until the module has run that many ticks.
+    void RunTicks(uint64_t ticks) {
+        for (int32_t frames = 0; game->GetTickCount() < ticks && frames < 100000; ++frames) {
+            now += 10;
+            SetNow(now);
+            game->Routers[0]->Update(10.0f);
+        }
+        ASSERT_EQ(game->GetTickCount(), ticks);
+    }
+    // Runs frames until the fade overlay is gone or has ended its fade-in.
+    void FinishFade() {
+        for (int32_t frames = 0; frames < 200 && OGameManager::Exists() && game->FadeWidget; ++frames) {
+            now += 10;
+            SetNow(now);
+            GameWindow(0)->GetMessageWindow()->Update(10.0f);
+        }
+    }
+    // An event as a widget of the view raises it.
+    bool Raise(int32_t id, int32_t param = 0) {
+        OGameView* view = game->GetActiveView();
+        return view->SendEvent(view, id, param);
+    }
+    std::string Heard() { return scripttest::Global(*OScriptSystem::G(), "heard"); }
+
+    TempDir Home;
+    OGameManager* game = nullptr;
+    bool created = false;
+    uint32_t now = 1000;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,436 @@
+#include "game/play/OGameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/widget/OMessageWindow.h"
+#include "engine/graphics/EngineEvent.h"
+#include "game/dialog/ODialogFromScript.h"
+#include "game/dialog/ODialogIngameMenu.h"
+#include "game/dialog/ODialogSmall.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/main/OSettings.h"
+#include "game/play/OAbility.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OMinigameManager.h"
+#include "game/play/OVariables.h"
+#include "game/play/OInventory.h"
+#include "game/play/OReverseHOManager.h"
+#include "game/play/OSpiritHOManager.h"
+#include "tests/game/play/GamePlayFixture.h"
+#include "tests/support/Death.h"
+
+namespace {
+
+using GamePlay = testsupport::GamePlayFixture;
+
+constexpr int32_t kUnknownEvent = 999;
+
+}  // namespace
+
+TEST_F(GamePlay, AFreshStartRaisesItsEventsBehindABlackOverlayWithAViewPerWindow) {
+    Start();
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(game->Created);
+    EXPECT_EQ(Heard(), "OnBeforeFirstTick 0;OnAudioStart_a 0;OnWorldStart_a 0;OnBeforeFirstTickAfter 0;");
+    EXPECT_TRUE(setup.log.Contains("Start: demo: 00:00"));
+    ASSERT_EQ(game->GameViewsPrimaryWindow.size(), 1u);
+    EXPECT_EQ(game->GameViewsSecondWindow.size(), 1u);
+    EXPECT_EQ(game->GetActiveView()->WorldChanges, 2);  // its creation, then the first world
+    ASSERT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(game->FadeWidget->GetParent(), game->GetActiveView());
+    FinishFade();
+    EXPECT_EQ(game->FadeWidget, nullptr);
+    EXPECT_FALSE(game->IsPaused());
+}
+
+TEST_F(GamePlay, OnEverySecondFallsOnEachSixtiethTick) {
+    Start();
+    RunTicks(121);
+    const std::string heard = Heard();
+    size_t seconds = 0;
+    for (size_t at = heard.find("OnEverySecond"); at != std::string::npos; at = heard.find("OnEverySecond", at + 1))
+        ++seconds;
+    EXPECT_EQ(seconds, 3u);
+}
+
+// A failed continue leaves the next game play with the notice, paused until
+// it is closed.
+TEST_F(GamePlay, ALoadFailureNoticeNamesTheCauseAndPausesUntilClosed) {
+    const struct {
+        bool outdated;
+        const char* text;
+    } cases[] = {{false, "dialog_corrupt_save_file"}, {true, "dialog_outdated_save_file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OGame::G()->SaveLoadFailed = true;
+        OGame::G()->SaveOutdated = c.outdated;
+        Start();
+        ASSERT_NE(game->DialogSmall, nullptr);
+        EXPECT_EQ(game->DialogSmall->TextID, c.text);
+        EXPECT_EQ(game->DialogSmall->Kind, 1);
+        EXPECT_FALSE(OGame::G()->SaveLoadFailed || OGame::G()->SaveOutdated);
+        EXPECT_TRUE(game->IsPaused());
+        EXPECT_TRUE(game->IsActiveDialog());
+        EXPECT_TRUE(Raise(GAME_EVENT_NOTICE_CLOSED));
+        EXPECT_EQ(game->DialogSmall, nullptr);
+        EXPECT_FALSE(game->IsPaused());
+        OGameManager::Delete();
+    }
+}
+
+TEST_F(GamePlay, ContinuingWithoutASaveFailsBeforeAnyScriptEvent) {
+    OGame::G()->LoadGamePlay = true;
+    Start();
+    EXPECT_FALSE(created);
+    EXPECT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(Heard(), "");
+}
+
+namespace {
+
+// The names of the open in-game dialogs.
+std::string OpenDialogs(const OGameManager& g) {
+    std::string open;
+    const std::pair<const void*, const char*> members[] = {
+        {g.DialogSmall, "small"},     {g.DialogIngameMenu, "menu"}, {g.DialogIngameOptions, "options"},
+        {g.DialogIngameDifficulty, "difficulty"}, {g.DialogTrophy, "trophy"},
+        {g.DialogStrategyGuide, "guide"}, {g.DialogBook, "book"}, {g.DialogBookCE, "bookCE"},
+        {g.DialogMap, "map"}, {g.DialogFromScript, "script"}};
+    for (const auto& [member, name] : members)
+        if (member) open += std::string(open.empty() ? "" : " ") + name;
+    return open;
+}
+
+}  // namespace
+
+namespace {
+
+// A started game play whose opening fade is over.
+class RunningGamePlay : public GamePlay {
+protected:
+    RunningGamePlay() {
+        Start();
+        FinishFade();
+    }
+    int32_t Pauses() const { return game->Pause; }
+};
+
+}  // namespace
+
+TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
+    OInventory::G()->MouseItem = 3;
+    OSpiritHOManager::G()->Start("a", "layout");
+    OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
+    GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
+    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    GameWindow(0)->OnWindowDeactivated();
+    ASSERT_NE(game->DialogIngameMenu, nullptr);
+    EXPECT_FALSE(game->DialogIngameMenu->Animate);
+    EXPECT_EQ(Pauses(), 1);
+    EXPECT_EQ(OInventory::G()->Returns, 1);
+    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_EQ(OAbility::G()->Returns, 0);
+    EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
+    // A click on the menu goes on.
+    EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_CONTINUE));
+    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    EXPECT_EQ(Pauses(), 0);
+}
+
+// The save taken on closing never holds an item on the cursor.
+TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
+    OAbility::G()->MouseItem = 2;
+    OReverseHOManager::G()->Start("b", "layout");
+    OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
+    game->OnClose();
+    EXPECT_EQ(OAbility::G()->Returns, 1);
+    EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
+    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
+    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OpenDialogs(*game), "");
+}
+
+TEST_F(RunningGamePlay, LosingTheFocusDoesNothingWhileLoadingPausedInADialogOrACutscene) {
+    const struct {
+        const char* what;
+        void (*set)(OGameManager&);
+        void (*undo)(OGameManager&);
+    } cases[] = {
+        {"loading", [](OGameManager&) { OGame::G()->LoadGamePlay = true; },
+         [](OGameManager&) { OGame::G()->LoadGamePlay = false; }},
+        {"not created", [](OGameManager& g) { g.Created = false; }, [](OGameManager& g) { g.Created = true; }},
+        {"modal dialog", [](OGameManager& g) { g.OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0); },
+         [](OGameManager& g) { g.OnEvent(nullptr, nullptr, GAME_EVENT_MAP_CLOSED, 0); }},
+        {"paused", [](OGameManager& g) { g.SetPause(true); }, [](OGameManager& g) { g.SetPause(false); }},
+        {"cut-scene", [](OGameManager& g) { g.GameMode = OGameManager::GAME_MODE_CUTSCENE; },
+         [](OGameManager& g) { g.GameMode = OGameManager::GAME_MODE_ADVENTURE; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(*game);
+        const int32_t pauses = Pauses();
+        game->OnGameWindowDeactivated();
+        EXPECT_EQ(game->DialogIngameMenu, nullptr);
+        EXPECT_EQ(Pauses(), pauses);
+        c.undo(*game);
+    }
+}
+
+
+// Each row runs after the one before it.
+TEST_F(RunningGamePlay, EventsOpenAndCloseTheDialogsWithNestedPauses) {
+    const struct {
+        int32_t id;
+        int32_t param;
+        const char* open;
+        int32_t pauses;
+    } rows[] = {
+        {GAME_EVENT_TROPHIES_OPEN, 0, "trophy", 1},       {GAME_EVENT_TROPHIES_CLOSED, 0, "", 0},
+        {GAME_EVENT_GUIDE_OPEN, 0, "guide", 1},           {GAME_EVENT_GUIDE_REBUILD, 0, "guide", 1},
+        {GAME_EVENT_GUIDE_CLOSED, 0, "", 0},              {GAME_EVENT_BOOK_OPEN, 0, "book", 1},
+        {GAME_EVENT_BOOK_REBUILD, 0, "book", 1},          {GAME_EVENT_BOOK_CLOSED, 0, "", 0},
+        {GAME_EVENT_MAP_OPEN, 0, "map", 1},               {GAME_EVENT_MAP_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_OPTIONS, 0, "options", 1},
+        {GAME_EVENT_DIFFICULTY_OPEN, 0, "difficulty", 1}, {GAME_EVENT_DIFFICULTY_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_GUIDE, 0, "guide", 1},
+        {GAME_EVENT_GUIDE_CLOSED, 0, "", 0},              {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},
+        {GAME_EVENT_INGAME_MENU_TROPHIES, 0, "trophy", 1}, {GAME_EVENT_TROPHIES_CLOSED, 0, "", 0},
+        {GAME_EVENT_OPTIONS_OPEN, 0, "options", 1},       {GAME_EVENT_OPTIONS_CLOSED, 0, "", 0},
+        {GAME_EVENT_INGAME_MENU_OPEN, 0, "menu", 1},      {GAME_EVENT_INGAME_MENU_EXIT, 0, "small", 1},
+        {GAME_EVENT_EXIT_DIALOG_ANSWER, 2, "", 0},        {GAME_EVENT_SAVE_IF_POSSIBLE, 0, "", 0},
+        {GAME_EVENT_FIXED_BUBBLE_CLOSED, 0, "", 0},       {GAME_EVENT_CUSTOM_BUBBLE_CLOSED, 0, "", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_TRUE(Raise(row.id, row.param));
+        EXPECT_EQ(OpenDialogs(*game), row.open);
+        EXPECT_EQ(Pauses(), row.pauses);
+    }
+    EXPECT_NE(Heard().find("OnDialogStrategyGuideClosed 0;"), std::string::npos);
+    EXPECT_FALSE(Raise(kUnknownEvent));  // not handled: on to the game window
+}
+
+TEST_F(RunningGamePlay, TheExtraChapterHasItsOwnJournal) {
+    OGame::G()->ExtraChapter = true;
+    for (int32_t id : {GAME_EVENT_BOOK_OPEN, GAME_EVENT_BOOK_REBUILD}) {
+        Raise(id);
+        EXPECT_EQ(OpenDialogs(*game), "bookCE");
+        EXPECT_EQ(Pauses(), 1);
+    }
+    Raise(GAME_EVENT_BOOK_CLOSED);
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 0);
+}
+
+// Closing a journal that is not open takes back no other dialog's pause.
+TEST_F(RunningGamePlay, AJournalClosedWhenNoneIsOpenWarnsAndKeepsThePause) {
+    Raise(GAME_EVENT_MAP_OPEN);
+    for (bool extra : {false, true}) {
+        OGame::G()->ExtraChapter = extra;
+        EXPECT_TRUE(Raise(GAME_EVENT_BOOK_CLOSED));
+        EXPECT_EQ(Pauses(), 1);
+    }
+    EXPECT_EQ(setup.log.Warnings().size(), 2u);
+    EXPECT_TRUE(setup.log.Contains("Book dialog closed but none is open"));
+}
+
+TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
+    OVariables::G()->MenuButton = false;
+    EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_OPEN));
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 0);
+}
+
+TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
+    for (int32_t answer : {1, 2}) {
+        game->DialogFromScript = new ODialogFromScript();
+        game->DialogFromScript->Create(game->GetActiveView(), "ask");
+        Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
+        EXPECT_EQ(game->DialogFromScript, nullptr);
+        EXPECT_EQ(Pauses(), 0);
+    }
+    EXPECT_NE(Heard().find("OnDialogClosed_ask 1;OnDialogClosed_ask 2;"), std::string::npos);
+}
+
+// Yes keeps the pause and fades to black; at the end game play saves and
+// asks the game window to go back to the menu.
+TEST_F(RunningGamePlay, YesToTheExitQuestionFadesOutAndLeaves) {
+    Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
+    EXPECT_EQ(game->DialogSmall->TextID, "dialog_exit");
+    EXPECT_EQ(game->DialogSmall->Kind, 0);
+    Raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 1);
+    EXPECT_EQ(OpenDialogs(*game), "");
+    EXPECT_EQ(Pauses(), 1);
+    ASSERT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_SAVE_AND_LEAVE);
+    EXPECT_NE(Heard().find("OnAudioStop_a 0;OnWorldStop_a 0;OnFadeOutAndExit 0;"), std::string::npos);
+}
+
+TEST_F(RunningGamePlay, AnUnhandledEventFromAnUnknownWindowIsFatal) {
+    EXPECT_FALSE(game->OnEvent(GameWindow(1), nullptr, kUnknownEvent, 0));
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(game->OnEvent(nullptr, nullptr, kUnknownEvent, 0), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("Unknown GameWindow"));
+}
+
+TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
+    const struct {
+        int32_t mode;
+        int32_t key;
+        int32_t cheats, hints, skipsReady, skips;
+    } cases[] = {
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_SPACE, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_SPACE, 1, 0, 0, 0},
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 0, 1},
+        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 0, 1, 1, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0, 0},
+    };
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
+        OHOGManager::G()->Calls = {};
+        OHintManager::G()->Calls = {};
+        OMinigameManager::G()->Calls = {};
+        game->GameMode = c.mode;
+        game->GetActiveView()->OnKeyDown(c.key);
+        EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
+        EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
+        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
+        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+    }
+    // Not while the cheats are off or a dialog is modal.
+    game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
+    OHintManager::G()->Calls = {};
+    OSettings::G()->KeyboardShortcutsEnabled = false;
+    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    Raise(GAME_EVENT_MAP_OPEN);
+    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), 0);
+}
+
+TEST_F(RunningGamePlay, ASwitchStopsTheOldWorldAtTheRequestAndStartsTheNewOneWhenBlack) {
+    game->SetActiveWorld("b");
+    EXPECT_TRUE(Heard().ends_with(";OnAudioStop_a 0;OnWorldStop_a 0;")) << Heard();
+    EXPECT_EQ(game->PendingWorld.WorldID, "b");
+    EXPECT_FALSE(game->IsPaused());
+    game->SetActiveWorld("a");  // dropped while the first switch waits
+    game->SetActiveHOGWorld("a", 3, "", "", "");
+    EXPECT_EQ(game->PendingWorld.WorldID, "b");
+    ASSERT_NE(game->FadeWidget, nullptr);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_WORLD_SWITCH);
+    // Through black (the switch) and back (the overlay goes).
+    FinishFade();
+    FinishFade();
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), "b");
+    EXPECT_EQ(game->PendingWorld.WorldID, "");
+    EXPECT_EQ(game->FadeWidget, nullptr);
+    EXPECT_NE(Heard().find("OnWorldStop_a 0;OnAudioStart_b 0;OnWorldStart_b 0;"), std::string::npos);
+    EXPECT_EQ(Heard().find("OnWorldStop_b"), std::string::npos);
+}
+
+TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) {
+    const struct {
+        const char* what;
+        void (*request)(OGameManager&, const char*);
+        int32_t mode;
+        bool fadesForTheSameWorld;
+    } cases[] = {
+        {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
+        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "r1", "r2", "f"); }, 2,
+         true},
+        {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
+        {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},
+        {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }, 5, false},
+        {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t resets = game->GetActiveView()->ZoomResets;
+        c.request(*game, "a");
+        EXPECT_EQ(game->FadeWidget != nullptr, c.fadesForTheSameWorld);
+        if (c.fadesForTheSameWorld) {
+            EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
+            FinishFade();
+            FinishFade();
+        } else {
+            EXPECT_EQ(game->GameMode, c.mode);
+            EXPECT_EQ(game->GetActiveView()->ZoomResets, resets + 1);
+        }
+        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        c.request(*game, "b");
+        EXPECT_EQ(game->PendingWorld.WorldID, "b");
+        EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
+        FinishFade();
+        FinishFade();
+        EXPECT_EQ(game->GameMode, c.mode);
+        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        game->SetActiveWorld("a");
+        FinishFade();
+        FinishFade();
+    }
+    EXPECT_EQ(OHOGManager::G()->Calls("Start"), 2);
+}
+
+TEST_F(RunningGamePlay, LeavingWithoutAPauseIsFatal) {
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(game->FadeOutAndExitGameplay(OGameManager::FADE_MODE_SAVE_AND_LEAVE), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("IsPaused()"));
+}
+
+// The script's own exit (2) leaves as the end of the story (3) does.
+TEST_F(GamePlay, TheLeavingFadesEndAtTheGameWindowsWayBackToTheMenu) {
+    for (int32_t mode : {0, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Start();
+        FinishFade();
+        game->SetPause(true);
+        game->FadeOutAndExitGameplay(mode);
+        FinishFade();
+        EXPECT_FALSE(OGameManager::Exists());
+        EXPECT_TRUE(OLoadingScreenSmall::Exists());
+        OLoadingScreenSmall::Delete();
+    }
+}
+
+TEST_F(RunningGamePlay, TheEndOfTheStoryIsRecordedOnceAndNeverInTheExtraChapter) {
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(game->AutoSaveEnabled);
+    EXPECT_TRUE(OGame::G()->StoryFinished);
+    EXPECT_TRUE(OProfile::G()->StoryProgress.StoryFinished);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    OGame::G()->StoryFinished = false;
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(OGame::G()->StoryFinished);
+    EXPECT_EQ(Pauses(), 2);
+
+    OProfile::G()->StoryProgress.StoryFinished = false;
+    OGame::G()->ExtraChapter = true;
+    game->ExitFromScriptGameFinished();
+    EXPECT_FALSE(OGame::G()->StoryFinished || OProfile::G()->StoryProgress.StoryFinished);
+}
+
+TEST_F(RunningGamePlay, TheNookAndCameraRequestsGoToTheActiveView) {
+    OGameView* view = game->GetActiveView();
+    game->SetActiveNook("n");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "n");
+    game->SetActiveNook("");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "");
+    EXPECT_EQ(view->NookChanges, 2);
+    const OVector2 pos = view->GetPos();
+    game->MoveCameraToShowWorldPos(500.0f, 700.0f);
+    EXPECT_EQ(view->GetPos().x, pos.x);
+    EXPECT_EQ(view->WorldChanges, 2);
+}
+
+TEST_F(GamePlay, WithoutAViewThereIsNoActiveView) {
+    OGameManager::New();
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(OGameManager::G()->GetActiveView(), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("GameViewsPrimaryWindow.size() > 0"));
+}
