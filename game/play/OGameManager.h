@@ -66,8 +66,10 @@ public:
     struct sFixedBubbleParameters {
         std::string TextID;
     };
+    // Kept in the save; nothing in game play changes it.
     struct sMusicData {
-        int32_t Index = 0;
+        int32_t GeneralMusicIndex = 0;
+        int32_t Reserved = 0;
     };
 
     // The game variables and the logic, which opens the worlds file.
@@ -109,13 +111,20 @@ public:
     void ResetZoomAndSwipe();
     void MoveCameraToShowWorldPos(float x, float y);
 
-    // Left empty until messages, bubbles, widgets from script, the music
-    // stops, the autosave and the save file are built.
+    // Leaving game play stops the music scripts started: general tracks
+    // 01 to 03 (04 plays on) and the excitement track, each with a fade.
+    void StopGeneralMusic();
+    void StopExcitementMusic();
+    // Marks the autosave due about 29 s of game time after the last save;
+    // only a completed world switch writes it.
+    void CheckAutoSave(uint64_t tick, int32_t tickFps);
+    // Every successful save: the next autosave counts from the last check.
+    void OnSaveWritten();
+
+    // Left empty until messages, bubbles, widgets from script and the save
+    // file are built.
     void DeleteAllWidgetsFromScript() {}
     void DeleteAllCustomBubblesFromScript() {}
-    void StopGeneralMusic() {}
-    void StopExcitementMusic() {}
-    void CheckAutoSave(uint64_t tick, int32_t tickFps) {}
     void SaveIfPossible() {}
     void SaveGamePlayRoot() {}
     // No save is read yet: answers as for a missing file.
