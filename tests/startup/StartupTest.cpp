@@ -55,6 +55,10 @@ protected:
         environment["DISPLAY"] = screen.Name();
         environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
         environment["SDL_AUDIODRIVER"] = "dummy";
+        // As in the drawing tests: the leak checker's pass at exit now and then
+        // crashes inside its tracer while Mesa's threads wind down.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        environment["ASAN_OPTIONS"] = std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0";
         return environment;
     }
 
