@@ -49,6 +49,13 @@ float Click(int64_t frame, int rate) {
     return static_cast<float>(0.6 * std::exp(-t * 60.0) * std::sin(2.0 * kPi * 1800.0 * t));
 }
 
+// A short decaying tone at Hz: the interface's clicks and chimes.
+template <int Hz>
+float Blip(int64_t frame, int rate) {
+    double t = static_cast<double>(frame) / rate;
+    return static_cast<float>(0.5 * std::exp(-t * 30.0) * std::sin(2.0 * kPi * Hz * t));
+}
+
 // --- Melodic loops: a soft pad over a few chords and a plucked tune. Every
 // part repeats with the loop, so its end joins its start without a click:
 // the pad's partials complete whole cycles in the loop, its chords cross-fade
@@ -308,6 +315,20 @@ bool WriteStepSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// One file per sound id: the sound kit takes a path once only.
+bool WriteInterfaceSounds(const std::filesystem::path& sounds) {
+    const int64_t frames = kRate / 8;
+    bool ok = Write(sounds / "dialogbox_in.wav", Wav(kRate, frames, Blip<520>));
+    ok = Write(sounds / "dialogbox_out.wav", Wav(kRate, frames, Blip<390>)) && ok;
+    ok = Write(sounds / "wooden_button_click.wav", Wav(kRate, frames, Blip<660>)) && ok;
+    ok = Write(sounds / "tab_button_click.wav", Wav(kRate, frames, Blip<880>)) && ok;
+    ok = Write(sounds / "menu_button_click.wav", Wav(kRate, frames, Blip<990>)) && ok;
+    ok = Write(sounds / "button_over.wav", Wav(kRate, frames, Blip<1320>)) && ok;
+    ok = Write(sounds / "item_button_click.wav", Wav(kRate, frames, Blip<1100>)) && ok;
+    ok = Write(sounds / "voice_setting.wav", Wav(kRate, frames, Blip<440>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,5 +340,6 @@ int main(int argc, char** argv) {
     ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
     ok = WriteShoreSounds(sounds) && ok;
     ok = WriteStepSounds(sounds) && ok;
+    ok = WriteInterfaceSounds(sounds) && ok;
     return ok ? 0 : 1;
 }
