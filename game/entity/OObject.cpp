@@ -1,7 +1,22 @@
 #include "game/entity/OObject.h"
 
 #include "engine/_include/IModel.h"
+#include "engine/core/OGameSaver.h"
+#include "engine/core/OTickTimer.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/world/IWorld.h"
+
+namespace {
+// Model operations on -2 reach every part.
+constexpr int32_t kWholeModel = -2;
+// The world's grid cell, in pixels.
+constexpr int32_t kGridCellWidth = 32;
+constexpr int32_t kGridCellHeight = 24;
+}  // namespace
+
+OObject::~OObject() {
+    if (FadeOutTimer.IsValid() && World) GetTickTimer()->DeleteTimer(FadeOutTimer);
+}
 
 void OObject::Init(const sDesc& desc, IWorld* world) {
     InitWithModel(desc, world, static_cast<OObjectProto*>(desc.Proto)->ModelCollectionID,
@@ -12,10 +27,112 @@ void OObject::Init(const sDesc& desc, IWorld* world) {
 void OObject::Tick(uint64_t tick, int32_t tickFps) {
     O_ASSERT(GAME_TICK_FPS == tickFps);
     if (!BeginTick(tick)) return;
+    EndFinishedFadeOut(FadeOutTimer);
+    if (Hidden) return;
     Model->Tick(tick, tickFps);
 }
 
+std::vector<OIdx> OObject::DistinctRelocateElements() const {
+    const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
+    const std::pair<OIdx, OIdx> pairs[] = {{m.RelocateBaseMapIdx, m.BaseMapIdx},
+                                           {m.RelocateLightMapIdx, m.LightMapIdx},
+                                           {m.RelocateLight2MapIdx, m.Light2MapIdx},
+                                           {m.RelocateLightningMapIdx, m.LightningMapIdx}};
+    std::vector<OIdx> elements;
+    for (const auto& [look, plain] : pairs)
+        if (look.IsValid() && look != plain) elements.push_back(look);
+    return elements;
+}
+
 void OObject::SetVisible(bool visible, bool fade, bool updateHidden) {
-    OIdx noFade;
-    SetVisibleFading(visible, false, updateHidden, noFade, {});
+    SetVisibleFading(visible, fade, updateHidden, FadeOutTimer, DistinctRelocateElements());
+}
+
+bool OObject::IsMouseOver(OVector2 worldPos) {
+    if (State == ENTITY_STATE_NOT_CLICKABLE) return false;
+    O_ASSERT(Model);
+    O_ASSERT(GetProto()->MapIndices.SelectionMapIdx.IsValid());
+    return Model->IsPosInside(GetProto()->MapIndices.SelectionMapIdx, worldPos);
+}
+
+void OObject::MarkSelectionMap() {
+    if (SelectionMarked) return;
+    const OIdx selection = GetProto()->MapIndices.SelectionMapIdx;
+    O_ASSERT(selection.IsValid());
+    SelectionMarked = true;
+    Model->CalculateGridIndices(selection, Pos, false, World->GetGridColumns(), World->GetGridRows(), kGridCellWidth,
+                                kGridCellHeight);
+    for (int32_t cell : Model->GetGridIndices(selection)) World->MarkSelectionMap(cell, EntityID);
+}
+
+void OObject::UnMarkSelectionMap() {
+    if (!SelectionMarked) return;
+    SelectionMarked = false;
+    for (int32_t cell : Model->GetGridIndices(GetProto()->MapIndices.SelectionMapIdx))
+        World->UnMarkSelectionMap(cell, EntityID);
+}
+
+OVector2 OObject::GetPos() {
+    if (!Model || Model->GetPivot() != OVector2()) return Pos;
+    const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
+    if (m.HintNodeIdx.IsValid()) return Pos + Model->GetNodePosRelative(m.HintNodeIdx);
+    for (OIdx idx : {m.BaseMapIdx, m.SelectionMapIdx})
+        if (idx.IsValid()) return Pos + OVector2(Model->GetWidth(idx) / 2.0f, Model->GetHeight(idx) / 2.0f);
+    return Pos;
+}
+
+void OObject::SetTransformation(const std::string& transformationID) {
+    OEntity::SetTransformation(transformationID);
+    if (!Model) return;
+    for (OIdx idx : DistinctRelocateElements()) Model->SetTransformation(idx, nullptr, GetTickCount());
+}
+
+void OObject::AddTransformation(const std::string& transformationID) {
+    OEntity::AddTransformation(transformationID);
+    if (!Model) return;
+    for (OIdx idx : DistinctRelocateElements()) Model->RemoveTransformation(idx, transformationID.c_str());
+}
+
+void OObject::HandleTransformationOneModelPart(const std::string& partID, const std::string& mode,
+                                               const std::string& transformationID) {
+    HandleModelPartTransformation(partID, mode, transformationID);
+}
+
+void OObject::SetLightning(const std::string& transformationID) {
+    SetLightningOnPart(GetProto()->MapIndices.LightningMapIdx, transformationID);
+}
+
+void OObject::PlayAnimation(const std::string& animationID, float startFrame) {
+    PlayModelPartAnimation(animationID, startFrame);
+}
+
+void OObject::PauseAnimation(const std::string& animationID) { PauseModelPartAnimation(animationID); }
+
+void OObject::SetPlaybackSpeedMultiplier(const std::string& animationID, float multiplier) {
+    SetModelPartPlaybackSpeedMultiplier(animationID, multiplier);
+}
+
+void OObject::HandleEffect(const std::string& effectID, const std::string& mode) {
+    HandleModelPartEffect(effectID, mode, false);
+}
+
+void OObject::HandleVideo(const std::string& videoID, const std::string& mode) { HandleModelPartVideo(videoID, mode); }
+
+void OObject::SaveGamePlay(OGameSaver& saver) {
+    saver.Write(SelectionMarked);
+    saver.Write(FadeOutTimer);
+    saver.Write(RelocateOriginalPos);
+    saver.Write(EffectTimeTicks);
+    saver.Write(AlreadyClicked);
+    OEntity::SaveGamePlay(saver);
+}
+
+void OObject::LoadGamePlay(OGameSaver& saver) {
+    saver.Read(SelectionMarked);
+    saver.Read(FadeOutTimer);
+    saver.Read(RelocateOriginalPos);
+    saver.Read(EffectTimeTicks);
+    saver.Read(AlreadyClicked);
+    OEntity::LoadGamePlay(saver);
+    if (RelocateOriginalPos != OVector2()) CancelRelocate();
 }
