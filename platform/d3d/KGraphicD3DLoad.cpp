@@ -9,12 +9,6 @@
 namespace {
 
 // Decodes a whole file held in memory, the decoder chosen by the name.
-bool Decode(const char* name, const void* data, int size, KImage* out) {
-    return name != nullptr && data != nullptr && size >= 0 &&
-           KImage::decodeFromMemory(KImage::getFormatFromName(name), static_cast<const uint8_t*>(data),
-                                    static_cast<uint32_t>(size), out);
-}
-
 // Reads a whole file; the buffer is released by the owner's destructor.
 struct FileBytes {
     unsigned char* bytes = nullptr;
@@ -113,7 +107,7 @@ bool KGraphicD3DT<Traits>::loadPictureFromPtr(const char* name, const void* data
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (!Decode(name, data, size, &Picture)) return false;
+        if (!KImage::decodeNamedFromMemory(name, data, size, &Picture)) return false;
         TrueColor = trueColor;
         Alpha = alpha;
         Width = static_cast<float>(Picture.width);
@@ -138,8 +132,8 @@ bool KGraphicD3DT<Traits>::loadPictureWithMaskFromPtr(const char* name, const vo
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (!Decode(name, data, size, &Picture)) return false;
-        if (!Decode(maskName, maskData, maskSize, &Mask)) {
+        if (!KImage::decodeNamedFromMemory(name, data, size, &Picture)) return false;
+        if (!KImage::decodeNamedFromMemory(maskName, maskData, maskSize, &Mask)) {
             freeDecoded();
             return false;
         }

@@ -152,21 +152,12 @@ bool KGraphicGL::loadPicture(const char* file, bool trueColor, bool alpha, bool 
     return ok;
 }
 
-namespace {
-// Decodes a file held in memory, the format taken from its name.
-bool DecodeFile(const char* name, const void* data, int size, KImage* out) {
-    return data != nullptr && size >= 0 &&
-           KImage::decodeFromMemory(KImage::getFormatFromName(name), static_cast<const uint8_t*>(data),
-                                    static_cast<uint32_t>(size), out);
-}
-}  // namespace
-
 bool KGraphicGL::loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha,
                                     bool split, int stage, const KSplice* splices) {
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (!DecodeFile(name, data, size, &Picture)) return false;
+        if (!KImage::decodeNamedFromMemory(name, data, size, &Picture)) return false;
         TrueColor = trueColor;
         Alpha = alpha;
         Width = static_cast<float>(Picture.width);
@@ -207,8 +198,8 @@ bool KGraphicGL::loadPictureWithMaskFromPtr(const char* name, const void* data, 
     if (stage < 0 || stage > 2) return false;
     if (stage != 2) {
         freePicture();
-        if (!DecodeFile(name, data, size, &Picture)) return false;
-        if (!DecodeFile(maskName, maskData, maskSize, &Mask)) {
+        if (!KImage::decodeNamedFromMemory(name, data, size, &Picture)) return false;
+        if (!KImage::decodeNamedFromMemory(maskName, maskData, maskSize, &Mask)) {
             freeKeptImages();
             return false;
         }

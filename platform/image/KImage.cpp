@@ -54,6 +54,12 @@ KImageFormat KImage::getFormatFromName(const char* name) {
     return K_IMAGE_FORMAT_UNKNOWN;
 }
 
+bool KImage::decodeNamedFromMemory(const char* name, const void* data, int size, KImage* image) {
+    return name != nullptr && data != nullptr && size >= 0 &&
+           decodeFromMemory(getFormatFromName(name), static_cast<const uint8_t*>(data), static_cast<uint32_t>(size),
+                            image);
+}
+
 bool KImage::decodeFromMemory(KImageFormat format, const uint8_t* data, uint32_t size, KImage* image) {
     std::unique_ptr<KImageHandler> handler = CreateHandler(format);
     if (!handler || !image || (!data && size)) return false;

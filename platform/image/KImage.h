@@ -29,6 +29,9 @@ public:
     static KImageFormat getFormatFromName(const char* name);
     // Decodes a whole file held in memory; false leaves the image untouched.
     static bool decodeFromMemory(KImageFormat format, const uint8_t* data, uint32_t size, KImage* image);
+    // The same for a file's bytes, the format taken from its name; false for
+    // a missing name or data and a negative size.
+    static bool decodeNamedFromMemory(const char* name, const void* data, int size, KImage* image);
     // Encodes into a new block (release it with delete[]) of *outSize bytes.
     static bool encodeToMemory(KImageFormat format, uint8_t** outBuffer, int32_t* outSize, const KImage* image);
     // Scales in place by averaging four source pixels per output pixel.
