@@ -58,7 +58,9 @@ TEST_F(KGraphicD3DTargetTest, SizesFollowTheTextureRules) {
         EXPECT_FALSE(target.isSpliced());
         EXPECT_EQ(target.tileCount(), 1);
         EXPECT_NE(target.targetSurface(), nullptr);
-        if (c.profile == d3d::CapsProfile::Full) EXPECT_EQ(target.tileFormat(0), int(d3d::FMT_A8R8G8B8));
+        if (c.profile == d3d::CapsProfile::Full) {
+            EXPECT_EQ(target.tileFormat(0), int(d3d::FMT_A8R8G8B8));
+        }
     }
 }
 
@@ -267,7 +269,7 @@ TEST_F(KGraphicD3DSaveTest, ASplitPictureIsSavedFromItsTilesExactly) {
     std::vector<uint32_t> pixels(800 * 600);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            pixels[size_t(y) * 800 + x] = uint32_t(1 + (x + y) % 255) << 24 | uint32_t(x * 7 ^ y * 13) & 0xFFFFFF;
+            pixels[size_t(y) * 800 + x] = uint32_t(1 + (x + y) % 255) << 24 | (uint32_t(x * 7 ^ y * 13) & 0xFFFFFF);
     KGraphicD3D9 picture;
     ASSERT_TRUE(picture.makePictureFromArray(pixels.data(), 800, 600, true, true, true, nullptr));
     ASSERT_GT(picture.tileCount(), 1);
