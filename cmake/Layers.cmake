@@ -1,5 +1,12 @@
-# One static library per layer. Each globs its own folders, so adding a
-# source file to a layer's folder is all it takes.
+# One library per layer. Each globs its own folders, so adding a source
+# file to a layer's folder is all it takes. The test build makes them shared:
+# dozens of test programs then link one copy of the engine instead of each
+# carrying its own.
+if(GAME_SHARED_LAYERS)
+  set(GAME_LAYER_KIND SHARED)
+else()
+  set(GAME_LAYER_KIND STATIC)
+endif()
 
 function(game_layer name)
   cmake_parse_arguments(L "" "" "DIRS;RECURSIVE_DIRS;EXCLUDE;FILES;DEPS" ${ARGN})
@@ -24,7 +31,7 @@ function(game_layer name)
     set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
     file(WRITE ${sources} "")
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${GAME_LAYER_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
 endfunction()
