@@ -170,7 +170,7 @@ bool OGameManager::OnDialogEvent(int32_t id, int32_t param) {
             SetPause(false);
             return true;
         case GAME_EVENT_SCRIPT_DIALOG_CLOSED: {
-            const std::string textID = DialogFromScript ? DialogFromScript->TextID : std::string();
+            const std::string textID = DialogFromScript ? DialogFromScript->LocTextID : std::string();
             DeleteDialog(DialogFromScript);
             OScriptSystem::G()->EventData.IntValue = param;
             CallScript(String_Format(script_event::kOnDialogClosed, textID.c_str()));

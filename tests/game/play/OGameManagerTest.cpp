@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/dialog/ODialogFromScript.h"
@@ -28,6 +29,12 @@ namespace {
 using GamePlay = testsupport::GamePlayFixture;
 
 constexpr int32_t kUnknownEvent = 999;
+
+// The first row of a message text.
+std::string MessageText(const char* id) {
+    const std::string text = OMessageResources::G()->GetMessageText(id);
+    return text.substr(0, text.find('#'));
+}
 
 }  // namespace
 
@@ -70,8 +77,8 @@ TEST_F(GamePlay, ALoadFailureNoticeNamesTheCauseAndPausesUntilClosed) {
         OGame::G()->SaveOutdated = c.outdated;
         Start();
         ASSERT_NE(game->DialogSmall, nullptr);
-        EXPECT_EQ(game->DialogSmall->TextID, c.text);
-        EXPECT_EQ(game->DialogSmall->Kind, 1);
+        EXPECT_EQ(game->DialogSmall->Text.Rows.front().Text, MessageText(c.text));
+        EXPECT_EQ(game->DialogSmall->SecondButton.GetParent(), nullptr);  // ok only
         EXPECT_FALSE(OGame::G()->SaveLoadFailed || OGame::G()->SaveOutdated);
         EXPECT_TRUE(game->IsPaused());
         EXPECT_TRUE(game->IsActiveDialog());
@@ -129,7 +136,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
     GameWindow(0)->OnWindowDeactivated();
     ASSERT_NE(game->DialogIngameMenu, nullptr);
-    EXPECT_FALSE(game->DialogIngameMenu->Animate);
+    // Shown at once, without a fade.
+    EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
     EXPECT_EQ(OInventory::G()->Returns, 1);
     EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
@@ -248,7 +256,8 @@ TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
 TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
     for (int32_t answer : {1, 2}) {
         game->DialogFromScript = new ODialogFromScript();
-        game->DialogFromScript->Create(game->GetActiveView(), "ask");
+        game->DialogFromScript->Create(game->GetActiveView(), "ask", GAME_EVENT_SCRIPT_DIALOG_CLOSED,
+                                       ODialogSmall::KIND_YES_NO);
         Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
         EXPECT_EQ(game->DialogFromScript, nullptr);
         EXPECT_EQ(Pauses(), 0);
@@ -260,8 +269,8 @@ TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
 // asks the game window to go back to the menu.
 TEST_F(RunningGamePlay, YesToTheExitQuestionFadesOutAndLeaves) {
     Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
-    EXPECT_EQ(game->DialogSmall->TextID, "dialog_exit");
-    EXPECT_EQ(game->DialogSmall->Kind, 0);
+    EXPECT_EQ(game->DialogSmall->Text.Rows.front().Text, MessageText("dialog_exit"));
+    EXPECT_NE(game->DialogSmall->SecondButton.GetParent(), nullptr);  // yes and no
     Raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 1);
     EXPECT_EQ(OpenDialogs(*game), "");
     EXPECT_EQ(Pauses(), 1);
