@@ -77,7 +77,7 @@ images/loading_indicator.png  the progress bar, 600 x 24, flat gold
                           (232, 176, 64) inside a one-pixel dark rim
                           (LOADING_BAR); a pixel test reads both the bar and
                           the groove back from the window
-images/loading_logo.png   the studio's emblem cut from its title card
+images/loading_logo.png   the studio's emblem cut round from its title card
 images/dialog_small.png, dialog_menu.png, dialog_tall.png  the in-game
                           dialogs' grounds (770 x 347, 490 x 470, 529 x 790):
                           a wooden frame round flat parchment
@@ -1160,8 +1160,10 @@ def write_interface_pictures(data):
     paint.save_png(background, os.path.join(images, "loading_background.png"))
     paint.save_png(loading_border(), os.path.join(images, "loading_border.png"))
     paint.save_png(loading_indicator(), os.path.join(images, "loading_indicator.png"))
-    logo = studio_card().crop((543, 190, 823, 470)).resize((140, 140), Image.LANCZOS)
-    paint.save_png(logo.convert("RGB"), os.path.join(images, "loading_logo.png"))
+    logo = studio_card().crop((543, 190, 823, 470)).resize((140, 140), Image.LANCZOS).convert("RGBA")
+    # Round: the emblem's ring without the card's ground.
+    logo.putalpha(paint.shape_mask((140, 140), lambda d: d.ellipse((4, 4, 135, 135), fill=255), blur=0.8))
+    paint.save_png(logo, os.path.join(images, "loading_logo.png"))
     for name, size in (("dialog_small", (770, 347)), ("dialog_menu", (490, 470)), ("dialog_tall", (529, 790))):
         paint.save_png(framed_ground(size), os.path.join(images, name + ".png"))
     paint.save_png(dialog_button((160, 48)), os.path.join(images, "dialog_button.png"))
