@@ -49,7 +49,8 @@ bool OGameView::Update(float frameMs) {
     OWidget* dialogs[] = {game->DialogSmall, game->DialogIngameMenu, game->DialogIngameOptions,
                           game->DialogIngameDifficulty};
     for (OWidget* dialog : dialogs) {
-        if (!dialog || dialog->GetParent() != this) continue;
+        // One its parent's pass updates already is left to it.
+        if (!dialog || dialog->UpdateWithParent || dialog->GetParent() != this) continue;
         dialog->Update(frameMs);
         if (!self) return true;
     }
