@@ -228,6 +228,12 @@ TEST_F(Dialogs, TheMenusChoicesBecomeTheirGameEvents) {
         Frames(12);
         EXPECT_EQ(Heard(), Log{c.heard});
     }
+    // Other senders and answers are not the menu's.
+    ODialogIngameMenu* menu = Open<ODialogIngameMenu>(true);
+    EXPECT_FALSE(menu->OnEvent(&menu->Background, WIDGET_EVENT_BUTTON_UP, 0));
+    menu->FadeOut(7);
+    EXPECT_FALSE(menu->OnEvent(menu, WIDGET_EVENT_FADE_OUT_FINISHED, 0));
+    EXPECT_EQ(Heard(), Log{});
 }
 
 TEST_F(Dialogs, AMenuOpenedWithoutFadeShowsAtOnceAndSilently) {
@@ -265,6 +271,11 @@ TEST_F(Dialogs, VolumesApplyAtOnceButAreWrittenOnlyByOkOrGameMode) {
         OSlider& effects = options->Volumes[ODialogIngameOptions::VOLUME_SOUND_EFFECTS].Slider;
         effects.SendEvent(&effects, WIDGET_EVENT_SLIDER_MOVED, 0);
         EXPECT_GE(Plays("menu_button_click"), 1);  // not again while it still plays
+        OSlider& voice = options->Volumes[ODialogIngameOptions::VOLUME_VOICE].Slider;
+        voice.SetSliderPercent(20);
+        voice.SendEvent(&voice, WIDGET_EVENT_SLIDER_MOVED, 0);
+        EXPECT_NEAR(OProfile::G()->Options.VoiceOverVolume, 20, 1);
+        EXPECT_GE(Plays("voice_setting"), 1);
         EXPECT_EQ(OptionsFile(), "");
         Frames(10);
         Release(options->*close.button);
@@ -272,7 +283,7 @@ TEST_F(Dialogs, VolumesApplyAtOnceButAreWrittenOnlyByOkOrGameMode) {
             << OptionsFile();
         Frames(12);
         EXPECT_EQ(Heard(), Log{close.heard});
-        OProfile::G()->Options.MusicVolume = 75;
+        OProfile::G()->Options.MusicVolume = OProfile::G()->Options.VoiceOverVolume = 75;
     }
 }
 
