@@ -68,6 +68,27 @@ images/widgets/bubble_middle.png  the bubble's middle pieces: one strip per row
                           (top, middle, bottom) as wide as the widest piece,
                           so that each piece is as wide as its name says
 
+images/loading_background.png  the loading screens' ground, 1366 x 939: a
+                          night-blue sky with a gold glow and, round the
+                          indicator's place, a dark groove whose inside is
+                          flat (20, 14, 10) (LOADING_GROOVE)
+images/loading_border.png  a 16 x 854 wooden strip, the wide-screen borders
+images/loading_indicator.png  the progress bar, 600 x 24, flat gold
+                          (232, 176, 64) inside a one-pixel dark rim
+                          (LOADING_BAR); a pixel test reads both the bar and
+                          the groove back from the window
+images/loading_logo.png   the studio's emblem cut round from its title card
+images/dialog_small.png, dialog_menu.png, dialog_tall.png  the in-game
+                          dialogs' grounds (770 x 347, 490 x 470, 529 x 790):
+                          a wooden frame round flat parchment
+                          (246, 232, 196) (DIALOG_FILL), which a pixel test
+                          reads back inside the exit dialog
+images/dialog_button.png, dialog_wide_button.png  the dialogs' buttons
+                          (160 x 48 and 280 x 52) in their four looks, one
+                          below the other
+images/dialog_bar.png, dialog_line.png  a slider's groove (300 x 12) and a
+                          separator (420 x 4)
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -447,6 +468,7 @@ def main():
     write_splash_pictures(data, shore)
     write_widgets(data, shore)
     write_world_pictures(data)
+    write_interface_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1078,6 +1100,78 @@ def picture_bytes(picture):
         paint.save_png(picture, path)
         with open(path, "rb") as f:
             return f.read()
+
+
+# --- The loading screens and the in-game dialogs (gui/loading_screen_*.gui,
+# gui/dialog*.gui, loadingscreen_logos.xml).
+
+LOADING_GROOVE = (20, 14, 10)
+LOADING_BAR = (232, 176, 64)
+DIALOG_FILL = paint.UI["parchment"]
+
+
+def loading_background():
+    size = (SPLASH_W, SPLASH_H)
+    shade = paint.MENU
+    ground = paint.vertical_gradient(size, [(0.0, shade["deep"]), (0.75, shade["blue"]), (1.0, shade["deep"])])
+    paint.glow(ground, (683, 420), 520, shade["light"], 0.35)
+    paint.vignette(ground, 0.5)
+    # The groove round the indicator (383, 865, 600 x 24 on the screen).
+    paint.soft_shape(ground, lambda d: d.rectangle((375, 857, 991, 896), fill=255), paint.UI["wood_dark"])
+    paint.soft_shape(ground, lambda d: d.rectangle((378, 860, 988, 893), fill=255), paint.UI["gold_dark"])
+    paint.soft_shape(ground, lambda d: d.rectangle((381, 863, 985, 890), fill=255), LOADING_GROOVE)
+    return ground.convert("RGB")
+
+
+def loading_border():
+    strip = paint.vertical_gradient((16, 854), [(0.0, paint.UI["wood"]), (1.0, paint.UI["wood_dark"])])
+    paint.soft_shape(strip, lambda d: d.line((11, 0, 11, 853), fill=255, width=2), paint.UI["gold"])
+    return strip
+
+
+def loading_indicator():
+    bar = paint.flat((600, 24), LOADING_BAR)
+    paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 599, 23), outline=255, width=1), paint.UI["wood_dark"])
+    return bar
+
+
+def framed_ground(size):
+    ground = Image.new("RGBA", size, (0, 0, 0, 0))
+    paint.frame(ground, (0, 0, size[0] - 1, size[1] - 1), 14, 12, inner=DIALOG_FILL)
+    return ground
+
+
+def dialog_button(size):
+    looks = Image.new("RGBA", (size[0], size[1] * 4), (0, 0, 0, 0))
+    for look, wood in enumerate((paint.UI["wood"], paint.UI["wood_light"], paint.UI["wood_dark"], (110, 104, 98))):
+        face = Image.new("RGBA", size, (0, 0, 0, 0))
+        paint.soft_shape(face, lambda d: d.rounded_rectangle((0, 0, size[0] - 1, size[1] - 1), 10, fill=255),
+                         paint.UI["gold"])
+        paint.soft_shape(face, lambda d: d.rounded_rectangle((2, 2, size[0] - 3, size[1] - 3), 8, fill=255), wood)
+        looks.alpha_composite(face, (0, look * size[1]))
+    return looks
+
+
+def write_interface_pictures(data):
+    images = os.path.join(data, "images")
+    background = loading_background()
+    if background.getpixel((683, 877)) != LOADING_GROOVE:
+        sys.exit("loading_background: the groove is not flat")
+    paint.save_png(background, os.path.join(images, "loading_background.png"))
+    paint.save_png(loading_border(), os.path.join(images, "loading_border.png"))
+    paint.save_png(loading_indicator(), os.path.join(images, "loading_indicator.png"))
+    logo = studio_card().crop((543, 190, 823, 470)).resize((140, 140), Image.LANCZOS).convert("RGBA")
+    # Round: the emblem's ring without the card's ground.
+    logo.putalpha(paint.shape_mask((140, 140), lambda d: d.ellipse((4, 4, 135, 135), fill=255), blur=0.8))
+    paint.save_png(logo, os.path.join(images, "loading_logo.png"))
+    for name, size in (("dialog_small", (770, 347)), ("dialog_menu", (490, 470)), ("dialog_tall", (529, 790))):
+        paint.save_png(framed_ground(size), os.path.join(images, name + ".png"))
+    paint.save_png(dialog_button((160, 48)), os.path.join(images, "dialog_button.png"))
+    paint.save_png(dialog_button((280, 52)), os.path.join(images, "dialog_wide_button.png"))
+    bar = paint.flat((300, 12), paint.UI["wood_dark"])
+    paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
+    paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
+    paint.save_png(paint.flat((420, 4), paint.UI["gold_dark"]), os.path.join(images, "dialog_line.png"))
 
 
 if __name__ == "__main__":

@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
+#include "game/dialog/ODialogSmall.h"
 
-// Stand-in for the dialog a script opens until it is built: a dark veil whose click answers OK.
-class ODialogFromScript : public ODialogStandIn {
+// The small dialog a location script opens; the game-play module reads its
+// text id after it closed, to call the script's handler.
+class ODialogFromScript : public ODialogSmall {
 public:
-    void Create(OWidget* parent, const char* textID) {
-        TextID = textID;
-        CreateVeil(parent, "ODialogFromScript", GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1);
+    ~ODialogFromScript() override = default;
+    void Create(OWidget* parent, const char* locTextID, int32_t eventID, int32_t kind) override {
+        LocTextID = locTextID;
+        ODialogSmall::Create(parent, locTextID, eventID, kind);
     }
 
-    std::string TextID;
+    std::string LocTextID;
 };

@@ -1,15 +1,40 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidget.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/dialog/ODialogFrame.h"
+#include "game/gui/GameButtons.h"
 
-// Stand-in for the in-game difficulty choice until it is built: a dark veil whose click closes it.
-class ODialogIngameDifficulty : public ODialogStandIn {
+// The difficulty choice of game play: three boxes of which at most one is
+// checked; ok stores the checked one (casual when none is) in the active
+// progress data and saves it.
+class ODialogIngameDifficulty : public ODialogFrame {
 public:
-    void Create(OWidget* parent) {
-        CreateVeil(parent, "ODialogIngameDifficulty", GAME_EVENT_DIFFICULTY_CLOSED, 0);
-    }
+    static constexpr sFrame kFrame{"ODialogIngameDifficulty", 419.0f, 18.0f, 529, 790,
+                                   "gui/dialog_ingame_difficulty.gui"};
+    static constexpr int32_t ANSWER_OK = 1;
+    static constexpr int32_t kModeCount = 3;  // casual, hard, advanced: the difficulty's values
+
+    struct sModeRow {
+        OTextWidget Title;
+        OOptionsCheckBox Button;
+        OTextWidgetBox Text;
+        OPicture Line;
+    };
+
+    ~ODialogIngameDifficulty() override = default;
+    void Create(OWidget* parent) override;
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+
+    OPicture Background;
+    sModeRow Modes[kModeCount];
+    OWoodenButton OkButton;
+
+private:
+    // The mode of that check box; -1 for another widget.
+    int32_t ModeOf(const OWidget* sender) const;
+    void StoreChoice();
 };

@@ -1,18 +1,30 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
+#include "engine/widget/OPicture.h"
+#include "game/dialog/ODialogFrame.h"
+#include "game/gui/GameButtons.h"
 
-// Stand-in for the in-game menu until it is built: a dark veil whose click goes on playing.
-class ODialogIngameMenu : public ODialogStandIn {
+// The pause menu of game play: continue, options, achievements and exit.
+// Its choice goes out as the game event of that choice when it has faded
+// out.
+class ODialogIngameMenu : public ODialogFrame {
 public:
-    void Create(OWidget* parent, bool animate) {
-        Animate = animate;
-        CreateVeil(parent, "ODialogIngameMenu", GAME_EVENT_INGAME_MENU_CONTINUE, 0);
-    }
+    static constexpr sFrame kFrame{"ODialogIngameMenu", 438.0f, 188.0f, 490, 470, "gui/dialog_ingame_menu.gui"};
+    static constexpr int32_t ANSWER_CONTINUE = 1;
+    static constexpr int32_t ANSWER_OPTIONS = 3;
+    static constexpr int32_t ANSWER_EXIT = 4;
+    static constexpr int32_t ANSWER_ACHIEVEMENTS = 13;
 
-    bool Animate = false;
+    ~ODialogIngameMenu() override = default;
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    // Without open it shows at once, in full and without a sound.
+    virtual void Create(OWidget* parent, bool open);
+
+    OPicture Background;
+    OWoodenButton ContinueButton;
+    OWoodenButton OptionsButton;
+    OWoodenButton AchievementsButton;
+    OWoodenButton ExitButton;
 };

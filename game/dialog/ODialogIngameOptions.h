@@ -1,15 +1,56 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OSlider.h"
+#include "engine/widget/OTextWidget.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/dialog/ODialogFrame.h"
+#include "game/gui/GameButtons.h"
 
-// Stand-in for the in-game options until it is built: a dark veil whose click closes it.
-class ODialogIngameOptions : public ODialogStandIn {
+// The options of game play: the three volumes and three switches of the
+// active profile take effect at once and are written to its options file by
+// ok or by the way on to the difficulty. Full screen cannot be left where the
+// desktop has no room for the window.
+class ODialogIngameOptions : public ODialogFrame {
 public:
-    void Create(OWidget* parent) {
-        CreateVeil(parent, "ODialogIngameOptions", GAME_EVENT_OPTIONS_CLOSED, 0);
-    }
+    static constexpr sFrame kFrame{"ODialogIngameOptions", 419.0f, 18.0f, 529, 790, "gui/dialog_ingame_options.gui"};
+    static constexpr int32_t ANSWER_OK = 1;
+    static constexpr int32_t ANSWER_GAME_MODE = 2;
+    enum { VOLUME_SOUND_EFFECTS, VOLUME_MUSIC, VOLUME_VOICE, VOLUME_COUNT };
+    enum { SWITCH_FULLSCREEN, SWITCH_CUSTOM_CURSOR, SWITCH_BRIGHTNESS, SWITCH_COUNT };
+
+    struct sVolumeRow {
+        OPicture Bar;
+        OTextWidget Title;
+        OSlider Slider;
+    };
+    struct sSwitchRow {
+        OTextWidget Title;
+        OOptionsCheckBox Button;
+    };
+
+    ~ODialogIngameOptions() override = default;
+    void Create(OWidget* parent) override;
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    void OnWindowActivated() override;
+    void OnToggleFullscreen() override;
+
+    // Checked and enabled by the option where windowed mode is possible,
+    // else checked, disabled and explained.
+    void RefreshFullscreenSwitch();
+
+    OPicture Background;
+    sVolumeRow Volumes[VOLUME_COUNT];
+    OPicture LineBelowVoice;
+    sSwitchRow Switches[SWITCH_COUNT];
+    OPicture LineBelowBrightness;
+    OWoodenButton GameModeButton;
+    OWoodenButton OkButton;
+    OTextWidgetBox NoWindowedModeText;
+
+private:
+    bool OnSliderMoved(OWidget* sender);
+    bool OnSwitchToggled(OWidget* sender);
 };

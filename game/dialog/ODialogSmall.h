@@ -1,21 +1,32 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/dialog/ODialogFrame.h"
+#include "game/gui/GameButtons.h"
 
-// Stand-in for the small yes/no or notice dialog until it is built: a dark
-// veil whose click answers yes (or OK).
-class ODialogSmall : public ODialogStandIn {
+// The small message dialog: a text with yes and no, or with ok. Its answer
+// (1 yes or ok, 2 no) goes out with the dialog's event id when its fade out
+// has ended.
+class ODialogSmall : public ODialogFrame {
 public:
-    void Create(OWidget* parent, const char* textID, int32_t answerEvent, int32_t kind) {
-        TextID = textID;
-        Kind = kind;
-        CreateVeil(parent, "ODialogSmall", answerEvent, 1);
-    }
+    static constexpr int32_t KIND_YES_NO = 0;
+    static constexpr int32_t KIND_OK = 1;
+    static constexpr int32_t ANSWER_YES = 1;
+    static constexpr int32_t ANSWER_NO = 2;
+    static constexpr sFrame kFrame{"ODialogSmall", 298.0f, 258.0f, 770, 347, "gui/dialog.gui"};
 
-    std::string TextID;
-    int32_t Kind = 0;  // 0: yes and no; 1: one button
+    ~ODialogSmall() override;
+    // The owner's handler of the event may delete the dialog.
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    // Any kind but 0 has the one ok button.
+    virtual void Create(OWidget* parent, const char* textID, int32_t eventID, int32_t kind);
+
+    OPicture Background;
+    OTextWidgetBox Text;
+    OWoodenButton FirstButton;
+    OWoodenButton SecondButton;  // never created for an ok dialog
+    int32_t EventID = 0;
 };

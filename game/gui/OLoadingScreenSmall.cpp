@@ -1,55 +1,153 @@
 #include "game/gui/OLoadingScreenSmall.h"
 
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/LoadingScreenParts.h"
+#include "game/gui/OGameWindow.h"
+#include "game/gui/OMouseManager.h"
 #include "game/gui/TickBudget.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
 
+using namespace loadingscreen;
+
 namespace {
+
 void CreateGameManagerIfMissing() {
     if (!OGameManager::Exists()) OGameManager::New()->Create();
 }
+
+bool FinishGamePlayOfModule() { return OGameManager::G()->CreateAfterGameLogicCreation(); }
+
 }  // namespace
+
+OLoadingScreenSmall::FinishGamePlayFn OLoadingScreenSmall::FinishGamePlay = FinishGamePlayOfModule;
+
+OLoadingScreenSmall::~OLoadingScreenSmall() { SetDefaultCursorVisible(true); }
+
+void OLoadingScreenSmall::SetDefaultCursorVisible(bool visible) {
+    OGameWindow* window = GetGameWindow();
+    if (window && window->MouseManager && window->DefaultMouse != -1)
+        window->MouseManager->SetVisible(window->DefaultMouse, visible);
+}
 
 void OLoadingScreenSmall::Create(OWidget* parent, int32_t type) {
     Type = type;
-    OWidget::Create(parent);
-    if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW) {
+    PlaceScreen(this, parent);
+    SetDefaultCursorVisible(false);
+    OXmlData* layout = LoadLayout(kLayoutFile);
+    CreatePicture(Background, this, layout, kLayoutFile, "background");
+    CreatePicture(Indicator, this, layout, kLayoutFile, "indicator");
+    Indicator.SetIndicatorPercent(0.0f);
+    ReleaseLayout(layout);
+
+    OResourceManager* resources = OResourceManager::G();
+    resources->ClearResourceBlocksToLoad();
+    PreviousBlockFile = resources->GameResourceFile;
+    if (Type == TYPE_BEFORE_MENU) {
+        resources->AddResourceBlockToLoad("resources.xml", "menu");
+        TotalSteps = resources->StartLoading();
+    } else if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW) {
         CreateGameManagerIfMissing();
         TotalSteps = OGameManager::G()->GetLogic()->GetWorldsNum();
-    } else if (Type != TYPE_BEFORE_MENU) {
+    } else {
         O_PANIC("Unknown Type");
+        return;
     }
+    CreateOverlay(Overlay, this, kSmallFadeSeconds);
 }
 
 void OLoadingScreenSmall::Tick(uint64_t tick, int32_t ticksPerSecond) {
-    if (Loaded) return;
-    if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW)
+    if (!LoadingStarted || Loaded) return;
+    if (Type == TYPE_BEFORE_MENU)
+        LoadMenu();
+    else if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW)
         LoadGamePlay();
-    else
-        Loaded = true;
-    if (!Loaded) return;
-    PostGameEvent(this, Type == TYPE_BEFORE_MENU ? GAME_EVENT_SMALL_LOADING_TO_MENU : GAME_EVENT_SMALL_LOADING_TO_GAME);
+    Indicator.SetIndicatorPercent(Percent);
+    if (Loaded) FinishLoading();
+}
+
+void OLoadingScreenSmall::FinishLoading() {
+    if (!PreviousBlockFile.empty()) {
+        // Leaving game play drops the map's resources.
+        OResourceManager* resources = OResourceManager::G();
+        resources->UnloadResourceBlock("game", PreviousBlockFile.c_str());
+        if (resources->GameResourceFile == PreviousBlockFile) resources->GameResourceFile.clear();
+    }
+    Overlay.StartFadeIn(kFadedToBlack, kSmallFadeSeconds);
+}
+
+void OLoadingScreenSmall::LoadMenu() {
+    const float share = StepShare(TotalSteps, 1.0f);
+    RunWithinTickBudget([this, share] {
+        if (!OResourceManager::G()->LoadOneResource()) Loaded = true;
+        Percent += share;
+        return Loaded;
+    });
 }
 
 void OLoadingScreenSmall::LoadGamePlay() {
     CreateGameManagerIfMissing();
-    O_ASSERT(OGameManager::G()->GetLogic());
+    O_ASSERT_NAMED(OGameManager::G()->GetLogic(), "OGameManager::G()->GetLogic()", __FILE__, __LINE__,
+                   "OLoadingScreenSmall::Tick");
     OGameLogic* logic = OGameManager::G()->GetLogic();
-    if (!WorldsLoaded) {
-        RunWithinTickBudget([this, logic] {
-            WorldsLoaded = !logic->LoadOneWorld();
-            return WorldsLoaded;
+    const float share = StepShare(TotalSteps, 1.0f);
+    // A map without worlds has nothing to load, but its game play is still
+    // finished below.
+    bool worldsLoaded = logic->WorldsLoaded || TotalSteps == 0;
+    if (!worldsLoaded) {
+        RunWithinTickBudget([this, logic, share, &worldsLoaded] {
+            worldsLoaded = !logic->LoadOneWorld();
+            Percent += share;
+            return worldsLoaded;
         });
     }
-    if (!WorldsLoaded) return;
+    if (!worldsLoaded) return;
 
     O_ASSERT(!Loaded);
-    Loaded = OGameManager::G()->CreateAfterGameLogicCreation();
+    ++GamePlayAttempts;
+    Loaded = FinishGamePlay();
     OGame::G()->LoadGamePlay = false;
     if (Loaded) return;
+    // A game play that fails again as a new game would reload the worlds for
+    // ever.
+    if (GamePlayAttempts >= kMaxGamePlayAttempts) {
+        O_PANIC("Game play could not be created for map '%s'", OGameManager::G()->GetMapID().c_str());
+        return;
+    }
     // Continuing failed: game play starts anew on the next ticks, without the save.
     OGameManager::Delete();
     OGameManager::New()->Create();
-    WorldsLoaded = false;
+    Percent = 0.0f;
+}
+
+bool OLoadingScreenSmall::OnEvent(OWidget* sender, int32_t id, int32_t param) {
+    switch (id) {
+        case WIDGET_EVENT_FADE_WIDGET_FADED_OUT:
+            LoadingStarted = true;
+            if (TotalSteps == 0 && Type == TYPE_BEFORE_MENU) {
+                // Nothing to load for the menu (its block stays loaded):
+                // the map's block goes all the same.
+                Loaded = true;
+                FinishLoading();
+            }
+            return true;
+        case WIDGET_EVENT_FADE_WIDGET_FADED_IN:
+            if (param != kFadedToBlack) return false;
+            SendEvent(this, GAME_EVENT_SMALL_LOADING_FINISHED, 0);
+            return true;
+        case GAME_EVENT_SMALL_LOADING_FINISHED:
+            // The state switches delete this screen: they go through the
+            // window's posted events.
+            if (Type == TYPE_BEFORE_MENU)
+                PostGameEvent(this, GAME_EVENT_SMALL_LOADING_TO_MENU);
+            else if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW)
+                PostGameEvent(this, GAME_EVENT_SMALL_LOADING_TO_GAME);
+            else
+                O_PANIC("Unknown Type");
+            return true;
+        default:
+            return false;
+    }
 }

@@ -1,12 +1,10 @@
 #include "game/gui/OSplashScreen.h"
 
-#include "engine/core/OFileSystem.h"
 #include "engine/core/OTickTimer.h"
-#include "engine/core/xmldata/OXmlData.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OPicture.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/PictureList.h"
 #include "game/main/OSoundManager.h"
 
 OSplashScreen::~OSplashScreen() {
@@ -31,22 +29,8 @@ void OSplashScreen::Create(OWidget* parent) {
 
 void OSplashScreen::LoadPictures() {
     SetPosSize(0.0f, -static_cast<float>(kTopOverhang), GetWidth(), GetHeight() + kTopOverhang);
-    OXmlData* data = OXmlDataCache::G()->Load(OFileSystem::MakeDataPath(kSplashFile), true, kSplashRoot, true);
-    if (!data) return;
-    OXmlDataElement root = data->CaptureRootElement();
-    for (OXmlDataElement child = root.GetFirstChildElement(); child.GetElement();
-         child = child.GetNextSiblingElement()) {
-        OXmlDataElement quiet = child;
-        quiet.SetReportErrors(false);
-        auto* picture = new OPicture;
-        picture->Create(this, data, nullptr, quiet.GetString("id", ""), nullptr);
-        // The list is given back below; the picture has what it needs.
-        picture->GuiData = nullptr;
-        picture->SetVisible(false);
-        Pictures.push_back(picture);
-    }
-    data->Release();
-    OXmlDataCache::G()->Release(data);
+    Pictures = CreatePictureList(this, kSplashFile, kSplashRoot);
+    for (OPicture* picture : Pictures) picture->SetVisible(false);
 }
 
 void OSplashScreen::ShowNextPicture() {

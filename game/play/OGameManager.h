@@ -95,6 +95,10 @@ public:
 
     bool IsActiveDialog();
     void CreateDialogBook();
+    // The dialog of a location script over the active view: "Ok" has one
+    // button, "YesNo" two; any other type warns and has one. A script
+    // dialog still open is replaced; any other open dialog is fatal.
+    void CreateDialogFromScript(const char* type, const char* locTextID);
     void HandleKeyboardShortcut(int32_t key);
 
     void SetActiveWorld(const char* id);

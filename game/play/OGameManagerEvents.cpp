@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/core/StringTools.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OFadeWidget.h"
@@ -170,7 +172,7 @@ bool OGameManager::OnDialogEvent(int32_t id, int32_t param) {
             SetPause(false);
             return true;
         case GAME_EVENT_SCRIPT_DIALOG_CLOSED: {
-            const std::string textID = DialogFromScript ? DialogFromScript->TextID : std::string();
+            const std::string textID = DialogFromScript ? DialogFromScript->LocTextID : std::string();
             DeleteDialog(DialogFromScript);
             OScriptSystem::G()->EventData.IntValue = param;
             CallScript(String_Format(script_event::kOnDialogClosed, textID.c_str()));
@@ -261,6 +263,22 @@ bool OGameManager::OnMenuEvent(int32_t id) {
             break;
     }
     return true;
+}
+
+void OGameManager::CreateDialogFromScript(const char* type, const char* locTextID) {
+    int32_t kind = ODialogSmall::KIND_OK;
+    if (std::strcmp(type, "YesNo") == 0)
+        kind = ODialogSmall::KIND_YES_NO;
+    else if (std::strcmp(type, "Ok") != 0)
+        O_WARNING("CreateDialogFromScript - Unknown typeID: %s", type);
+    if (DialogFromScript) {
+        O_WARNING("Previous DialogFromScript has not been closed yet!\nPrev locTextID: '%s', new locTextID: '%s'",
+                  DialogFromScript->LocTextID.c_str(), locTextID);
+        DeleteDialog(DialogFromScript);
+    }
+    O_PLAY_ASSERT(!IsActiveDialog(), "!IsActiveDialog()");
+    DialogFromScript = NewDialog<ODialogFromScript>(GetActiveView(), locTextID,
+                                                    static_cast<int32_t>(GAME_EVENT_SCRIPT_DIALOG_CLOSED), kind);
 }
 
 void OGameManager::CreateDialogBook() {

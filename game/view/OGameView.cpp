@@ -3,6 +3,11 @@
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IViewPort.h"
 #include "engine/widget/OMessageWindow.h"
+#include "engine/widget/OWidgetRef.h"
+#include "game/dialog/ODialogIngameDifficulty.h"
+#include "game/dialog/ODialogIngameMenu.h"
+#include "game/dialog/ODialogIngameOptions.h"
+#include "game/dialog/ODialogSmall.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
 #include "game/world/ILogic.h"
@@ -34,6 +39,22 @@ void OGameView::OnWorldChanged() {
 
 void OGameView::Render() {
     if (RenderTarget && ViewPort && World) ViewPort->Render(World->GetScene());
+}
+
+bool OGameView::Update(float frameMs) {
+    OWidgetRef self(this);
+    OWidget::Update(frameMs);
+    if (!self || !Visible || !OGameManager::Exists()) return true;
+    OGameManager* game = OGameManager::G();
+    OWidget* dialogs[] = {game->DialogSmall, game->DialogIngameMenu, game->DialogIngameOptions,
+                          game->DialogIngameDifficulty};
+    for (OWidget* dialog : dialogs) {
+        // One its parent's pass updates already is left to it.
+        if (!dialog || dialog->UpdateWithParent || dialog->GetParent() != this) continue;
+        dialog->Update(frameMs);
+        if (!self) return true;
+    }
+    return true;
 }
 
 bool OGameView::OnKeyDown(int32_t key) {

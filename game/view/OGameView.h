@@ -24,6 +24,9 @@ public:
 
     // The current world draws through a view port of the whole widget.
     void Render() override;
+    // The world and the children, then the game-play module's open dialogs
+    // that it updates itself, above everything else.
+    bool Update(float frameMs) override;
     void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget);
     // The camera of a new world starts at its height.
     void OnWorldChanged();

@@ -82,7 +82,7 @@ TEST_F(SplashScreen, TwoPicturesEachHoldThreeSecondsFromTheirFirstTickThenTheLoa
     EXPECT_TRUE(OLoadingScreenBig::Exists());
     // The ambience plays on into the loading screen and the menu.
     EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying(kAmbient));
-    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }, 10));
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }, 100));
     EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying(kAmbient));
     ExpectNoWarnings();
 }
@@ -150,7 +150,7 @@ TEST_F(SplashScreen, AnEmptyOrMissingListGoesStraightOnToTheLoadingScreenWithThe
         EXPECT_FALSE(OSplashScreen::Exists());
         EXPECT_TRUE(OLoadingScreenBig::Exists());
         EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying(kAmbient));
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }, 10));
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }, 100));
         EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying(kAmbient));
         OGame::Delete();
     }

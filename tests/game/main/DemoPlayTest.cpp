@@ -9,6 +9,7 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
+#include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
@@ -30,7 +31,10 @@ protected:
         Start();
         ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
     }
-    static bool Playing() { return OGameManager::Exists() && OGameManager::G()->Created; }
+    // Game play made and its loading screen gone.
+    static bool Playing() {
+        return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
+    }
 };
 
 TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
@@ -62,7 +66,7 @@ TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
 }
 
 // Game play fades in from black; leaving the window pauses it behind the
-// in-game menu, and a click on the menu goes on.
+// in-game menu, and its continue button goes on.
 TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
     ReachMenu();
     Click(683, 500);
@@ -74,9 +78,10 @@ TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
     ASSERT_NE(game->DialogIngameMenu, nullptr);
     EXPECT_TRUE(game->IsPaused());
     Frame();
-    Click(683, 500);
-    Frame();
-    EXPECT_EQ(game->DialogIngameMenu, nullptr);
+    // Continue, the menu's first button, closes it after its fade.
+    Click(683, 284);
+    EXPECT_NE(game->DialogIngameMenu, nullptr);
+    ASSERT_TRUE(FramesUntil([game] { return game->DialogIngameMenu == nullptr; }, 20));
     EXPECT_FALSE(game->IsPaused());
 }
 

@@ -74,8 +74,7 @@ protected:
     void ReachMenu() {
         Start();
         PassSplash();
-        Frame();
-        ASSERT_EQ(Alive(), Names{"menu"});
+        ASSERT_TRUE(FramesUntil([] { return Alive() == Names{"menu"}; }));
     }
     OProfileProgressData* Progress() { return OProfile::G()->GetProgressData(); }
 };
@@ -119,10 +118,10 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
         SCOPED_TRACE(step.what);
         Progress()->CutsceneNumber = step.cutsceneNumber;
         Progress()->ChapterStarted = false;
-        if (step.event)
-            PostAndFrame(step.event);
-        else
-            Frame();
+        if (step.event) PostAndFrame(step.event);
+        // The loading screens fade in, load and fade out over some frames.
+        EXPECT_TRUE(FramesUntil([&] { return Alive() == step.alive && OGame::G()->LoadGamePlay == step.loadGamePlay; },
+                                200));
         EXPECT_EQ(Alive(), step.alive);
         EXPECT_EQ(OGame::G()->LoadGamePlay, step.loadGamePlay);
         EXPECT_EQ(Progress()->ChapterStarted, step.chapterStarted);
@@ -166,8 +165,7 @@ TEST_F(GameStates, TheMenuShowsTheDefaultCursorAndTheProfileHasItsDefaultOptions
     OMouseManager* mice = OWindowManager::G()->GetPrimaryGameWindow()->MouseManager;
     EXPECT_FALSE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
     PassSplash();
-    Frame();
-    ASSERT_EQ(Alive(), Names{"menu"});
+    ASSERT_TRUE(FramesUntil([] { return Alive() == Names{"menu"}; }));
     EXPECT_TRUE(mice->MouseCollection[mice->GetDefaultMouse()].Visible);
 
     // "game.settings" of the demo: windowed, no aspect correction.
@@ -195,9 +193,8 @@ TEST_F(GameStates, ApplicationEvent200LeavesGamePlayButNotTheMenu) {
     window->OnApplicationEvent(kApplicationEventLeaveToMenu);
     EXPECT_EQ(Alive(), Names{"menu"});
     PostAndFrame(GAME_EVENT_CONTINUE_GAME);
-    Frame();  // no save to continue from: a new game play loads
-    Frame();
-    ASSERT_EQ(Alive(), Names{"game"});
+    // No save to continue from: a new game play loads.
+    ASSERT_TRUE(FramesUntil([] { return Alive() == Names{"game"}; }));
     window->OnApplicationEvent(199);
     EXPECT_EQ(Alive(), Names{"game"});
     window->OnApplicationEvent(kApplicationEventLeaveToMenu);
@@ -209,12 +206,11 @@ TEST_F(GameStates, ContinuingThatCannotFinishIsRetriedOnceAsANewGame) {
     // The demo home has no save to continue from.
     PostAndFrame(GAME_EVENT_CONTINUE_GAME);
     EXPECT_EQ(Alive(), (Names{"small3", "game"}));
-    Frame();  // the save cannot be loaded: a fresh module, worlds again
+    // The save cannot be loaded: a fresh module, worlds again.
+    ASSERT_TRUE(FramesUntil([] { return !OGame::G()->LoadGamePlay; }));
     EXPECT_EQ(Alive(), (Names{"small3", "game"}));
-    EXPECT_FALSE(OGame::G()->LoadGamePlay);
     EXPECT_FALSE(OGameManager::G()->Created);
-    Frame();
-    EXPECT_EQ(Alive(), Names{"game"});
+    ASSERT_TRUE(FramesUntil([] { return Alive() == Names{"game"}; }));
     EXPECT_TRUE(OGameManager::G()->Created);
 }
 
@@ -264,8 +260,7 @@ TEST_F(GameStateOrder, StartUpCreatesTheSingletonsInOrder) {
 TEST_F(GameStateOrder, ShutDownFromGamePlayClosesItBeforeItsServicesGo) {
     ReachMenu();
     PostAndFrame(GAME_EVENT_NEW_GAME);
-    Frame();
-    ASSERT_EQ(Alive(), Names{"game"});
+    ASSERT_TRUE(FramesUntil([] { return Alive() == Names{"game"}; }));
     logger.lines.clear();
     OGame::Delete();
     const Names expected = {

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/widget/OFadeWidget.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "tests/game/main/ModuleFixture.h"
@@ -48,7 +51,15 @@ protected:
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
+        // The demo's data under the test's own: the dialogs' layouts,
+        // pictures, texts and sounds.
+        OFileSystem::AddDataDirectory(
+            std::filesystem::relative(PROJECT_SOURCE_DIR "/demo/data", Home.Path()).string().c_str());
         OFileSystem::AddDataDirectory("data");
+        if (!OMessageResources::Exists()) OMessageResources::New();
+        OMessageResources::G()->LoadMessageTexts();
+        OMessageResources::G()->LoadFontProperties();
+        if (!OSoundManager::Exists()) OSoundManager::New()->Create();
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();
         // The game object stays: its end would tear down the whole program.
@@ -59,6 +70,7 @@ protected:
     }
     ~GamePlayFixture() override {
         OGameManager::Delete();
+        OSoundManager::Delete();
         OTransformationResources::Delete();
         OFileSystem::Reset();
     }

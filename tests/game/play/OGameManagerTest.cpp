@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/dialog/ODialogFromScript.h"
@@ -28,6 +29,12 @@ namespace {
 using GamePlay = testsupport::GamePlayFixture;
 
 constexpr int32_t kUnknownEvent = 999;
+
+// The first row of a message text.
+std::string MessageText(const char* id) {
+    const std::string text = OMessageResources::G()->GetMessageText(id);
+    return text.substr(0, text.find('#'));
+}
 
 }  // namespace
 
@@ -70,8 +77,8 @@ TEST_F(GamePlay, ALoadFailureNoticeNamesTheCauseAndPausesUntilClosed) {
         OGame::G()->SaveOutdated = c.outdated;
         Start();
         ASSERT_NE(game->DialogSmall, nullptr);
-        EXPECT_EQ(game->DialogSmall->TextID, c.text);
-        EXPECT_EQ(game->DialogSmall->Kind, 1);
+        EXPECT_EQ(game->DialogSmall->Text.Rows.front().Text, MessageText(c.text));
+        EXPECT_EQ(game->DialogSmall->SecondButton.GetParent(), nullptr);  // ok only
         EXPECT_FALSE(OGame::G()->SaveLoadFailed || OGame::G()->SaveOutdated);
         EXPECT_TRUE(game->IsPaused());
         EXPECT_TRUE(game->IsActiveDialog());
@@ -129,7 +136,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
     GameWindow(0)->OnWindowDeactivated();
     ASSERT_NE(game->DialogIngameMenu, nullptr);
-    EXPECT_FALSE(game->DialogIngameMenu->Animate);
+    // Shown at once, without a fade.
+    EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
     EXPECT_EQ(OInventory::G()->Returns, 1);
     EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
@@ -247,8 +255,9 @@ TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
 
 TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
     for (int32_t answer : {1, 2}) {
-        game->DialogFromScript = new ODialogFromScript();
-        game->DialogFromScript->Create(game->GetActiveView(), "ask");
+        game->CreateDialogFromScript("YesNo", "ask");
+        ASSERT_NE(game->DialogFromScript, nullptr);
+        EXPECT_NE(game->DialogFromScript->SecondButton.GetParent(), nullptr);
         Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
         EXPECT_EQ(game->DialogFromScript, nullptr);
         EXPECT_EQ(Pauses(), 0);
@@ -256,12 +265,30 @@ TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
     EXPECT_NE(Heard().find("OnDialogClosed_ask 1;OnDialogClosed_ask 2;"), std::string::npos);
 }
 
+TEST_F(RunningGamePlay, AScriptDialogOfAnUnknownTypeWarnsAndHasOneButtonAndReplacesAnOpenOne) {
+    game->CreateDialogFromScript("Ok", "first");
+    EXPECT_EQ(setup.log.Warnings().size(), 0u);
+    game->CreateDialogFromScript("Maybe", "second");
+    EXPECT_TRUE(setup.log.Contains("CreateDialogFromScript - Unknown typeID: Maybe"));
+    EXPECT_TRUE(setup.log.Contains("Previous DialogFromScript has not been closed yet!\nPrev locTextID: 'first', "
+                                   "new locTextID: 'second'"));
+    ASSERT_NE(game->DialogFromScript, nullptr);
+    EXPECT_EQ(game->DialogFromScript->LocTextID, "second");
+    EXPECT_EQ(game->DialogFromScript->SecondButton.GetParent(), nullptr);
+    // Any other open dialog forbids it.
+    Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1);
+    Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
+    testsupport::ScopedExitThrows exitThrows;
+    EXPECT_THROW(game->CreateDialogFromScript("Ok", "third"), testsupport::ProcessExit);
+    EXPECT_TRUE(setup.log.Contains("!IsActiveDialog()"));
+}
+
 // Yes keeps the pause and fades to black; at the end game play saves and
 // asks the game window to go back to the menu.
 TEST_F(RunningGamePlay, YesToTheExitQuestionFadesOutAndLeaves) {
     Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
-    EXPECT_EQ(game->DialogSmall->TextID, "dialog_exit");
-    EXPECT_EQ(game->DialogSmall->Kind, 0);
+    EXPECT_EQ(game->DialogSmall->Text.Rows.front().Text, MessageText("dialog_exit"));
+    EXPECT_NE(game->DialogSmall->SecondButton.GetParent(), nullptr);  // yes and no
     Raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 1);
     EXPECT_EQ(OpenDialogs(*game), "");
     EXPECT_EQ(Pauses(), 1);

@@ -17,6 +17,7 @@
 #include "tests/support/BackBuffer.h"
 #include "tests/support/DemoEngine.h"
 #include "tests/support/LogCapture.h"
+#include "tests/game/gui/gl/GreyFrame.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ constexpr uint32_t kGrey = 0x808080;
 // (3, 10), as the header of tools/make_demo_pictures.py lists them.
 constexpr uint32_t kOutline = 0x2E1E14, kFill = 0xE9E0C8;
 
-bool Near(uint32_t pixel, uint32_t expected) {
-    using testsupport::Blue, testsupport::Green, testsupport::Red;
-    return std::abs(Red(pixel) - Red(expected)) <= 2 && std::abs(Green(pixel) - Green(expected)) <= 2 &&
-           std::abs(Blue(pixel) - Blue(expected)) <= 2;
-}
+bool Near(uint32_t pixel, uint32_t expected) { return pixeltest::Near(pixel, expected, 2); }
 
 class CursorPixelTest : public ::testing::Test {
 protected:
@@ -45,17 +42,8 @@ protected:
         OProfile::Delete();
         testsupport::StopDemoEngine();
     }
-    // A frame on grey, read back before the flip.
-    std::vector<uint32_t> Frame() {
-        KWindow* window = OGraphicsEngine::G()->Window;
-        window->setClearColor(0.5f, 0.5f, 0.5f, 1);
-        window->setViewTransform(0, 0, 0, 1, true);
-        gEngine->GetMainMessageWindow()->Update(17.0f);
-        return testsupport::ReadBackBuffer(kWidth, kHeight);
-    }
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
-        return pixels[static_cast<size_t>(y) * kWidth + x];
-    }
+    static std::vector<uint32_t> Frame() { return pixeltest::GreyFrame(kWidth, kHeight); }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixeltest::At(pixels, kWidth, x, y); }
 
     testsupport::LogCapture log;
 };

@@ -1,0 +1,26 @@
+#include "game/gui/PictureList.h"
+
+#include "engine/core/OFileSystem.h"
+#include "engine/core/xmldata/OXmlData.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/widget/OPicture.h"
+
+std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName) {
+    std::vector<OPicture*> pictures;
+    OXmlData* data = OXmlDataCache::G()->Load(OFileSystem::MakeDataPath(file), true, rootName, true);
+    if (!data) return pictures;
+    OXmlDataElement root = data->CaptureRootElement();
+    for (OXmlDataElement child = root.GetFirstChildElement(); child.GetElement();
+         child = child.GetNextSiblingElement()) {
+        OXmlDataElement quiet = child;
+        quiet.SetReportErrors(false);
+        auto* picture = new OPicture;
+        picture->Create(parent, data, nullptr, quiet.GetString("id", ""), nullptr);
+        // The list is given back below; the picture has what it needs.
+        picture->GuiData = nullptr;
+        pictures.push_back(picture);
+    }
+    data->Release();
+    OXmlDataCache::G()->Release(data);
+    return pictures;
+}

@@ -1,0 +1,276 @@
+// The loading screens on the real game from a copy of the demo's home
+// folder, on the hand-driven clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "game/entity/OProtoCatalog.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenBig.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OMouseManager.h"
+#include "game/gui/TickBudget.h"
+#include "game/menu/OMenuModule.h"
+#include "game/play/OGameManager.h"
+#include "tests/game/DemoGame.h"
+#include "tests/support/Death.h"
+
+namespace {
+
+TEST(TickBudget, UnitsRunUntilTheBudgetIsSpentButAlwaysOnce) {
+    testsupport::FakeClock clock;
+    struct Case {
+        uint32_t unitMs;
+        int units;
+    };
+    // The budget is looked at only after each unit: 16.67 ms.
+    const Case cases[] = {{100, 1}, {17, 1}, {16, 2}, {5, 4}};
+    for (const Case& c : cases) {
+        int units = 0;
+        RunWithinTickBudget([&] {
+            ++units;
+            testsupport::FakeClock::Advance(c.unitMs);
+            return false;
+        });
+        EXPECT_EQ(units, c.units) << c.unitMs << " ms a unit";
+    }
+    int units = 0;
+    RunWithinTickBudget([&] { return ++units == 3; });
+    EXPECT_EQ(units, 3);  // complete work ends the tick at once
+}
+
+int CountChildren(OWidget* parent) {
+    int count = 0;
+    for (OWidget* child = parent->GetLastChild(); child; child = child->GetNewerSibling()) ++count;
+    return count;
+}
+
+class LoadingScreens : public gametest::DemoGame {
+protected:
+    LoadingScreens() { SetDataFile("splash_widescreens.xml", "<splash/>"); }
+
+    static OLoadingScreenBig* Big() { return OLoadingScreenBig::G(); }
+    static OLoadingScreenSmall* Small() { return OLoadingScreenSmall::G(); }
+    bool DefaultCursorVisible() {
+        OMouseManager* mice = GameWindow()->MouseManager;
+        return mice->MouseCollection[mice->GetDefaultMouse()].Visible;
+    }
+    int Adds(const std::string& file) {
+        return static_cast<int>(std::count_if(
+            setup.sound.calls.begin(), setup.sound.calls.end(),
+            [&](const std::string& call) { return call.starts_with("add ") && call.find(file) != std::string::npos; }));
+    }
+    void ExpectNoWarnings() {
+        for (const std::string& line : setup.log.Lines())
+            EXPECT_EQ(line.find("# WARNING #"), std::string::npos) << line;
+    }
+    void ReachMenu() {
+        Start();
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    }
+};
+
+TEST_F(LoadingScreens, TheBigScreenFadesInLoadsFadesToBlackAndOnlyThenTheMenuFollows) {
+    Start();
+    ASSERT_TRUE(OLoadingScreenBig::Exists());
+    const int windowChildren = CountChildren(GameWindow());
+    EXPECT_EQ(Big()->Pos.y, -85.0f);
+    EXPECT_EQ(Big()->Height, 854 + 85);
+    // The borders frame the whole window, over the screen.
+    EXPECT_EQ(Big()->ScreenBorderWideP1.GetParent(), GameWindow());
+    EXPECT_EQ(Big()->ScreenBorderWideP2.GetParent(), GameWindow());
+    EXPECT_FALSE(Big()->ScreenBorderWideP2.IsEnabled());
+    ASSERT_EQ(Big()->Logos.size(), 1u);
+    EXPECT_TRUE(Big()->Logos[0]->IsVisible());
+    EXPECT_EQ(Big()->Overlay.FadeData.Alpha, 1.0f);
+
+    // Nothing loads while the overlay fades away: 0.3333 s.
+    const uint32_t start = Now();
+    ASSERT_TRUE(FramesUntil([] { return Big()->LoadingStarted; }));
+    EXPECT_NEAR(Now() - start, 333, 60);
+    EXPECT_EQ(Big()->Percent, 0.0f);
+    EXPECT_FALSE(OProtoCatalog::G()->ProtosLoaded);
+
+    ASSERT_TRUE(FramesUntil([] { return Big()->Done; }));
+    EXPECT_TRUE(std::all_of(std::begin(Big()->SoundGroupLoaded), std::end(Big()->SoundGroupLoaded),
+                            [](bool loaded) { return loaded; }));
+    EXPECT_NEAR(Big()->Percent, 100.0f, 1.0f);
+    EXPECT_EQ(Big()->Overlay.FadeData.FadeState, OWidget::FADE_STATE_IN);
+    float lastAlpha = 0.0f;
+    const uint32_t done = Now();
+    ASSERT_TRUE(FramesUntil([&] {
+        if (OMenuModule::Exists()) return true;
+        lastAlpha = Big()->Overlay.FadeData.Alpha;
+        return false;
+    }));
+    EXPECT_EQ(lastAlpha, 1.0f);
+    EXPECT_NEAR(Now() - done, 333, 60);
+    EXPECT_FALSE(OLoadingScreenBig::Exists());
+    // The screen and its borders went; the menu's router came.
+    EXPECT_EQ(CountChildren(GameWindow()), windowChildren - 3 + 1);
+    ExpectNoWarnings();
+}
+
+const char kFiveGroups[] =
+    "<sounds>"
+    "<menu><sound id=\"a\" filename=\"data/sounds/dialogbox_in.wav\" type=\"sfx\"/></menu>"
+    "<game_common><sound id=\"b\" filename=\"data/sounds/dialogbox_out.wav\" type=\"sfx\"/></game_common>"
+    "<cutscene><sound id=\"c\" filename=\"data/sounds/button_over.wav\" type=\"sfx\"/></cutscene>"
+    "</sounds>";
+const char kFiveGroupsCe[] =
+    "<sounds>"
+    "<game_common_ce><sound id=\"d\" filename=\"data/sounds/tab_button_click.wav\" type=\"sfx\"/></game_common_ce>"
+    "<cutscene_ce><sound id=\"e\" filename=\"data/sounds/voice_setting.wav\" type=\"sfx\"/></cutscene_ce>"
+    "</sounds>";
+const char* const kGroupFiles[] = {"dialogbox_in.wav", "dialogbox_out.wav", "button_over.wav", "tab_button_click.wav",
+                                   "voice_setting.wav"};
+
+TEST_F(LoadingScreens, ProgressPastEveryThresholdInOneTickLoadsEachSoundGroupOnce) {
+    SetDataFile("sounds.xml", kFiveGroups);
+    SetDataFile("sounds_ce.xml", kFiveGroupsCe);
+    Start();
+    ASSERT_TRUE(FramesUntil([] { return Big()->LoadingStarted && OProtoCatalog::G()->ProtosLoaded; }));
+    for (const char* file : kGroupFiles) EXPECT_EQ(Adds(file), 0) << file;
+    ASSERT_FALSE(Big()->Done);
+    Big()->Percent = 75.0f;
+    TickFrame();
+    for (const char* file : kGroupFiles) EXPECT_EQ(Adds(file), 1) << file;
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    for (const char* file : kGroupFiles) EXPECT_EQ(Adds(file), 1) << file;
+}
+
+std::string ThousandPrototypes() {
+    std::string catalogue = "<protos>";
+    for (int i = 0; i < 1000; ++i) catalogue += "<p f=\"protos/dumb/crab.xml\"/>";
+    return catalogue + "</protos>";
+}
+
+struct Weights {
+    const char* what;
+    const char* resources;
+    const char* catalogue;  // null: the demo's, which weighs less than a step
+    int32_t totalSteps;
+    float percent;
+};
+
+TEST_F(LoadingScreens, PrototypesWeighAFiveHundredthOfAResourceAndNoStepsAddNothing) {
+    const std::string thousand = ThousandPrototypes();
+    const Weights cases[] = {
+        {"no steps at all",
+         "<resources><resource_block id=\"menu\"/><resource_block id=\"game_common\"/></resources>", nullptr, 0,
+         0.0f},
+        {"3 resources, 1000 prototypes",
+         "<resources><resource_block id=\"menu\"><image id=\"images/hud_panel.png\"/>"
+         "<image id=\"images/menu_background.png\"/></resource_block>"
+         "<resource_block id=\"game_common\"><image id=\"images/loading_logo.png\"/></resource_block></resources>",
+         thousand.c_str(), 5, 100.0f},
+    };
+    for (const Weights& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDataFile("resources.xml", c.resources);
+        SetDataFile("resources_ce.xml", "<resources><resource_block id=\"game_ce\"/></resources>");
+        if (c.catalogue) SetDataFile("protos/protos_ce.xml", c.catalogue);
+        Start();
+        EXPECT_EQ(Big()->TotalSteps, c.totalSteps);
+        ASSERT_TRUE(FramesUntil([] { return Big()->Done; }));
+        EXPECT_NEAR(Big()->Percent, c.percent, 0.1f);
+        EXPECT_TRUE(std::isfinite(Big()->Percent));
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        OGame::Delete();
+    }
+}
+
+TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndGoesStraightToTheFadeWithNothingToLoad) {
+    Home.Write("data/maps/demo_resources.xml",
+               "<resources><resource_block id=\"game\"><image id=\"images/dialog_line.png\"/></resource_block>"
+               "</resources>");
+    ReachMenu();
+    PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
+    ASSERT_TRUE(FramesUntil([] { return OLoadingScreenSmall::Exists(); }));
+    EXPECT_FALSE(DefaultCursorVisible());
+    ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
+    ASSERT_TRUE(OGameManager::Exists() && OGameManager::G()->Created);
+
+    // The map's own block, as game play loads it.
+    OResourceManager* resources = OResourceManager::G();
+    resources->ClearResourceBlocksToLoad();
+    resources->AddResourceBlockToLoad("maps/demo_resources.xml", "game");
+    ASSERT_EQ(resources->StartLoading(), 1);
+    while (resources->LoadOneResource()) {
+    }
+    resources->GameResourceFile = "maps/demo_resources.xml";
+
+    PostGameEvent(GameWindow(), GAME_EVENT_LEAVE_TO_MENU);
+    Frame();
+    ASSERT_TRUE(OLoadingScreenSmall::Exists());
+    EXPECT_EQ(Small()->Type, OLoadingScreenSmall::TYPE_BEFORE_MENU);
+    EXPECT_EQ(Small()->TotalSteps, 0);
+    EXPECT_EQ(Small()->PreviousBlockFile, "maps/demo_resources.xml");
+    EXPECT_FALSE(DefaultCursorVisible());
+    // The overlay's fade-out ends in the fade to black at once.
+    ASSERT_TRUE(FramesUntil([] { return Small()->LoadingStarted; }));
+    EXPECT_TRUE(Small()->Loaded);
+    EXPECT_TRUE(Small()->Overlay.FadeData.FadeInRequested);
+    EXPECT_EQ(resources->FindLoadedResourceBlock("maps/demo_resources.xml", "game"), -1);
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    EXPECT_FALSE(OLoadingScreenSmall::Exists());
+    EXPECT_TRUE(DefaultCursorVisible());
+    EXPECT_EQ(resources->GameResourceFile, "");
+}
+
+int gFinishCalls = 0;
+
+// Replaces the game-play module's last step for the test's lifetime; it
+// counts its calls.
+class ScopedFinish {
+public:
+    explicit ScopedFinish(OLoadingScreenSmall::FinishGamePlayFn finish) {
+        gFinishCalls = 0;
+        OLoadingScreenSmall::FinishGamePlay = finish;
+    }
+    ~ScopedFinish() { OLoadingScreenSmall::FinishGamePlay = Saved; }
+
+private:
+    OLoadingScreenSmall::FinishGamePlayFn Saved = OLoadingScreenSmall::FinishGamePlay;
+};
+
+TEST_F(LoadingScreens, AMapWithoutWorldsIsStillFinishedBeforeGamePlayStarts) {
+    ReachMenu();
+    SetDataFile("maps/demo_worlds.xml", "<worlds/>");
+    ScopedFinish finish([] {
+        ++gFinishCalls;
+        return true;
+    });
+    PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
+    ASSERT_TRUE(FramesUntil([] { return OLoadingScreenSmall::Exists(); }));
+    EXPECT_EQ(Small()->TotalSteps, 0);
+    ASSERT_TRUE(FramesUntil([] { return Small()->LoadingStarted; }));
+    EXPECT_FALSE(Small()->Loaded);  // not the menu's shortcut
+    ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
+    EXPECT_EQ(gFinishCalls, 1);
+}
+
+TEST_F(LoadingScreens, GamePlayThatNeverFinishesIsTriedTwiceThenFatal) {
+    ReachMenu();
+    ScopedFinish finish([] {
+        ++gFinishCalls;
+        return false;
+    });
+    PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
+    ASSERT_TRUE(FramesUntil([] { return OLoadingScreenSmall::Exists(); }));
+    ASSERT_TRUE(FramesUntil([] { return gFinishCalls == 1; }));
+    EXPECT_FALSE(OGame::G()->LoadGamePlay);  // the second attempt is a new game
+    EXPECT_EQ(Small()->Percent, 0.0f);
+    testsupport::ScopedExitThrows exitThrows;
+    // The worlds load again within one tick of the still clock, then the
+    // second attempt fails.
+    EXPECT_THROW(Small()->Tick(0, 60), testsupport::ProcessExit);
+    EXPECT_EQ(gFinishCalls, 2);
+    EXPECT_TRUE(setup.log.Contains("Game play could not be created for map '"));
+}
+
+}  // namespace
