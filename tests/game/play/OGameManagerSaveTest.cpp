@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OGameSaver.h"
 #include "game/main/OProfileProgressData.h"
+#include "game/play/GamePlaySaveSections.h"
 #include "game/play/OVariables.h"
+#include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -76,6 +79,23 @@ protected:
         return Continue();
     }
     std::vector<std::string> GoldenLines() { return Lines(testsupport::ReadFile(kGolden)); }
+    // The section fuzz target's seed of a section: its number, then the
+    // section as a stream of its own writes it.
+    std::string SectionSeed(size_t number) {
+        const std::string path = (Home.Path() / "section.save").string();
+        {
+            OGameSaver saver;
+            saver.CreateToWrite(path.c_str());
+            FindGamePlaySaveSection(kFuzzedPlaySections[number])->Save(*game, saver);
+        }
+        return std::string(1, static_cast<char>(number)) + testsupport::ReadFile(path);
+    }
+    static std::string SectionSeedPath(size_t number) {
+        std::string name = kFuzzedPlaySections[number];
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return PROJECT_SOURCE_DIR "/tests/fuzz/corpus/play_sections/" + name + ".save";
+    }
 };
 
 }  // namespace
@@ -83,11 +103,17 @@ protected:
 TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     Play();
     const std::string bytes = SaveBytes();
-    if (std::getenv("UPDATE_PLAY_SAVE_SEEDS")) {
+    const bool update = std::getenv("UPDATE_PLAY_SAVE_SEEDS") != nullptr;
+    if (update) {
         testsupport::WriteFile(kGolden, bytes);
         testsupport::WriteFile(kGoldenScriptState, testsupport::ReadFile(ScriptStatePath()));
     }
     EXPECT_EQ(bytes, testsupport::ReadFile(kGolden));
+    for (size_t number = 0; number < kFuzzedPlaySectionCount; ++number) {
+        const std::string seed = SectionSeed(number);
+        if (update) testsupport::WriteFile(SectionSeedPath(number), seed);
+        EXPECT_EQ(seed, testsupport::ReadFile(SectionSeedPath(number))) << kFuzzedPlaySections[number];
+    }
     EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), testsupport::ReadFile(kGoldenScriptState));
     EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
     // The progress learns how many markers the complete file holds.
