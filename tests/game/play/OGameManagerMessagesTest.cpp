@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "_sdk/luakit/State.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OButton.h"
 #include "engine/widget/OEffectWidget.h"
 #include "engine/widget/OMessageWindow.h"
@@ -228,15 +227,13 @@ TEST_F(ScriptMessages, AScriptIdHoldsOneWidgetAndTheFlagSaysWhetherAnyIsShown) {
     EXPECT_TRUE(OVariables::G()->ScriptVariables.NoScriptWidget);
 }
 
-// The layout goes back to the cache after the create, which deletes it: the
-// widgets keep what they draw from.
+// The layout goes back to the cache after each create, which deletes it as
+// nothing else holds it: the widgets keep what they draw from (the
+// sanitizer watches).
 TEST_F(ScriptMessages, WidgetsOutliveTheirLayout) {
     Widget("b", "btn");
     Widget("p", "pic");
     Widget("t", "label");
-    OXmlData* held = OXmlDataCache::G()->Load(testsupport::kScriptGuiFile, true, "gui", true);
-    ASSERT_NE(held, nullptr);
-    OXmlDataCache::G()->Release(held);
     for (const char* id : {"b", "p", "t"}) {
         OWidget* widget = game->WidgetsFromScript[id]->Widget;
         widget->Tick(1, 60);
