@@ -51,16 +51,10 @@ void OGameManager::Send(int32_t id) {
 }
 
 bool OGameManager::OnEvent(OGameWindow* window, OWidget* sender, int32_t id, int32_t param) {
-    if (OnFadeEvent(id) || OnDialogEvent(id, param) || OnMenuEvent(id)) return true;
-    switch (id) {
-        case GAME_EVENT_FIXED_BUBBLE_CLOSED:
-        case GAME_EVENT_CUSTOM_BUBBLE_CLOSED:
-            return true;
-        case GAME_EVENT_SAVE_IF_POSSIBLE:
-            SaveIfPossible();
-            return true;
-        default:
-            break;
+    if (OnFadeEvent(id) || OnDialogEvent(id, param) || OnMenuEvent(id) || OnBubbleEvent(sender, id)) return true;
+    if (id == GAME_EVENT_SAVE_IF_POSSIBLE) {
+        SaveIfPossible();
+        return true;
     }
     const std::vector<OGameWindow*>& windows = OWindowManager::G()->GameWindows;
     const bool known = (!windows.empty() && window == windows[0]) || (windows.size() > 1 && window == windows[1]);
@@ -263,22 +257,6 @@ bool OGameManager::OnMenuEvent(int32_t id) {
             break;
     }
     return true;
-}
-
-void OGameManager::CreateDialogFromScript(const char* type, const char* locTextID) {
-    int32_t kind = ODialogSmall::KIND_OK;
-    if (std::strcmp(type, "YesNo") == 0)
-        kind = ODialogSmall::KIND_YES_NO;
-    else if (std::strcmp(type, "Ok") != 0)
-        O_WARNING("CreateDialogFromScript - Unknown typeID: %s", type);
-    if (DialogFromScript) {
-        O_WARNING("Previous DialogFromScript has not been closed yet!\nPrev locTextID: '%s', new locTextID: '%s'",
-                  DialogFromScript->LocTextID.c_str(), locTextID);
-        DeleteDialog(DialogFromScript);
-    }
-    O_PLAY_ASSERT(!IsActiveDialog(), "!IsActiveDialog()");
-    DialogFromScript = NewDialog<ODialogFromScript>(GetActiveView(), locTextID,
-                                                    static_cast<int32_t>(GAME_EVENT_SCRIPT_DIALOG_CLOSED), kind);
 }
 
 void OGameManager::CreateDialogBook() {

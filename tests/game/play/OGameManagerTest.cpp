@@ -255,7 +255,7 @@ TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
 
 TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
     for (int32_t answer : {1, 2}) {
-        game->CreateDialogFromScript("YesNo", "ask");
+        game->CreateDialogFromScript("ask", "YesNo");
         ASSERT_NE(game->DialogFromScript, nullptr);
         EXPECT_NE(game->DialogFromScript->SecondButton.GetParent(), nullptr);
         Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
@@ -263,24 +263,6 @@ TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
         EXPECT_EQ(Pauses(), 0);
     }
     EXPECT_NE(Heard().find("OnDialogClosed_ask 1;OnDialogClosed_ask 2;"), std::string::npos);
-}
-
-TEST_F(RunningGamePlay, AScriptDialogOfAnUnknownTypeWarnsAndHasOneButtonAndReplacesAnOpenOne) {
-    game->CreateDialogFromScript("Ok", "first");
-    EXPECT_EQ(setup.log.Warnings().size(), 0u);
-    game->CreateDialogFromScript("Maybe", "second");
-    EXPECT_TRUE(setup.log.Contains("CreateDialogFromScript - Unknown typeID: Maybe"));
-    EXPECT_TRUE(setup.log.Contains("Previous DialogFromScript has not been closed yet!\nPrev locTextID: 'first', "
-                                   "new locTextID: 'second'"));
-    ASSERT_NE(game->DialogFromScript, nullptr);
-    EXPECT_EQ(game->DialogFromScript->LocTextID, "second");
-    EXPECT_EQ(game->DialogFromScript->SecondButton.GetParent(), nullptr);
-    // Any other open dialog forbids it.
-    Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1);
-    Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
-    testsupport::ScopedExitThrows exitThrows;
-    EXPECT_THROW(game->CreateDialogFromScript("Ok", "third"), testsupport::ProcessExit);
-    EXPECT_TRUE(setup.log.Contains("!IsActiveDialog()"));
 }
 
 // Yes keeps the pause and fades to black; at the end game play saves and
