@@ -7,6 +7,7 @@
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OTickTimer.h"
 #include "engine/core/Random.h"
+#include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/main/OGame.h"
@@ -172,7 +173,7 @@ void OObject::OnMouseDown(OVector2 worldPos) {
 }
 
 void OObject::QueueActuationMessage() {
-    const std::string textID = "actuation_" + ScriptID;
+    const std::string textID = String_Format("actuation_%s", ScriptID.c_str());
     if (std::strstr(OMessageResources::G()->GetMessageText(textID.c_str()), "***")) return;
     const bool question = State == ENTITY_STATE_QUESTION || State == ENTITY_STATE_QUESTION_WITHOUT_GLINT;
     OGameManager::G()->MessageQueue.Items.push_back(

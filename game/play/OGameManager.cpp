@@ -19,6 +19,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
@@ -79,9 +80,12 @@ OGameManager::~OGameManager() {
     GameViewsSecondWindow.clear();
     OScriptSystem::Delete();
     OScriptSystem::SetModule(nullptr);
+    if (OSoundManager::Exists()) OSoundManager::G()->UnloadGroup(kCommonSoundGroup);
 }
 
 bool OGameManager::Create() {
+    // The interface sounds of game play, until a loading screen loads them.
+    if (OSoundManager::Exists()) OSoundManager::G()->LoadGroup(kCommonSoundGroup);
     OVariables::New()->Create();
     GameLogic = new OGameLogic();
     GameLogic->Create();

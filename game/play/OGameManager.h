@@ -55,6 +55,7 @@ public:
     static constexpr float kOpeningFadeSeconds = 0.3333f;
     static constexpr float kSwitchFadeSeconds = 0.1667f;
     static constexpr float kLeaveFadeSeconds = 0.3333f;
+    static constexpr const char* kCommonSoundGroup = "game_common";
 
     struct sPendingWorld {
         std::string WorldID;  // empty: no switch waits
