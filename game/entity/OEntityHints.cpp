@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <memory>
 
 #include "engine/_include/IModel.h"
+#include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntity.h"
 #include "game/entity/OProtoCatalog.h"
@@ -24,9 +24,7 @@ void OEntity::RaiseScriptEvent(const char* format, const std::string& eventStrin
     scripts->EventData.String = eventString;
     scripts->EventData.ScriptID = eventScriptID;
     scripts->EventData.FloatValue = floatValue;
-    char name[256];
-    std::snprintf(name, sizeof(name), format, ScriptID.c_str());
-    scripts->CallEventFunction(name);
+    scripts->CallEventFunction(String_Format(format, ScriptID.c_str()).c_str());
 }
 
 OVector2 OEntity::GetAnchorPos(OIdx hintNodeIdx, OIdx baseIdx, OIdx selectionIdx) {

@@ -48,6 +48,9 @@ bool IsArrow(int32_t state) { return InRange(state, ENTITY_STATE_UP, ENTITY_STAT
 bool IsHolding(const sStandInBar* bar) { return bar && bar->HoldsItem(); }
 
 int32_t Difficulty() { return OProfile::G()->GetProgressData()->Difficulty; }
+
+// Presses and releases count only once game play has been built.
+bool GamePlayCreated() { return OGameManager::Exists() && OGameManager::G()->Created; }
 }  // namespace
 
 OObject::~OObject() {
@@ -125,8 +128,8 @@ bool OObject::HandsAreFree() {
 }
 
 void OObject::OnMouseDown(OVector2 worldPos) {
+    if (!GamePlayCreated() || State == ENTITY_STATE_NOT_CLICKABLE) return;
     OGameManager* game = OGameManager::G();
-    if (!game->Created || State == ENTITY_STATE_NOT_CLICKABLE) return;
     if (IsActuation(State)) {
         if (!HandsAreFree()) return;
         QueueActuationMessage();
@@ -231,8 +234,8 @@ void OObject::PickUp(OVector2 worldPos) {
 }
 
 void OObject::OnMouseUp(OVector2 worldPos) {
+    if (!GamePlayCreated() || !IsActuation(State)) return;
     OGameManager* game = OGameManager::G();
-    if (!game->Created || !IsActuation(State)) return;
     const std::string stateName = GetStateName(State);
     if (game->RelocatedEntityID.Index.IsValid()) {
         OEntity* dragged = World->GetEntityByID(game->RelocatedEntityID.Class, game->RelocatedEntityID.Index);
@@ -343,7 +346,7 @@ void OObject::CreateHintEffect(bool circleOnArrow) {
             OVector2 soundPos = anchor;
             if (World->GetLogic()->GetActiveNook())
                 soundPos = anchor + kNookScreenOffset;
-            else
+            else if (OGameManager::Exists())
                 OGameManager::G()->MoveCameraToShowWorldPos(anchor.x, anchor.y);
             PlayHintSound(soundPos);
             proto = HintProtoForSelection(m.SelectionMapIdx);
