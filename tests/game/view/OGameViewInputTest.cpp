@@ -93,6 +93,18 @@ TEST_F(ViewInput, AClickPicksTheObjectUpAndTheNextReleaseDropsItOverAnActuation)
     EXPECT_EQ(game->RelocatedEntityID.Index, -1);
 }
 
+TEST_F(ViewInput, AReleaseThirtyPixelsFromThePressAlreadyDrops) {
+    OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(100, 100));
+    for (const auto& [x, dropped] : {std::pair{139.0f, false}, std::pair{140.0f, true}}) {
+        SCOPED_TRACE(x);
+        view->OnMouseDown(0, 110, 110);
+        view->OnMouseUp(0, x, 110);
+        EXPECT_EQ(game->RelocatedEntityID.Index.IsNotValid(), dropped);
+        if (!dropped) view->OnMouseOut();
+        EXPECT_EQ(wood->GetState(), ENTITY_STATE_PICKUP_TO_CURSOR);
+    }
+}
+
 TEST_F(ViewInput, AScriptThatDropsTheObjectOnReleaseKeepsItThere) {
     RunLua("function OnObjectRelocateMouseUp_wood() _SetEntityPosition('a', 'wood', 500, 520) end");
     OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(100, 100));
