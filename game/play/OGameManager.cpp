@@ -211,16 +211,17 @@ void OGameManager::ReturnHeldItems(float barY) {
 }
 
 void OGameManager::CancelHeldObjects() {
-    // The close-up first: a drag or rotation runs where the player looks.
-    // The id is read again for each world, so that only the one object that
-    // a cancel found is cancelled; another world's object at the same index
-    // keeps its place.
+    // The id names an index of either world, and both worlds number their
+    // entities from 0: only the object that is really held is cancelled (a
+    // dragged one keeps its place from before the drag, a rotated one is not
+    // clickable), and once it is, the cleared id finds nothing more. Another
+    // world's object at the same index keeps its place and state.
     for (IWorld* world : {GameLogic->GetActiveNook(), GameLogic->GetActiveWorld()}) {
         if (!world) continue;
-        if (OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index))
-            dragged->CancelRelocate();
-        if (OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index))
-            rotated->CancelRotation();
+        OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index);
+        if (dragged && !dragged->GetRelocateOriginalPos().IsNull()) dragged->CancelRelocate();
+        OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index);
+        if (rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE) rotated->CancelRotation();
     }
 }
 

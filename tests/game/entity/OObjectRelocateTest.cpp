@@ -144,6 +144,38 @@ TEST_F(ObjectDrags, LosingTheFocusOrClosingCancelsTheDragAndTheRotation) {
     }
 }
 
+// Both worlds number their objects from 0: the close-up's object at the
+// dragged and rotated indices is not the one held.
+TEST_F(ObjectDrags, ClosingCancelsOnlyTheHeldObjectsNotTheirNamesakesInTheCloseUp) {
+    OObject* wood = Make("stone", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(10, 20));
+    OObject* wheel = Make("dial", "wheel", ENTITY_STATE_ROTATE_WITH_CURSOR, OVector2(100, 100));
+    game->SetActiveNook("n");
+    IWorld* nook = game->GetLogic()->GetActiveNook();
+    OObject* inNook[2] = {};
+    for (OObject*& object : inNook) {
+        std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc("stone"));
+        desc->Pos = OVector2(300, 400);
+        desc->ScriptID = "lid";
+        const OEntity::sEntityID id = OEntity::CreateFromDesc(*desc, nook);
+        object = static_cast<OObject*>(nook->GetEntityByID(id.Class, id.Index));
+        object->SetState(ENTITY_STATE_ACTUATION);
+    }
+    ASSERT_EQ(inNook[0]->EntityID, wood->EntityID);
+    ASSERT_EQ(inNook[1]->EntityID, wheel->EntityID);
+    wood->OnMouseDown(OVector2(11, 21));
+    wood->SetPosRelocate(500, 500);
+    wheel->StartRotation();
+    Events();
+    game->OnClose();
+    EXPECT_EQ(Events(), "OnObjectRelocateCancelled_wood not_clickable wood 0;"
+                        "OnObjectRotationCancelled_wheel rotate_with_cursor wheel 0;");
+    EXPECT_EQ(wood->Pos, OVector2(10, 20));
+    for (OObject* object : inNook) {
+        EXPECT_EQ(object->Pos, OVector2(300, 400));
+        EXPECT_EQ(object->GetState(), ENTITY_STATE_ACTUATION);
+    }
+}
+
 TEST_F(ObjectDrags, ARecordTakenMidDragLoadsAsACancelledDrag) {
     OObject* wood = Make("wood", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(70, 80));
     wood->OnMouseDown(OVector2(71, 81));
