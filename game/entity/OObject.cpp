@@ -127,52 +127,56 @@ bool OObject::HandsAreFree() {
            !IsHolding(OSpiritHOManager::G()->GetActiveBar());
 }
 
-void OObject::OnMouseDown(OVector2 worldPos) {
-    if (!GamePlayCreated() || State == ENTITY_STATE_NOT_CLICKABLE) return;
-    OGameManager* game = OGameManager::G();
-    if (IsActuation(State)) {
-        if (!HandsAreFree()) return;
-        QueueActuationMessage();
-        if (State == ENTITY_STATE_QUESTION) State = ENTITY_STATE_QUESTION_WITHOUT_GLINT;
-        AlreadyClicked = true;
-        RaiseScriptEvent(script_event::kOnObjectClicked, GetStateName(State), ScriptID);
-        return;
+bool OObject::PressAllowed() const {
+    switch (State) {
+        case ENTITY_STATE_PICKUP_TO_SPIRIT_HO: {
+            // An item held from the inventory does not stop it; one on its own bar does.
+            const OGameManager* game = OGameManager::G();
+            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
+            return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() && bar &&
+                   !bar->HoldsItem();
+        }
+        case ENTITY_STATE_PICKUP_TO_CURSOR:
+        case ENTITY_STATE_PICKUP_TO_INVENTORY:
+        case ENTITY_STATE_PICKUP_TO_ABILITY:
+        case ENTITY_STATE_PICKUP_TO_BOOK:
+        case ENTITY_STATE_ROTATE_WITH_CURSOR:
+            return HandsAreFree();
+        default:
+            return !IsActuation(State) || HandsAreFree();
     }
+}
+
+void OObject::OnMouseDown(OVector2 worldPos) {
+    if (!GamePlayCreated() || State == ENTITY_STATE_NOT_CLICKABLE || !PressAllowed()) return;
+    AlreadyClicked = true;
     switch (State) {
         case ENTITY_STATE_PICKUP_TO_CURSOR:
-            if (!HandsAreFree()) return;
-            AlreadyClicked = true;
-            game->RelocatedEntityID = EntityID;
-            StartRelocate();
-            game->RelocateStartPos = worldPos;
-            State = ENTITY_STATE_NOT_CLICKABLE;
+            StartDrag(worldPos);
             return;
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
         case ENTITY_STATE_PICKUP_TO_ABILITY:
         case ENTITY_STATE_PICKUP_TO_BOOK:
-            if (!HandsAreFree()) return;
-            AlreadyClicked = true;
+        case ENTITY_STATE_PICKUP_TO_SPIRIT_HO:
             PickUp(worldPos);
             return;
-        case ENTITY_STATE_PICKUP_TO_SPIRIT_HO: {
-            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
-            if (game->RelocatedEntityID.Index.IsValid() || game->RotatedEntityID.Index.IsValid() || !bar ||
-                bar->HoldsItem())
-                return;
-            AlreadyClicked = true;
-            PickUp(worldPos);
-            return;
-        }
         case ENTITY_STATE_ROTATE_WITH_CURSOR:
-            if (!HandsAreFree()) return;
-            AlreadyClicked = true;
             StartRotation();
             return;
         default:
-            AlreadyClicked = true;
+            if (IsActuation(State)) QueueActuationMessage();
+            if (State == ENTITY_STATE_QUESTION) State = ENTITY_STATE_QUESTION_WITHOUT_GLINT;
             RaiseScriptEvent(script_event::kOnObjectClicked, GetStateName(State), ScriptID);
             return;
     }
+}
+
+void OObject::StartDrag(OVector2 worldPos) {
+    OGameManager* game = OGameManager::G();
+    game->RelocatedEntityID = EntityID;
+    StartRelocate();
+    game->RelocateStartPos = worldPos;
+    State = ENTITY_STATE_NOT_CLICKABLE;
 }
 
 void OObject::QueueActuationMessage() {

@@ -79,6 +79,10 @@ private:
     std::vector<OIdx> DistinctRelocateElements() const;
     // No drag, no rotation and no item held on the cursor.
     static bool HandsAreFree();
+    // Whether the hands allow a press in the current state.
+    bool PressAllowed() const;
+    // The drag of a press: the module names the object, and it cannot be hit.
+    void StartDrag(OVector2 worldPos);
     void QueueActuationMessage();
     void PickUp(OVector2 worldPos);
     // The scene manager learns that the last item is being picked up.
