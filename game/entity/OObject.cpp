@@ -244,8 +244,9 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     if (game->RelocatedEntityID.Index.IsValid()) {
         OEntity* dragged = World->GetEntityByID(game->RelocatedEntityID.Class, game->RelocatedEntityID.Index);
         // A drag in one view released over an object of the other finds
-        // nothing here; the view still ends the drag.
-        if (!dragged) {
+        // nothing here, or another world's object at the same index that
+        // is not held; the view still ends the drag.
+        if (!dragged || dragged->GetRelocateOriginalPos().IsNull()) {
             auto* world = dynamic_cast<OWorld*>(World);
             O_WARNING("Dragged object %d not found in world %s", static_cast<int32_t>(game->RelocatedEntityID.Index),
                       world ? world->Id.c_str() : "");

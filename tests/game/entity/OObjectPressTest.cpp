@@ -192,7 +192,7 @@ TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
 }
 
 TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {
-    OObject* wood = Make("thing", "wood", ENTITY_STATE_NOT_CLICKABLE);
+    OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(5, 5));
     const struct {
         EntityState state;
         Hands hands;
@@ -209,8 +209,10 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(GetEntityStateName(c.state)) + ", " + kHandNames[c.hands]);
         OObject* door = Make("thing", "door", c.state);
-        Hold(c.hands);
-        if (c.hands == DRAG_RUNNING) game->RelocatedEntityID = wood->EntityID;
+        if (c.hands == DRAG_RUNNING)
+            wood->OnMouseDown(OVector2(6, 6));
+        else
+            Hold(c.hands);
         OInventory::G()->Returns = 0;
         Events();
         door->OnMouseUp(OVector2(50, 60));
@@ -218,6 +220,7 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
         const bool returned = c.hands == INVENTORY_ITEM && *c.event;
         EXPECT_EQ(OInventory::G()->Returns, returned ? 1 : 0);
         if (returned) EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
+        if (c.hands == DRAG_RUNNING) wood->CancelRelocate();
         FreeHands();
         door->DelayedDelete();
     }
@@ -228,12 +231,18 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
 }
 
 // A drag in the main view released over an object of the close-up.
+// Both worlds number their objects from 0: at the dragged index this world
+// has nothing, or an object that is not held.
 TEST_F(ObjectPresses, AReleaseWhoseDraggedObjectIsInAnotherWorldOnlyWarns) {
     OObject* door = Make("thing", "door", ENTITY_STATE_ACTUATION);
-    game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, 7};
-    door->OnMouseUp(OVector2(1, 1));
-    EXPECT_EQ(Events(), "");
-    EXPECT_TRUE(setup.log.Contains("Dragged object 7 not found in world a"));
+    Make("thing", "lid", ENTITY_STATE_PICKUP_TO_CURSOR);
+    for (int32_t index : {7, 1}) {
+        SCOPED_TRACE(index);
+        game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, index};
+        door->OnMouseUp(OVector2(1, 1));
+        EXPECT_EQ(Events(), "");
+        EXPECT_TRUE(setup.log.Contains("Dragged object " + std::to_string(index) + " not found in world a"));
+    }
     FreeHands();
 }
 
