@@ -89,6 +89,18 @@ OEntity* OGameView::Find(const OEntity::sEntityID& id) {
     return World && id.Index.IsValid() ? World->GetEntityByID(id.Class, id.Index) : nullptr;
 }
 
+OEntity* OGameView::Dragged() {
+    // Another world's drag names an index that this world may use for an
+    // object that is not held.
+    OEntity* dragged = Find(OGameManager::G()->RelocatedEntityID);
+    return dragged && !dragged->GetRelocateOriginalPos().IsNull() ? dragged : nullptr;
+}
+
+OEntity* OGameView::Rotated() {
+    OEntity* rotated = Find(OGameManager::G()->RotatedEntityID);
+    return rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE ? rotated : nullptr;
+}
+
 OEntity* OGameView::EntityAt(OVector2 worldPos) {
     return World ? Find(World->GetSelectableEntityIDAtPos(worldPos)) : nullptr;
 }
@@ -117,7 +129,7 @@ bool OGameView::OnMouseUp(int32_t button, float x, float y) {
         game->RelocateStartPos = OVector2();
         return true;
     }
-    if (OEntity* dragged = Find(game->RelocatedEntityID)) {
+    if (OEntity* dragged = Dragged()) {
         OScriptSystem* scripts = OScriptSystem::G();
         scripts->EventData.String = OEntity::GetStateName(dragged->GetState());
         scripts->EventData.ScriptID = dragged->ScriptID;
@@ -125,7 +137,7 @@ bool OGameView::OnMouseUp(int32_t button, float x, float y) {
         // The script may have dropped it in its place already.
         if (game->RelocatedEntityID == dragged->EntityID) dragged->CancelRelocate();
     }
-    if (OEntity* rotated = Find(game->RotatedEntityID)) rotated->FinishRotation();
+    if (OEntity* rotated = Rotated()) rotated->FinishRotation();
     for (sStandInBar* bar : CursorBars())
         if (bar->HoldsItem()) bar->ReturnMouseItem(worldPos.x, worldPos.y);
     return true;
@@ -133,14 +145,12 @@ bool OGameView::OnMouseUp(int32_t button, float x, float y) {
 
 void OGameView::OnMouseMove(float x, float y) {
     if (!GamePlayRuns()) return;
-    OGameManager* game = OGameManager::G();
     const OVector2 worldPos = TrackMouse(x, y);
     const bool insideWorld = World && worldPos.x >= 0.0f && worldPos.y >= 0.0f &&
                              worldPos.x < static_cast<float>(World->GetWidth()) &&
                              worldPos.y < static_cast<float>(World->GetHeight());
-    if (OEntity* dragged = Find(game->RelocatedEntityID); dragged && insideWorld)
-        dragged->SetPosRelocate(worldPos.x, worldPos.y);
-    if (OEntity* rotated = Find(game->RotatedEntityID)) rotated->UpdateRotation(worldPos.x, worldPos.y);
+    if (OEntity* dragged = Dragged(); dragged && insideWorld) dragged->SetPosRelocate(worldPos.x, worldPos.y);
+    if (OEntity* rotated = Rotated()) rotated->UpdateRotation(worldPos.x, worldPos.y);
     SetHovered(EntityAt(worldPos));
 }
 
@@ -154,8 +164,7 @@ void OGameView::SetHovered(OEntity* entity) {
 
 void OGameView::OnMouseOut() {
     if (!GamePlayRuns()) return;
-    OGameManager* game = OGameManager::G();
     SetHovered(nullptr);
-    if (OEntity* dragged = Find(game->RelocatedEntityID)) dragged->CancelRelocate();
-    if (OEntity* rotated = Find(game->RotatedEntityID)) rotated->CancelRotation();
+    if (OEntity* dragged = Dragged()) dragged->CancelRelocate();
+    if (OEntity* rotated = Rotated()) rotated->CancelRotation();
 }

@@ -67,5 +67,8 @@ private:
     // The entity the module names by that id in this view's world.
     OEntity* Find(const OEntity::sEntityID& id);
     OEntity* EntityAt(OVector2 worldPos);
+    // The objects of this world that are really dragged or rotated.
+    OEntity* Dragged();
+    OEntity* Rotated();
     void SetHovered(OEntity* entity);
 };

@@ -219,7 +219,9 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
         EXPECT_EQ(Events(), c.event);
         const bool returned = c.hands == INVENTORY_ITEM && *c.event;
         EXPECT_EQ(OInventory::G()->Returns, returned ? 1 : 0);
-        if (returned) EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
+        if (returned) {
+            EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
+        }
         if (c.hands == DRAG_RUNNING) wood->CancelRelocate();
         FreeHands();
         door->DelayedDelete();
