@@ -174,6 +174,23 @@ protected:
     // The lightning look: one of the lightning transformations on that part.
     void SetLightningOnPart(OIdx lightningIdx, const std::string& transformationID);
 
+    // The game-play script's event named by `format` with this entity's
+    // script id, after writing the event data. Fatal without a script id;
+    // nothing is heard while no game-play script system runs.
+    void RaiseScriptEvent(const char* format, const std::string& eventString, const std::string& eventScriptID,
+                          float floatValue = 0.0f);
+    // The anchor of an entity whose model has no pivot: the hint node, else
+    // the middle of the base element, else of the selection element, else
+    // the position.
+    OVector2 GetAnchorPos(OIdx hintNodeIdx, OIdx baseIdx, OIdx selectionIdx);
+    // The hint ring that fits the selection element's area; "hint_small"
+    // when there is no selection element.
+    const char* HintProtoForSelection(OIdx selectionIdx);
+    // A hint entity of the prototype at the place, in the hint-effect state.
+    void CreateHintEntity(const char* protoName, OVector2 pos);
+    // The sound of a hint, heard from the place.
+    static void PlayHintSound(OVector2 pos);
+
 private:
     // The element of a model-part operation, -1 when the model has none.
     OIdx FindModelPart(const std::string& partID);

@@ -20,6 +20,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
@@ -30,6 +31,7 @@
 #include "game/play/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
+#include "game/world/IWorld.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/ScriptEventNames.h"
@@ -202,10 +204,26 @@ void OGameManager::ReturnHeldItems(float barY) {
         if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);
 }
 
+void OGameManager::CancelHeldObjects() {
+    // The id names an index of either world, and both worlds number their
+    // entities from 0: only the object that is really held is cancelled (a
+    // dragged one keeps its place from before the drag, a rotated one is not
+    // clickable), and once it is, the cleared id finds nothing more. Another
+    // world's object at the same index keeps its place and state.
+    for (IWorld* world : {GameLogic->GetActiveNook(), GameLogic->GetActiveWorld()}) {
+        if (!world) continue;
+        OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index);
+        if (dragged && !dragged->GetRelocateOriginalPos().IsNull()) dragged->CancelRelocate();
+        OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index);
+        if (rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE) rotated->CancelRotation();
+    }
+}
+
 void OGameManager::OnGameWindowDeactivated() {
     if (!Created || OGame::G()->LoadGamePlay || IsActiveDialog() || IsPaused() || GameMode == GAME_MODE_CUTSCENE)
         return;
     ReturnHeldItems(427.0f);
+    CancelHeldObjects();
     O_LOG(2, "call SaveIfPossible");
     SaveIfPossible();
     O_PLAY_ASSERT(!DialogIngameMenu, "!DialogIngameMenu");
@@ -218,6 +236,7 @@ void OGameManager::OnGameWindowDeactivated() {
 void OGameManager::OnClose() {
     if (!Created || OGame::G()->LoadGamePlay) return;
     ReturnHeldItems(884.0f);
+    CancelHeldObjects();
     O_LOG(2, "call SaveIfPossible");
     if (!DialogFromScript) SaveGamePlayRoot();
 }

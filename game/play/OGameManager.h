@@ -259,6 +259,8 @@ private:
     void AnnounceActiveWorld();
     void ShowLoadFailure();
     void ReturnHeldItems(float barY);
+    // A running drag and a running rotation are cancelled before a save.
+    void CancelHeldObjects();
     void CallScript(const std::string& name);
     void CallScriptForWorld(const char* format);
     void Send(int32_t id);

@@ -19,8 +19,15 @@ public:
         Calls.Count("Start");
     }
     void Cheat_AutomaticallyFindsAllHOItems() { Calls.Count("Cheat_AutomaticallyFindsAllHOItems"); }
+    // Of the current scene.
+    int32_t GetNumRemainingItemNames() const { return RemainingItemNames; }
+    void OnLastItemPickedUp() {
+        Calls.Count("OnLastItemPickedUp");
+        StandInSequence().push_back("OHOGManager::OnLastItemPickedUp");
+    }
 
     OGameLogic* Logic = nullptr;
     std::string CurrentSceneID;
+    int32_t RemainingItemNames = 1;
     sStandInCalls Calls;
 };
