@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/graphics/OPictureFile.h"
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
 #include "platform/image/KImage.h"
-#include "platform/resource/KResource.h"
 
 namespace {
 
@@ -25,13 +25,8 @@ uint32_t TexelBeyond(const OGlyphAtlas::sPage& page, int x, int y) {
 
 // A page's file decoded again; false unless it has the picture's size.
 bool DecodePage(const std::string& file, KGraphic& picture, KImage* image) {
-    unsigned char* bytes = nullptr;
-    size_t size = 0;
-    if (!KResource::loadResource(file.c_str(), &bytes, &size)) return false;
-    const bool decoded = size <= INT32_MAX &&
-                         KImage::decodeNamedFromMemory(file.c_str(), bytes, static_cast<int>(size), image);
-    delete[] bytes;
-    return decoded && float(image->width) == picture.getWidth() && float(image->height) == picture.getHeight();
+    return DecodePictureFile(file, image) && float(image->width) == picture.getWidth() &&
+           float(image->height) == picture.getHeight();
 }
 
 }  // namespace

@@ -195,11 +195,16 @@ TEST_F(TextPixelTest, DemoFontsDrawTheReferenceFrame) {
     tinted.Color = sColor(1, 0.4f, 0.2f, 0.7f);
     tinted.Render(OVector2(0, 0));
 
-    // The two-page fonts draw from one merged picture.
+    // The two-page fonts draw from one merged picture, the layered font only
+    // the inked part of its cells.
     for (const auto& proto : Protos) {
         if (proto->ImageFontIdx.IsNotValid()) continue;
         auto* font = static_cast<OImageFont*>(OResourceManager::G()->ImageFontCollection[proto->ImageFontIdx]);
         EXPECT_EQ(font->Atlas != nullptr, font->Text != nullptr) << font->FileName;
+        if (!font->PellorFont) continue;
+        const Sorvik::LayerChar& cell = font->PellorFont->GetFontData().GetLayer("FILL")->cells['H'];
+        EXPECT_GT(cell.ink.width, 0);
+        EXPECT_LT(cell.ink.height, cell.rectHeight);
     }
 
     constexpr int kAreaWidth = 420, kAreaHeight = 190;
