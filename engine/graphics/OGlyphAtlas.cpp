@@ -41,7 +41,14 @@ std::vector<uint32_t> OGlyphAtlas::Compose(const std::vector<sPage>& pages, int*
         widest = std::max(widest, pages[i].width);
         rows += pages[i].height + (i > 0 ? 2 : 1);
     }
-    *width = widest + 1;
+    // Pages as wide as their textures, all of one power-of-two width no
+    // smaller than the merged height, end where the merged texture ends and
+    // clamps as theirs did: they need no column beside them (and the merged
+    // texture stays that wide instead of doubling).
+    const bool powerOfTwo = (widest & (widest - 1)) == 0;
+    bool clampsAlike = powerOfTwo && rows <= widest;
+    for (const sPage& page : pages) clampsAlike = clampsAlike && page.width == widest && page.textureWidth == widest;
+    *width = clampsAlike ? widest : widest + 1;
     *height = rows;
     std::vector<uint32_t> atlas(size_t(*width) * rows, 0);
     tops->clear();

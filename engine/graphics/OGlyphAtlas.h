@@ -18,6 +18,7 @@ class KGraphic;
 // texture gave beyond its edge: its edge pixels where the texture ended
 // there and sampling clamps, nothing where the texture went on. A glyph
 // drawn between pixels reads its neighbours as it did from its own page.
+// The column is left out where the merged picture's own edge clamps alike.
 class OGlyphAtlas {
 public:
     OGlyphAtlas();

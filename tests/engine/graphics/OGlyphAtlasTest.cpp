@@ -53,4 +53,27 @@ TEST(OGlyphAtlasTest, PagesStandBelowEachOtherWithWhatTheirTexturesHeldAround) {
     for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.want) << c.what;
 }
 
+// Pages as wide as their textures and as the merged picture, which is no
+// higher than wide: its own edge clamps as theirs did, so no column is added.
+TEST(OGlyphAtlasTest, PagesFillingAPowerOfTwoWidthNeedNoColumnBesideThem) {
+    const sTestPage first(1, 8, 3, 8, 4), second(2, 8, 2, 8, 2);
+    struct Case {
+        std::vector<OGlyphAtlas::sPage> pages;
+        int width;
+        const char* what;
+    };
+    const sTestPage narrow(3, 4, 2, 8, 2), tall(4, 8, 8, 8, 8);
+    const Case cases[] = {
+        {{first.page, second.page}, 8, "both fill the width"},
+        {{first.page, narrow.page}, 9, "one narrower than its texture"},
+        {{first.page, tall.page}, 9, "merged higher than wide: a square texture would go on"},
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        std::vector<int> tops;
+        OGlyphAtlas::Compose(c.pages, &width, &height, &tops);
+        EXPECT_EQ(width, c.width) << c.what;
+    }
+}
+
 }  // namespace
