@@ -23,8 +23,10 @@
 // ratios within one run hold), x vector font:
 //   pages drawn apart, whole layered cells:  layered 6.16  glyph table 2.05  bitmap file 1.39
 //   pages merged into one picture:           layered 5.76  glyph table 1.28  bitmap file 0.71
-//   and layered cells drawn only where inked: layered 4.45  glyph table 1.46  bitmap file 0.74
-// each font 0.97-1.69x its KBatch baseline.
+//   and layered cells drawn only where inked: layered 3.89-4.45  glyph table 1.23-1.46  bitmap file 0.71-0.75
+// (three runs), each font 0.91-1.69x its KBatch baseline. Mesa's rasteriser
+// threads take over nine tenths of the processor time: what is left of the
+// layered font's gap is the pixels and triangles of three quads a glyph.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
