@@ -131,10 +131,10 @@ private:
 inline KGraphic* MakeRecordingGraphic() { return new RecordingGraphic; }
 inline KBatch* MakeRecordingBatch() { return new RecordingBatch; }
 
-// The recorded frame through one batch: a new batch per picture or blend.
-inline void DrawRecorded(KBatch& batch) {
+// A recorded frame through one batch: a new batch per picture or blend.
+inline void DrawRecorded(KBatch& batch, const std::vector<sQuad>& quads) {
     const sQuad* run = nullptr;
-    for (const sQuad& q : gQuads) {
+    for (const sQuad& q : quads) {
         if (run == nullptr || q.picture != run->picture || q.source != run->source ||
             q.destination != run->destination) {
             if (run != nullptr) batch.endBatch();
@@ -153,5 +153,6 @@ inline void DrawRecorded(KBatch& batch) {
     }
     if (run != nullptr) batch.endBatch();
 }
+inline void DrawRecorded(KBatch& batch) { DrawRecorded(batch, gQuads); }
 
 }  // namespace bench

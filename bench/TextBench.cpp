@@ -11,11 +11,22 @@
 // glyph table and the bitmap-font file), each text drawn through OText,
 // beside a baseline that draws the same glyph quads (recorded from one frame
 // of the engine: picture, source, place, zoom, opacity and colour) straight
-// through a KBatch, one batch per run of one picture and blend. The two take turns in
-// rounds; each prints ms per frame and the text's ratio to its baseline
-// (baseline time over text time).
+// through a KBatch, one batch per run of one picture and blend. All fonts and
+// their baselines take turns in rounds, so that a busy machine weighs on each
+// alike; each prints ms per frame, its ratio to the vector font and to its
+// baseline (baseline time over text time).
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
+//
+// Release, Xvfb, llvmpipe, 1366 x 854, 200 texts, on the shared 8-core
+// machine under a load average of 18-33 (frame times wander with it; the
+// ratios within one run hold), x vector font:
+//   pages drawn apart, whole layered cells:  layered 6.16  glyph table 2.05  bitmap file 1.39
+//   pages merged into one picture:           layered 5.76  glyph table 1.28  bitmap file 0.71
+//   and layered cells drawn only where inked: layered 3.89-4.45  glyph table 1.23-1.46  bitmap file 0.71-0.75
+// (three runs), each font 0.91-1.69x its KBatch baseline. Mesa's rasteriser
+// threads take over nine tenths of the processor time: what is left of the
+// layered font's gap is the pixels and triangles of three quads a glyph.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,55 +112,68 @@ std::vector<std::string> MakeTexts(int count) {
     return texts;
 }
 
-// Times `frames` frames of N texts of one font id and as many of its
-// baseline, taking turns; ms per frame of each.
-std::pair<double, double> TimeFontTexts(const char* fontId, const std::vector<std::string>& lines, int frames,
-                                        KBatch& baselineBatch) {
+// N texts of one font id as models draw them, and the glyph quads of one
+// of their frames, recorded for the baseline.
+struct sFontTexts {
+    const char* fontId;
+    OTextProto proto;
     std::vector<std::unique_ptr<OText>> texts;
+    std::vector<bench::sQuad> quads;
+    double textSeconds = 0, baselineSeconds = 0;
+};
+
+void DrawTexts(const sFontTexts& font, int frame) {
+    KWindow* window = OGraphicsEngine::G()->Window;
+    window->setViewTransform(0, 0, 0, 1, true);
+    const OVector2 modelPos(static_cast<float>(frame % 40), 0);
+    for (const auto& text : font.texts) text->Render(modelPos);
+    window->flipBackBuffer(false);
+}
+
+void DrawBaseline(const sFontTexts& font, KBatch& batch) {
+    KWindow* window = OGraphicsEngine::G()->Window;
+    window->setViewTransform(0, 0, 0, 1, true);
+    bench::DrawRecorded(batch, font.quads);
+    window->flipBackBuffer(false);
+}
+
+void MakeFontTexts(sFontTexts& font, const std::vector<std::string>& lines, KBatch& baselineBatch) {
     OTextProto::sTextProtoProperties properties;
     properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
-    properties.FontID = fontId;
-    OTextProto proto;
-    proto.CreateFromProperties(properties);
+    properties.FontID = font.fontId;
+    font.proto.CreateFromProperties(properties);
     const int count = static_cast<int>(lines.size());
     const int step = kGameHeight / count > 0 ? kGameHeight / count : 1;
     for (size_t i = 0; i < lines.size(); ++i) {
-        texts.emplace_back(proto.CreateText());
-        texts.back()->SetText(lines[i].c_str());
-        texts.back()->SetPos(20, static_cast<float>(static_cast<int>(i) * step % kGameHeight));
+        font.texts.emplace_back(font.proto.CreateText());
+        font.texts.back()->SetText(lines[i].c_str());
+        font.texts.back()->SetPos(20, static_cast<float>(static_cast<int>(i) * step % kGameHeight));
     }
-    KWindow* window = OGraphicsEngine::G()->Window;
-    auto drawFrame = [&](int frame) {
-        window->setViewTransform(0, 0, 0, 1, true);
-        const OVector2 modelPos(static_cast<float>(frame % 40), 0);
-        for (const auto& text : texts) text->Render(modelPos);
-        window->flipBackBuffer(false);
-    };
-    auto drawBaseline = [&](int) {
-        window->setViewTransform(0, 0, 0, 1, true);
-        bench::DrawRecorded(baselineBatch);
-        window->flipBackBuffer(false);
-    };
-    drawFrame(0);  // glyph caches and uploads, outside the timing
+    DrawTexts(font, 0);  // glyph caches and uploads, outside the timing
     bench::gQuads.clear();
     bench::gRecording = true;
-    drawFrame(0);
+    DrawTexts(font, 0);
     bench::gRecording = false;
-    drawBaseline(0);
+    font.quads.swap(bench::gQuads);
+    DrawBaseline(font, baselineBatch);
+}
+
+// Every font's texts and baseline take turns in rounds, so that a machine
+// busy with other work weighs on all of them alike; seconds add up per font.
+void TimeFontTexts(std::vector<std::unique_ptr<sFontTexts>>& fonts, int frames, KBatch& baselineBatch) {
     auto timed = [](auto&& draw, int first, int count) {
         const auto start = std::chrono::steady_clock::now();
         for (int frame = first; frame < first + count; ++frame) draw(frame);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     constexpr int kRounds = 10;
-    double textSeconds = 0, baselineSeconds = 0;
     for (int round = 0; round < kRounds; ++round) {
         const int first = 1 + frames * round / kRounds, next = 1 + frames * (round + 1) / kRounds;
-        textSeconds += timed(drawFrame, first, next - first);
-        baselineSeconds += timed(drawBaseline, first, next - first);
+        for (auto& font : fonts) {
+            font->textSeconds += timed([&](int frame) { DrawTexts(*font, frame); }, first, next - first);
+            font->baselineSeconds += timed([&](int) { DrawBaseline(*font, baselineBatch); }, first, next - first);
+        }
     }
-    texts.clear();
-    return {textSeconds * 1000.0 / frames, baselineSeconds * 1000.0 / frames};
 }
 
 // The second phase: the engine over the demo's data, one timing per font.
@@ -177,14 +201,23 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
         std::printf("%d texts of %d characters through OText, %d frames\n", texts, kTextLength, frames);
         KBatchGL baselineBatch;
         baselineBatch.allocateQuads(6000);
-        double vector = 0;
+        std::vector<std::unique_ptr<sFontTexts>> fonts;
         for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"}) {
-            const auto [text, baseline] = TimeFontTexts(fontId, lines, frames, baselineBatch);
-            if (vector == 0) vector = text;
+            fonts.push_back(std::make_unique<sFontTexts>());
+            fonts.back()->fontId = fontId;
+            MakeFontTexts(*fonts.back(), lines, baselineBatch);
+        }
+        TimeFontTexts(fonts, frames, baselineBatch);
+        const double vector = fonts.front()->textSeconds;
+        for (const auto& font : fonts) {
+            const double text = font->textSeconds * 1000.0 / frames;
+            const double baseline = font->baselineSeconds * 1000.0 / frames;
             std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
                         "  (%zu quads, x baseline %.2f)\n",
-                        fontId, text, text / vector, baseline, bench::gQuads.size(), baseline / text);
+                        font->fontId, text, font->textSeconds / vector, baseline, font->quads.size(),
+                        baseline / text);
         }
+        fonts.clear();
     }
     KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
     OResourceManager::Delete();

@@ -135,6 +135,9 @@ void ImageFont::Activate(const FontLayer& layer) {
     for (int i = 0; i < 256; ++i) {
         const LayerChar& cell = layer.cells[i];
         active.cells[i] = Rect{cell.rectX, cell.rectY, cell.rectWidth, cell.rectHeight};
+        active.ink[i] = cell.ink.width < 0 ? active.cells[i]
+                                           : Rect{cell.rectX + cell.ink.x, cell.rectY + cell.ink.y, cell.ink.width,
+                                                  cell.ink.height};
     }
 }
 
@@ -213,6 +216,7 @@ void ImageFont::CollectGlyphDraws(KGraphic* target, int x, int y, const std::u16
             glyph->sourceY = source.y;
             glyph->sourceWidth = source.width;
             glyph->sourceHeight = source.height;
+            glyph->ink = active.ink[c];
             glyph->drawMode = layer.drawMode;
             glyph->r = Channel(layer.colorAdd.r, layer.colorMult.r, color.r);
             glyph->g = Channel(layer.colorAdd.g, layer.colorMult.g, color.g);
@@ -224,6 +228,11 @@ void ImageFont::CollectGlyphDraws(KGraphic* target, int x, int y, const std::u16
         pen = right;
     }
     if (width) *width = SaturateToInt(pen - x);
+}
+
+void ImageFont::FindInk(const uint32_t* pixels, int width, int height) {
+    Data->FindInk(pixels, width, height);
+    LayersValid = false;
 }
 
 void ImageFont::SetPointSize(int pointSize) {

@@ -38,6 +38,9 @@ struct LayerChar {
     std::array<int8_t, 256> kerning{};  // by the following (mapped) character
     int width = 0;                      // the advance
     int order = 0;                      // draw order
+    // The part of the cell worth drawing, relative to the cell; a negative
+    // width: the whole cell (see FontData::FindInk).
+    Rect ink{0, 0, -1, -1};
 };
 
 class FontData;
@@ -88,6 +91,12 @@ public:
     uint8_t MapChar(int c) const { return CharMap[static_cast<uint8_t>(c)]; }
     const std::vector<std::unique_ptr<FontLayer>>& GetLayers() const { return Layers; }
     const FontLayer* GetLayer(const std::string& name) const;
+    // Narrows every cell of every layer to the part of the picture that can
+    // show: the box around its pixels that are not fully transparent, grown
+    // by one pixel so that filtering between pixels stays inside it. Beyond
+    // the box every pixel a draw samples is fully transparent. Cells not
+    // wholly inside the picture stay whole.
+    void FindInk(const uint32_t* pixels, int width, int height);
 
     // The fonts holding this descriptor.
     int refCount = 0;
@@ -187,12 +196,14 @@ struct ActiveFontLayer {
     virtual ~ActiveFontLayer() = default;
     const FontLayer* layer = nullptr;
     std::array<Rect, 256> cells{};
+    std::array<Rect, 256> ink{};  // the drawn part of each cell, in the picture
 };
 
 // One collected glyph, chained into the bucket of its draw order.
 struct GlyphDraw {
     int x = 0, y = 0;
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    Rect ink;  // the part of the source drawn, in the picture
     int drawMode = 0;
     int r = 0, g = 0, b = 0, a = 0;
     GlyphDraw* next = nullptr;
@@ -238,6 +249,8 @@ public:
     virtual void EnsureActiveLayers();
 
     const FontData& GetFontData() const { return *Data; }
+    // FontData::FindInk over the font's picture; the layers follow.
+    void FindInk(const uint32_t* pixels, int width, int height);
     size_t GetActiveLayerCount() const { return ActiveLayers.size(); }
 
 private:

@@ -104,6 +104,42 @@ const FontLayer* FontData::GetLayer(const std::string& name) const {
     return found == LayerNames.end() ? nullptr : found->second;
 }
 
+namespace {
+
+// The box of the cell's pixels with some opacity, grown by kInkMargin and
+// kept inside the cell, relative to the cell; width 0 when the cell is
+// wholly transparent.
+constexpr int kInkMargin = 1;
+
+Rect FindCellInk(const LayerChar& cell, const uint32_t* pixels, int width) {
+    int left = cell.rectWidth, top = cell.rectHeight, right = -1, bottom = -1;
+    for (int y = 0; y < cell.rectHeight; ++y) {
+        const uint32_t* row = pixels + size_t(cell.rectY + y) * size_t(width) + size_t(cell.rectX);
+        for (int x = 0; x < cell.rectWidth; ++x) {
+            if (row[x] >> 24 == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return Rect{0, 0, 0, 0};
+    left = std::max(0, left - kInkMargin), top = std::max(0, top - kInkMargin);
+    right = std::min(cell.rectWidth - 1, right + kInkMargin);
+    bottom = std::min(cell.rectHeight - 1, bottom + kInkMargin);
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+void FontData::FindInk(const uint32_t* pixels, int width, int height) {
+    for (const auto& layer : Layers)
+        for (LayerChar& cell : layer->cells) {
+            const bool inside = cell.rectX >= 0 && cell.rectY >= 0 && cell.rectWidth > 0 && cell.rectHeight > 0 &&
+                                int64_t{cell.rectX} + cell.rectWidth <= width &&
+                                int64_t{cell.rectY} + cell.rectHeight <= height;
+            cell.ink = inside ? FindCellInk(cell, pixels, width) : Rect{0, 0, -1, -1};
+        }
+}
+
 bool FontData::HandleCommand(const ListDataElement& statement) {
     const std::string word = ToUpperText(AsSingle(Param(statement, 0)).Text);
     for (const CommandInfo& command : kCommands) {

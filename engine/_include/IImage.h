@@ -47,6 +47,10 @@ public:
     virtual void BeginBatching() = 0;
     virtual void EndBatching() = 0;
     virtual void SetBlendFactors(int32_t source, int32_t destination) = 0;
+    // True while the blend weighs the picture's colour by its own alpha and
+    // keeps the destination where that is 0 (the picture's first blend and
+    // the additive one): fully transparent pixels then change nothing.
+    virtual bool IgnoresTransparentPixels() const = 0;
     virtual void SetBlitColor(const sColor& color) = 0;
     virtual void DrawRect(float x1, float y1, float x2, float y2, const sColor& color, float alpha) = 0;
     virtual void DrawLine(float x1, float y1, float x2, float y2, const sColor& color, float alpha) = 0;

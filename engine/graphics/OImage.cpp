@@ -134,8 +134,11 @@ void OImage::EndBatching() {
 }
 
 void OImage::SetBlendFactors(int32_t source, int32_t destination) {
-    Graphic->setBlendFactors(IsBlendFactor(source) ? source : K_BLEND_SRC_ALPHA,
-                             IsBlendFactor(destination) ? destination : K_BLEND_ONE);
+    source = IsBlendFactor(source) ? source : K_BLEND_SRC_ALPHA;
+    destination = IsBlendFactor(destination) ? destination : K_BLEND_ONE;
+    KeepsUnderTransparent = source == K_BLEND_SRC_ALPHA &&
+                            (destination == K_BLEND_ONE || destination == K_BLEND_ONE_MINUS_SRC_ALPHA);
+    Graphic->setBlendFactors(source, destination);
 }
 
 void OImage::SetBlitColor(const sColor& color) { Graphic->setModulateColor(color.r, color.g, color.b, color.a); }

@@ -31,6 +31,7 @@ public:
     void EndBatching() override;
     // Codes outside the blend factors become source alpha and one.
     void SetBlendFactors(int32_t source, int32_t destination) override;
+    bool IgnoresTransparentPixels() const override { return KeepsUnderTransparent; }
     void SetBlitColor(const sColor& color) override;
     // Shapes are drawn only on images made by CreateImageForDrawing.
     void DrawRect(float x1, float y1, float x2, float y2, const sColor& color, float alpha) override;
@@ -46,6 +47,7 @@ private:
 
     KGraphic* Graphic = nullptr;
     bool BatchingMode = false;
+    bool KeepsUnderTransparent = true;  // as the picture's own first blend
     bool CreatedWithoutPictureLoading = false;
     std::string FileName;
     int32_t ScreenWidth;

@@ -8,7 +8,10 @@
 #include "engine/_include/IImage.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/graphics/OPictureFile.h"
 #include "engine/main/Logger/ILogger.h"
+#include "platform/KGraphic.h"
+#include "platform/image/KImage.h"
 
 namespace {
 constexpr float kNoSpacing = 0.0f;
@@ -65,6 +68,14 @@ void OImageFont::LoadPellorFont() {
     manager->AddRefImage(ImageIdx);
     const std::string descriptor = String_RemoveExtension(FileName) + ".txt";
     PellorFont = std::make_unique<Sorvik::ImageFont>(descriptor.c_str());
+    // Glyph cells mostly hold transparent rows and columns: drawing only
+    // their ink saves the renderer filling them, with the same pixels.
+    KImage picture;
+    IImage* image = manager->GetImage(ImageIdx);
+    if (DecodePictureFile(FileName, &picture) && float(picture.width) == image->GetKGraphic()->getWidth() &&
+        float(picture.height) == image->GetKGraphic()->getHeight()) {
+        PellorFont->FindInk(picture.pixels, picture.width, picture.height);
+    }
 }
 
 void OImageFont::Draw(const char* text, const OVector2& position, float r, float g, float b, float a,

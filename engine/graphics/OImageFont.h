@@ -9,6 +9,7 @@
 #include "engine/_include/IImageFont.h"
 #include "engine/core/OIdx.h"
 #include "engine/core/ORefObject.h"
+#include "engine/graphics/OGlyphAtlas.h"
 #include "platform/text/KText.h"
 
 class OXmlData;
@@ -50,6 +51,7 @@ public:
     std::vector<KTextGlyph> Glyphs;                 // only while loading
     std::unique_ptr<KTextGlyph[]> VantikGlyphsArray;  // handed to Text, ends with code 0
     std::array<OIdx, KTEXT_MAXPAGES> PageImageIdx;  // the pages of an xml or fnt font
+    std::unique_ptr<OGlyphAtlas> Atlas;             // the pages merged, when they could be
 
 private:
     // The manager stands its dummy picture in for a file it cannot load; a
@@ -61,6 +63,9 @@ private:
     OXmlData* BeginGlyphTable(const char* rootName);
     // One page element: its picture, held, becomes page `id` of Text.
     void LoadPage(const OXmlDataElement& pageElement, const char* fileAttribute);
+    // Draws the glyphs of all pages from one merged picture when the pages
+    // can be merged and every glyph's place in it fits the table.
+    void MergePages();
     // Terminates the collected glyphs and hands them to Text.
     void FinishGlyphTable(OXmlData*& xmlData);
     void LoadAngelCodeInfo(OXmlData& xmlData, int32_t& padding);

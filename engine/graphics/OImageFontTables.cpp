@@ -1,6 +1,7 @@
 // The two glyph-table formats of image fonts: our own XML table and the XML
 // form of the common bitmap-font format. Both fill a KText with pages and a
 // glyph table.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -12,7 +13,9 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
+#include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImageFont.h"
+#include "platform/KWindow.h"
 #include "engine/main/Logger/ILogger.h"
 
 namespace {
@@ -52,6 +55,18 @@ OXmlDataElement WarnedElement(OXmlData& xmlData, const char* name) {
     return element;
 }
 
+// The merged pages stay within the window's largest texture and a size
+// every renderer the game runs on takes.
+int MaxAtlasSide() {
+    constexpr int kSafeSide = 4096;
+    int width = 0, height = 0;
+    const OGraphicsEngine* graphics = OGraphicsEngine::Exists() ? OGraphicsEngine::G() : nullptr;
+    if (graphics && graphics->Window && graphics->Window->getMaxTextureSize(&width, &height) && width > 0 &&
+        height > 0)
+        return std::min({kSafeSide, width, height});
+    return kSafeSide;
+}
+
 }  // namespace
 
 OXmlData* OImageFont::BeginGlyphTable(const char* rootName) {
@@ -85,7 +100,46 @@ void OImageFont::LoadPage(const OXmlDataElement& pageElement, const char* fileAt
     Text->setPageExtraAdvance(numPage, Kerning);
 }
 
+void OImageFont::MergePages() {
+    std::array<KGraphic*, KTEXT_MAXPAGES> pages{};
+    std::array<std::string, KTEXT_MAXPAGES> files;
+    OResourceManager* manager = OResourceManager::G();
+    for (int i = 0; i < KTEXT_MAXPAGES; ++i) {
+        if (PageImageIdx[size_t(i)].IsNotValid()) continue;
+        IImage* image = manager->GetImage(PageImageIdx[size_t(i)]);
+        pages[size_t(i)] = image->GetKGraphic();
+        files[size_t(i)] = image->GetFileName();
+    }
+    auto atlas = std::make_unique<OGlyphAtlas>();
+    if (!atlas->Build(pages, files, MaxAtlasSide())) return;
+    auto merged = [&](int page) { return page >= 0 && page < KTEXT_MAXPAGES && pages[size_t(page)]; };
+    constexpr int kLowest = std::numeric_limits<int16_t>::min(), kHighest = std::numeric_limits<int16_t>::max();
+    for (const KTextGlyph& glyph : Glyphs) {
+        if (!merged(glyph.page)) continue;
+        const int top = atlas->GetTop(glyph.page);
+        if (glyph.sy1 + top < kLowest || glyph.sy1 + top > kHighest || glyph.sy2 + top < kLowest ||
+            glyph.sy2 + top > kHighest)
+            return;
+    }
+    // Every merged page's glyphs go to the slot of the first one; the other
+    // slots stay empty, so glyphs naming a page that never loaded still
+    // have none.
+    int slot = 0;
+    while (!merged(slot)) ++slot;
+    for (KTextGlyph& glyph : Glyphs) {
+        if (!merged(glyph.page)) continue;
+        const int top = atlas->GetTop(glyph.page);
+        glyph.page = slot;
+        glyph.sy1 = static_cast<int16_t>(glyph.sy1 + top);
+        glyph.sy2 = static_cast<int16_t>(glyph.sy2 + top);
+    }
+    for (int i = 0; i < KTEXT_MAXPAGES; ++i)
+        if (merged(i)) Text->setPageGraphic(i, i == slot ? atlas->GetPicture() : nullptr);
+    Atlas = std::move(atlas);
+}
+
 void OImageFont::FinishGlyphTable(OXmlData*& xmlData) {
+    MergePages();
     Glyphs.push_back(KTextGlyph{});
     O_ASSERT(!VantikGlyphsArray);
     VantikGlyphsArray = std::make_unique<KTextGlyph[]>(Glyphs.size());

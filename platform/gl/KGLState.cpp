@@ -210,8 +210,9 @@ void KGLState::endFrame() {
             targetStack[3] = nullptr;
         }
     }
-    unbindTexture();
-    blendSource = blendDestination = -1;
+    // The bound texture and the blend factors stay as the cache knows them:
+    // every bind and blend change goes through it, and the swap leaves the
+    // context's state alone, so the next frame need not set them again.
     colorSet = false;
     setColor(1, 1, 1, 1);
     glColor4f(1, 1, 1, 1);

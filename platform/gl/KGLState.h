@@ -86,8 +86,8 @@ struct KGLState {
 
     // Forgets any run: a new context has none of its state.
     static void reset(KWindowGL* window);
-    // After the swap: closes render targets left open and forgets the
-    // texture, blend and colour state.
+    // After the swap: closes render targets left open and puts the colour
+    // back to white.
     static void endFrame();
     // An untextured rectangle in game coordinates, blended; nothing when
     // the alpha is not above 0.

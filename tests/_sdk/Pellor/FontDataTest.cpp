@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
@@ -229,3 +231,57 @@ TEST_F(FontDataFiles, MissingEmptyLooseAndArchivedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 24 x 8 picture, transparent but coloured, with opaque pixels at the
+// given places.
+std::vector<uint32_t> InkPicture(std::initializer_list<std::pair<int, int>> opaque) {
+    std::vector<uint32_t> pixels(24 * 8, 0x00FFFFFFu);
+    for (const auto& [x, y] : opaque) pixels[size_t(y) * 24 + x] = 0xFF102030u;
+    return pixels;
+}
+
+}  // namespace
+
+TEST(FontDataInk, CellsNarrowToTheirOpaquePixelsAndAPixelAround) {
+    auto data = Load(
+        "CreateLayer Base;\n"
+        "LayerSetImageMap Base ('a' 'b' 'd' 'c') ((0 0 8 8) (8 0 8 8) (16 0 8 8) (20 0 8 8));\n");
+    ASSERT_TRUE(data->IsLoaded());
+    const std::vector<uint32_t> pixels = InkPicture({{3, 4}, {5, 5}, {16, 0}});
+    data->FindInk(pixels.data(), 24, 8);
+    struct Case {
+        char c;
+        int x, y, width, height;
+        const char* what;
+    };
+    const Case cases[] = {
+        {'a', 2, 3, 5, 4, "the box around two pixels, one wider each way"},
+        {'b', 0, 0, 0, 0, "transparent everywhere, however coloured: nothing to draw"},
+        {'d', 0, 0, 2, 2, "a pixel in the corner: the box stays inside the cell"},
+        {'c', 0, 0, -1, -1, "a cell reaching past the picture stays whole"},
+    };
+    for (const Case& c : cases) {
+        const Rect& ink = Cell(*data, "Base", c.c).ink;
+        EXPECT_EQ((std::vector<int>{ink.x, ink.y, ink.width, ink.height}),
+                  (std::vector<int>{c.x, c.y, c.width, c.height}))
+            << c.what;
+    }
+}
+
+TEST(FontDataInk, GlyphDrawsCarryTheInkInThePictureBesideTheWholeCell) {
+    auto* data = new FontData;
+    const std::string text = "CreateLayer Base;\nLayerSetImageMap Base ('a' 'c') ((0 0 8 8) (20 0 8 8));\n";
+    ASSERT_TRUE(data->LoadDescriptorText("fonts/ink.txt", text.data(), text.size()));
+    ImageFont font(data);
+    const std::vector<uint32_t> pixels = InkPicture({{3, 4}});
+    font.FindInk(pixels.data(), 24, 8);
+    font.CollectGlyphDraws(nullptr, 100, 50, u"ac", Color{255, 255, 255, 255}, nullptr, nullptr, nullptr);
+    std::vector<std::vector<int>> draws;
+    for (int bucket = 0; bucket < kGlyphBucketCount; ++bucket)
+        for (const GlyphDraw* glyph = FirstGlyphDraw(bucket); glyph; glyph = glyph->next)
+            draws.push_back({glyph->sourceX, glyph->sourceWidth, glyph->ink.x, glyph->ink.y, glyph->ink.width,
+                             glyph->ink.height});
+    EXPECT_EQ(draws, (std::vector<std::vector<int>>{{0, 8, 2, 3, 3, 3}, {20, 8, 20, 0, 8, 8}}));
+}

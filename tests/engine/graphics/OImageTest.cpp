@@ -226,6 +226,27 @@ TEST_F(OImageTest, BlendFactorsOutsideTheCodesBecomeSourceAlphaAndOne) {
     EXPECT_EQ(Graphic().calls.back(), "setModulateColor 0.25 0.5 0.75 1");
 }
 
+// Only blends that weigh the picture by its alpha and keep the destination
+// under alpha 0 let drawing skip transparent pixels.
+TEST_F(OImageTest, TransparentPixelsChangeNothingOnlyInTheAlphaBlends) {
+    Loaded();
+    EXPECT_TRUE(Image->IgnoresTransparentPixels()) << "the picture's first blend";
+    struct Case {
+        int source, destination;
+        bool ignores;
+    };
+    const Case cases[] = {{K_BLEND_SRC_ALPHA, K_BLEND_ONE, true},
+                          {K_BLEND_ONE, K_BLEND_ONE_MINUS_SRC_ALPHA, false},
+                          {K_BLEND_DST_COLOR, K_BLEND_ZERO, false},
+                          {K_BLEND_SRC_ALPHA, K_BLEND_ZERO, false},
+                          {-1, -1, true},  // read as source alpha and one
+                          {K_BLEND_SRC_ALPHA, K_BLEND_ONE_MINUS_SRC_ALPHA, true}};
+    for (const Case& c : cases) {
+        Image->SetBlendFactors(c.source, c.destination);
+        EXPECT_EQ(Image->IgnoresTransparentPixels(), c.ignores) << c.source << " " << c.destination;
+    }
+}
+
 TEST_F(OImageTest, HeldImageWarnsOnceInItsOwnContext) {
     Image->AddRef();
     Image->AddRef();

@@ -6,18 +6,11 @@
 // and blits of the same and other pictures in several blend modes, compared
 // with "mixed-effects-frame.png". They guard the drawing paths against
 // changes in output while they are tuned for speed.
-//
-// Rasterisation differs between drivers, so the comparison runs only on
-// Mesa's software renderer (llvmpipe), the one the reference was drawn with.
-// GAME_RECORD_REFERENCE=1 writes a new reference instead of comparing.
-#include <GL/gl.h>
+// The comparison runs only on Mesa's software renderer (llvmpipe).
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,9 +18,9 @@
 #include "_sdk/particles/common/CTexture_Duvo.h"
 #include "_sdk/particles/common/CVertexBuffer_Duvo.h"
 #include "platform/gl/KBatchGL.h"
-#include "platform/image/KImage.h"
 #include "platform/text/KTrueText.h"
 #include "tests/platform/gl/DrawFixture.h"
+#include "tests/support/ReferenceFrame.h"
 
 namespace {
 
@@ -92,54 +85,15 @@ Frame Crop(const Frame& all) {
     return area;
 }
 
-bool Record(const Frame& area, const std::string& file) {
-    KImage image;
-    image.width = area.width;
-    image.height = area.height;
-    image.pixels = KImage::allocatePixels(area.width, area.height);
-    std::memcpy(image.pixels, area.pixels.data(), area.pixels.size() * sizeof(uint32_t));
-    uint8_t* bytes = nullptr;
-    int32_t size = 0;
-    const bool encoded = KImage::encodeToMemory(K_IMAGE_FORMAT_PNG, &bytes, &size, &image);
-    if (encoded) std::ofstream(file, std::ios::binary).write(reinterpret_cast<char*>(bytes), size);
-    delete[] bytes;
-    return encoded;
-}
-
-bool LoadReference(const std::string& file, KImage* image) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    return !bytes.empty() && KImage::decodeFromMemory(K_IMAGE_FORMAT_PNG, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                      static_cast<uint32_t>(bytes.size()), image);
-}
-
-bool OnReferenceRenderer() {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
-}
-
 // The top-left area of the window against the reference `name`, or written
 // as the new reference under GAME_RECORD_REFERENCE=1.
 void CompareWithReference(const Frame& area, const char* name) {
-    const std::string file = kFolder + name;
-    const char* record = std::getenv("GAME_RECORD_REFERENCE");
-    if (record != nullptr && std::strcmp(record, "1") == 0) {
-        ASSERT_TRUE(Record(area, file));
-        GTEST_SKIP() << "wrote " << file;
-    }
-    KImage reference;
-    ASSERT_TRUE(LoadReference(file, &reference)) << file;
-    ASSERT_EQ(reference.width, kAreaWidth);
-    ASSERT_EQ(reference.height, kAreaHeight);
-    int wrong = 0;
-    for (int y = 0; y < kAreaHeight; ++y)
-        for (int x = 0; x < kAreaWidth; ++x) {
-            const uint32_t want = Opaque(reference.pixels[size_t(y) * kAreaWidth + x]);
-            const uint32_t got = area.pixels[size_t(y) * kAreaWidth + x];
-            if (got != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << " instead of " << want;
-        }
-    EXPECT_EQ(wrong, 0);
+    std::vector<uint32_t> rgb;
+    for (uint32_t pixel : area.pixels) rgb.push_back((pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF));
+    std::string report;
+    const int wrong = testsupport::CompareWithReferenceFile(rgb, area.width, area.height, kFolder + name, &report);
+    if (testsupport::RecordingReferences()) GTEST_SKIP() << "wrote " << kFolder + name;
+    EXPECT_EQ(wrong, 0) << report;
 }
 
 // Particle quads as the kit writes them (28-byte vertices, the colour in
@@ -184,7 +138,7 @@ struct sParticles {
 }  // namespace
 
 TEST_F(MixedFrameTest, DrawsTheReferenceFramePixelForPixel) {
-    if (!OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
+    if (!testsupport::OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
 
     Clear(0.15f, 0.2f, 0.25f);
     auto sprite = Picture(64, 64, Sprite);
@@ -206,7 +160,7 @@ TEST_F(MixedFrameTest, DrawsTheReferenceFramePixelForPixel) {
 // and blends over them and over each other: every draw lands in its own
 // place in the order given.
 TEST_F(MixedFrameTest, ParticlesAndTextsAmongBlitsDrawTheReferenceFrame) {
-    if (!OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
+    if (!testsupport::OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
 
     Clear(0.1f, 0.12f, 0.2f);
     std::vector<uint32_t> glow(64 * 64);

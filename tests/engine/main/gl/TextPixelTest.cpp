@@ -22,6 +22,7 @@
 #include "tests/support/BackBuffer.h"
 #include "tests/support/DemoEngine.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReferenceFrame.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -154,6 +155,69 @@ TEST_F(TextPixelTest, WhereTheLayeredFillCoversItsShadowTheFillColourShows) {
         }
     EXPECT_GT(covered, 10);
     EXPECT_GT(shadowOnly, 5);
+}
+
+// Every demo font at whole and part-pixel places, in several colours and
+// opacities, overlapping each other, against the committed frame
+// "image-fonts-frame.png" (llvmpipe only). It guards the glyph pages as
+// fonts draw them against any change in output.
+TEST_F(TextPixelTest, DemoFontsDrawTheReferenceFrame) {
+    if (!testsupport::OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
+    struct sLine {
+        const char* font;
+        const char* text;
+        float x, y;
+    };
+    const sLine lines[] = {
+        {"demo_table", "The Quick Brown Fox {jumps} 0123456789", 10, 10},
+        {"demo_table", "over the LAZY dog!? ~@#$%&*()[]", 12.5f, 38.25f},
+        {"demo_bmfont", "The Quick Brown Fox {jumps} 0123456789", 10, 70},
+        {"demo_bmfont", "over the LAZY dog!? ~@#$%&*()[]", 11.75f, 92.5f},
+        {"demo_image", "Layered AVATAR To Te 42", 20, 120},
+        {"demo_vector", "Vector text over the others", 30.5f, 128.5f},
+        {"demo_table", "gjpqy QZ", 200.25f, 130.75f},
+        {"demo_bmfont", "gjpqy QZ", 210, 140},
+    };
+    Clear();
+    for (const sLine& line : lines) {
+        OText& text = Text(OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT, line.text, line.font, 1 | 8);
+        text.SetPos(line.x, line.y);
+        text.Render(OVector2(0, 0));
+    }
+    // Colour and opacity of the text itself.
+    OText& faded = Text(OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT, "faded and tinted", "demo_table", 1 | 8);
+    faded.SetPos(40.5f, 150);
+    faded.Color = sColor(0.3f, 1, 0.6f, 1);
+    faded.SetAlpha(0.55f);
+    faded.Render(OVector2(0, 0));
+    OText& tinted = Text(OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT, "faded and tinted", "demo_bmfont", 1 | 8);
+    tinted.SetPos(44, 156.5f);
+    tinted.Color = sColor(1, 0.4f, 0.2f, 0.7f);
+    tinted.Render(OVector2(0, 0));
+
+    // The two-page fonts draw from one merged picture, the layered font only
+    // the inked part of its cells.
+    for (const auto& proto : Protos) {
+        if (proto->ImageFontIdx.IsNotValid()) continue;
+        auto* font = static_cast<OImageFont*>(OResourceManager::G()->ImageFontCollection[proto->ImageFontIdx]);
+        EXPECT_EQ(font->Atlas != nullptr, font->Text != nullptr) << font->FileName;
+        if (!font->PellorFont) continue;
+        const Sorvik::LayerChar& cell = font->PellorFont->GetFontData().GetLayer("FILL")->cells['H'];
+        EXPECT_GT(cell.ink.width, 0);
+        EXPECT_LT(cell.ink.height, cell.rectHeight);
+    }
+
+    constexpr int kAreaWidth = 420, kAreaHeight = 190;
+    const std::vector<uint32_t> all = testsupport::ReadBackBuffer(kWidth, kHeight);
+    std::vector<uint32_t> area;
+    for (int y = 0; y < kAreaHeight; ++y)
+        for (int x = 0; x < kAreaWidth; ++x) area.push_back(all[size_t(y) * kWidth + x]);
+    std::string report;
+    const int wrong = testsupport::CompareWithReferenceFile(
+        area, kAreaWidth, kAreaHeight, std::string(TEST_SOURCE_DIR) + "/engine/main/gl/image-fonts-frame.png",
+        &report);
+    if (testsupport::RecordingReferences()) GTEST_SKIP() << "wrote the reference";
+    EXPECT_EQ(wrong, 0) << report;
 }
 
 }  // namespace
