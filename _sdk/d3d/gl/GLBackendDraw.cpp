@@ -97,8 +97,10 @@ void GLBackend::applyViewport(bool wholeTarget) {
 }
 
 namespace {
-// 2 / size is one pixel in device coordinates: this is 15/32 of a pixel.
-constexpr float kCentreShift = 15.0f / 16.0f;
+// 2 / size is one pixel in device coordinates: this is half a pixel less
+// 1/256, the rasteriser's finest step. Less would land edges on OpenGL's
+// centres; more would sample textures visibly off their texel centres.
+constexpr float kCentreShift = 127.0f / 128.0f;
 }  // namespace
 
 void GLBackend::applyMatrices(DWORD fvf) {
