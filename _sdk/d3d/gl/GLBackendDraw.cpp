@@ -103,7 +103,7 @@ namespace {
 constexpr float kCentreShift = 127.0f / 128.0f;
 }  // namespace
 
-void GLBackend::applyMatrices(DWORD fvf) {
+void GLBackend::applyMatrices(DWORD fvf, bool inWorld) {
     const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
     if (fvf & FVF_XYZRHW) {
         // Screen positions in pixels of the target, centres on integers.
@@ -133,7 +133,7 @@ void GLBackend::applyMatrices(DWORD fvf) {
     Load(GL_PROJECTION, Multiply(Projection, fix));
     Load(GL_MODELVIEW, View);
     applyLights();
-    Load(GL_MODELVIEW, Multiply(World, View));
+    Load(GL_MODELVIEW, inWorld ? View : Multiply(World, View));
 }
 
 void GLBackend::applyRenderStates() {
@@ -266,7 +266,7 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
 void GLBackend::draw(const DrawBatch& batch) {
     if (Context == nullptr || batch.indices.empty()) return;
     applyViewport((batch.fvf & FVF_XYZRHW) != 0);
-    applyMatrices(batch.fvf);
+    applyMatrices(batch.fvf, batch.inWorld);
     applyRenderStates();
     const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !(batch.fvf & FVF_XYZRHW);
     if (lit) glEnable(GL_LIGHTING);
