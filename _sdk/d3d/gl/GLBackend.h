@@ -63,6 +63,7 @@ private:
     bool drawingIntoTexture() const { return Target != 0; }
     void applyViewport(bool wholeTarget);
     void applyMatrices(DWORD fvf, bool inWorld);
+    void drawElements(const DrawBatch& batch);
     void applyRenderStates();
     void applyStage(DWORD stage, DWORD fvf);
     void applyLights();

@@ -243,7 +243,7 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
     }
     if (fvf & FVF_DIFFUSE) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, at);
+        glColorPointer(Gl->bgraColours ? GL_BGRA : 4, GL_UNSIGNED_BYTE, stride, at);
         at += 4;
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -280,13 +280,21 @@ void GLBackend::draw(const DrawBatch& batch) {
     for (DWORD stage = 0; stage < 2; ++stage) applyStage(stage, batch.fvf);
     glActiveTexture(GL_TEXTURE0);
     applyProgram();
-    // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
-    DrawBatch rgba = batch;
-    if (batch.fvf & FVF_DIFFUSE) {
+    if ((batch.fvf & FVF_DIFFUSE) && !Gl->bgraColours) {
+        // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
+        DrawBatch rgba = batch;
         const size_t offset = ((batch.fvf & FVF_XYZRHW) ? 16 : 12) + ((batch.fvf & FVF_NORMAL) ? 12 : 0);
-        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride) std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
+        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride)
+            std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
+        bindArrays(rgba);
+        drawElements(batch);
+        return;
     }
-    bindArrays(rgba);
+    bindArrays(batch);
+    drawElements(batch);
+}
+
+void GLBackend::drawElements(const DrawBatch& batch) {
     const GLenum mode = batch.primitive == PT_POINTLIST ? GL_POINTS : batch.primitive == PT_LINELIST ? GL_LINES : GL_TRIANGLES;
     glDrawElements(mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
 }
