@@ -119,8 +119,17 @@ bool DeviceCore::attach(void* window, const PresentParameters& parameters) {
     BackBuffer = new Surface(this, Surface::Kind::BackBuffer, parameters.backBufferFormat,
                              parameters.backBufferWidth, parameters.backBufferHeight);
     retarget(BackBuffer);
+    makeAutoDepth();
     applyDefaultStates();
     return true;
+}
+
+// The depth surface that comes with the back buffer when asked for, the
+// device's own like the back buffer.
+void DeviceCore::makeAutoDepth() {
+    if (!Parameters.enableAutoDepthStencil) return;
+    DepthStencil = new Surface(this, Surface::Kind::Depth, Parameters.autoDepthStencilFormat,
+                               Parameters.backBufferWidth, Parameters.backBufferHeight);
 }
 
 void DeviceCore::applyDefaultStates() {
@@ -189,8 +198,14 @@ HRESULT DeviceCore::reset(const PresentParameters& parameters) {
     retarget(BackBuffer);
     old->orphan();
     old->Release();
-    if (DepthStencil) DepthStencil->Release();
+    // Only the device's own depth surface can be left: Reset refuses while
+    // one of the default pool lives.
+    if (DepthStencil) {
+        DepthStencil->orphan();
+        DepthStencil->Release();
+    }
     DepthStencil = nullptr;
+    makeAutoDepth();
     applyDefaultStates();
     return OK;
 }
@@ -560,6 +575,18 @@ HRESULT DeviceCore::getRenderTarget(Surface** surface) {
     if (surface == nullptr) return ERR_INVALIDCALL;
     Target->AddRef();
     *surface = Target;
+    return OK;
+}
+
+// A depth surface of its own lives in the default pool like the targets it
+// goes with. The OpenGL backend draws texture targets without a depth
+// buffer: the surface holds the place and the format.
+HRESULT DeviceCore::createDepthStencilSurface(uint32_t width, uint32_t height, DWORD format, Surface** surface) {
+    RecordCall("CreateDepthStencilSurface(%u, %u, %u)", width, height, format);
+    if (surface == nullptr || width == 0 || height == 0 || DepthBits(format) == 0) return ERR_INVALIDCALL;
+    if (isLost()) return ERR_DEVICELOST;
+    *surface = new Surface(this, Surface::Kind::Depth, format, width, height);
+    Live.insert(*surface);
     return OK;
 }
 
