@@ -13,6 +13,11 @@
 //
 //   sprite_bench [sprites=1000] [frames=300] [size=128] [picture file]
 //
+// The Direct3D 9 window over our device opens beside the OpenGL one; its
+// picture blits and batch take their turns with the OpenGL paths, each path
+// drawing in its own backend's window, and print their ratio to the OpenGL
+// path of the same name besides.
+//
 // With SPRITE_BENCH_PATH set to a path's name only that path runs (to
 // profile it alone); the ratios then print as 0.
 //
@@ -38,6 +43,9 @@
 #include "engine/graphics/OImage.h"
 
 #include "platform/KDuvo.h"
+#include "platform/d3d/KBatchD3D9.h"
+#include "platform/d3d/KGraphicD3D9.h"
+#include "platform/d3d/KWindowD3D.h"
 #include "platform/gl/KBatchGL.h"
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
@@ -64,6 +72,25 @@ struct Bench {
     // through the graphics engine's batch.
     std::unique_ptr<OImage> image;
     bench::PlainSprites plain;
+    // The Direct3D 9 window, its picture of the same pixels and its batch;
+    // made after the OpenGL ones, so destroyed before them.
+    std::unique_ptr<KWindowD3D9> d3dWindow;
+    std::unique_ptr<KGraphicD3D9> d3dPicture;
+    std::unique_ptr<KBatchD3D9> d3dBatch;
+    // Each backend's SDL window and context: a path makes its own current.
+    SDL_Window* glSdlWindow = nullptr;
+    SDL_GLContext glContext = nullptr;
+    SDL_Window* d3dSdlWindow = nullptr;
+    SDL_GLContext d3dContext = nullptr;
+
+    void useOpenGL() {
+        SDL_GL_MakeCurrent(glSdlWindow, glContext);
+        KWindow::currentWindow = &window;
+    }
+    void useDirect3D() {
+        SDL_GL_MakeCurrent(d3dSdlWindow, d3dContext);
+        KWindow::currentWindow = d3dWindow.get();
+    }
 
     float angleAt(const Sprite& s, int frame) const { return s.angleAt(frame); }
     // The unzoomed top-left that puts the zoomed picture's centre on the sprite's.
@@ -119,36 +146,78 @@ double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
 }
 
 template <typename DrawFrame>
-double TimeEngine(Bench& bench, int first, int count, DrawFrame drawFrame) {
-    bench.window.setClearColor(0.1f, 0.1f, 0.1f, 1);
+double TimeWindow(KWindow& window, int first, int count, DrawFrame drawFrame) {
+    window.setClearColor(0.1f, 0.1f, 0.1f, 1);
     return Time(
         first, count,
         [&](int frame) {
-            bench.window.setViewTransform(0, 0, 0, 1, true);
+            window.setViewTransform(0, 0, 0, 1, true);
             drawFrame(frame);
         },
-        [&] { bench.window.flipBackBuffer(false); });
+        [&] { window.flipBackBuffer(false); });
+}
+
+template <typename DrawFrame>
+double TimeEngine(Bench& bench, int first, int count, DrawFrame drawFrame) {
+    bench.useOpenGL();
+    return TimeWindow(bench.window, first, count, drawFrame);
+}
+
+void BlitFrame(Bench& bench, KGraphic& picture, int frame) {
+    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
+    for (const Sprite& s : bench.field)
+        picture.blitRegionBlendedTransformedF(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame),
+                                              bench.zoom, s.opacity, false, false, 0, 0);
+}
+
+void BatchFrame(Bench& bench, KBatch& batch, KGraphic& picture, int frame) {
+    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
+    batch.beginBatch(&picture);
+    for (const Sprite& s : bench.field)
+        batch.addRegionTransformed(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame), bench.zoom,
+                                   s.opacity, false, false, 0, 0);
+    batch.endBatch();
 }
 
 double RunBlits(Bench& bench, int first, int count) {
-    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
-    return TimeEngine(bench, first, count, [&](int frame) {
-        for (const Sprite& s : bench.field)
-            bench.picture.blitRegionBlendedTransformedF(0, 0, w, h, bench.left(s), bench.top(s),
-                                                        bench.angleAt(s, frame), bench.zoom, s.opacity, false, false,
-                                                        0, 0);
-    });
+    return TimeEngine(bench, first, count, [&](int frame) { BlitFrame(bench, bench.picture, frame); });
 }
 
 double RunBatch(Bench& bench, int first, int count) {
-    const float w = static_cast<float>(bench.width), h = static_cast<float>(bench.height);
-    return TimeEngine(bench, first, count, [&](int frame) {
-        bench.batch.beginBatch(&bench.picture);
-        for (const Sprite& s : bench.field)
-            bench.batch.addRegionTransformed(0, 0, w, h, bench.left(s), bench.top(s), bench.angleAt(s, frame),
-                                             bench.zoom, s.opacity, false, false, 0, 0);
-        bench.batch.endBatch();
-    });
+    return TimeEngine(bench, first, count, [&](int frame) { BatchFrame(bench, bench.batch, bench.picture, frame); });
+}
+
+double RunD3DBlits(Bench& bench, int first, int count) {
+    bench.useDirect3D();
+    return TimeWindow(*bench.d3dWindow, first, count, [&](int frame) { BlitFrame(bench, *bench.d3dPicture, frame); });
+}
+
+double RunD3DBatch(Bench& bench, int first, int count) {
+    bench.useDirect3D();
+    return TimeWindow(*bench.d3dWindow, first, count,
+                      [&](int frame) { BatchFrame(bench, *bench.d3dBatch, *bench.d3dPicture, frame); });
+}
+
+// The Direct3D 9 window beside the OpenGL one, with its picture and batch;
+// the OpenGL window's context is current again afterwards.
+bool PrepareDirect3D(Bench& bench) {
+    KDuvo::rendererKind = K_RENDERER_DIRECT3D9;
+    bench.d3dWindow = std::make_unique<KWindowD3D9>();
+    const bool opened =
+        bench.d3dWindow->openGameWindow(kGameWidth, kGameHeight, 32, true, "Sprite benchmark, Direct3D 9", 0);
+    KDuvo::rendererKind = K_RENDERER_OPENGL;
+    if (!opened) return false;
+    bench.d3dWindow->setMaxFrameRate(-1);
+    bench.d3dSdlWindow = SDL_GL_GetCurrentWindow();
+    bench.d3dContext = SDL_GL_GetCurrentContext();
+    bench.d3dPicture = std::make_unique<KGraphicD3D9>();
+    bench.d3dBatch = std::make_unique<KBatchD3D9>();
+    bench.d3dBatch->allocateQuads(6000);
+    const bool made = bench.d3dPicture->makePictureFromArray(bench.pixels.data(), bench.width, bench.height, true,
+                                                             true, false, nullptr);
+    bench.d3dPicture->setLinearFiltering(true);
+    bench.useOpenGL();
+    return made;
 }
 
 // As a scene object draws its image: the record's angle turns clockwise.
@@ -233,6 +302,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench.window.setMaxFrameRate(-1);  // swap interval 0, no pacing
+    bench.glSdlWindow = SDL_GL_GetCurrentWindow();
+    bench.glContext = SDL_GL_GetCurrentContext();
 
     if (file != nullptr ? !LoadPixels(bench, file) : (MakeDefaultPixels(bench), false)) {
         std::fprintf(stderr, "cannot load the picture '%s'\n", file);
@@ -252,17 +323,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench.plain.Prepare(bench.pixels, bench.width, bench.height, bench.field.size());
+    if (!PrepareDirect3D(bench)) {
+        std::fprintf(stderr, "cannot open the Direct3D 9 window or upload its picture\n");
+        return 1;
+    }
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
 
     struct Entry {
         const char* name;
         Path run;
+        const char* openGLPath = nullptr;  // a Direct3D 9 path's counterpart
         double seconds = 0, threadSeconds = 0, processSeconds = 0;
     };
     // The baseline last: every ratio is to it.
     Entry paths[] = {{"blits", RunBlits},
                      {"batch", RunBatch},
+                     {"d3d9 blits", RunD3DBlits, "blits"},
+                     {"d3d9 batch", RunD3DBatch, "batch"},
                      {"image", RunImage},
                      {"image batch", RunImageBatch},
                      {"baseline", RunBaseline}};
@@ -289,10 +367,19 @@ int main(int argc, char** argv) {
         if (!runs(path)) continue;
         const double fps = frames / path.seconds;
         std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f"
-                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f",
                     path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0,
                     1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames);
+        for (const Entry& other : paths)
+            if (path.openGLPath != nullptr && std::strcmp(other.name, path.openGLPath) == 0 && other.seconds > 0)
+                std::printf("  x OpenGL %s %.2f", other.name, other.seconds / path.seconds);
+        std::printf("\n");
     }
+    bench.d3dBatch.reset();
+    bench.d3dPicture.reset();
+    bench.useDirect3D();
+    bench.d3dWindow.reset();
+    bench.useOpenGL();
     bench.image.reset();
     OGraphicsEngine::Delete();
     return 0;

@@ -16,6 +16,8 @@ struct DrawBatch {
     DWORD fvf = 0;
     DWORD primitive = PT_TRIANGLELIST;  // PT_POINTLIST, PT_LINELIST or PT_TRIANGLELIST
     uint32_t stride = 0;
+    // Positions already in world space: the world matrix is not applied.
+    bool inWorld = false;
     std::vector<uint8_t> vertices;
     std::vector<uint32_t> indices;
 };

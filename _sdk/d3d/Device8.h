@@ -24,6 +24,11 @@ public:
                           Texture** texture) {
         return Core->createTexture(width, height, levels, usage, format, pool, texture);
     }
+    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, DWORD format, DWORD multiSample,
+                                      Surface** surface) {
+        if (multiSample != 0) return ERR_INVALIDCALL;
+        return Core->createDepthStencilSurface(width, height, format, surface);
+    }
     HRESULT CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, DWORD pool, VertexBuffer** b) {
         return Core->createVertexBuffer(length, usage, fvf, pool, b);
     }

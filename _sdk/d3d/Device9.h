@@ -22,6 +22,12 @@ public:
                           Texture** texture, void* shared) {
         return shared ? ERR_INVALIDCALL : Core->createTexture(width, height, levels, usage, format, pool, texture);
     }
+    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, DWORD format, DWORD multiSample,
+                                      DWORD quality, bool discard, Surface** surface, void* shared) {
+        (void)discard;
+        if (shared != nullptr || multiSample != 0 || quality != 0) return ERR_INVALIDCALL;
+        return Core->createDepthStencilSurface(width, height, format, surface);
+    }
     HRESULT CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, DWORD pool, VertexBuffer** b, void* shared) {
         return shared ? ERR_INVALIDCALL : Core->createVertexBuffer(length, usage, fvf, pool, b);
     }

@@ -10,6 +10,23 @@ namespace d3d {
 
 namespace {
 
+// Row vectors times the row-major matrix, as Direct3D transforms them; the
+// w of a position is 1 and the result is taken as is (world matrices are
+// affine).
+void MoveIntoWorld(const Matrix& world, uint8_t* vertices, uint32_t count, uint32_t stride) {
+    const float(*m)[4] = world.m;
+    for (uint32_t i = 0; i < count; ++i) {
+        float p[3];
+        uint8_t* at = vertices + static_cast<size_t>(i) * stride;
+        std::memcpy(p, at, sizeof p);
+        const float moved[3] = {p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0],
+                                p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1],
+                                p[0] * m[0][2] + p[1] * m[1][2] + p[2] * m[2][2] + m[3][2]};
+        std::memcpy(at, moved, sizeof moved);
+    }
+}
+
+
 struct StateValue {
     DWORD state, value;
 };
@@ -102,8 +119,17 @@ bool DeviceCore::attach(void* window, const PresentParameters& parameters) {
     BackBuffer = new Surface(this, Surface::Kind::BackBuffer, parameters.backBufferFormat,
                              parameters.backBufferWidth, parameters.backBufferHeight);
     retarget(BackBuffer);
+    makeAutoDepth();
     applyDefaultStates();
     return true;
+}
+
+// The depth surface that comes with the back buffer when asked for, the
+// device's own like the back buffer.
+void DeviceCore::makeAutoDepth() {
+    if (!Parameters.enableAutoDepthStencil) return;
+    DepthStencil = new Surface(this, Surface::Kind::Depth, Parameters.autoDepthStencilFormat,
+                               Parameters.backBufferWidth, Parameters.backBufferHeight);
 }
 
 void DeviceCore::applyDefaultStates() {
@@ -172,8 +198,14 @@ HRESULT DeviceCore::reset(const PresentParameters& parameters) {
     retarget(BackBuffer);
     old->orphan();
     old->Release();
-    if (DepthStencil) DepthStencil->Release();
+    // Only the device's own depth surface can be left: Reset refuses while
+    // one of the default pool lives.
+    if (DepthStencil) {
+        DepthStencil->orphan();
+        DepthStencil->Release();
+    }
     DepthStencil = nullptr;
+    makeAutoDepth();
     applyDefaultStates();
     return OK;
 }
@@ -257,7 +289,8 @@ HRESULT DeviceCore::setTransform(DWORD type, const Matrix* matrix) {
     Matrix* slot = type == TS_WORLD ? &World : type == TS_VIEW ? &View : type == TS_PROJECTION ? &Projection : nullptr;
     if (slot == nullptr) return ERR_INVALIDCALL;
     if (std::memcmp(slot, matrix, sizeof(Matrix)) == 0) return OK;
-    flush();
+    // Queued positions already moved by the world matrix keep their place.
+    if (type != TS_WORLD || !Pending.inWorld) flush();
     *slot = *matrix;
     Drawing->setTransform(type, *matrix);
     return OK;
@@ -371,13 +404,20 @@ bool DeviceCore::queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* d
     const uint32_t vertices = VerticesFor(type, primitiveCount);
     if (vertices == 0 || Fvf == 0 || stride < static_cast<uint32_t>(VertexSize(Fvf))) return false;
     if (isLost()) return true;
-    if (!Pending.indices.empty() && (Pending.fvf != Fvf || Pending.stride != stride || Pending.primitive != ListOf(type)))
+    // Unlit positions are moved by the world matrix here, so that draws
+    // under different world matrices still go out as one.
+    const bool inWorld = (Fvf & FVF_XYZRHW) == 0 && (Fvf & FVF_NORMAL) == 0;
+    if (!Pending.indices.empty() && (Pending.fvf != Fvf || Pending.stride != stride ||
+                                     Pending.primitive != ListOf(type) || Pending.inWorld != inWorld))
         flush();
     Pending.fvf = Fvf;
     Pending.stride = stride;
     Pending.primitive = ListOf(type);
+    Pending.inWorld = inWorld;
     const auto base = static_cast<uint32_t>(Pending.vertices.size() / stride);
+    const size_t first = Pending.vertices.size();
     Pending.vertices.insert(Pending.vertices.end(), data, data + static_cast<size_t>(vertices) * stride);
+    if (inWorld) MoveIntoWorld(World, Pending.vertices.data() + first, vertices, stride);
     AppendIndices(type, primitiveCount, base, Pending.indices);
     return true;
 }
@@ -535,6 +575,18 @@ HRESULT DeviceCore::getRenderTarget(Surface** surface) {
     if (surface == nullptr) return ERR_INVALIDCALL;
     Target->AddRef();
     *surface = Target;
+    return OK;
+}
+
+// A depth surface of its own lives in the default pool like the targets it
+// goes with. The OpenGL backend draws texture targets without a depth
+// buffer: the surface holds the place and the format.
+HRESULT DeviceCore::createDepthStencilSurface(uint32_t width, uint32_t height, DWORD format, Surface** surface) {
+    RecordCall("CreateDepthStencilSurface(%u, %u, %u)", width, height, format);
+    if (surface == nullptr || width == 0 || height == 0 || DepthBits(format) == 0) return ERR_INVALIDCALL;
+    if (isLost()) return ERR_DEVICELOST;
+    *surface = new Surface(this, Surface::Kind::Depth, format, width, height);
+    Live.insert(*surface);
     return OK;
 }
 

@@ -67,6 +67,7 @@ public:
     HRESULT getBackBuffer(Surface** surface);
     HRESULT setRenderTarget(Surface* surface);
     HRESULT getRenderTarget(Surface** surface);
+    HRESULT createDepthStencilSurface(uint32_t width, uint32_t height, DWORD format, Surface** surface);
     HRESULT setDepthStencilSurface(Surface* surface);
     HRESULT getDepthStencilSurface(Surface** surface);
     // Copies a render target (or the back buffer) into a system-memory
@@ -92,6 +93,7 @@ private:
     // The target holds a reference of its own.
     void retarget(Surface* surface);
     bool queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* data, uint32_t stride);
+    void makeAutoDepth();
     bool fits(uint32_t bytes) const;
     HRESULT readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out);
 

@@ -19,19 +19,11 @@
 namespace {
 constexpr int32_t kSharedBatchQuads = 6000;
 
-// Until the Direct3D windows are complete, the Direct3D kinds open them only
-// when GAME_D3D is set (a seam of test runs, no player setting), else the
-// OpenGL window; pictures and batches follow the kind actually opened.
+// Kind 3 opens the Direct3D 9 window and kind 0 the Direct3D 8 one, both over
+// our device; kind 1 opens the OpenGL window.
 KWindow* MakeDefaultWindow(int32_t kind) {
-    if ((kind == K_RENDERER_DIRECT3D9 || kind == K_RENDERER_DIRECT3D8) && std::getenv("GAME_D3D") != nullptr) {
-        if (kind == K_RENDERER_DIRECT3D9) return new KWindowD3D9;
-        return new KWindowD3D;
-    }
-    if (kind == K_RENDERER_DIRECT3D9 || kind == K_RENDERER_DIRECT3D8) {
-        KDuvo::rendererKind = K_RENDERER_OPENGL;
-        O_LOG(0, "OGraphicsEngine opens the openGL window in place of %s",
-              kind == K_RENDERER_DIRECT3D9 ? "directX9" : "directX8");
-    }
+    if (kind == K_RENDERER_DIRECT3D9) return new KWindowD3D9;
+    if (kind == K_RENDERER_DIRECT3D8) return new KWindowD3D;
     return new KWindowGL;
 }
 

@@ -53,6 +53,16 @@ HRESULT KD3D8Traits::createTexture(Device* device, uint32_t width, uint32_t heig
     return device->CreateTexture(width, height, levels, usage, format, pool, texture);
 }
 
+HRESULT KD3D9Traits::createDepthSurface(Device* device, uint32_t width, uint32_t height, DWORD format,
+                                        Surface** surface) {
+    return device->CreateDepthStencilSurface(width, height, format, 0, 0, true, surface, nullptr);
+}
+
+HRESULT KD3D8Traits::createDepthSurface(Device* device, uint32_t width, uint32_t height, DWORD format,
+                                        Surface** surface) {
+    return device->CreateDepthStencilSurface(width, height, format, 0, surface);
+}
+
 void KD3D9Traits::setSampler(Device* device, DWORD stage, KD3DSampler kind, DWORD value) {
     static const DWORD kStates[] = {SAMP_MAGFILTER, SAMP_MINFILTER, SAMP_MIPFILTER, SAMP_ADDRESSU, SAMP_ADDRESSV};
     device->SetSamplerState(stage, kStates[static_cast<int>(kind)], value);

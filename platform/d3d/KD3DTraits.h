@@ -36,6 +36,9 @@ struct KD3D9Traits {
     static void setShaderConstant(Device* device, int index, const float value[4]);
     static d3d::HRESULT createTexture(Device* device, uint32_t width, uint32_t height, uint32_t levels,
                                       d3d::DWORD usage, d3d::DWORD format, d3d::DWORD pool, d3d::Texture** texture);
+    // Without multisampling.
+    static d3d::HRESULT createDepthSurface(Device* device, uint32_t width, uint32_t height, d3d::DWORD format,
+                                           d3d::Surface** surface);
     static void setSampler(Device* device, d3d::DWORD stage, KD3DSampler kind, d3d::DWORD value);
     static void setVertexFormat(Device* device, d3d::DWORD fvf) { device->SetFVF(fvf); }
 };
@@ -58,6 +61,9 @@ struct KD3D8Traits {
     static void setShaderConstant(Device*, int, const float[4]) {}
     static d3d::HRESULT createTexture(Device* device, uint32_t width, uint32_t height, uint32_t levels,
                                       d3d::DWORD usage, d3d::DWORD format, d3d::DWORD pool, d3d::Texture** texture);
+    // Without multisampling.
+    static d3d::HRESULT createDepthSurface(Device* device, uint32_t width, uint32_t height, d3d::DWORD format,
+                                           d3d::Surface** surface);
     static void setSampler(Device* device, d3d::DWORD stage, KD3DSampler kind, d3d::DWORD value);
     static void setVertexFormat(Device* device, d3d::DWORD fvf) { device->SetVertexShader(fvf); }
 };

@@ -138,6 +138,7 @@ public:
     static void resetDeviceState(KWindow* window);
     static bool buildRenderTarget(KGraphicD3DT* picture, int width, int height, bool trueColor, bool alpha,
                                   bool wantDepth);
+    static bool createTargetDepth(KGraphicD3DT* p, int width, int height);
     // Copies [x1, x2) x [y1, y2) of a tile's level 0 as pixel words to
     // (destX, destY) of a destination destStride words wide.
     static void getPixels(d3d::Texture* texture, int x1, int y1, int x2, int y2, uint32_t* destination, int destX,

@@ -115,6 +115,22 @@ int KGraphicD3DT<Traits>::flushForTarget(KGraphicD3DT* p, int width, int height)
     return flushed;
 }
 
+// The first depth format the device takes, from the smallest.
+template <typename Traits>
+bool KGraphicD3DT<Traits>::createTargetDepth(KGraphicD3DT* p, int width, int height) {
+    d3d::HRESULT made = d3d::ERR_INVALIDCALL;
+    for (d3d::DWORD format :
+         {d3d::FMT_D16, d3d::FMT_D15S1, d3d::FMT_D24X8, d3d::FMT_D32, d3d::FMT_D24S8, d3d::FMT_D24X4S4}) {
+        made = Traits::createDepthSurface(cache().device, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                          format, &p->DepthSurface);
+        if (made == d3d::OK && p->DepthSurface != nullptr) return true;
+        p->DepthSurface = nullptr;
+    }
+    log("CreateDepthStencilSurface returned 0x%X while creating render target depth buffer, ERROR",
+        static_cast<unsigned>(made));
+    return false;
+}
+
 template <typename Traits>
 bool KGraphicD3DT<Traits>::buildRenderTarget(KGraphicD3DT* p, int width, int height, bool trueColor, bool alpha,
                                              bool wantDepth) {
@@ -136,6 +152,10 @@ bool KGraphicD3DT<Traits>::buildRenderTarget(KGraphicD3DT* p, int width, int hei
     // A target without a surface cannot be drawn into: it fails whole.
     if (p->Tiles[0]->GetSurfaceLevel(0, &p->TargetSurface) != d3d::OK || p->TargetSurface == nullptr) {
         p->TargetSurface = nullptr;
+        p->freePicture();
+        return false;
+    }
+    if (wantDepth && window != nullptr && window->depthBufferWanted() && !createTargetDepth(p, w, h)) {
         p->freePicture();
         return false;
     }

@@ -105,6 +105,8 @@ public:
     static constexpr uint32_t kToggleWaitLimitMs = 5000;
     bool textureSupported(int index) const { return TextureFormats[index]; }
     bool depthBufferWanted() const { return DepthBufferWanted; }
+    // Before the window opens. The game never asks for depth; tests do.
+    void setDepthBufferWanted(bool wanted) { DepthBufferWanted = wanted; }
     d3d::DWORD clearColor() const { return ClearColor; }
     void setClearColorWord(d3d::DWORD colour) { ClearColor = colour; }
     // Drawing goes to a render target showing view x view on a surface x

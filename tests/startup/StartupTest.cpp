@@ -300,7 +300,6 @@ TEST_F(StartupTest, Direct3DGameShowsTheSameFrameAgainAfterADeviceLoss) {
     reader.MovePointer(0, 0);
 
     auto environment = DemoEnvironment(screen);
-    environment["GAME_D3D"] = "1";
     environment["GAME_D3D_LOSE_DEVICE"] = std::to_string(kLossFrame);
     ChildProcess game(GAME_PATH, DEMO_HOME, environment);
     const unsigned long window =

@@ -7,6 +7,7 @@
 
 #include "platform/d3d/KWindowD3D.h"
 #include "platform/gl/KGLState.h"
+#include "platform/image/KImage.h"
 
 namespace testsupport {
 
@@ -42,11 +43,28 @@ std::vector<uint32_t> ReadDeviceBackBuffer(d3d::Device9* device, int width, int 
     return pixels;
 }
 
+// Direct3D 8 has no copy of a render target into system memory: the
+// window locks its back buffer, which sends the queued draws first.
+std::vector<uint32_t> ReadWindowBackBuffer(KWindowD3D* window, int width, int height) {
+    std::vector<uint32_t> pixels(std::size_t(width) * height, 0);
+    KImage image;
+    if (!window->getBackBufferAsImage(width, height, &image)) return pixels;
+    // Red, green, blue, alpha in memory.
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t pixel = image.pixels[i];
+        pixels[i] = (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+    }
+    KImage::freePixels(&image);
+    return pixels;
+}
+
 }  // namespace
 
 std::vector<uint32_t> ReadBackBuffer(int width, int height) {
     if (auto* window = dynamic_cast<KWindowD3D9*>(KWindow::currentWindow); window != nullptr && window->device())
         return ReadDeviceBackBuffer(window->device(), width, height);
+    if (auto* window = dynamic_cast<KWindowD3D*>(KWindow::currentWindow); window != nullptr && window->device())
+        return ReadWindowBackBuffer(window, width, height);
     KGLState::flush();  // blits wait to be drawn together
     std::vector<uint8_t> rgba(std::size_t(width) * height * 4);
     glFinish();

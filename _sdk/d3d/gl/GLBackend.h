@@ -62,7 +62,8 @@ private:
     uint32_t targetHeight() const;
     bool drawingIntoTexture() const { return Target != 0; }
     void applyViewport(bool wholeTarget);
-    void applyMatrices(DWORD fvf);
+    void applyMatrices(DWORD fvf, bool inWorld);
+    void drawElements(const DrawBatch& batch);
     void applyRenderStates();
     void applyStage(DWORD stage, DWORD fvf);
     void applyLights();

@@ -97,11 +97,13 @@ void GLBackend::applyViewport(bool wholeTarget) {
 }
 
 namespace {
-// 2 / size is one pixel in device coordinates: this is 15/32 of a pixel.
-constexpr float kCentreShift = 15.0f / 16.0f;
+// 2 / size is one pixel in device coordinates: this is half a pixel less
+// 1/256, the rasteriser's finest step. Less would land edges on OpenGL's
+// centres; more would sample textures visibly off their texel centres.
+constexpr float kCentreShift = 127.0f / 128.0f;
 }  // namespace
 
-void GLBackend::applyMatrices(DWORD fvf) {
+void GLBackend::applyMatrices(DWORD fvf, bool inWorld) {
     const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
     if (fvf & FVF_XYZRHW) {
         // Screen positions in pixels of the target, centres on integers.
@@ -131,7 +133,7 @@ void GLBackend::applyMatrices(DWORD fvf) {
     Load(GL_PROJECTION, Multiply(Projection, fix));
     Load(GL_MODELVIEW, View);
     applyLights();
-    Load(GL_MODELVIEW, Multiply(World, View));
+    Load(GL_MODELVIEW, inWorld ? View : Multiply(World, View));
 }
 
 void GLBackend::applyRenderStates() {
@@ -241,7 +243,7 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
     }
     if (fvf & FVF_DIFFUSE) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, at);
+        glColorPointer(Gl->bgraColours ? GL_BGRA : 4, GL_UNSIGNED_BYTE, stride, at);
         at += 4;
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -264,7 +266,7 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
 void GLBackend::draw(const DrawBatch& batch) {
     if (Context == nullptr || batch.indices.empty()) return;
     applyViewport((batch.fvf & FVF_XYZRHW) != 0);
-    applyMatrices(batch.fvf);
+    applyMatrices(batch.fvf, batch.inWorld);
     applyRenderStates();
     const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !(batch.fvf & FVF_XYZRHW);
     if (lit) glEnable(GL_LIGHTING);
@@ -278,13 +280,21 @@ void GLBackend::draw(const DrawBatch& batch) {
     for (DWORD stage = 0; stage < 2; ++stage) applyStage(stage, batch.fvf);
     glActiveTexture(GL_TEXTURE0);
     applyProgram();
-    // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
-    DrawBatch rgba = batch;
-    if (batch.fvf & FVF_DIFFUSE) {
+    if ((batch.fvf & FVF_DIFFUSE) && !Gl->bgraColours) {
+        // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
+        DrawBatch rgba = batch;
         const size_t offset = ((batch.fvf & FVF_XYZRHW) ? 16 : 12) + ((batch.fvf & FVF_NORMAL) ? 12 : 0);
-        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride) std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
+        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride)
+            std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
+        bindArrays(rgba);
+        drawElements(batch);
+        return;
     }
-    bindArrays(rgba);
+    bindArrays(batch);
+    drawElements(batch);
+}
+
+void GLBackend::drawElements(const DrawBatch& batch) {
     const GLenum mode = batch.primitive == PT_POINTLIST ? GL_POINTS : batch.primitive == PT_LINELIST ? GL_LINES : GL_TRIANGLES;
     glDrawElements(mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
 }

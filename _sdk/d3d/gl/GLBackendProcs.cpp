@@ -31,6 +31,8 @@ bool GLBackend::Procs::resolve() {
     programs = Resolve(deletePrograms, "glDeleteProgramsARB", "") && programs;
     programs = Resolve(programLocalParameter4fv, "glProgramLocalParameter4fvARB", "") && programs;
     if (!programs) genPrograms = nullptr;
+    bgraColours = SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") ||
+                  SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
     return framebuffers;
 }
 

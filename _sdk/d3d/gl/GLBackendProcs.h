@@ -19,6 +19,9 @@ struct GLBackend::Procs {
     void (*programString)(GLenum, GLenum, GLsizei, const void*) = nullptr;
     void (*deletePrograms)(GLsizei, const GLuint*) = nullptr;
     void (*programLocalParameter4fv)(GLenum, GLuint, const GLfloat*) = nullptr;
+    // Colour arrays read as blue, green, red, alpha bytes: Direct3D's colour
+    // words as they lie in memory.
+    bool bgraColours = false;
 
     bool resolve();
 };

@@ -125,6 +125,39 @@ TEST_F(DeviceTest, DrawsWithEqualStatesGoOutAsOneIndexedDraw) {
     EXPECT_EQ(calls.Starting("DrawBatch"), (std::vector<std::string>{"DrawBatch(12, 18)", "DrawBatch(4, 6)"}));
 }
 
+// Sprites each under their own world matrix still go out as one draw; a
+// lit draw, which GL lights in world space, keeps the matrix for itself.
+TEST_F(DeviceTest, UnlitDrawsUnderDifferentWorldMatricesGoOutAsOne) {
+    Open();
+    testsupport::D3DCalls calls;
+    Device->SetFVF(FVF_COLORED);
+    struct Vertex {
+        float x, y, z;
+        DWORD colour;
+        float u, v;
+    };
+    const Vertex triangle[3] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}};
+    Matrix world;
+    for (float shift : {10.0f, 20.0f}) {
+        world.m[3][0] = shift;
+        Device->SetTransform(TS_WORLD, &world);
+        Device->DrawPrimitiveUP(PT_TRIANGLELIST, 1, triangle, sizeof(Vertex));
+    }
+    Device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(calls.Starting("DrawBatch"), (std::vector<std::string>{"DrawBatch(6, 6)"}));
+
+    calls.Clear();
+    Device->SetFVF(FVF_LIT);
+    struct LitVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const LitVertex lit[3] = {{0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, 0, 0}};
+    Device->DrawPrimitiveUP(PT_TRIANGLELIST, 1, lit, sizeof(LitVertex));
+    world.m[3][0] = 30;
+    Device->SetTransform(TS_WORLD, &world);
+    EXPECT_EQ(calls.Starting("DrawBatch"), (std::vector<std::string>{"DrawBatch(3, 3)"}));
+}
+
 TEST_F(DeviceTest, LockReadBackAndStateChangesEachSendTheQueue) {
     Open();
     VertexBuffer* buffer = nullptr;

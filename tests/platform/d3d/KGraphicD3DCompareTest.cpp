@@ -19,9 +19,11 @@
 #include "platform/gl/KGLState.h"
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
+#include "platform/image/KImage.h"
 #include "tests/platform/d3d/D3DReadBack.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Pictures {
     std::unique_ptr<KGraphic> split;   // 800 x 600, cut into tiles
     std::unique_ptr<KGraphic> mask;    // 32 x 32, a visible disc
     std::unique_ptr<KBatch> batch;     // 200 quads of the renderer's kind
+    std::unique_ptr<KGraphic> target;  // 200 x 100 true-colour render target with alpha
 };
 
 // Rising and falling by one a pixel: a texel more or less changes a channel
@@ -65,6 +68,8 @@ Pictures MakePictures() {
         const int dx = x - 16, dy = y - 16;
         return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00000000u;
     }, true, false);
+    p.target = std::make_unique<Graphic>();
+    EXPECT_TRUE(p.target->createRenderTarget(200, 100, 1, true, false));
     p.batch.reset(KDuvo::createKBatch());
     EXPECT_NE(p.batch, nullptr);
     if (p.batch) p.batch->allocateQuads(200);
@@ -156,6 +161,19 @@ const std::vector<Script>& Scripts() {
              p.batch->addRegionTransformed(0, 0, 64, 64, 300, 300, 30, 1.5f, 1, false, false, 0, 0);
              p.batch->endBatch();
          }},
+        {"render target", false,
+         [](Pictures& p) {
+             // Drawn into, then shown at its place, once plain and once
+             // half faded over what it covers.
+             p.target->beginRenderToTarget();
+             p.plain->blitRegion(0, 0, 64, 64, 10, 10, false, false);
+             p.faded->blitRegionBlended(0, 0, 64, 64, 100, 20, false, false);
+             p.plain->fillRectangle(30, 60, 190, 90, 1, 0.5f, 0.25f, 0.5f);
+             p.target->endRenderToTarget();
+             p.target->blitRegionBlended(0, 0, 200, 100, 50, 50, false, false);
+             p.split->blitRegion(0, 0, 300, 200, 300, 200, false, false);
+             p.target->blitRegionBlendedTransformed(0, 0, 200, 100, 350, 250, 0, 1, 0.5f, false, false, 0, 0);
+         }},
         {"points", false,
          [](Pictures& p) {
              for (int i = 0; i < 10; ++i) p.plain->drawPoint(10.25f + i * 7, 50.25f, 1, 1, 0, 1);
@@ -166,8 +184,11 @@ const std::vector<Script>& Scripts() {
 
 using Frames = std::vector<std::vector<uint32_t>>;
 
+// The script whose frame each window also saves as a PNG file.
+constexpr char kSavedScript[] = "render target";
+
 // Every script on a black frame in an OpenGL window; 0xRRGGBB values.
-Frames DrawWithOpenGL() {
+Frames DrawWithOpenGL(const std::string& savedFile) {
     KDuvo::rendererKind = K_RENDERER_OPENGL;
     KWindowGL window;
     EXPECT_TRUE(window.openGameWindow(kWidth, kHeight, -1, true, "OpenGL", 0));
@@ -180,6 +201,8 @@ Frames DrawWithOpenGL() {
         glClear(GL_COLOR_BUFFER_BIT);
         script.draw(pictures);
         frames.push_back(testsupport::ReadBackBuffer(kWidth, kHeight));
+        if (script.name == std::string(kSavedScript))
+            EXPECT_TRUE(window.saveBackBuffer(savedFile.c_str(), K_IMAGE_FORMAT_PNG, 0, 0));
     }
     return frames;
 }
@@ -190,7 +213,7 @@ std::vector<uint32_t> ReadDevice(d3d::Device9* device) {
     return pixels;
 }
 
-Frames DrawWithDirect3D9() {
+Frames DrawWithDirect3D9(const std::string& savedFile) {
     KDuvo::rendererKind = K_RENDERER_DIRECT3D9;
     KWindowD3D9 window;
     EXPECT_TRUE(window.openGameWindow(kWidth, kHeight, 32, true, "Direct3D 9", 0));
@@ -203,6 +226,8 @@ Frames DrawWithDirect3D9() {
         window.setViewTransform(0, 0, 0, 1, true);
         script.draw(pictures);
         frames.push_back(ReadDevice(window.device()));
+        if (script.name == std::string(kSavedScript))
+            EXPECT_TRUE(window.saveBackBuffer(savedFile.c_str(), K_IMAGE_FORMAT_PNG, 0, 0));
         // The next frame's batches start their rings afresh.
         window.flipBackBuffer(false);
     }
@@ -229,11 +254,29 @@ protected:
     void SetUp() override { setenv("GAME_ASSUME_FOREGROUND", "1", 1); }
 
     testsupport::LogCapture Log;
+    testsupport::TempDir Temp;
 };
 
+// A PNG file as 0xRRGGBB values, rows top down.
+std::vector<uint32_t> DecodedPng(const std::string& path) {
+    const std::string bytes = testsupport::ReadFile(path);
+    KImage image;
+    std::vector<uint32_t> pixels;
+    if (!KImage::decodeFromMemory(K_IMAGE_FORMAT_PNG, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  static_cast<uint32_t>(bytes.size()), &image))
+        return pixels;
+    // Red, green, blue, alpha in memory.
+    for (int i = 0; i < image.width * image.height; ++i) {
+        const uint32_t p = image.pixels[i];
+        pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+    }
+    KImage::freePixels(&image);
+    return pixels;
+}
+
 TEST_F(KGraphicD3DCompareTest, EveryScriptLooksTheSameAsOnOpenGL) {
-    const Frames gl = DrawWithOpenGL();
-    const Frames d3d9 = DrawWithDirect3D9();
+    const Frames gl = DrawWithOpenGL(Temp / "opengl.png");
+    const Frames d3d9 = DrawWithDirect3D9(Temp / "direct3d9.png");
     ASSERT_EQ(gl.size(), Scripts().size());
     ASSERT_EQ(d3d9.size(), Scripts().size());
     const int allowed = kWidth * kHeight / 1000;
@@ -292,6 +335,16 @@ TEST_F(KGraphicD3DCompareTest, EveryScriptLooksTheSameAsOnOpenGL) {
                 << x << "," << y;
         }
     EXPECT_EQ(d3d9[stretched][size_t(300) * kWidth + 400], 0u);
+
+    // The saved frames are the read-back ones, on either renderer.
+    const size_t saved = index(kSavedScript);
+    const std::vector<uint32_t> savedGl = DecodedPng(Temp / "opengl.png");
+    const std::vector<uint32_t> savedD3d9 = DecodedPng(Temp / "direct3d9.png");
+    ASSERT_EQ(savedGl, gl[saved]);
+    ASSERT_EQ(savedD3d9.size(), savedGl.size());
+    int differing = 0;
+    for (size_t i = 0; i < savedGl.size(); ++i) differing += Close(savedGl[i], savedD3d9[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -96,10 +96,11 @@ TEST_F(KGraphicD3DDrawTest, ZoomOpacityAndMissingMasksDrawNothing) {
 TEST_F(KGraphicD3DDrawTest, RotationTurnsCounterClockwiseAboutThePivot) {
     Picture.blitRegionTransformed(0, 0, 10, 10, 100, 100, 90, 1, false, false, 0, 0);
     ASSERT_EQ(Sent("SetTransform(256, [-4.37114e-08 1 0 0 | -1 -4.37114e-08 0 0 | 0 0 1 0 | 104.5 -104.5 0 1])"), 1u);
-    // The top-right corner (5, 5 around the pivot) ends above it on screen.
+    // The top-right corner (5, 5 around the pivot) ends above it on screen;
+    // the device sends it moved by the world matrix.
     const std::vector<PictureVertex> v = Drawn();
-    EXPECT_FLOAT_EQ(v[1].x, 5);
-    EXPECT_FLOAT_EQ(v[1].y, 5);
+    EXPECT_FLOAT_EQ(v[1].x, 104.5f - 5);
+    EXPECT_FLOAT_EQ(v[1].y, -104.5f + 5);
 }
 
 TEST_F(KGraphicD3DDrawTest, BlendAndFactorCodesMapToDeviceFactors) {

@@ -64,6 +64,30 @@ TEST_F(KGraphicD3DTargetTest, SizesFollowTheTextureRules) {
     }
 }
 
+// A depth surface of the texture's size, in the smallest depth format, only
+// for a target that asks for one on a window that keeps a depth buffer; the
+// target's begin selects it and the end gives the window's back.
+TEST_F(KGraphicD3DTargetTest, ADepthSurfaceComesWithTheTargetOnlyWhenAskedAndTheWindowKeepsOne) {
+    for (bool windowDepth : {false, true}) {
+        SCOPED_TRACE(windowDepth);
+        KWindowD3D9 window;
+        window.setDepthBufferWanted(windowDepth);
+        ASSERT_TRUE(window.openGameWindow(640, 480, 32, true, "target depth", 0));
+        KGraphicD3D9 plain, deep;
+        Calls.Clear();
+        ASSERT_TRUE(plain.createRenderTarget(100, 100, true, true, false));
+        EXPECT_EQ(Count("CreateDepthStencilSurface"), 0);
+        ASSERT_TRUE(deep.createRenderTarget(300, 200, true, true, true));
+        EXPECT_EQ(Count("CreateDepthStencilSurface"), windowDepth ? 1 : 0);
+        if (windowDepth) EXPECT_EQ(Last("CreateDepthStencilSurface"), "CreateDepthStencilSurface(512, 256, 80)");
+        Calls.Clear();
+        deep.beginRenderToTarget();
+        EXPECT_EQ(Count("SetDepthStencilSurface"), windowDepth ? 1 : 0);
+        deep.endRenderToTarget();
+        EXPECT_EQ(Count("SetDepthStencilSurface"), windowDepth ? 2 : 0);
+    }
+}
+
 TEST_F(KGraphicD3DTargetTest, TheFirstBeginClearsAndLaterOnesOnlyWhenAsked) {
     Open();
     KGraphicD3D9 target, ordinary;
@@ -154,9 +178,11 @@ TEST_F(KGraphicD3DTargetTest, ALossRebuildsTargetsAndReportsItOnce) {
     plan.loseAtPresent = 3;  // the window's opening presents twice
     plan.lostCalls = 1;
     testsupport::D3DFaults faults(plan);
+    // With a depth surface of its own, which the reset must not find alive.
+    Window.setDepthBufferWanted(true);
     ASSERT_TRUE(Window.openGameWindow(320, 240, 32, true, "target loss", 0));
     KGraphicD3D9 target;
-    ASSERT_TRUE(target.createRenderTarget(100, 100, true, true, false));
+    ASSERT_TRUE(target.createRenderTarget(100, 100, true, true, true));
     EXPECT_FALSE(target.wasTargetLost());
     for (int i = 0; i < 4; ++i) Window.flipBackBuffer(false);
     ASSERT_EQ(Window.device()->TestCooperativeLevel(), d3d::OK);
@@ -167,6 +193,7 @@ TEST_F(KGraphicD3DTargetTest, ALossRebuildsTargetsAndReportsItOnce) {
     Calls.Clear();
     target.beginRenderToTarget();
     EXPECT_EQ(Count("Clear(1, 0x00000000"), 1) << "rebuilt empty";
+    EXPECT_EQ(Count("SetDepthStencilSurface(surface)"), 1) << "rebuilt with its depth";
     target.endRenderToTarget();
 }
 

@@ -26,7 +26,9 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
-constexpr float kGrey = 0.5f;
+// A quarter level above 128: the OpenGL window rounds the clear colour to the
+// nearest level and the Direct3D ones cut it down, and both land on 128.
+constexpr float kGrey = 128.25f / 255;
 constexpr uint32_t kGreyPixel = 0x808080u;
 
 std::vector<uint32_t> ReadBackBuffer() { return testsupport::ReadBackBuffer(kWidth, kHeight); }
