@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-void StartDemoEngine(int width, int height) {
+void StartDemoEngine(int width, int height, int32_t renderer) {
     // No window manager hands out the focus under Xvfb.
     setenv("GAME_ASSUME_FOREGROUND", "1", 1);
     OFileSystem::Reset();
@@ -26,7 +26,7 @@ void StartDemoEngine(int width, int height) {
     OResourceManager::New();
     OResourceManager::LoadGlobalResources();
     OMessageResources::G()->LoadFontProperties();
-    CreateEngine(EngineTestSetup::Params(sEngineParams::RENDERER_DIRECTX9, width, height));
+    CreateEngine(EngineTestSetup::Params(renderer, width, height));
 }
 
 void StopDemoEngine() {

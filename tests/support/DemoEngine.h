@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/_include/CreateEngine.h"
+
 namespace testsupport {
 
 // The demo's home and data folder, its XML cache, resources, texts and fonts,
 // and an engine with one window of the given size (a real one under Xvfb).
 // gEngine stays null when no window opens.
-void StartDemoEngine(int width, int height);
+void StartDemoEngine(int width, int height, int32_t renderer = sEngineParams::RENDERER_DIRECTX9);
 // Deletes all of it and puts the renderer and the cursor back.
 void StopDemoEngine();
 

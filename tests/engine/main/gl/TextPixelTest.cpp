@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
-constexpr float kGrey = 0.5f;
+// Clears to 128 on every renderer, whether it rounds or truncates.
+constexpr float kGrey = 128.25f / 255;
 
 struct sPixel {
     int r, g, b;
@@ -49,7 +50,7 @@ bool Near(const sPixel& pixel, int r, int g, int b) {
 class TextPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::StartDemoEngine(kWidth, kHeight);
+        testsupport::StartDemoEngine(kWidth, kHeight, Renderer());
         ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
         SavedEncoding = KText::defaultEncoding;
         SavedExtendedGlyphs = KText::extendedGlyphs;
@@ -61,6 +62,8 @@ protected:
         KText::defaultEncoding = SavedEncoding;
         KText::extendedGlyphs = SavedExtendedGlyphs;
     }
+
+    virtual int32_t Renderer() const { return sEngineParams::RENDERER_DIRECTX9; }
 
     OText& Text(int32_t type, const char* text, const char* fontId, int32_t align) {
         OTextProto::sTextProtoProperties properties;
@@ -157,11 +160,19 @@ TEST_F(TextPixelTest, WhereTheLayeredFillCoversItsShadowTheFillColourShows) {
     EXPECT_GT(shadowOnly, 5);
 }
 
+// The committed frame was drawn through the OpenGL window; the Direct3D
+// ones blend a level apart here and there, which the renderers' own frame
+// comparison allows.
+class ImageFontFrameTest : public TextPixelTest {
+protected:
+    int32_t Renderer() const override { return sEngineParams::RENDERER_OPENGL; }
+};
+
 // Every demo font at whole and part-pixel places, in several colours and
 // opacities, overlapping each other, against the committed frame
 // "image-fonts-frame.png" (llvmpipe only). It guards the glyph pages as
 // fonts draw them against any change in output.
-TEST_F(TextPixelTest, DemoFontsDrawTheReferenceFrame) {
+TEST_F(ImageFontFrameTest, DemoFontsDrawTheReferenceFrame) {
     if (!testsupport::OnReferenceRenderer()) GTEST_SKIP() << "the reference frame was drawn by Mesa's llvmpipe";
     struct sLine {
         const char* font;
