@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/_include/IModel.h"
 #include "engine/graphics/EngineEvent.h"
@@ -10,6 +12,10 @@
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OVariables.h"
+#include "game/main/OProfile.h"
+#include "game/script/OScriptSystem.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "game/view/OGameView.h"
@@ -129,6 +135,31 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
     ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle + 60; }));
     EXPECT_EQ(crab->GetPos().x, x + 12.0f);
     EXPECT_EQ(crab->GetPos().y, 930.0f);
+}
+
+// The shore's script registers what the hint button may point at, lets
+// things to pick up glint below the hardest difficulty and counts the
+// shore's first start for the map maker's trophy; the key turns the door
+// into a way down.
+TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
+    EXPECT_EQ(hints["shore"].MagnifierNookIDs, (std::map<std::string, std::string>{{"shore_chest", "chest"}}));
+    EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
+    EXPECT_EQ(hints["cellar"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});
+    EXPECT_EQ(logic->GetWorld("shore")->GetEntity("shore_chest")->GetState(), ENTITY_STATE_MAGNIFIER);
+    EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_arrow_back")->GetState(), ENTITY_STATE_BACK);
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
+
+    OScriptSystem::G()->EventData.ScriptID = "key";
+    OScriptSystem::G()->CallEventFunction("OnInventoryItemUsedOn_cellar_door");
+    EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
+    EXPECT_EQ(hints["cellar"].ArrowWorldIDs.at("cellar_door"), "cellar");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
