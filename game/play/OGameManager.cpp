@@ -3,6 +3,7 @@
 #include "engine/_include/IEngine.h"
 #include "engine/core/StringTools.h"
 #include "engine/widget/OFadeWidget.h"
+#include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/dialog/ODialogBookCE.h"
 #include "game/dialog/ODialogFromScript.h"
@@ -48,6 +49,7 @@ OGameManager::~OGameManager() {
     Created = false;
     DeleteAllWidgetsFromScript();
     DeleteAllCustomBubblesFromScript();
+    DeleteMember(FixedBubbleFromScript);
     DeleteMember(FadeWidget);
     DeleteMember(DialogSmall);
     DeleteMember(DialogFromScript);
@@ -168,11 +170,6 @@ void OGameManager::ShowLoadFailure() {
     DialogSmall->Create(GetActiveView(), text, GAME_EVENT_NOTICE_CLOSED, 1);
     DialogSmall->UpdateWithParent = false;
     SetPause(true);
-}
-
-bool OGameManager::LoadGamePlayRoot() {
-    OProfile::G()->GetProgressData()->OnLoadGamePlayError();
-    return false;
 }
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {

@@ -2,18 +2,22 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/OVector2.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "game/entity/OEntity.h"
 #include "game/main/OModule.h"
 #include "game/script/OScriptSystem.h"
 #include "game/world/OGameLogic.h"
 
+class OCustomBubble;
 class OFadeWidget;
 class OFixedBubble;
+class OGameSaver;
 class OGameView;
 class OWidget;
 class ODialogBook;
@@ -60,11 +64,61 @@ public:
         std::string WorldID;  // empty: no switch waits
         int32_t GameMode = 0;
     };
+    // Messages for the message bubble, oldest first.
     struct sMessages {
-        std::vector<std::string> Items;
+        std::vector<OMessageResources::sMessage> Messages;
+
+        void SaveGamePlay(OGameSaver& saver) const;
+        // Replaces the queue; a record without a main text is refused.
+        void LoadGamePlay(OGameSaver& saver);
     };
     struct sFixedBubbleParameters {
+        bool IsValid = false;
+        std::string TextID;  // also the %s of "OnBubbleClosed_%s"
+        std::string StyleID;
+        bool AtTop = true;
+        bool CloseOnClick = false;
+
+        void SaveGamePlay(OGameSaver& saver) const;
+        void LoadGamePlay(OGameSaver& saver);
+    };
+    // Deleting it deletes its bubble.
+    struct sCustomBubbleParameters {
+        sCustomBubbleParameters() = default;
+        sCustomBubbleParameters(const sCustomBubbleParameters&) = delete;
+        sCustomBubbleParameters& operator=(const sCustomBubbleParameters&) = delete;
+        ~sCustomBubbleParameters();
+
+        // The record, then the bubble's fade state.
+        void SaveGamePlay(OGameSaver& saver) const;
+        // A new bubble over the parent at the read place, with its fade state.
+        void LoadGamePlay(OGameSaver& saver, OWidget* parent);
+
+        OCustomBubble* Bubble = nullptr;
+        std::string BubbleID;
         std::string TextID;
+        OVector2 Pos;  // whole pixels
+        int32_t Width = 0;
+        int32_t Align = 0;
+        bool CloseOnClick = false;
+        bool Subtitle = false;
+    };
+    // Deleting it deletes its widget.
+    struct sWidgetFromScriptParameters {
+        sWidgetFromScriptParameters() = default;
+        sWidgetFromScriptParameters(const sWidgetFromScriptParameters&) = delete;
+        sWidgetFromScriptParameters& operator=(const sWidgetFromScriptParameters&) = delete;
+        ~sWidgetFromScriptParameters();
+
+        // The widget itself is made again from its layout on loading.
+        void SaveGamePlay(OGameSaver& saver) const;
+        void LoadGamePlay(OGameSaver& saver);
+
+        OWidget* Widget = nullptr;
+        std::string WidgetID;
+        std::string GuiFile;
+        OVector2 Pos;  // whole pixels
+        int32_t Align = 0;
     };
     // Kept in the save; nothing in game play changes it.
     struct sMusicData {
@@ -121,14 +175,38 @@ public:
     // Every successful save: the next autosave counts from the last check.
     void OnSaveWritten();
 
-    // Left empty until messages, bubbles, widgets from script and the save
-    // file are built.
-    void DeleteAllWidgetsFromScript() {}
-    void DeleteAllCustomBubblesFromScript() {}
-    void SaveIfPossible() {}
-    void SaveGamePlayRoot() {}
-    // No save is read yet: answers as for a missing file.
+    // Messages, bubbles, the script dialog and widgets from script.
+    OMessageResources::sMessage PopLastMessage();
+    // Every press closes the message bubble and forgets queued messages.
+    void OnMouseDown(const OVector2& pos, int32_t button);
+    void AddToHistory(const char* textID);
+    void CreateDialogFromScript(const char* textID, const char* typeID);
+    void CreateFixedBubbleFromScript(const char* styleID, const char* textID, bool atTop, bool closeOnClick);
+    void CreateFixedBubbleFromScriptInternal(const char* textID, const char* styleID, bool atTop, bool closeOnClick);
+    void CreateCustomBubbleFromScript(const char* bubbleID, const char* textID, int32_t x, int32_t y, int32_t width,
+                                      int32_t align, bool closeOnClick, bool subtitle);
+    void DeleteCustomBubbleFromScript(const char* bubbleID);
+    void DeleteAllCustomBubblesFromScript();
+    void CreateWidgetFromScript(const char* guiFile, const char* scriptID, const char* widgetID, int32_t x, int32_t y,
+                                int32_t align);
+    // A widget of the save: throws when its record cannot be placed.
+    void RestoreWidgetFromSave(const std::string& scriptID, const sWidgetFromScriptParameters& record);
+    void DeleteWidgetFromScript(const char* scriptID);
+    void DeleteAllWidgetsFromScript();
+
+    // The save file of the active profile and the selected map.
+    std::string GetSavePath() const;
+    // Writes it; an error is logged and switches the autosave off.
+    void SaveGamePlayRoot();
+    // False for a missing file and for one that cannot be used; the latter
+    // is logged and leaves the notice flags of the game set.
     bool LoadGamePlayRoot();
+    void SaveIfPossible();
+    // The script's save: posted, so it happens after the current update.
+    void SaveAndContinueGameplay();
+    // The module's sections of the save, in order.
+    void SaveGamePlay(OGameSaver& saver) override;
+    void LoadGamePlay(OGameSaver& saver) override;
 
     OGameLogic* GameLogic = nullptr;
     std::vector<OGameView*> GameViewsPrimaryWindow;
@@ -151,6 +229,8 @@ public:
     sFixedBubbleParameters NextFixedBubble;
     OFixedBubble* FixedBubbleFromScript = nullptr;
     std::vector<std::string> MessageHistory;
+    std::vector<std::unique_ptr<sCustomBubbleParameters>> CustomBubbles;
+    std::map<std::string, std::unique_ptr<sWidgetFromScriptParameters>> WidgetsFromScript;
     sMusicData Music;
     bool AutoSaveEnabled = true;
     bool AutoSaveDue = false;
@@ -184,6 +264,11 @@ private:
     bool OnFadeEvent(int32_t id);
     bool OnDialogEvent(int32_t id, int32_t param);
     bool OnMenuEvent(int32_t id);
+    bool OnBubbleEvent(OWidget* sender, int32_t id);
+    void CreateWidgetFromLayout(const char* guiFile, const char* scriptID, const char* widgetID, int32_t x, int32_t y,
+                                int32_t align, bool fromSave);
+    void OnFixedBubbleClosed();
+    void OnCustomBubbleClosed(OWidget* sender);
     void OnFadeInEnded(int32_t fadeMode);
     void OnBookClosed();
 

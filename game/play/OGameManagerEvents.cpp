@@ -49,16 +49,10 @@ void OGameManager::Send(int32_t id) {
 }
 
 bool OGameManager::OnEvent(OGameWindow* window, OWidget* sender, int32_t id, int32_t param) {
-    if (OnFadeEvent(id) || OnDialogEvent(id, param) || OnMenuEvent(id)) return true;
-    switch (id) {
-        case GAME_EVENT_FIXED_BUBBLE_CLOSED:
-        case GAME_EVENT_CUSTOM_BUBBLE_CLOSED:
-            return true;
-        case GAME_EVENT_SAVE_IF_POSSIBLE:
-            SaveIfPossible();
-            return true;
-        default:
-            break;
+    if (OnFadeEvent(id) || OnDialogEvent(id, param) || OnMenuEvent(id) || OnBubbleEvent(sender, id)) return true;
+    if (id == GAME_EVENT_SAVE_IF_POSSIBLE) {
+        SaveIfPossible();
+        return true;
     }
     const std::vector<OGameWindow*>& windows = OWindowManager::G()->GameWindows;
     const bool known = (!windows.empty() && window == windows[0]) || (windows.size() > 1 && window == windows[1]);

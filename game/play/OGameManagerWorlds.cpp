@@ -52,7 +52,7 @@ void OGameManager::SetActiveWorld(const char* id) {
     DeleteAllWidgetsFromScript();
     DeleteAllCustomBubblesFromScript();
     MessageBubbleCloseRequested = true;
-    MessageQueue.Items.clear();
+    MessageQueue.Messages.clear();
     RequestSwitch(id, GAME_MODE_ADVENTURE);
 }
 
@@ -61,7 +61,7 @@ void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* 
                                      const char* finalItem) {
     if (!PendingWorld.WorldID.empty()) return;
     MessageBubbleCloseRequested = true;
-    MessageQueue.Items.clear();
+    MessageQueue.Messages.clear();
     OHOGManager::G()->Start(id, count, red1, red2, finalItem);
     RequestSwitch(id, GAME_MODE_HOG);
 }
@@ -76,7 +76,7 @@ void OGameManager::SetActiveBarWorld(Manager* manager, const char* id, const cha
         return;
     }
     MessageBubbleCloseRequested = true;
-    MessageQueue.Items.clear();
+    MessageQueue.Messages.clear();
     manager->Start(id, layoutName);
     RequestSwitch(id, mode);
 }
@@ -100,7 +100,7 @@ void OGameManager::SetActiveMinigameWorld(const char* id) {
         return;
     }
     MessageBubbleCloseRequested = true;
-    MessageQueue.Items.clear();
+    MessageQueue.Messages.clear();
     RequestSwitch(id, GAME_MODE_MINIGAME);
 }
 
@@ -113,7 +113,7 @@ void OGameManager::SetActiveCutsceneWorld(const char* id) {
         return;
     }
     MessageBubbleCloseRequested = true;
-    MessageQueue.Items.clear();
+    MessageQueue.Messages.clear();
     RequestSwitch(id, GAME_MODE_CUTSCENE);
 }
 

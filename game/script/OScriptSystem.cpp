@@ -1,5 +1,6 @@
 #include "game/script/OScriptSystem.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,18 @@ constexpr char kScriptStateFile[] = "data/%02u/%s_script.save";
 const char* const kWriteError = "Savegame write error";
 const char* const kFileLoadingError = "OScriptSystemBase::LoadGamePlay - File Loading Error";
 const char* const kExecutionError = "OScriptSystemBase::LoadGamePlay - Lua script execution error";
+
+constexpr char kPendingSuffix[] = ".tmp";
+
+// The whole text or nothing: a file left half written is removed.
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) std::remove(path.c_str());
+    return written;
+}
 
 // The whole file in one block of its size.
 std::string ReadScriptState(const std::string& path) {
@@ -81,11 +94,21 @@ void OScriptSystem::SaveGamePlay(OGameSaver& saver) {
     for (const std::string& warning : writer.warnings())
         O_WARNING("Saved script state: %s", warning.c_str());
     const std::string path = GetScriptStatePath();
-    if (!luakit::ValueWriter::WriteFile(path, text)) {
+    if (!WriteWholeFile(path + kPendingSuffix, text)) {
         O_WARNING("Saved script state not written: %s", path.c_str());
         throw kWriteError;
     }
 }
+
+bool OScriptSystem::CommitSavedState() {
+    const std::string path = GetScriptStatePath();
+    if (std::rename((path + kPendingSuffix).c_str(), path.c_str()) == 0) return true;
+    O_WARNING("Saved script state not put in place: %s", path.c_str());
+    DiscardSavedState();
+    return false;
+}
+
+void OScriptSystem::DiscardSavedState() { std::remove((GetScriptStatePath() + kPendingSuffix).c_str()); }
 
 void OScriptSystem::LoadGamePlay(OGameSaver& saver) {
     O_ASSERT(LuaState);

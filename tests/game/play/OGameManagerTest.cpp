@@ -248,7 +248,7 @@ TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
 TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
     for (int32_t answer : {1, 2}) {
         game->DialogFromScript = new ODialogFromScript();
-        game->DialogFromScript->Create(game->GetActiveView(), "ask");
+        game->DialogFromScript->Create(game->GetActiveView(), "ask", GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1);
         Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
         EXPECT_EQ(game->DialogFromScript, nullptr);
         EXPECT_EQ(Pauses(), 0);

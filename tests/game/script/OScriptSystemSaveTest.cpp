@@ -51,12 +51,14 @@ protected:
         system->Create();
         return system;
     }
-    // The game save's own file goes beside the script state.
+    // The game save's own file goes beside the script state, which takes
+    // its place once the game save is in place.
     void Save() {
         OGameSaver saver;
         saver.CreateToWrite(User("data/00/m.save").c_str());
         OScriptSystem::G()->SaveGamePlay(saver);
         saver.Close();
+        EXPECT_TRUE(OScriptSystem::G()->CommitSavedState());
     }
     // The load's thrown text; empty when it went through.
     std::string LoadSave() {
@@ -109,6 +111,8 @@ TEST_F(ScriptStateTest, FilesAreNamedByProfileFolderAndMap) {
     OGameSaver saver;
     saver.CreateToWrite(User("data/07/cellar.save").c_str());
     OScriptSystem::G()->SaveGamePlay(saver);
+    EXPECT_FALSE(fs::exists(User("data/07/cellar_script.save")));
+    ASSERT_TRUE(OScriptSystem::G()->CommitSavedState());
     EXPECT_EQ(testsupport::ReadFile(User("data/07/cellar_script.save")), "f = 1\r\n\n");
 }
 

@@ -10,11 +10,12 @@ namespace {
 
 // The seeds and their cheap mutations load or throw; a panic fails the test
 // at the seed that caused it. Whether each seed itself is refused, and with
-// which text, the world-save tests check.
-TEST(WorldSaveFuzzCorpus, SeedsAndCheapMutationsLoadOrThrow) {
+// which text, the save tests check. FUZZ_POINTS says at how many places of
+// a seed its bytes are changed: loads that build a whole module take fewer.
+TEST(FUZZ_SUITE, SeedsAndCheapMutationsLoadOrThrow) {
     const auto seeds = fuzzcorpus::ReadSeeds(FUZZ_CORPUS_DIR);
     ASSERT_FALSE(seeds.empty());
-    const fuzzcorpus::Variations variations{16, 40, [](char byte) {
+    const fuzzcorpus::Variations variations{16, FUZZ_POINTS, [](char byte) {
         return std::vector<char>{'9', '-', '[', char(byte + 1)};
     }};
     testsupport::ScopedExitThrows exits;

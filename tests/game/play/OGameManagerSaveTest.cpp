@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/OGameSaver.h"
+#include "game/main/OProfileProgressData.h"
+#include "game/play/GamePlaySaveSections.h"
+#include "game/play/OVariables.h"
+#include "tests/fuzz/PlaySections.h"
+#include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kGolden[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/gamesave/golden.save";
+constexpr char kGoldenScriptState[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/script_state/golden.save";
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    ADD_FAILURE() << "no line " << line;
+    return 0;
+}
+
+class GamePlaySave : public testsupport::SavedGamePlayFixture {
+protected:
+    // Game play a while into the map, with something of every section:
+    // a queued message, history, an open fixed bubble and a waiting one, two
+    // custom bubbles, a widget, music and the script's `f`.
+    void Play() {
+        Start();
+        FinishFade();
+        RunTicks(130);
+        RunScript("f = {visits = 1}");
+        OMessageResources::sMessage message;
+        message.MainMessage = "queued_text";
+        message.LocalizedMessage.MessageID = "loc";
+        message.LocalizedMessage.Variables.IntVariables = {7};
+        message.LocalizedMessage.Variables.StringVariables = {"s"};
+        game->MessageQueue.Messages.push_back(message);
+        game->AddToHistory("history_1");
+        game->AddToHistory("history_2");
+        game->CreateFixedBubbleFromScript("message_bubble_normal", "fixed_open", true, false);
+        game->CreateFixedBubbleFromScript("style_2", "fixed_waiting", false, true);
+        game->CreateCustomBubbleFromScript("bubble_a", "text_a", 111, 222, 321, 9, true, false);
+        game->CreateCustomBubbleFromScript("bubble_b", "text_b", 30, 40, 200, 0, false, true);
+        game->CreateWidgetFromScript(testsupport::kScriptGuiFile, "w_script", "pic", 444, 555, ALIGN_LEFT | ALIGN_TOP);
+        game->Music.GeneralMusicIndex = 3;
+    }
+    std::string SaveBytes() {
+        game->SaveGamePlayRoot();
+        return testsupport::ReadFile(SavePath());
+    }
+    // The golden save with its lines changed, then continued.
+    bool ContinueFrom(const std::vector<std::string>& lines) {
+        testsupport::WriteFile(SavePath(), Join(lines));
+        testsupport::WriteFile(ScriptStatePath(), testsupport::ReadFile(kGoldenScriptState));
+        return Continue();
+    }
+    std::vector<std::string> GoldenLines() { return Lines(testsupport::ReadFile(kGolden)); }
+    // The section fuzz target's seed of a section: its number, then the
+    // section as a stream of its own writes it.
+    std::string SectionSeed(size_t number) {
+        const std::string path = (Home.Path() / "section.save").string();
+        {
+            OGameSaver saver;
+            saver.CreateToWrite(path.c_str());
+            FindGamePlaySaveSection(kFuzzedPlaySections[number])->Save(*game, saver);
+        }
+        return std::string(1, static_cast<char>(number)) + testsupport::ReadFile(path);
+    }
+    static std::string SectionSeedPath(size_t number) {
+        std::string name = kFuzzedPlaySections[number];
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return PROJECT_SOURCE_DIR "/tests/fuzz/corpus/play_sections/" + name + ".save";
+    }
+};
+
+}  // namespace
+
+TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
+    Play();
+    const std::string bytes = SaveBytes();
+    const bool update = std::getenv("UPDATE_PLAY_SAVE_SEEDS") != nullptr;
+    if (update) {
+        testsupport::WriteFile(kGolden, bytes);
+        testsupport::WriteFile(kGoldenScriptState, testsupport::ReadFile(ScriptStatePath()));
+    }
+    EXPECT_EQ(bytes, testsupport::ReadFile(kGolden));
+    for (size_t number = 0; number < kFuzzedPlaySectionCount; ++number) {
+        const std::string seed = SectionSeed(number);
+        if (update) testsupport::WriteFile(SectionSeedPath(number), seed);
+        EXPECT_EQ(seed, testsupport::ReadFile(SectionSeedPath(number))) << kFuzzedPlaySections[number];
+    }
+    EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), testsupport::ReadFile(kGoldenScriptState));
+    EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
+    // The progress learns how many markers the complete file holds.
+    int32_t markers = 0;
+    for (const std::string& line : Lines(bytes))
+        markers += line.size() == 1 && std::string("()[]{}").find(line[0]) != std::string::npos;
+    EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, markers);
+
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(Notice(), "");
+    // A continued game play raises only the world's start events.
+    EXPECT_EQ(Heard(), "OnAudioStart_a 0;OnWorldStart_a 0;");
+    EXPECT_EQ(game->GetTickCount(), 130u);
+    RunScript("assert(f.visits == 1)");
+    ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
+    EXPECT_EQ(game->MessageQueue.Messages[0].LocalizedMessage.Variables.StringVariables,
+              std::vector<std::string>{"s"});
+    EXPECT_EQ(game->MessageHistory, (std::vector<std::string>{"history_1", "history_2"}));
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    EXPECT_EQ(game->FixedBubbleFromScript->TextID, "fixed_open");
+    EXPECT_TRUE(game->FixedBubbleFromScript->FadeData.FadeOutRequested) << "its fade state comes back";
+    EXPECT_TRUE(game->NextFixedBubble.IsValid);
+    EXPECT_EQ(game->NextFixedBubble.TextID, "fixed_waiting");
+    EXPECT_EQ(BubbleIDs(), (std::vector<std::string>{"bubble_a", "bubble_b"}));
+    EXPECT_EQ(game->CustomBubbles[0]->Bubble->TextWidth, 321);
+    EXPECT_TRUE(game->CustomBubbles[1]->Bubble->Subtitle);
+    ASSERT_EQ(game->WidgetsFromScript.count("w_script"), 1u);
+    EXPECT_EQ(game->WidgetsFromScript["w_script"]->Widget->GetPos(), OVector2(454, 575));
+    EXPECT_EQ(game->Music.GeneralMusicIndex, 3);
+    EXPECT_EQ(SaveBytes(), bytes);
+}
+
+// Positions written with fractions come back at whole pixels, toward zero.
+TEST_F(GamePlaySave, BubblesAndWidgetsComeBackAtWholePixels) {
+    std::vector<std::string> lines = GoldenLines();
+    lines[IndexOf(lines, "111")] = "111.75";
+    lines[IndexOf(lines, "444")] = "-444.5";
+    ASSERT_TRUE(ContinueFrom(lines));
+    EXPECT_EQ(game->CustomBubbles[0]->Bubble->X, 111);
+    EXPECT_EQ(game->WidgetsFromScript["w_script"]->Pos, OVector2(-444, 555));
+}
+
+TEST_F(GamePlaySave, ASaveDuringASwitchContinuesInTheNewWorldAndMode) {
+    Start();
+    FinishFade();
+    game->SetActiveMinigameWorld("b");
+    game->SaveGamePlayRoot();
+    ASSERT_TRUE(Continue());
+    EXPECT_STREQ(game->GetLogic()->GetActiveWorldID(), "b");
+    EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_MINIGAME);
+    EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+}
+
+TEST_F(GamePlaySave, WithoutAFileANewGamePlayStartsWithoutANotice) {
+    EXPECT_FALSE(Continue());
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(game->IsPaused());
+}
+
+// Each unusable save: a new game play, paused behind its notice, the
+// progress told (no markers) and the cause logged.
+TEST_F(GamePlaySave, UnusableSavesStartANewGamePlayBehindTheirNotice) {
+    const struct {
+        const char* name;
+        size_t line;
+        const char* text;  // null: the line is cut
+        const char* notice;
+        const char* error;
+    } cases[] = {
+        {"other version", 0, "20140929", "dialog_outdated_save_file", "Old savegame"},
+        {"other map", 1, "elsewhere", "dialog_corrupt_save_file", "MapName inconsistency"},
+        {"moved marker", 2, "(", "dialog_corrupt_save_file", "Error: Missing marker"},
+        {"a line cut", 3, nullptr, "dialog_corrupt_save_file", "Error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = GoldenLines();
+        if (c.text)
+            lines[c.line] = c.text;
+        else
+            lines.erase(lines.begin() + static_cast<long>(c.line));
+        OProfile::G()->GetProgressData()->NumMarkers = 5;
+        EXPECT_FALSE(ContinueFrom(lines));
+        EXPECT_EQ(Notice(), c.notice);
+        EXPECT_TRUE(game->IsPaused());
+        EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, 0);
+        EXPECT_TRUE(setup.log.Contains(c.error));
+    }
+}
+
+// Values that become paths, sizes, modes or positions are checked as read.
+TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
+    const std::vector<std::string> golden = GoldenLines();
+    struct sCase {
+        const char* name;
+        std::string find;  // the line changed, by its golden text
+        int offset;        // from that line
+        const char* text;
+        const char* error;  // what the last logged error names
+    };
+    const sCase cases[] = {
+        {"layout file a device", testsupport::kScriptGuiFile, 0, "/dev/zero", "Invalid layout file"},
+        {"layout file up", testsupport::kScriptGuiFile, 0, "gui/../../x", "Invalid layout file"},
+        {"layout file absolute", testsupport::kScriptGuiFile, 0, "/tmp/x.gui", "Invalid layout file"},
+        {"layout file with a drive", testsupport::kScriptGuiFile, 0, "C:x.gui", "Invalid layout file"},
+        {"bubble width", "321", 0, "1000000000", "Invalid bubble width"},
+        {"negative bubble width", "321", 0, "-1", "Invalid bubble width"},
+        {"position nan", "111", 0, "nan", "Invalid position"},
+        {"position past int32", "555", 0, "3e9", "Invalid position"},
+        {"picture without a corner", "w_script", 5, "0", "Invalid widget alignment"},
+        {"game mode", "demo", 2, "99", "Invalid game mode"},
+        {"pending mode", "demo", 4, "8", "Invalid pending game mode"},
+        {"unknown pending world", "demo", 3, "nowhere", "Unknown pending world"},
+        {"queued message without text", "queued_text", 0, "", "Queued message without a main text"},
+        {"queue count", "queued_text", -2, "4000000000", "Error: "},
+        {"history count", "history_1", -2, "4000000000", "Error: "},
+        {"widget count", "w_script", -2, "4000000000", "Error: "},
+        {"bubble count", "bubble_a", -2, "4000000000", "Error: "},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = golden;
+        lines[static_cast<size_t>(static_cast<int>(IndexOf(lines, c.find)) + c.offset)] = c.text;
+        EXPECT_FALSE(ContinueFrom(lines));
+        EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+        const std::string log = setup.log.Text();
+        const size_t error = log.rfind("Error: ");
+        ASSERT_NE(error, std::string::npos);
+        EXPECT_NE(log.find(c.error, error), std::string::npos) << log.substr(error, 120);
+    }
+}
+
+TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
+    std::string bytes = testsupport::ReadFile(kGolden);
+    bytes.resize((64u << 20) + 1, '\n');
+    testsupport::WriteFile(SavePath(), bytes);
+    EXPECT_FALSE(Continue());
+    EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+    fs::remove(SavePath());
+    fs::create_directories(SavePath());
+    EXPECT_FALSE(Continue());
+    EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+}
+
+TEST_F(GamePlaySave, AFailedWriteIsLoggedSwitchesTheAutosaveOffAndKeepsThePreviousFiles) {
+    Play();
+    const std::string saved = SaveBytes();
+    const std::string state = testsupport::ReadFile(ScriptStatePath());
+    RunScript("f = {visits = 2}");
+    fs::create_directories(SavePath() + ".tmp");
+    game->AutoSaveDue = true;
+    game->SaveGamePlayRoot();
+    EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
+    EXPECT_FALSE(game->AutoSaveEnabled);
+    EXPECT_TRUE(game->AutoSaveDue);
+    EXPECT_EQ(testsupport::ReadFile(SavePath()), saved);
+    EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), state);
+    EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
+}
+
+// A save failing after the script's section leaves the script state as it
+// was: the new one is dropped with the game save.
+TEST_F(GamePlaySave, AScriptStateWrittenForAFailedSaveIsDropped) {
+    Play();
+    SaveBytes();
+    const std::string state = testsupport::ReadFile(ScriptStatePath());
+    RunScript("f = {visits = 2}");
+    fs::remove(SavePath());
+    fs::create_directories(SavePath());  // the rename into place fails
+    game->SaveGamePlayRoot();
+    EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
+    EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), state);
+    EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
+}
+
+TEST_F(GamePlaySave, WithSavingSwitchedOffNothingIsWrittenAndTheAutosaveStaysDue) {
+    Start();
+    FinishFade();
+    OVariables::G()->ScriptVariables.SaveEnabled = false;
+    game->AutoSaveDue = true;
+    game->SaveIfPossible();
+    game->SaveGamePlayRoot();
+    game->OnClose();
+    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_TRUE(game->AutoSaveDue);
+    EXPECT_TRUE(game->AutoSaveEnabled);
+}
+
+TEST_F(GamePlaySave, TheScriptsSaveHappensAtTheNextEventDelivery) {
+    Start();
+    FinishFade();
+    game->SaveAndContinueGameplay();
+    EXPECT_FALSE(fs::exists(SavePath()));
+    GameWindow(0)->GetMessageWindow()->Update(10.0f);
+    EXPECT_TRUE(fs::exists(SavePath()));
+}
+
+// Switches within 29 s of the last save write one autosave between them.
+TEST_F(GamePlaySave, ManyWorldSwitchesWithinTheAutosaveTimeWriteOneSave) {
+    Start();
+    FinishFade();
+    RunTicks(1746);
+    ASSERT_TRUE(game->AutoSaveDue);
+    int32_t saves = 0;
+    for (const char* world : {"b", "a", "b", "a"}) {
+        game->SetActiveWorld(world);
+        FinishFade();
+        FinishFade();
+        if (fs::exists(SavePath())) ++saves, fs::remove(SavePath());
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(game->AutoSaveDue);
+    EXPECT_EQ(game->LastSaveTick, 1745u);
+}

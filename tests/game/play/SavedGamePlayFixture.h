@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/OFileSystem.h"
+#include "game/bubble/OCustomBubble.h"
+#include "game/bubble/OFixedBubble.h"
+#include "game/dialog/ODialogSmall.h"
+#include "tests/game/play/GamePlayFixture.h"
+
+namespace testsupport {
+
+// A layout of each kind a script can place: a button, a picture with an
+// offset, an effect with an offset, a text with an offset, and a kind it
+// cannot ("slider").
+inline constexpr char kScriptGui[] =
+    "<gui>"
+    "<button id=\"btn\"><parameters blit_x=\"7\" blit_y=\"9\" type=\"rect\" rect_width=\"20\" rect_height=\"10\"/>"
+    "<data><sprite id=\"normal\" image=\"images/b.png\" w=\"20\" h=\"10\" offset_x=\"3\" offset_y=\"4\"/></data>"
+    "</button>"
+    "<sprite id=\"pic\" image=\"images/p.png\" w=\"60\" h=\"30\" offset_x=\"10\" offset_y=\"20\"/>"
+    "<effect id=\"fx\" filename=\"spark\" autoplay=\"0\" loop=\"0\" offset_x=\"5\" offset_y=\"6\"/>"
+    "<text id=\"label\" type=\"non_localized_text\" message_id=\"Hi\" offset_x=\"2\" offset_y=\"3\"/>"
+    "<slider id=\"slide\"/>"
+    "</gui>";
+inline constexpr char kScriptGuiFile[] = "gui/script.gui";
+
+// The game-play fixture with the layout above, the save's paths and a
+// continue as the loading screen runs it: a failed load rebuilds the module
+// for a new game play.
+class SavedGamePlayFixture : public GamePlayFixture {
+protected:
+    SavedGamePlayFixture() { Home.Write(std::string("data/") + kScriptGuiFile, kScriptGui); }
+
+    static std::string User(const char* relative) { return OFileSystem::MakeUserPath(relative); }
+    static std::string SavePath() { return User("data/00/demo.save"); }
+    static std::string ScriptStatePath() { return User("data/00/demo_script.save"); }
+
+    // True when the save was used.
+    bool Continue() {
+        if (OGameManager::Exists()) OGameManager::Delete();
+        OGame::G()->LoadGamePlay = true;
+        Start();
+        const bool loaded = created;
+        if (!created) {
+            OGame::G()->LoadGamePlay = false;
+            OGameManager::Delete();
+            Start();
+        }
+        OGame::G()->LoadGamePlay = false;
+        return loaded;
+    }
+    // The notice a failed continue shows; empty when there is none.
+    std::string Notice() const { return game->DialogSmall ? game->DialogSmall->TextID : std::string(); }
+    void RunScript(const char* code) {
+        ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(code), 0)
+            << OScriptSystem::G()->GetLuaState()->errorMessage();
+    }
+    // The ids of the custom bubbles, in list order.
+    std::vector<std::string> BubbleIDs() const {
+        std::vector<std::string> ids;
+        for (const auto& record : game->CustomBubbles) ids.push_back(record->BubbleID);
+        return ids;
+    }
+};
+
+}  // namespace testsupport
