@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "_sdk/luakit/State.h"
 #include "engine/_include/IModel.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/gui/GameEvent.h"
@@ -159,6 +160,28 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     OScriptSystem::G()->CallEventFunction("OnInventoryItemUsedOn_cellar_door");
     EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
     EXPECT_EQ(hints["cellar"].ArrowWorldIDs.at("cellar_door"), "cellar");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// A continued game takes its registrations and variables from the save: the
+// script's first tick does not run again and no location counts twice.
+TEST_F(DemoPlay, RegistrationsAndVariablesComeBackWhenTheGameIsContinued) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_SetVariableInt('TestVariable01', 7)"), 0);
+    const std::map<std::string, OHintManager::sWorldData> hints = OHintManager::G()->WorldDatas;
+    OGameManager::G()->SaveGamePlayRoot();
+    OWidget* view = OGameManager::G()->GetActiveView();
+    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
+    ASSERT_TRUE(FramesUntil(Playing));
+    EXPECT_EQ(OGameManager::G()->DialogSmall, nullptr) << "no notice of a damaged save";
+    EXPECT_EQ(OHintManager::G()->WorldDatas, hints);
+    EXPECT_EQ(OVariables::G()->ScriptVariables.TestVariable01, 7);
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
