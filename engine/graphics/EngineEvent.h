@@ -40,6 +40,7 @@ constexpr int32_t ENGINE_KEY_RIGHT = 3;
 constexpr int32_t ENGINE_KEY_SPACE = 4;
 constexpr int32_t ENGINE_KEY_RETURN = 7;
 constexpr int32_t ENGINE_KEY_BACKSPACE = 22;
+constexpr int32_t ENGINE_KEY_C = 27;
 constexpr int32_t ENGINE_KEY_H = 32;
 constexpr int32_t ENGINE_KEY_S = 43;
 constexpr int32_t ENGINE_KEY_DELETE = 95;

@@ -189,6 +189,10 @@ std::string OProfile::DirPath(int32_t folder) {
     return String_Format("%s/%02u", kDataFolder, static_cast<uint32_t>(folder));
 }
 
+std::string OProfile::GameSavePath(int32_t folder, const std::string& mapID) {
+    return OFileSystem::MakeUserPath((DirPath(folder) + "/" + mapID + ".save").c_str());
+}
+
 void OProfile::Create() {
     StoryProgress.Create("progress_data_story.xml");
     ExtraProgress.Create("progress_data_extra.xml");
@@ -423,8 +427,7 @@ bool OProfile::CheckGameSaveFilesInternal(int32_t index, OProfileProgressData& p
     const int32_t folder = Profiles[static_cast<size_t>(index)].DirNum;
     if (LoadProgress(folder)) return true;
     if (progress.NumMarkers == 0) return false;
-    const std::string path = OFileSystem::MakeUserPath(
-        (DirPath(folder) + "/" + progress.GetSelectedMapID() + ".save").c_str());
+    const std::string path = GameSavePath(folder, progress.GetSelectedMapID());
     const char* error = nullptr;
     const intmax_t size = FileSize(path.c_str());
     if (size < 0) {

@@ -77,6 +77,8 @@ public:
     // Drops profiles whose progress cannot be read or whose recorded
     // game-play save is missing or damaged; their folders are kept aside.
     void CheckGameSaveFiles();
+    // The full path of the game-play save of a profile folder and map.
+    static std::string GameSavePath(int32_t folder, const std::string& mapID);
     // True when profile `index` is bad for this chapter set.
     bool CheckGameSaveFilesInternal(int32_t index, OProfileProgressData& progress);
 

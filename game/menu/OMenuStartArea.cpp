@@ -1,7 +1,12 @@
 #include "game/menu/OMenuStartArea.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/graphics/EngineEvent.h"
 #include "game/gui/GameEvent.h"
+#include "game/main/OProfile.h"
+#include "game/main/OProfileProgressData.h"
 
 void OMenuStartArea::Create(OWidget* parent) {
     OWidget::Create(parent);
@@ -16,9 +21,23 @@ bool OMenuStartArea::OnMouseDown(int32_t button, float x, float y) {
 }
 
 bool OMenuStartArea::OnKeyDown(int32_t key) {
+    if (key == ENGINE_KEY_C && HasSave()) {
+        SendEvent(this, GAME_EVENT_CONTINUE_GAME, 0);
+        return true;
+    }
     if (key != ENGINE_KEY_RETURN) return false;
     StartNewGame();
     return true;
+}
+
+bool OMenuStartArea::HasSave() {
+    OProfile* profile = OProfile::G();
+    const OProfileProgressData* progress = profile->GetProgressData();
+    if (!progress->SelectedMapIdx.IsValid() || progress->SelectedMapIdx >= int32_t(progress->MapsData.size()))
+        return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        OProfile::GameSavePath(profile->GetActiveProfileDirNum(), progress->GetSelectedMapID()), error);
 }
 
 // The switch to game play deletes the menu module and this area with it.

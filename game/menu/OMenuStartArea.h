@@ -6,7 +6,7 @@
 
 // Stand-in for the main menu's screens until they are built: an invisible
 // area over the whole window that starts the chapter on a left click or
-// Return.
+// Return, and continues it on C when its map has a save.
 class OMenuStartArea : public OWidget {
 public:
     // Spans the parent and takes the key focus.
@@ -16,4 +16,6 @@ public:
 
 private:
     void StartNewGame();
+    // The selected map of the active progress has a game-play save.
+    static bool HasSave();
 };

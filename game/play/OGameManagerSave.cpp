@@ -3,9 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
-#include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/bubble/OCustomBubble.h"
@@ -24,9 +22,6 @@
 namespace {
 
 constexpr int32_t kSaveVersion = 20140930;
-constexpr char kSaveFile[] = "data/%02u/%s.save";
-// Far past any save the game writes; a larger file is not read at all.
-constexpr uintmax_t kMaxSaveBytes = uintmax_t(64) << 20;
 // Far past any screen, so that every width a script gives passes.
 constexpr int32_t kMaxBubbleWidth = 65536;
 
@@ -385,11 +380,7 @@ void OGameManager::LoadGamePlay(OGameSaver& saver) {
     for (const sGamePlaySaveSection& section : GamePlaySaveSectionsAfterLogic()) section.Load(*this, saver);
 }
 
-std::string OGameManager::GetSavePath() const {
-    const std::string relative =
-        String_Format(kSaveFile, static_cast<unsigned>(GetActiveProfileDirNum()), GetMapID().c_str());
-    return OFileSystem::MakeUserPath(relative.c_str());
-}
+std::string OGameManager::GetSavePath() const { return OProfile::GameSavePath(GetActiveProfileDirNum(), GetMapID()); }
 
 // The script state is written beside the save and put in place only once the
 // save itself is: a failed save leaves both previous files as they were.
@@ -430,7 +421,7 @@ bool OGameManager::LoadGamePlayRoot() {
         // are refused unread.
         if (!std::filesystem::is_regular_file(status)) throw kNotAFile;
         const uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size > kMaxSaveBytes) throw kTooLarge;
+        if (error || size > OProfile::kMaxGameSaveFileSize) throw kTooLarge;
         OGameSaver saver;
         saver.CreateToRead(path.c_str());
         int32_t version = 0;

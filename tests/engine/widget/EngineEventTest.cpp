@@ -34,6 +34,7 @@ TEST(EngineEvent, NamedKeysAreThePlatformsIndices) {
         {ENGINE_KEY_SPACE, static_cast<int32_t>(os::VK_SPACE)},
         {ENGINE_KEY_RETURN, static_cast<int32_t>(os::VK_RETURN)},
         {ENGINE_KEY_BACKSPACE, static_cast<int32_t>(os::VK_BACK)},
+        {ENGINE_KEY_C, 'C'},
         {ENGINE_KEY_H, 'H'},
         {ENGINE_KEY_S, 'S'},
         {ENGINE_KEY_DELETE, static_cast<int32_t>(os::VK_DELETE)},

@@ -22,7 +22,10 @@
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
+#include "game/dialog/ODialogSmall.h"
+#include "game/script/OScriptSystem.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/script/ScriptFixture.h"
 
 namespace {
 
@@ -196,6 +199,72 @@ TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
     EXPECT_TRUE(OMenuModule::Exists());
     Key(ENGINE_KEY_RETURN);
     ASSERT_TRUE(FramesUntil(Playing));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the window saves; C in the menu of the restarted game continues
+// on the shore with the script's table, one more arrival counted. A save
+// cut short gives a new game behind the corrupt notice.
+class DemoContinue : public DemoPlay {
+protected:
+    static std::string F(const char* field) {
+        return scripttest::Global(*OScriptSystem::G(), (std::string("f_") + field).c_str());
+    }
+    static void CopyF() {
+        ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(
+                      "f_visits = f.visits f_greeting = f.greeting f_crab = tostring(f.crabWalks)"),
+                  0);
+    }
+    void PlayAndClose() {
+        ReachMenu();
+        Key(ENGINE_KEY_C);  // no save yet
+        Frame();
+        EXPECT_FALSE(OGameManager::Exists());
+        Click(683, 500);
+        ASSERT_TRUE(FramesUntil(Playing));
+        ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->GetTickCount() > 120; }));
+        CopyF();
+        EXPECT_EQ(F("visits"), "1");
+        OGame::Delete();
+        EXPECT_TRUE(std::filesystem::exists(OFileSystem::MakeUserPath("data/00/demo.save")));
+        EXPECT_TRUE(std::filesystem::exists(OFileSystem::MakeUserPath("data/00/demo_script.save")));
+    }
+    void Continue() {
+        ReachMenu();
+        Key(ENGINE_KEY_C);
+        ASSERT_TRUE(FramesUntil(Playing));
+    }
+};
+
+TEST_F(DemoContinue, ClosingSavesAndCContinuesOnTheSameLocation) {
+    PlayAndClose();
+    Continue();
+    OGameManager* game = OGameManager::G();
+    EXPECT_STREQ(game->GetLogic()->GetActiveWorldID(), "shore");
+    EXPECT_GT(game->GetTickCount(), 120u);
+    EXPECT_EQ(game->DialogSmall, nullptr);
+    CopyF();
+    EXPECT_EQ(F("visits"), "2");
+    EXPECT_EQ(F("greeting"), "Caf\xc3\xa9 Emberhollow");
+    EXPECT_EQ(F("crab"), "true");
+}
+
+TEST_F(DemoContinue, ASaveCutShortGivesANewGameBehindTheNotice) {
+    PlayAndClose();
+    const std::string path = OFileSystem::MakeUserPath("data/00/demo.save");
+    std::string bytes = testsupport::ReadFile(path);
+    const size_t third = bytes.find("\r\n", bytes.find("\r\n", bytes.find("\r\n") + 2) + 2);
+    bytes.erase(third, bytes.find("\r\n", third + 2) - third);
+    testsupport::WriteFile(path, bytes);
+    Continue();
+    OGameManager* game = OGameManager::G();
+    ASSERT_NE(game->DialogSmall, nullptr);
+    EXPECT_EQ(game->DialogSmall->TextID, "dialog_corrupt_save_file");
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_LT(game->GetTickCount(), 120u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "game/bubble/OCustomBubble.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogSmall.h"
@@ -21,7 +22,8 @@ inline constexpr char kScriptGui[] =
     "</button>"
     "<sprite id=\"pic\" image=\"images/p.png\" w=\"60\" h=\"30\" offset_x=\"10\" offset_y=\"20\"/>"
     "<effect id=\"fx\" filename=\"spark\" autoplay=\"0\" loop=\"0\" offset_x=\"5\" offset_y=\"6\"/>"
-    "<text id=\"label\" type=\"non_localized_text\" message_id=\"Hi\" offset_x=\"2\" offset_y=\"3\"/>"
+    "<text id=\"label\" type=\"non_localized_text\" message_id=\"Hi\" font_id=\"mono\" offset_x=\"2\" "
+    "offset_y=\"3\"/>"
     "<slider id=\"slide\"/>"
     "</gui>";
 inline constexpr char kScriptGuiFile[] = "gui/script.gui";
@@ -31,7 +33,16 @@ inline constexpr char kScriptGuiFile[] = "gui/script.gui";
 // for a new game play.
 class SavedGamePlayFixture : public GamePlayFixture {
 protected:
-    SavedGamePlayFixture() { Home.Write(std::string("data/") + kScriptGuiFile, kScriptGui); }
+    // The text's font is the system's mono font, at 20 pixels.
+    SavedGamePlayFixture() {
+        Home.Write(std::string("data/") + kScriptGuiFile, kScriptGui);
+        Home.Write("data/fonts.xml",
+                   "<fonts><font id=\"mono\" file=\"fonts/mono.ttf\" font_type=\"vector\" height_in_pixels=\"20\" "
+                   "color_r=\"255\" color_g=\"255\" color_b=\"255\"/></fonts>");
+        Home.Write("data/fonts/mono.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+        // The resource manager deletes the message resources with itself.
+        (OMessageResources::Exists() ? OMessageResources::G() : OMessageResources::New())->LoadFontProperties();
+    }
 
     static std::string User(const char* relative) { return OFileSystem::MakeUserPath(relative); }
     static std::string SavePath() { return User("data/00/demo.save"); }

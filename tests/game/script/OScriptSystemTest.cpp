@@ -84,6 +84,7 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
                   "end"),
               0);
     gamePlay->CallEventFunction(script_event::kOnBeforeFirstTick);
+    gamePlay->CallEventFunction("OnWorldStart_shore");
     gamePlay->CallEventFunction(script_event::kOnEverySecond);
     ASSERT_EQ(gamePlay->GetLuaState()->runString("probe = f.visits .. ' ' .. f.seconds .. ' ' .. f.greeting"), 0);
     EXPECT_EQ(Global(*gamePlay, "probe"), "1 2 Caf\xc3\xa9 Emberhollow");
