@@ -14,6 +14,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/view/OGameView.h"
@@ -87,6 +88,13 @@ void LoadModuleRows(OGameManager& game, OGameSaver& saver) {
 
 void SaveVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->SaveGamePlay(saver); }
 void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGamePlay(saver); }
+
+void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
+void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
+// The hint search takes every registered world as there.
+void ValidateHints(OGameManager& game) {
+    OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
+}
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -239,6 +247,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
     static const std::vector<sGamePlaySaveSection> sections = {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
+        {"hints", SaveHints, LoadHints, ValidateHints},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

@@ -10,9 +10,9 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
-#include "game/play/OGameManager.h"
+#include "game/script/GamePlayLookup.h"
+#include "game/script/GamePlayManagerFunctions.h"
 #include "game/script/ScriptEntityFunctions.h"
-#include "game/world/OWorld.h"
 #include "game/script/ScriptTimerFunctions.h"
 #include "platform/resource/KResource.h"
 
@@ -45,14 +45,6 @@ std::string ReadScriptState(const std::string& path) {
     return text;
 }
 
-// Entities of the game play: the worlds of the module's logic.
-struct GamePlayLookup {
-    static constexpr const char* kFunctionName =
-        "OScriptSystem::RegisterScriptFunctions::ScriptFunctionClass::ScriptFunction";
-    static IWorld* GetWorld(const char* worldID) { return OGameManager::G()->GetLogic()->GetWorld(worldID); }
-    static OEntity::sEntityID GetRelocatedEntityID() { return OGameManager::G()->RelocatedEntityID; }
-};
-
 }  // namespace
 
 OScriptSystem::OScriptSystem() {
@@ -75,8 +67,11 @@ void OScriptSystem::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystem>(*LuaState);
 }
 
-// The manager, dialog and sound functions join the entity functions here.
-void OScriptSystem::RegisterScriptFunctions() { ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState); }
+// The dialog and sound functions join the entity and manager functions here.
+void OScriptSystem::RegisterScriptFunctions() {
+    ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState);
+    GamePlayManagerFunctions<GamePlayLookup>::RegisterAll(*LuaState);
+}
 
 EntityState OScriptSystem::StringToEntityState(const char* name) {
     for (int32_t state = 0; state < kEntityStateNameCount; ++state)

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OGameSaver saver;
         saver.CreateToRead(file.c_str());
         section->Load(game, saver);
+        if (section->ValidateLoaded) section->ValidateLoaded(game);
     } catch (const char*) {
         // A load error: the corrupt-save notice.
     }

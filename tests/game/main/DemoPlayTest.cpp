@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "_sdk/luakit/State.h"
 #include "engine/_include/IModel.h"
 #include "game/entity/OEntityProto.h"
 #include "engine/graphics/EngineEvent.h"
@@ -13,6 +16,10 @@
 #include "game/gui/OWindowManager.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OVariables.h"
+#include "game/main/OProfile.h"
+#include "game/script/OScriptSystem.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "game/view/OGameView.h"
@@ -179,6 +186,55 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensOnceTheKeyIsTaken) {
     Frame();
     EXPECT_TRUE(doorOpen());
     EXPECT_EQ(hints(), "hint_hog_02;") << "no new hint once the key is taken";
+    EXPECT_EQ(shore->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
+    EXPECT_EQ(OHintManager::G()->WorldDatas["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
+}
+
+// The shore's script registers what the hint button may point at, lets
+// things to pick up glint below the hardest difficulty and counts the
+// shore's first start for the map maker's trophy; the key turns the door
+// into a way down.
+TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
+    EXPECT_EQ(hints["shore"].MagnifierNookIDs, (std::map<std::string, std::string>{{"shore_chest", "chest"}}));
+    EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
+    EXPECT_EQ(hints["shore"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});
+    EXPECT_EQ(logic->GetWorld("shore")->GetEntity("shore_chest")->GetState(), ENTITY_STATE_MAGNIFIER);
+    EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_arrow_back")->GetState(), ENTITY_STATE_BACK);
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
+
+    OScriptSystem::G()->EventData.ScriptID = "key";
+    OScriptSystem::G()->CallEventFunction("OnInventoryItemUsedOn_cellar_door");
+    EXPECT_EQ(logic->GetWorld("shore")->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
+    EXPECT_EQ(hints["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// A continued game takes its registrations and variables from the save: the
+// script's first tick does not run again and no location counts twice.
+TEST_F(DemoPlay, RegistrationsAndVariablesComeBackWhenTheGameIsContinued) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_SetVariableInt('TestVariable01', 7)"), 0);
+    const std::map<std::string, OHintManager::sWorldData> hints = OHintManager::G()->WorldDatas;
+    OGameManager::G()->SaveGamePlayRoot();
+    OWidget* view = OGameManager::G()->GetActiveView();
+    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
+    ASSERT_TRUE(FramesUntil(Playing));
+    EXPECT_EQ(OGameManager::G()->DialogSmall, nullptr) << "no notice of a damaged save";
+    EXPECT_EQ(OHintManager::G()->WorldDatas, hints);
+    EXPECT_EQ(OVariables::G()->ScriptVariables.TestVariable01, 7);
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {

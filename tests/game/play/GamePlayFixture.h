@@ -22,16 +22,6 @@
 
 namespace testsupport {
 
-// Every script event the map hears, "<name> <IntValue>;" each, in order:
-// unknown globals whose names begin with "On" answer with a recorder.
-inline constexpr char kHearingScript[] = R"(
-heard = ''
-setmetatable(_G, {__index = function(_, name)
-    if string.sub(name, 1, 2) ~= 'On' then return nil end
-    return function() heard = heard .. name .. ' ' .. event.IntValue .. ';' end
-end})
-)";
-
 // The real game-play module over two game windows and a map "demo" with
 // the location "a", its nook "n", and the location "b", all empty, on a
 // hand-driven clock. `heard` reads the map script's record of its events.
@@ -42,7 +32,7 @@ protected:
         Home.Write("data/progress_data_extra.xml", R"(<progress><maps><map id="demo"/></maps></progress>)");
         Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
         Home.Write("data/variables.xml", ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
-        Home.Write("data/maps/demo.script", kHearingScript);
+        Home.Write("data/maps/demo.script", scripttest::kHearingScript);
         if (!OTransformationResources::Exists()) OTransformationResources::New();
         Home.Write("data/maps/demo_worlds.xml",
                    R"(<worlds><location id="a"><nook id="n"/></location><location id="b"/></worlds>)");

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/OGameSaver.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/play/GamePlaySaveSections.h"
+#include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
@@ -67,6 +69,10 @@ protected:
         game->CreateCustomBubbleFromScript("bubble_b", "text_b", 30, 40, 200, 0, false, true);
         game->CreateWidgetFromScript(testsupport::kScriptGuiFile, "w_script", "pic", 444, 555, ALIGN_LEFT | ALIGN_TOP);
         game->Music.GeneralMusicIndex = 3;
+        OHintManager* hints = OHintManager::G();
+        hints->RegisterMagnifier("a", "hint_chest", "n");
+        hints->RegisterArrow("a", "hint_gate", "b");
+        for (const char* id : {"hint_key", "click"}) hints->RegisterActuation(id, "b", "hint_door");
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -143,6 +149,9 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     ASSERT_EQ(game->WidgetsFromScript.count("w_script"), 1u);
     EXPECT_EQ(game->WidgetsFromScript["w_script"]->Widget->GetPos(), OVector2(454, 575));
     EXPECT_EQ(game->Music.GeneralMusicIndex, 3);
+    std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
+    EXPECT_EQ(hints["a"].MagnifierNookIDs.at("hint_chest"), "n");
+    EXPECT_EQ(hints["b"].ActuationItemIDs.at("hint_door").IDs, (std::vector<std::string>{"hint_key", "click"}));
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -228,6 +237,9 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"pending mode", "demo", 4, "8", "Invalid pending game mode"},
         {"unknown pending world", "demo", 3, "nowhere", "Unknown pending world"},
         {"queued message without text", "queued_text", 0, "", "Queued message without a main text"},
+        {"hint nook unknown", "hint_chest", 1, "cellar", "OHintManager Loading error: unknown world"},
+        {"hint arrow target unknown", "hint_gate", 1, "n2", "OHintManager Loading error: unknown world"},
+        {"hint count", "hint_chest", -2, "4000000000", "Error: "},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

@@ -20,6 +20,16 @@
 
 namespace scripttest {
 
+// Every script event the map hears, "<name> <IntValue>;" each, in order:
+// unknown globals whose names begin with "On" answer with a recorder.
+inline constexpr char kHearingScript[] = R"(
+heard = ''
+setmetatable(_G, {__index = function(_, name)
+    if string.sub(name, 1, 2) ~= 'On' then return nil end
+    return function() heard = heard .. name .. ' ' .. event.IntValue .. ';' end
+end})
+)";
+
 // Stands in for the three modules: a hand-driven tick count and the ids the
 // script files are named by.
 class FakeModules : public OScriptSystem::IModule,

@@ -107,6 +107,8 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
     logic.reset();
     OVariables::Delete();
     OSettings::New();
+    // The demo's script counts its trophies on the profile.
+    OProfile::G()->TrophiesData.Create();
     if (!OGame::Exists()) OGame::New();
     OGameManager* game = OGameManager::New();
     game->Create();
