@@ -11,6 +11,7 @@
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/play/OGameManager.h"
+#include "game/script/GamePlayViewFunctions.h"
 #include "game/script/ScriptEntityFunctions.h"
 #include "game/world/OWorld.h"
 #include "game/script/ScriptTimerFunctions.h"
@@ -76,7 +77,10 @@ void OScriptSystem::RegisterTimerFunctions() {
 }
 
 // The manager, dialog and sound functions join the entity functions here.
-void OScriptSystem::RegisterScriptFunctions() { ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState); }
+void OScriptSystem::RegisterScriptFunctions() {
+    ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState);
+    GamePlayViewFunctions::RegisterAll(*LuaState);
+}
 
 EntityState OScriptSystem::StringToEntityState(const char* name) {
     for (int32_t state = 0; state < kEntityStateNameCount; ++state)
