@@ -12,6 +12,7 @@
 #include "game/gui/OWindowManager.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OVariables.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "game/view/OGameView.h"
@@ -119,7 +120,9 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
                    {"cellar", "cellar_door", ENTITY_STATE_ACTUATION},
                    {"shore", "driftwood", ENTITY_STATE_PICKUP_TO_CURSOR},
                    {"shore", "ship_wheel", ENTITY_STATE_ROTATE_WITH_CURSOR},
-                   {"chest", "chest_lid", ENTITY_STATE_QUESTION}};
+                   {"chest", "chest_lid", ENTITY_STATE_QUESTION},
+                   {"shore", "shore_chest", ENTITY_STATE_ACTUATION},
+                   {"cellar", "cellar_arrow_back", ENTITY_STATE_ACTUATION}};
     for (const auto& expected : kStates)
         EXPECT_EQ(logic->GetWorld(expected.world)->GetEntity(expected.id)->GetState(), expected.state) << expected.id;
     for (const std::string& warning : setup.log.Warnings())
@@ -138,6 +141,37 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
     ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle + 60; }));
     EXPECT_EQ(crab->GetPos().x, x + 12.0f);
     EXPECT_EQ(crab->GetPos().y, 930.0f);
+}
+
+// The clicks' script events as the objects raise them: the chest's
+// close-up, the walk to the cellar with its first-visit monologue, and back.
+TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameManager* game = OGameManager::G();
+    OScriptSystem* script = OScriptSystem::G();
+    script->CallEventFunction("OnObjectClicked_shore_chest");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "chest");
+    script->CallEventFunction("OnObjectClicked_chest_lid");
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.CloseNookRequest);
+    EXPECT_EQ(OVariables::G()->ScriptVariables.CloseNookWorldID, "chest");
+    EXPECT_FLOAT_EQ(OVariables::G()->ScriptVariables.CloseNookDelay, 1.0f);
+    game->SetActiveNook("");
+
+    script->CallEventFunction("OnObjectClicked_cellar_door");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+    EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_MONOLOGUE);
+    ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
+    EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "cellar_first_visit");
+    ASSERT_TRUE(FramesUntil([&] { return game->GameMode == OGameManager::GAME_MODE_ADVENTURE; }));
+
+    script->CallEventFunction("OnObjectClicked_cellar_arrow_back");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "shore"; }));
+    script->CallEventFunction("OnObjectClicked_cellar_door");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+    EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);  // once only
+    for (const std::string& warning : setup.log.Warnings()) EXPECT_THAT(warning, Not(HasSubstr("Lua script")));
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
