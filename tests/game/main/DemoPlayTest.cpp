@@ -122,7 +122,8 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
                    {"shore", "ship_wheel", ENTITY_STATE_ROTATE_WITH_CURSOR},
                    {"chest", "chest_lid", ENTITY_STATE_QUESTION},
                    {"shore", "shore_chest", ENTITY_STATE_ACTUATION},
-                   {"cellar", "cellar_arrow_back", ENTITY_STATE_ACTUATION}};
+                   {"cellar", "cellar_arrow_back", ENTITY_STATE_ACTUATION},
+                   {"cellar", "cellar_wall_stones", ENTITY_STATE_ACTUATION}};
     for (const auto& expected : kStates)
         EXPECT_EQ(logic->GetWorld(expected.world)->GetEntity(expected.id)->GetState(), expected.state) << expected.id;
     for (const std::string& warning : setup.log.Warnings())
@@ -144,7 +145,8 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
 }
 
 // The clicks' script events as the objects raise them: the chest's
-// close-up, the walk to the cellar with its first-visit monologue, and back.
+// close-up, the walk to the cellar with its first-visit monologue, a press on
+// its bare wall, and back.
 TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     ReachMenu();
     Click(683, 500);
@@ -165,6 +167,9 @@ TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
     EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "cellar_first_visit");
     ASSERT_TRUE(FramesUntil([&] { return game->GameMode == OGameManager::GAME_MODE_ADVENTURE; }));
+    script->CallEventFunction("OnObjectClicked_cellar_wall_stones");
+    ASSERT_FALSE(game->MessageQueue.Messages.empty());
+    EXPECT_THAT(game->MessageQueue.Messages.back().MainMessage, testing::MatchesRegex("actuation_wrong_item_0[1-5]"));
 
     script->CallEventFunction("OnObjectClicked_cellar_arrow_back");
     ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "shore"; }));
