@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kLeftTop = ALIGN_LEFT | ALIGN_TOP;
-
 // The running game play on "a" (nook "n"; camera at 0, so the default) with
 // "b" placed at camera 300, and a layout with the picture "pic". Script chunks
 // run as the body of an event, as the map's handlers do.
@@ -76,7 +74,7 @@ protected:
             const size_t warnings = Warnings();
             Run(row.chunk);
             row.check(*game);
-            EXPECT_EQ(Warnings() > warnings, row.warns) << setup.log.Warnings().back();
+            EXPECT_EQ(Warnings() > warnings, row.warns) << setup.log.Text();
         }
     }
 };
