@@ -1095,6 +1095,16 @@ def cellar_arrow_back(body, rng):
     paint.soft_shape(body, lambda d: d.line(points + points[:1], fill=255, width=3), paint.UI["ink"], blur=0.5)
 
 
+def cellar_wall_stones(body, rng):
+    """Loose stones in the bare wall, a crack running through them."""
+    shade = paint.CELLAR
+    for x, y, w, h in ((8, 10, 70, 40), (84, 6, 66, 44), (20, 56, 60, 44), (86, 58, 62, 42)):
+        tone = shade["stone"] if rng.random() < 0.5 else shade["stone_light"]
+        paint.soft_shape(body, lambda d, b=(x, y, x + w, y + h): d.rounded_rectangle(b, 8, fill=255), tone, blur=1)
+    crack = [(40, 8), (52, 34), (46, 58), (70, 80), (64, 104)]
+    paint.soft_shape(body, lambda d: d.line(crack, fill=255, width=3), shade["stone_dark"], blur=0.5)
+
+
 def chest_inside():
     """The open chest from above: dark wood walls round a velvet floor."""
     size = (512, 512)
@@ -1130,6 +1140,7 @@ WORLD_CUTOUTS = {  # picture: size, drawing
     "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
     "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),
     "cellar/cellar_arrow_back.png": ((84, 64), cellar_arrow_back),
+    "cellar/cellar_wall_stones.png": ((160, 110), cellar_wall_stones),
     "chest/chest_lid.png": ((400, 142), chest_lid),
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Singleton.h"
 #include "game/play/StandInCalls.h"
 
@@ -11,10 +13,15 @@ class OBookManagerCE {
     O_SINGLETON(OBookManagerCE);
 
 public:
+    // One medal per story of the extra chapter; the book has a page for each.
+    static constexpr int32_t kMedalCount = 2;
+
     void Tick() { Calls.Count("Tick"); }
     void AddItem(const std::string& name, OVector2 from) { Book.AddItem("OBookManagerCE", name, from); }
 
     OGameLogic* Logic = nullptr;
+    // The 0-based page the book dialog opens.
+    int32_t PageIdx = 0;
     sStandInCalls Calls;
     sStandInBar Book;  // the items it received
 };

@@ -12,6 +12,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/script/GamePlayLookup.h"
 #include "game/script/GamePlayManagerFunctions.h"
+#include "game/script/GamePlayViewFunctions.h"
 #include "game/script/ScriptEntityFunctions.h"
 #include "game/script/ScriptTimerFunctions.h"
 #include "platform/resource/KResource.h"
@@ -67,10 +68,11 @@ void OScriptSystem::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystem>(*LuaState);
 }
 
-// The dialog and sound functions join the entity and manager functions here.
+// The sound functions join the entity, manager and view functions here.
 void OScriptSystem::RegisterScriptFunctions() {
     ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState);
     GamePlayManagerFunctions<GamePlayLookup>::RegisterAll(*LuaState);
+    GamePlayViewFunctions::RegisterAll(*LuaState);
 }
 
 EntityState OScriptSystem::StringToEntityState(const char* name) {

@@ -130,7 +130,10 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
                    {"shore", "cellar_door", ENTITY_STATE_ACTUATION},
                    {"shore", "driftwood", ENTITY_STATE_PICKUP_TO_CURSOR},
                    {"shore", "ship_wheel", ENTITY_STATE_ROTATE_WITH_CURSOR},
-                   {"chest", "chest_lid", ENTITY_STATE_QUESTION}};
+                   {"chest", "chest_lid", ENTITY_STATE_QUESTION},
+                   {"shore", "shore_chest", ENTITY_STATE_MAGNIFIER},
+                   {"cellar", "cellar_arrow_back", ENTITY_STATE_BACK},
+                   {"cellar", "cellar_wall_stones", ENTITY_STATE_ACTUATION}};
     for (const auto& expected : kStates)
         EXPECT_EQ(logic->GetWorld(expected.world)->GetEntity(expected.id)->GetState(), expected.state) << expected.id;
     for (const std::string& warning : setup.log.Warnings())
@@ -235,6 +238,43 @@ TEST_F(DemoPlay, RegistrationsAndVariablesComeBackWhenTheGameIsContinued) {
     EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
     EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The clicks' script events as the objects raise them: the chest's
+// close-up, the walk to the cellar with its first-visit monologue, a press on
+// its bare wall, and back.
+TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    OGameManager* game = OGameManager::G();
+    OScriptSystem* script = OScriptSystem::G();
+    script->CallEventFunction("OnObjectClicked_shore_chest");
+    EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "chest");
+    script->CallEventFunction("OnObjectClicked_chest_lid");
+    EXPECT_TRUE(OVariables::G()->ScriptVariables.CloseNookRequest);
+    EXPECT_EQ(OVariables::G()->ScriptVariables.CloseNookWorldID, "chest");
+    EXPECT_FLOAT_EQ(OVariables::G()->ScriptVariables.CloseNookDelay, 1.0f);
+    game->SetActiveNook("");
+
+    // The door leads down once the key has opened it.
+    ASSERT_EQ(script->GetLuaState()->runString("f.key = true; OpenCellarDoor()"), 0);
+    script->CallEventFunction("OnObjectClicked_cellar_door");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+    EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_MONOLOGUE);
+    ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
+    EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "cellar_first_visit");
+    ASSERT_TRUE(FramesUntil([&] { return game->GameMode == OGameManager::GAME_MODE_ADVENTURE; }));
+    script->CallEventFunction("OnObjectClicked_cellar_wall_stones");
+    ASSERT_FALSE(game->MessageQueue.Messages.empty());
+    EXPECT_THAT(game->MessageQueue.Messages.back().MainMessage, testing::MatchesRegex("actuation_wrong_item_0[1-5]"));
+
+    script->CallEventFunction("OnObjectClicked_cellar_arrow_back");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "shore"; }));
+    script->CallEventFunction("OnObjectClicked_cellar_door");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+    EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);  // once only
+    for (const std::string& warning : setup.log.Warnings()) EXPECT_THAT(warning, Not(HasSubstr("Lua script")));
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
