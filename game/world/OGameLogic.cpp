@@ -1,6 +1,7 @@
 #include "game/world/OGameLogic.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
@@ -8,6 +9,7 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/ODumb.h"
+#include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
@@ -18,6 +20,15 @@
 namespace {
 constexpr const char* kUnknownWorld = "OGameLogic Loading error: unknown world";
 constexpr const char* kTimerNamesNoTimer = "OGameLogic Loading error: entity timer";
+
+// The tick timers that an entity's record names.
+std::vector<OIdx> SavedTimers(OEntity* entity) {
+    switch (entity->EntityID.Class) {
+        case ENTITY_CLASS_DUMB: return {static_cast<ODumb*>(entity)->FadeOutTimer};
+        case ENTITY_CLASS_SWARM: return {static_cast<OSwarm*>(entity)->FlowerTimer};
+        default: return {};
+    }
+}
 
 std::string SoundGroup(const std::string& id) { return String_Format("world_%s", id.c_str()); }
 
@@ -251,14 +262,15 @@ void OGameLogic::RequireSavedWorld(const std::string& id) {
 }
 
 void OGameLogic::CheckEntityTimers() {
-    for (auto& [id, world] : Worlds) {
-        for (int32_t i = 0; i < world->DumbCollection.GetSize(); ++i) {
-            if (!world->DumbCollection.IsValid(i)) continue;
-            const OIdx timer = static_cast<ODumb*>(world->DumbCollection[i])->FadeOutTimer;
-            if (timer.IsNotValid() || TickTimer.HasTimer(timer)) continue;
-            O_WARNING("Decoration %d of world '%s' names timer %d, which does not exist", i, id.c_str(),
-                      static_cast<int32_t>(timer));
-            throw kTimerNamesNoTimer;
-        }
-    }
+    for (auto& [id, world] : Worlds)
+        for (OCollection<OEntity*>* collection : {&world->DumbCollection, &world->EntityCollection})
+            for (int32_t i = 0; i < collection->GetSize(); ++i) {
+                if (!collection->IsValid(i)) continue;
+                for (OIdx timer : SavedTimers((*collection)[i])) {
+                    if (timer.IsNotValid() || TickTimer.HasTimer(timer)) continue;
+                    O_WARNING("Entity %d of class %d in world '%s' names timer %d, which does not exist", i,
+                              (*collection)[i]->EntityID.Class, id.c_str(), static_cast<int32_t>(timer));
+                    throw kTimerNamesNoTimer;
+                }
+            }
 }

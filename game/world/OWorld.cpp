@@ -13,6 +13,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntityProto.h"
 #include "game/entity/OProtoCatalog.h"
+#include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OVariables.h"
 
@@ -27,9 +28,15 @@ constexpr int32_t kSecondHintEffectState = 32;
 
 bool ContinuingSavedGame() { return OGame::Exists() && OGame::G()->LoadGamePlay; }
 
-void UnloadImages(OEntity* entity) {
-    if (entity->Model) entity->Model->SetImagesLoaded(false);
+// The pictures of the entity's model, or of a swarm's member models.
+void SetImagesLoaded(OEntity* entity, bool loaded) {
+    if (entity->EntityID.Class == ENTITY_CLASS_SWARM)
+        static_cast<OSwarm*>(entity)->SetMembersImagesLoaded(loaded);
+    else if (entity->Model)
+        entity->Model->SetImagesLoaded(loaded);
 }
+
+void UnloadImages(OEntity* entity) { SetImagesLoaded(entity, false); }
 }  // namespace
 
 OWorld::~OWorld() {
@@ -205,11 +212,10 @@ void OWorld::Tick(uint64_t tick, int32_t tickFps) {
 void OWorld::SetActive(bool active) {
     for (OCollection<OEntity*>* collection : {&DumbCollection, &EntityCollection})
         ForEach(*collection, [active](OEntity* entity) {
-            if (!entity->Model) return;
             if (!active)
-                entity->Model->SetImagesLoaded(false);
+                UnloadImages(entity);
             else if (entity->Proto->IsTextureGroupInPlay())
-                entity->Model->SetImagesLoaded(true);
+                SetImagesLoaded(entity, true);
         });
     FirstVisit = false;
     if (!active) return;

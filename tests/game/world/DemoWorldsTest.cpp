@@ -42,7 +42,8 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         w.SetActive(false);
         if (std::string(id) == "shore") {
             EXPECT_EQ(w.StepsSoundID, "steps_sand");
-            EXPECT_EQ(w.EntityCollection.GetOccupied(), 4);
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 5);
+            EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
         }
         EXPECT_EQ(w.CameraPosY, 85.0f) << id;
