@@ -160,6 +160,16 @@ protected:
     // A finished fade-out ends in a ghost; true when it did.
     bool EndFinishedFadeOut(OIdx& fadeOutTimer);
 
+    // The anchor of hints, sounds and scripts for the kinds with selection
+    // parts: the position when the model has a pivot; else the hint node,
+    // else the middle of the base part, else of the selection part, else the
+    // position.
+    OVector2 AnchorPos(OIdx hintNode, OIdx base, OIdx selection);
+    // The selection part's grid cells get (or lose) this entity's selection
+    // marks; `marked` tells whether they carry them.
+    void MarkSelectionCells(bool& marked, OIdx selection);
+    void UnMarkSelectionCells(bool& marked, OIdx selection);
+
     // The model-part operations that scripts run on decorations and objects;
     // each does nothing without a model.
     void HandleModelPartTransformation(const std::string& partID, const std::string& mode,

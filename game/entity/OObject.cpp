@@ -9,9 +9,6 @@
 namespace {
 // Model operations on -2 reach every part.
 constexpr int32_t kWholeModel = -2;
-// The world's grid cell, in pixels.
-constexpr int32_t kGridCellWidth = 32;
-constexpr int32_t kGridCellHeight = 24;
 }  // namespace
 
 OObject::~OObject() {
@@ -55,30 +52,13 @@ bool OObject::IsMouseOver(OVector2 worldPos) {
     return Model->IsPosInside(GetProto()->MapIndices.SelectionMapIdx, worldPos);
 }
 
-void OObject::MarkSelectionMap() {
-    if (SelectionMarked) return;
-    const OIdx selection = GetProto()->MapIndices.SelectionMapIdx;
-    O_ASSERT(selection.IsValid());
-    SelectionMarked = true;
-    Model->CalculateGridIndices(selection, Pos, false, World->GetGridColumns(), World->GetGridRows(), kGridCellWidth,
-                                kGridCellHeight);
-    for (int32_t cell : Model->GetGridIndices(selection)) World->MarkSelectionMap(cell, EntityID);
-}
+void OObject::MarkSelectionMap() { MarkSelectionCells(SelectionMarked, GetProto()->MapIndices.SelectionMapIdx); }
 
-void OObject::UnMarkSelectionMap() {
-    if (!SelectionMarked) return;
-    SelectionMarked = false;
-    for (int32_t cell : Model->GetGridIndices(GetProto()->MapIndices.SelectionMapIdx))
-        World->UnMarkSelectionMap(cell, EntityID);
-}
+void OObject::UnMarkSelectionMap() { UnMarkSelectionCells(SelectionMarked, GetProto()->MapIndices.SelectionMapIdx); }
 
 OVector2 OObject::GetPos() {
-    if (!Model || Model->GetPivot() != OVector2()) return Pos;
     const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
-    if (m.HintNodeIdx.IsValid()) return Pos + Model->GetNodePosRelative(m.HintNodeIdx);
-    for (OIdx idx : {m.BaseMapIdx, m.SelectionMapIdx})
-        if (idx.IsValid()) return Pos + OVector2(Model->GetWidth(idx) / 2.0f, Model->GetHeight(idx) / 2.0f);
-    return Pos;
+    return AnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
 }
 
 void OObject::SetTransformation(const std::string& transformationID) {

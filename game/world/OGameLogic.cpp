@@ -9,6 +9,7 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/ODumb.h"
+#include "game/entity/OHiddenObject.h"
 #include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
@@ -25,6 +26,10 @@ constexpr const char* kTimerNamesNoTimer = "OGameLogic Loading error: entity tim
 std::vector<OIdx> SavedTimers(OEntity* entity) {
     switch (entity->EntityID.Class) {
         case ENTITY_CLASS_DUMB: return {static_cast<ODumb*>(entity)->FadeOutTimer};
+        case ENTITY_CLASS_HIDDEN_OBJECT: {
+            const auto* item = static_cast<OHiddenObject*>(entity);
+            return {item->FadeOutTimer, item->ClickedTimer};
+        }
         case ENTITY_CLASS_SWARM: return {static_cast<OSwarm*>(entity)->FlowerTimer};
         default: return {};
     }

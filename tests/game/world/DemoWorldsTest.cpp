@@ -48,6 +48,8 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         }
         EXPECT_EQ(w.CameraPosY, 85.0f) << id;
     }
+    // Found hidden-object items rise and fade by this one.
+    EXPECT_NE(OTransformationResources::G()->GetTransformationData("common_hog_item_fadeout"), nullptr);
     EXPECT_TRUE(setup.log.Warnings().empty()) << ::testing::PrintToString(setup.log.Warnings());
 }
 
