@@ -169,6 +169,11 @@ protected:
     // marks; `marked` tells whether they carry them.
     void MarkSelectionCells(bool& marked, OIdx selection);
     void UnMarkSelectionCells(bool& marked, OIdx selection);
+    // The hint-effect prototype whose ring fits the selection part: the
+    // larger its area, the larger the ring; "hint_small" without the part.
+    const char* HintProtoBySelectionArea(OIdx selection);
+    // A hint-effect entity of that prototype at that place of this world.
+    void CreateHintEntity(const char* protoName, OVector2 pos);
 
     // The model-part operations that scripts run on decorations and objects;
     // each does nothing without a model.

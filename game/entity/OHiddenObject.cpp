@@ -9,6 +9,8 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
 #include "game/script/OScriptSystem.h"
+#include "game/world/ILogic.h"
+#include "game/world/IWorld.h"
 
 namespace {
 // Model operations on -2 reach every part.
@@ -19,6 +21,7 @@ constexpr int32_t kReportTicks = 60;
 constexpr int32_t kFoundFadeTicks = 120;
 constexpr const char* kFoundTransformation = "common_hog_item_fadeout";
 constexpr const char* kFoundSound = "object_found";
+constexpr const char* kHintSound = "hint_effect";
 }  // namespace
 
 OHiddenObject::~OHiddenObject() {
@@ -102,6 +105,16 @@ void OHiddenObject::UnMarkSelectionMap() {
 OVector2 OHiddenObject::GetPos() {
     const OHiddenObjectProto::sMapIndices& m = GetProto()->MapIndices;
     return AnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
+}
+
+void OHiddenObject::CreateHintEffect(bool circleOnArrow) {
+    const OVector2 anchor = GetPos();
+    if (!World->GetLogic()->GetActiveNook() && OGameManager::Exists())
+        OGameManager::G()->MoveCameraToShowWorldPos(anchor.x, anchor.y);
+    const char* proto = HintProtoBySelectionArea(GetProto()->MapIndices.SelectionMapIdx);
+    OSoundManager::G()->PlaySfxAtPosition(kHintSound, anchor, true);
+    CreateHintEntity(proto, anchor);
+    RaiseEvent("OnHiddenObjectHint_%s", false);
 }
 
 void OHiddenObject::SaveGamePlay(OGameSaver& saver) {

@@ -27,6 +27,9 @@ public:
     void MarkSelectionMap();
     void UnMarkSelectionMap();
     OVector2 GetPos() override;
+    // A ring that fits the selection part, with its sound at the anchor; the
+    // camera shows the item unless a close-up is open.
+    void CreateHintEffect(bool circleOnArrow) override;
     void SaveGamePlay(OGameSaver& saver) override;
     void LoadGamePlay(OGameSaver& saver) override;
 

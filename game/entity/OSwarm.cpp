@@ -29,6 +29,14 @@ constexpr const char* kMemberModelWithoutProto = "OSwarm Loading error: member m
 // Flower steps left before the swarm returns home: 2 to 6.
 int32_t DrawFlowerCount() { return Random::Next() % 5 + 2; }
 
+// `value` changed by a whole random percentage from -percent to percent.
+float Randomise(float value, int32_t percent) {
+    // In 64 bits: a prototype's percentage must not overflow the range.
+    const int64_t range = 2 * int64_t{percent} + 1;
+    const int64_t d = Random::Next() % range - percent;
+    return static_cast<float>(value + static_cast<double>(value) * static_cast<double>(d) / 100.0);
+}
+
 bool SameMember(const OSwarm::sSwarmMember& a, const OSwarm::sSwarmMember& b) {
     return a.Offset == b.Offset && a.Pos == b.Pos && a.Vel == b.Vel;
 }
@@ -40,13 +48,6 @@ OSwarm::~OSwarm() {
     if (!World) return;
     DeleteMembers();
     if (FlowerTimer.IsValid()) GetTickTimer()->DeleteTimer(FlowerTimer);
-}
-
-float OSwarm::Randomise(float value, int32_t percent) {
-    // In 64 bits: a prototype's percentage must not overflow the range.
-    const int64_t range = 2 * int64_t{percent} + 1;
-    const int64_t d = Random::Next() % range - percent;
-    return static_cast<float>(value + static_cast<double>(value) * static_cast<double>(d) / 100.0);
 }
 
 void OSwarm::Init(const sDesc& desc, IWorld* world) {

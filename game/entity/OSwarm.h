@@ -44,9 +44,6 @@ public:
 
     OSwarmProto* GetProto() const { return static_cast<OSwarmProto*>(Proto); }
 
-    // `value` changed by a whole random percentage from -percent to percent.
-    static float Randomise(float value, int32_t percent);
-
     OVector2 HomePos;
     OIdx FlowerTimer;
     int32_t FlowerCount = 0;

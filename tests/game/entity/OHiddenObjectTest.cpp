@@ -3,14 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/OTickTimer.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/sound/OSound.h"
+#include "game/entity/ODumbProto.h"
+#include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
+#include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
 #include "game/script/OScriptSystem.h"
+#include "game/view/OGameView.h"
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/game/world/LogicFixture.h"
 #include "tests/game/world/PanicText.h"
@@ -32,8 +37,9 @@ std::string Sprite(const std::string& id, int32_t width, int32_t height) {
     return "<sprite id=\"" + id + "\" image=\"images/a.png\" x=\"0\" y=\"0\" w=\"" + std::to_string(width) +
            "\" h=\"" + std::to_string(height) + "\" offset_x=\"0\" offset_y=\"0\"/>";
 }
+// One file per sound: the sound kit takes a file for one sound only.
 std::string Sound(const std::string& id) {
-    return "<sound id=\"" + id + "\" filename=\"data/sounds/s.ogg\" type=\"sfx\" loop=\"false\" "
+    return "<sound id=\"" + id + "\" filename=\"data/sounds/" + id + ".ogg\" type=\"sfx\" loop=\"false\" "
            "volume_in_percent=\"100\" pan_in_percent=\"0\"/>";
 }
 
@@ -52,7 +58,8 @@ protected:
                                         "transformation_anchor_point_y=\"0\"><c id=\"opacity\" "
                                         "interpolation_type=\"linear\"><p x=\"0\" y=\"1\"/><p x=\"2\" y=\"0\"/></c></t>"));
         OTransformationResources::G()->Load("transformations.xml", true);
-        data.Write("sounds/s.ogg", "bytes");
+        for (const char* sound : {"object_found", "hint_effect"})
+            data.Write(std::string("sounds/") + sound + ".ogg", "bytes");
         data.Write("sounds.xml", testsupport::XmlFile("sounds", "<hog>" + Sound("object_found") +
                                                                     Sound("hint_effect") + "</hog>"));
         OSoundManager::New()->Create();
@@ -61,12 +68,21 @@ protected:
         data.Write(std::string("maps/") + kMap + ".script", kHearingScript);
         OScriptSystem::New()->Create();
         OHOGManager::New();
+        if (!OSettings::Exists()) OSettings::New();
+        view = new OGameView;
+        OGameManager::New()->GameViewsPrimaryWindow.push_back(view);
+        data.WriteModel("ring", Sprite("base", 8, 8));
+        for (const char* hint : {"hint_small", "hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04"})
+            MakeProto<ODumbProto>(hint, "<general class=\"ODumbProto\" model=\"ring\" model_collection_id=\"3\" "
+                                        "layer=\"0\"/>");
         Proto("gem", Sprite("base", 20, 10) + Sprite("found", 20, 10) +
                          "<pixel_map id=\"selection\" image=\"images/sel.png\"/>");
     }
     ~OHiddenObjectTest() override {
         world.reset();
-        OHOGManager::Delete();
+        // The module takes its view, the scene manager and the scripts with it.
+        OGameManager::Delete();
+        OSettings::Delete();
     }
 
     void Proto(const std::string& name, const std::string& model) {
@@ -98,6 +114,7 @@ protected:
     }
 
     scripttest::FakeModules modules;
+    OGameView* view = nullptr;
 };
 
 TEST_F(OHiddenObjectTest, AClickFindsTheItemReportsItAt60TicksAndHidesItAt120) {
@@ -156,6 +173,65 @@ TEST_F(OHiddenObjectTest, OnlyAClickableItemIsHitAndOnlyOnItsOpaquePixels) {
     item->OnMouseDown(OVector2(100, 200));
     EXPECT_TRUE(item->ClickedTimer.IsNotValid());
     EXPECT_FALSE(OHOGManager::G()->Changed);
+}
+
+TEST_F(OHiddenObjectTest, NoItemIsFoundWhileAnObjectIsDraggedOrTurned) {
+    OHiddenObject* item = Make();
+    OGameManager* game = OGameManager::G();
+    for (OEntity::sEntityID* held : {&game->RelocatedEntityID, &game->RotatedEntityID}) {
+        *held = OEntity::sEntityID(ENTITY_CLASS_OBJECT, 0);
+        item->OnMouseDown(OVector2(100, 200));
+        EXPECT_EQ(item->GetState(), ENTITY_STATE_CLICKABLE);
+        EXPECT_TRUE(item->ClickedTimer.IsNotValid());
+        *held = OEntity::sEntityID(ENTITY_CLASS_NONE, -1);
+    }
+    item->OnMouseDown(OVector2(100, 200));
+    EXPECT_TRUE(item->ClickedTimer.IsValid());
+}
+
+TEST_F(OHiddenObjectTest, AHintRingFitsTheSelectionPartAndRaisesItsEvent) {
+    const struct {
+        const char* proto;
+        int32_t width, height;  // of the selection part; 0: none
+        const char* hint;
+    } kCases[] = {{"s50", 50, 50, "hint_hog_01"},   {"s100", 100, 80, "hint_hog_02"},
+                  {"s150", 150, 150, "hint_hog_03"}, {"s200", 200, 170, "hint_hog_04"},
+                  {"none", 0, 0, "hint_small"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.proto);
+        const std::string selection = c.width ? "<pixel_map id=\"selection\" w=\"" + std::to_string(c.width) +
+                                                    "\" h=\"" + std::to_string(c.height) + "\"/>"
+                                              : "";
+        Proto(c.proto, Sprite("base", 20, 10) + Sprite("found", 20, 10) + selection);
+        OHiddenObject* item = Make(c.proto);
+        item->CreateHintEffect(false);
+        OEntity* hint = world->DumbCollection[world->DumbCollection.GetSize() - 1];
+        EXPECT_EQ(hint->Proto->Name, c.hint);
+        EXPECT_EQ(hint->GetState(), ENTITY_STATE_HINT_EFFECT);
+        EXPECT_EQ(hint->Pos, item->GetPos());
+    }
+    std::string events;
+    for (size_t i = 0; i < std::size(kCases); ++i) events += "OnHiddenObjectHint_gem  gem;";
+    EXPECT_EQ(Heard(), events);
+}
+
+TEST_F(OHiddenObjectTest, TheHintSoundsAtTheAnchorAndMovesTheCameraOnlyOutsideACloseUp) {
+    OHiddenObject* item = Make();
+    const OVector2 anchor = item->GetPos();
+    OSoundManager* sounds = OSoundManager::G();
+    for (bool closeUp : {false, true}) {
+        SCOPED_TRACE(closeUp ? "close-up" : "location");
+        logic.Nook = closeUp ? world.get() : nullptr;
+        sounds->StopSfx("hint_effect", false);
+        const int32_t calls = view->ShowWorldPosCalls;
+        item->CreateHintEffect(false);
+        EXPECT_EQ(view->ShowWorldPosCalls, calls + (closeUp ? 0 : 1));
+        if (!closeUp) EXPECT_EQ(view->ShownWorldPos, anchor);
+        EXPECT_TRUE(sounds->IsSfxPlaying("hint_effect"));
+        EXPECT_FLOAT_EQ(sounds->EffectTable.at("hint_effect").Sound->PanInPercent, sounds->CalculatePan(anchor));
+        EXPECT_NE(sounds->CalculatePan(anchor), sounds->CalculatePan(anchor + OVector2(427, 120)));
+    }
+    logic.Nook = nullptr;
 }
 
 TEST_F(OHiddenObjectTest, TheFindAllCheatFadesTheItemWithoutSoundEventOrReport) {
