@@ -123,6 +123,8 @@ public:
 
     // Deletes the angle record and the model.
     void Clean();
+    // The pictures of the entity's model, or of a swarm's member models.
+    void SetImagesLoaded(bool loaded);
     OTickTimer* GetTickTimer();
     uint64_t GetTickCount();
 

@@ -13,7 +13,6 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntityProto.h"
 #include "game/entity/OProtoCatalog.h"
-#include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OVariables.h"
 
@@ -28,15 +27,7 @@ constexpr int32_t kSecondHintEffectState = 32;
 
 bool ContinuingSavedGame() { return OGame::Exists() && OGame::G()->LoadGamePlay; }
 
-// The pictures of the entity's model, or of a swarm's member models.
-void SetImagesLoaded(OEntity* entity, bool loaded) {
-    if (entity->EntityID.Class == ENTITY_CLASS_SWARM)
-        static_cast<OSwarm*>(entity)->SetMembersImagesLoaded(loaded);
-    else if (entity->Model)
-        entity->Model->SetImagesLoaded(loaded);
-}
-
-void UnloadImages(OEntity* entity) { SetImagesLoaded(entity, false); }
+void UnloadImages(OEntity* entity) { entity->SetImagesLoaded(false); }
 }  // namespace
 
 OWorld::~OWorld() {
@@ -215,7 +206,7 @@ void OWorld::SetActive(bool active) {
             if (!active)
                 UnloadImages(entity);
             else if (entity->Proto->IsTextureGroupInPlay())
-                SetImagesLoaded(entity, true);
+                entity->SetImagesLoaded(true);
         });
     FirstVisit = false;
     if (!active) return;

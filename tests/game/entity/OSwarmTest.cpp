@@ -11,6 +11,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/modelparts/OSprite.h"
+#include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/main/OModel.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -96,6 +98,27 @@ TEST_F(OSwarmTest, MembersOwnModelsInTheSwarmCollectionAroundTheSwarm) {
     swarm->SetPos(10, 20);
     for (const OSwarm::sSwarmMember& member : swarm->SwarmMembers)
         EXPECT_EQ(member.Pos, OVector2(10, 20) + member.Offset) << "members jump to their places";
+}
+
+// Swarms made while the world is live (by script) show their own pictures
+// at once; the world's activation brings them to the others.
+TEST_F(OSwarmTest, MembersMadeWithPicturesShowTheirOwn) {
+    Proto("two", "num_members=\"2\"");
+    const auto picture = [](const OSwarm& swarm) {
+        const OSwarm::sSwarmMember& member = swarm.SwarmMembers.at(0);
+        const auto& elements = static_cast<OModel*>(member.Model)->GetModelElementCollection();
+        return static_cast<OModel::sSpriteData*>(elements[swarm.GetProto()->MapIndices.FlyDir135MapIdx])
+            ->Sprite->GetProto()
+            ->ImageIdx;
+    };
+    const OIdx placeholder = OResourceManager::G()->GetDummyImageIdx();
+    EXPECT_EQ(picture(*Make("two")), placeholder);
+    std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc("two"));
+    const OEntity::sEntityID id = OEntity::CreateWithImages(*desc, world.get());
+    auto* live = static_cast<OSwarm*>(world->Get(id));
+    EXPECT_NE(picture(*live), placeholder);
+    live->SetImagesLoaded(false);
+    EXPECT_EQ(picture(*live), placeholder);
 }
 
 TEST_F(OSwarmTest, ALoneMemberOnlyDampsItsVelocityAndTheSpeedIsClamped) {
