@@ -1,7 +1,8 @@
 // Writes the demo's generated media below a home folder (default: demo/):
 // data/sounds/click.wav, ambient_loop.ogg and theme.ogg, the shore's
 // music_general_01.ogg and bird_01.ogg to bird_03.ogg, the steps
-// steps_sand.ogg and steps_stone.ogg, and data/videos/demo_loop.ogv.
+// steps_sand.ogg and steps_stone.ogg, the interface's clicks and chimes
+// (*.wav), and data/videos/demo_loop.ogv.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,17 @@ template <int Hz>
 float Blip(int64_t frame, int rate) {
     double t = static_cast<double>(frame) / rate;
     return static_cast<float>(0.5 * std::exp(-t * 30.0) * std::sin(2.0 * kPi * Hz * t));
+}
+
+// Two decaying tones, the higher one a fifth of a second after the lower:
+// the chimes of hints and finds.
+template <int LowHz, int HighHz>
+float Chime(int64_t frame, int rate) {
+    const double t = static_cast<double>(frame) / rate;
+    const double late = t - 0.2;
+    double sample = 0.4 * std::exp(-t * 8.0) * std::sin(2.0 * kPi * LowHz * t);
+    if (late > 0.0) sample += 0.4 * std::exp(-late * 8.0) * std::sin(2.0 * kPi * HighHz * late);
+    return static_cast<float>(sample);
 }
 
 // --- Melodic loops: a soft pad over a few chords and a plucked tune. Every
@@ -326,6 +338,10 @@ bool WriteInterfaceSounds(const std::filesystem::path& sounds) {
     ok = Write(sounds / "button_over.wav", Wav(kRate, frames, Blip<1320>)) && ok;
     ok = Write(sounds / "item_button_click.wav", Wav(kRate, frames, Blip<1100>)) && ok;
     ok = Write(sounds / "voice_setting.wav", Wav(kRate, frames, Blip<440>)) && ok;
+    ok = Write(sounds / "good_click.wav", Wav(kRate, frames, Blip<1560>)) && ok;
+    const int64_t chimeFrames = kRate * 3 / 4;
+    ok = Write(sounds / "hint_effect.wav", Wav(kRate, chimeFrames, Chime<784, 1175>)) && ok;
+    ok = Write(sounds / "object_found.wav", Wav(kRate, chimeFrames, Chime<1047, 1568>)) && ok;
     return ok;
 }
 

@@ -162,20 +162,10 @@ protected:
     // A finished fade-out ends in a ghost; true when it did.
     bool EndFinishedFadeOut(OIdx& fadeOutTimer);
 
-    // The anchor of hints, sounds and scripts for the kinds with selection
-    // parts: the position when the model has a pivot; else the hint node,
-    // else the middle of the base part, else of the selection part, else the
-    // position.
-    OVector2 AnchorPos(OIdx hintNode, OIdx base, OIdx selection);
     // The selection part's grid cells get (or lose) this entity's selection
     // marks; `marked` tells whether they carry them.
     void MarkSelectionCells(bool& marked, OIdx selection);
     void UnMarkSelectionCells(bool& marked, OIdx selection);
-    // The hint-effect prototype whose ring fits the selection part: the
-    // larger its area, the larger the ring; "hint_small" without the part.
-    const char* HintProtoBySelectionArea(OIdx selection);
-    // A hint-effect entity of that prototype at that place of this world.
-    void CreateHintEntity(const char* protoName, OVector2 pos);
 
     // The model-part operations that scripts run on decorations and objects;
     // each does nothing without a model.
@@ -190,6 +180,23 @@ protected:
     void HandleModelPartVideo(const std::string& videoID, const std::string& mode);
     // The lightning look: one of the lightning transformations on that part.
     void SetLightningOnPart(OIdx lightningIdx, const std::string& transformationID);
+
+    // The game-play script's event named by `format` with this entity's
+    // script id, after writing the event data. Fatal without a script id;
+    // nothing is heard while no game-play script system runs.
+    void RaiseScriptEvent(const char* format, const std::string& eventString, const std::string& eventScriptID,
+                          float floatValue = 0.0f);
+    // The anchor of an entity whose model has no pivot: the hint node, else
+    // the middle of the base element, else of the selection element, else
+    // the position.
+    OVector2 GetAnchorPos(OIdx hintNodeIdx, OIdx baseIdx, OIdx selectionIdx);
+    // The hint ring that fits the selection element's area; "hint_small"
+    // when there is no selection element.
+    const char* HintProtoForSelection(OIdx selectionIdx);
+    // A hint entity of the prototype at the place, in the hint-effect state.
+    void CreateHintEntity(const char* protoName, OVector2 pos);
+    // The sound of a hint, heard from the place.
+    static void PlayHintSound(OVector2 pos);
 
 private:
     // The element of a model-part operation, -1 when the model has none.

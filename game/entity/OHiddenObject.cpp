@@ -3,12 +3,11 @@
 #include "engine/_include/IModel.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OTickTimer.h"
-#include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
-#include "game/script/OScriptSystem.h"
+#include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
 
@@ -21,7 +20,6 @@ constexpr int32_t kReportTicks = 60;
 constexpr int32_t kFoundFadeTicks = 120;
 constexpr const char* kFoundTransformation = "common_hog_item_fadeout";
 constexpr const char* kFoundSound = "object_found";
-constexpr const char* kHintSound = "hint_effect";
 }  // namespace
 
 OHiddenObject::~OHiddenObject() {
@@ -63,7 +61,7 @@ void OHiddenObject::OnMouseDown(OVector2 worldPos) {
     ClickedTimer = GetTickTimer()->AddTimer(0, kReportTicks);
     ShowFound();
     OSoundManager::G()->PlaySfxAtPosition(kFoundSound, GetPos(), false);
-    RaiseEvent("OnHiddenObjectClicked_%s", true);
+    RaiseScriptEvent(script_event::kOnHiddenObjectClicked, GetStateName(State), ScriptID);
 }
 
 void OHiddenObject::StartFoundFadeOut() { ShowFound(); }
@@ -76,15 +74,6 @@ void OHiddenObject::ShowFound() {
     Model->SetLayer(kFoundLayer);
     Model->SetTransformation(found, kFoundTransformation, GetTickCount());
     if (FadeOutTimer.IsNotValid()) FadeOutTimer = GetTickTimer()->AddTimer(0, kFoundFadeTicks);
-}
-
-void OHiddenObject::RaiseEvent(const char* format, bool withState) {
-    O_ASSERT(!ScriptID.empty());
-    if (!OScriptSystem::Exists()) return;
-    OScriptSystem* scripts = OScriptSystem::G();
-    if (withState) scripts->EventData.String = GetStateName(State);
-    scripts->EventData.ScriptID = ScriptID;
-    scripts->CallEventFunction(String_Format(format, ScriptID.c_str()).c_str());
 }
 
 bool OHiddenObject::IsMouseOver(OVector2 worldPos) {
@@ -104,17 +93,17 @@ void OHiddenObject::UnMarkSelectionMap() {
 
 OVector2 OHiddenObject::GetPos() {
     const OHiddenObjectProto::sMapIndices& m = GetProto()->MapIndices;
-    return AnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
+    return GetAnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
 }
 
 void OHiddenObject::CreateHintEffect(bool circleOnArrow) {
     const OVector2 anchor = GetPos();
     if (!World->GetLogic()->GetActiveNook() && OGameManager::Exists())
         OGameManager::G()->MoveCameraToShowWorldPos(anchor.x, anchor.y);
-    const char* proto = HintProtoBySelectionArea(GetProto()->MapIndices.SelectionMapIdx);
-    OSoundManager::G()->PlaySfxAtPosition(kHintSound, anchor, true);
+    const char* proto = HintProtoForSelection(GetProto()->MapIndices.SelectionMapIdx);
+    PlayHintSound(anchor);
     CreateHintEntity(proto, anchor);
-    RaiseEvent("OnHiddenObjectHint_%s", false);
+    RaiseScriptEvent(script_event::kOnHiddenObjectHint, "", ScriptID);
 }
 
 void OHiddenObject::SaveGamePlay(OGameSaver& saver) {

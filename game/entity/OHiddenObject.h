@@ -47,7 +47,4 @@ private:
     // Not clickable any more, only the found picture over everything, rising
     // and fading.
     void ShowFound();
-    // The script event of that format with the script id; `withState` also
-    // hands the state's name.
-    void RaiseEvent(const char* format, bool withState);
 };

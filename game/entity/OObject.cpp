@@ -1,14 +1,53 @@
 #include "game/entity/OObject.h"
 
+#include <cstring>
+#include <memory>
+
 #include "engine/_include/IModel.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OTickTimer.h"
+#include "engine/core/Random.h"
+#include "engine/core/StringTools.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/main/OGame.h"
+#include "game/main/OProfile.h"
+#include "game/entity/OProtoCatalog.h"
+#include "game/play/OVariables.h"
+#include "game/play/OAbility.h"
+#include "game/play/OBookManager.h"
+#include "game/play/OBookManagerCE.h"
+#include "game/play/OGameManager.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OInventory.h"
+#include "game/play/OReverseHOManager.h"
+#include "game/play/OSpiritHOManager.h"
+#include "game/script/ScriptEventNames.h"
+#include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
+#include "game/world/OWorld.h"
 
 namespace {
 // Model operations on -2 reach every part.
 constexpr int32_t kWholeModel = -2;
+// Where the close-up view and the back arrow sit on the screen.
+const OVector2 kNookScreenOffset(427.0f, 120.0f);
+const OVector2 kBackArrowPos(683.0f, 769.0f);
+// The difficulty on which actuation texts give way to the black bar.
+constexpr int32_t kHardestDifficulty = 2;
+
+bool InRange(int32_t state, int32_t first, int32_t last) { return state >= first && state <= last; }
+
+bool IsActuation(int32_t state) { return InRange(state, ENTITY_STATE_ABILITY, ENTITY_STATE_QUESTION_WITHOUT_GLINT); }
+
+bool IsArrow(int32_t state) { return InRange(state, ENTITY_STATE_UP, ENTITY_STATE_RIGHT); }
+
+bool IsHolding(const sStandInBar* bar) { return bar && bar->HoldsItem(); }
+
+int32_t Difficulty() { return OProfile::G()->GetProgressData()->Difficulty; }
+
+// Presses and releases count only once game play has been built.
+bool GamePlayCreated() { return OGameManager::Exists() && OGameManager::G()->Created; }
 }  // namespace
 
 OObject::~OObject() {
@@ -27,16 +66,20 @@ void OObject::Tick(uint64_t tick, int32_t tickFps) {
     EndFinishedFadeOut(FadeOutTimer);
     if (Hidden) return;
     Model->Tick(tick, tickFps);
+    TickGlints();
+}
+
+std::array<std::pair<OIdx, OIdx>, 4> OObject::LookPairs() const {
+    const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
+    return {{{m.RelocateBaseMapIdx, m.BaseMapIdx},
+             {m.RelocateLightMapIdx, m.LightMapIdx},
+             {m.RelocateLight2MapIdx, m.Light2MapIdx},
+             {m.RelocateLightningMapIdx, m.LightningMapIdx}}};
 }
 
 std::vector<OIdx> OObject::DistinctRelocateElements() const {
-    const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
-    const std::pair<OIdx, OIdx> pairs[] = {{m.RelocateBaseMapIdx, m.BaseMapIdx},
-                                           {m.RelocateLightMapIdx, m.LightMapIdx},
-                                           {m.RelocateLight2MapIdx, m.Light2MapIdx},
-                                           {m.RelocateLightningMapIdx, m.LightningMapIdx}};
     std::vector<OIdx> elements;
-    for (const auto& [look, plain] : pairs)
+    for (const auto& [look, plain] : LookPairs())
         if (look.IsValid() && look != plain) elements.push_back(look);
     return elements;
 }
@@ -58,7 +101,249 @@ void OObject::UnMarkSelectionMap() { UnMarkSelectionCells(SelectionMarked, GetPr
 
 OVector2 OObject::GetPos() {
     const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
-    return AnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
+    return GetAnchorPos(m.HintNodeIdx, m.BaseMapIdx, m.SelectionMapIdx);
+}
+
+bool OObject::HandsAreFree() {
+    OGameManager* game = OGameManager::G();
+    return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() &&
+           !OInventory::G()->HoldsItem() && !IsHolding(OReverseHOManager::G()->GetActiveBar()) &&
+           !IsHolding(OSpiritHOManager::G()->GetActiveBar());
+}
+
+void OObject::OnMouseDown(OVector2 worldPos) {
+    if (!GamePlayCreated() || State == ENTITY_STATE_NOT_CLICKABLE) return;
+    OGameManager* game = OGameManager::G();
+    if (IsActuation(State)) {
+        if (!HandsAreFree()) return;
+        QueueActuationMessage();
+        if (State == ENTITY_STATE_QUESTION) State = ENTITY_STATE_QUESTION_WITHOUT_GLINT;
+        AlreadyClicked = true;
+        RaiseScriptEvent(script_event::kOnObjectClicked, GetStateName(State), ScriptID);
+        return;
+    }
+    switch (State) {
+        case ENTITY_STATE_PICKUP_TO_CURSOR:
+            if (!HandsAreFree()) return;
+            AlreadyClicked = true;
+            game->RelocatedEntityID = EntityID;
+            StartRelocate();
+            game->RelocateStartPos = worldPos;
+            State = ENTITY_STATE_NOT_CLICKABLE;
+            return;
+        case ENTITY_STATE_PICKUP_TO_INVENTORY:
+        case ENTITY_STATE_PICKUP_TO_ABILITY:
+        case ENTITY_STATE_PICKUP_TO_BOOK:
+            if (!HandsAreFree()) return;
+            AlreadyClicked = true;
+            PickUp(worldPos);
+            return;
+        case ENTITY_STATE_PICKUP_TO_SPIRIT_HO: {
+            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
+            if (game->RelocatedEntityID.Index.IsValid() || game->RotatedEntityID.Index.IsValid() || !bar ||
+                bar->HoldsItem())
+                return;
+            AlreadyClicked = true;
+            PickUp(worldPos);
+            return;
+        }
+        case ENTITY_STATE_ROTATE_WITH_CURSOR:
+            if (!HandsAreFree()) return;
+            AlreadyClicked = true;
+            StartRotation();
+            return;
+        default:
+            AlreadyClicked = true;
+            RaiseScriptEvent(script_event::kOnObjectClicked, GetStateName(State), ScriptID);
+            return;
+    }
+}
+
+void OObject::QueueActuationMessage() {
+    const std::string textID = String_Format("actuation_%s", ScriptID.c_str());
+    if (std::strstr(OMessageResources::G()->GetMessageText(textID.c_str()), "***")) return;
+    const bool question = State == ENTITY_STATE_QUESTION || State == ENTITY_STATE_QUESTION_WITHOUT_GLINT;
+    OGameManager::G()->MessageQueue.Items.push_back(
+        Difficulty() >= kHardestDifficulty && !question ? "actuation_black_bar_texts_disabled" : textID);
+}
+
+void OObject::ReportLastItem() {
+    switch (OGameManager::G()->GameMode) {
+        case OGameManager::GAME_MODE_HOG:
+            if (OHOGManager::G()->GetNumRemainingItemNames() == 0) OHOGManager::G()->OnLastItemPickedUp();
+            return;
+        case OGameManager::GAME_MODE_SPIRIT_HO: {
+            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
+            if (bar && bar->GetNumRemainingItems() == 0) OSpiritHOManager::G()->OnLastItemPickedUp();
+            return;
+        }
+        case OGameManager::GAME_MODE_REVERSE_HO: {
+            const auto* bar = OReverseHOManager::G()->GetActiveBar();
+            if (bar && bar->Items.empty()) OReverseHOManager::G()->OnLastItemPickedUp();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void OObject::PickUp(OVector2 worldPos) {
+    const char* event = nullptr;
+    switch (State) {
+        case ENTITY_STATE_PICKUP_TO_INVENTORY:
+            ReportLastItem();
+            OInventory::G()->AddItem(ScriptID, worldPos);
+            event = script_event::kOnItemPickedUpToInventory;
+            break;
+        case ENTITY_STATE_PICKUP_TO_ABILITY:
+            OAbility::G()->AddItem(ScriptID, worldPos);
+            event = script_event::kOnItemPickedUpToAbility;
+            break;
+        case ENTITY_STATE_PICKUP_TO_BOOK:
+            if (OGame::G()->ExtraChapter)
+                OBookManagerCE::G()->AddItem(ScriptID, worldPos);
+            else
+                OBookManager::G()->AddItem(ScriptID, worldPos);
+            event = script_event::kOnItemPickedUpToBook;
+            break;
+        default:
+            OSpiritHOManager::G()->GetActiveBar()->AddItem("OSpiritHOManager", ScriptID, worldPos);
+            event = script_event::kOnItemPickedUpToSpiritHOInventory;
+            break;
+    }
+    State = ENTITY_STATE_NOT_CLICKABLE;
+    SetVisible(false, false, true);
+    DelayedDelete();
+    RaiseScriptEvent(event, "", "");
+}
+
+void OObject::OnMouseUp(OVector2 worldPos) {
+    if (!GamePlayCreated() || !IsActuation(State)) return;
+    OGameManager* game = OGameManager::G();
+    const std::string stateName = GetStateName(State);
+    if (game->RelocatedEntityID.Index.IsValid()) {
+        OEntity* dragged = World->GetEntityByID(game->RelocatedEntityID.Class, game->RelocatedEntityID.Index);
+        // A drag in one view released over an object of the other finds
+        // nothing here; the view still ends the drag.
+        if (!dragged) {
+            auto* world = dynamic_cast<OWorld*>(World);
+            O_WARNING("Dragged object %d not found in world %s", static_cast<int32_t>(game->RelocatedEntityID.Index),
+                      world ? world->Id.c_str() : "");
+            return;
+        }
+        RaiseScriptEvent(script_event::kOnObjectUsedOn, stateName, dragged->ScriptID);
+        return;
+    }
+    const struct {
+        sStandInBar* bar;
+        const char* event;
+    } bars[] = {{OInventory::G(), script_event::kOnInventoryItemUsedOn},
+                {OSpiritHOManager::G()->GetActiveBar(), script_event::kOnSpiritHOInventoryItemUsedOn},
+                {OReverseHOManager::G()->GetActiveBar(), script_event::kOnReverseHOInventoryItemUsedOn}};
+    for (const auto& [bar, event] : bars) {
+        if (!IsHolding(bar)) continue;
+        const std::string item = bar->GetMouseItemName();
+        bar->ReturnMouseItem(worldPos.x, worldPos.y);
+        RaiseScriptEvent(event, stateName, item);
+        return;
+    }
+}
+
+void OObject::TickGlints() {
+    // Stars belong to game play; a world without it has none.
+    if (!Visible || !OGameManager::Exists()) return;
+    switch (OGameManager::G()->GameMode) {
+        case OGameManager::GAME_MODE_HOG:
+            if (OHOGManager::G()->GetNumRemainingItemNames() == 0) return;
+            break;
+        case OGameManager::GAME_MODE_REVERSE_HO:
+        case OGameManager::GAME_MODE_SPIRIT_HO:
+            return;
+        default:
+            break;
+    }
+    if (EffectTimeTicks == 0) EffectTimeTicks = GlintDelay();
+    if (EffectTimeTicks == 0) return;
+    if (--EffectTimeTicks == 0) CreateGlintStar();
+}
+
+uint64_t OObject::GlintDelay() {
+    const int32_t difficulty = Difficulty();
+    const OVariables::sScriptVariables& variables = OVariables::G()->ScriptVariables;
+    switch (State) {
+        case ENTITY_STATE_PUSHABLE:
+            if (!variables.GlintPushableEnabled) return 0;
+            break;
+        case ENTITY_STATE_PICKUP_TO_CURSOR:
+            if (!variables.GlintPickupToCursorEnabled) return 0;
+            break;
+        case ENTITY_STATE_ABILITY:
+        case ENTITY_STATE_ACTUATION:
+        case ENTITY_STATE_ACTUATION_WITH_PUSHABLE_CURSOR:
+        case ENTITY_STATE_ACTUATION_WITH_PICKUP_CURSOR:
+        case ENTITY_STATE_QUESTION:
+        case ENTITY_STATE_MAGNIFIER:
+        case ENTITY_STATE_PICKUP_TO_INVENTORY:
+        case ENTITY_STATE_PICKUP_TO_ABILITY:
+        case ENTITY_STATE_PICKUP_TO_BOOK:
+        case ENTITY_STATE_ROTATE_WITH_CURSOR:
+            break;
+        case ENTITY_STATE_MAGNIFIER_TO_HOG:
+        case ENTITY_STATE_MAGNIFIER_TO_MINIGAME: {
+            if (difficulty == kHardestDifficulty) return 0;
+            const auto ticks = static_cast<uint64_t>(Random::Next() % 5 + 3);
+            return difficulty > 0 ? ticks * 6 * static_cast<uint64_t>(difficulty) : ticks;
+        }
+        default:
+            return 0;
+    }
+    // Four to seven seconds, on the easiest difficulty only.
+    if (difficulty > 0) return 0;
+    return static_cast<uint64_t>(Random::Next() % (3 * GAME_TICK_FPS) + 4 * GAME_TICK_FPS);
+}
+
+void OObject::CreateGlintStar() {
+    O_ASSERT(Model);
+    const OIdx mask = GetProto()->MapIndices.EffectMaskMapIdx;
+    O_ASSERT(mask.IsValid());
+    const bool toScene = State == ENTITY_STATE_MAGNIFIER_TO_HOG || State == ENTITY_STATE_MAGNIFIER_TO_MINIGAME;
+    const char* proto = !toScene                               ? "effect_star_object"
+                        : GetProto()->UseBackgroundEffectStarHog ? "effect_star_hog_background"
+                                                                 : "effect_star_hog";
+    const std::unique_ptr<sDesc> desc(OProtoCatalog::G()->CreateDesc(proto));
+    if (!desc) return;
+    desc->Pos = Model->GetRandomPosInside(mask);
+    CreateWithImages(*desc, World);
+}
+
+void OObject::CreateHintEffect(bool circleOnArrow) {
+    const OObjectProto::sMapIndices& m = GetProto()->MapIndices;
+    const OVector2 anchor = GetPos();
+    const char* proto = "hint_small";
+    switch (State) {
+        case ENTITY_STATE_UP: proto = "hint_up"; break;
+        case ENTITY_STATE_DOWN:
+        case ENTITY_STATE_BACK: proto = "hint_down"; break;
+        case ENTITY_STATE_LEFT: proto = "hint_left"; break;
+        case ENTITY_STATE_RIGHT: proto = "hint_right"; break;
+        default: {
+            OVector2 soundPos = anchor;
+            if (World->GetLogic()->GetActiveNook())
+                soundPos = anchor + kNookScreenOffset;
+            else if (OGameManager::Exists())
+                OGameManager::G()->MoveCameraToShowWorldPos(anchor.x, anchor.y);
+            PlayHintSound(soundPos);
+            proto = HintProtoForSelection(m.SelectionMapIdx);
+            break;
+        }
+    }
+    const OVector2 place = State == ENTITY_STATE_BACK ? kBackArrowPos : anchor;
+    CreateHintEntity(proto, place);
+    if (IsArrow(State) && circleOnArrow) {
+        PlayHintSound(anchor);
+        CreateHintEntity("hint_hog_01", place);
+    }
+    RaiseScriptEvent(script_event::kOnObjectHint, "", ScriptID);
 }
 
 void OObject::SetTransformation(const std::string& transformationID) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "game/entity/OEntity.h"
 #include "game/entity/OObjectProto.h"
 
-// An interactive object of an adventure scene. This part holds its looks:
-// the fading visibility, its anchor, its hit test and selection marks, the
-// model-part operations and the record. The presses, glints, hints, drags and
-// rotations are still to come; until then a press does nothing.
+// An interactive object of an adventure scene: its interaction state decides
+// what a press and a release on it do (actuations, pick-ups, a drag, a
+// rotation) and which glint stars point the player to it. It also shows hint
+// effects, fades in and out and runs the model-part operations of scripts.
 class OObject final : public OEntity {
 public:
     OObject() : OEntity(ENTITY_CLASS_OBJECT, ENTITY_STATE_NOT_CLICKABLE) {}
@@ -22,6 +24,19 @@ public:
     // The drag look stays hidden whatever the visibility.
     void SetVisible(bool visible, bool fade, bool updateHidden) override;
     bool IsMouseOver(OVector2 worldPos) override;
+    void OnMouseDown(OVector2 worldPos) override;
+    void OnMouseUp(OVector2 worldPos) override;
+    void CreateHintEffect(bool circleOnArrow) override;
+    // Drag and rotation; the ends are called only for the object that the
+    // game-play module names as dragged or rotated.
+    void StartRelocate() override;
+    void SetPosRelocate(float x, float y) override;
+    void FinishRelocate() override;
+    void CancelRelocate() override;
+    void StartRotation() override;
+    void UpdateRotation(float x, float y) override;
+    void FinishRotation() override;
+    void CancelRotation() override;
     void MarkMaps() override { MarkSelectionMap(); }
     void UnMarkMaps() override { UnMarkSelectionMap(); }
     void MarkSelectionMap();
@@ -58,6 +73,21 @@ public:
     float RotationStartMouseAngle = 0.0f;
 
 private:
+    // Each drag-look part with its ordinary counterpart.
+    std::array<std::pair<OIdx, OIdx>, 4> LookPairs() const;
     // The drag-look parts that differ from their ordinary counterparts.
     std::vector<OIdx> DistinctRelocateElements() const;
+    // No drag, no rotation and no item held on the cursor.
+    static bool HandsAreFree();
+    void QueueActuationMessage();
+    void PickUp(OVector2 worldPos);
+    // The scene manager learns that the last item is being picked up.
+    void ReportLastItem();
+    void TickGlints();
+    // Ticks until the next star by state and difficulty; 0: none.
+    uint64_t GlintDelay();
+    void CreateGlintStar();
+    // The mouse's angle around the position, in radians from straight up.
+    float MouseAngle(float x, float y) const;
+    void EndRelocate();
 };

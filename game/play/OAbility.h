@@ -14,6 +14,7 @@ class OAbility : public sStandInBar {
 
 public:
     void Tick(int32_t tickFps) { Calls.Count("Tick"); }
+    void AddItem(const std::string& name, OVector2 from) { sStandInBar::AddItem("OAbility", name, from); }
 
     OGameLogic* Logic = nullptr;
     sStandInCalls Calls;

@@ -12,7 +12,9 @@ class OBookManagerCE {
 
 public:
     void Tick() { Calls.Count("Tick"); }
+    void AddItem(const std::string& name, OVector2 from) { Book.AddItem("OBookManagerCE", name, from); }
 
     OGameLogic* Logic = nullptr;
     sStandInCalls Calls;
+    sStandInBar Book;  // the items it received
 };

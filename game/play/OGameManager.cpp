@@ -19,6 +19,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
@@ -29,6 +30,7 @@
 #include "game/play/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
+#include "game/world/IWorld.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/ScriptEventNames.h"
@@ -78,9 +80,12 @@ OGameManager::~OGameManager() {
     GameViewsSecondWindow.clear();
     OScriptSystem::Delete();
     OScriptSystem::SetModule(nullptr);
+    if (OSoundManager::Exists()) OSoundManager::G()->UnloadGroup(kCommonSoundGroup);
 }
 
 bool OGameManager::Create() {
+    // The interface sounds of game play, until a loading screen loads them.
+    if (OSoundManager::Exists()) OSoundManager::G()->LoadGroup(kCommonSoundGroup);
     OVariables::New()->Create();
     GameLogic = new OGameLogic();
     GameLogic->Create();
@@ -205,10 +210,25 @@ void OGameManager::ReturnHeldItems(float barY) {
         if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);
 }
 
+void OGameManager::CancelHeldObjects() {
+    // The close-up first: a drag or rotation runs where the player looks.
+    // The id is read again for each world, so that only the one object that
+    // a cancel found is cancelled; another world's object at the same index
+    // keeps its place.
+    for (IWorld* world : {GameLogic->GetActiveNook(), GameLogic->GetActiveWorld()}) {
+        if (!world) continue;
+        if (OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index))
+            dragged->CancelRelocate();
+        if (OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index))
+            rotated->CancelRotation();
+    }
+}
+
 void OGameManager::OnGameWindowDeactivated() {
     if (!Created || OGame::G()->LoadGamePlay || IsActiveDialog() || IsPaused() || GameMode == GAME_MODE_CUTSCENE)
         return;
     ReturnHeldItems(427.0f);
+    CancelHeldObjects();
     O_LOG(2, "call SaveIfPossible");
     SaveIfPossible();
     O_PLAY_ASSERT(!DialogIngameMenu, "!DialogIngameMenu");
@@ -221,6 +241,7 @@ void OGameManager::OnGameWindowDeactivated() {
 void OGameManager::OnClose() {
     if (!Created || OGame::G()->LoadGamePlay) return;
     ReturnHeldItems(884.0f);
+    CancelHeldObjects();
     O_LOG(2, "call SaveIfPossible");
     if (!DialogFromScript) SaveGamePlayRoot();
 }

@@ -55,6 +55,7 @@ public:
     static constexpr float kOpeningFadeSeconds = 0.3333f;
     static constexpr float kSwitchFadeSeconds = 0.1667f;
     static constexpr float kLeaveFadeSeconds = 0.3333f;
+    static constexpr const char* kCommonSoundGroup = "game_common";
 
     struct sPendingWorld {
         std::string WorldID;  // empty: no switch waits
@@ -176,6 +177,8 @@ private:
     void AnnounceActiveWorld();
     void ShowLoadFailure();
     void ReturnHeldItems(float barY);
+    // A running drag and a running rotation are cancelled before a save.
+    void CancelHeldObjects();
     void CallScript(const std::string& name);
     void CallScriptForWorld(const char* format);
     void Send(int32_t id);

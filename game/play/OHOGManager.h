@@ -39,6 +39,12 @@ public:
         Calls.Count("Start");
     }
     void Cheat_AutomaticallyFindsAllHOItems() { Calls.Count("Cheat_AutomaticallyFindsAllHOItems"); }
+    // Of the current scene.
+    int32_t GetNumRemainingItemNames() const { return RemainingItemNames; }
+    void OnLastItemPickedUp() {
+        Calls.Count("OnLastItemPickedUp");
+        StandInSequence().push_back("OHOGManager::OnLastItemPickedUp");
+    }
 
     OGameLogic* Logic = nullptr;
     std::string CurrentSceneID;
@@ -46,5 +52,6 @@ public:
     int32_t ClickedItemSlot = -1;
     sHOGData Data;
     std::vector<std::string> FoundItems;
+    int32_t RemainingItemNames = 1;
     sStandInCalls Calls;
 };

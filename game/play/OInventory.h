@@ -10,6 +10,7 @@ class OInventory : public sStandInBar {
 
 public:
     void Tick() { Calls.Count("Tick"); }
+    void AddItem(const std::string& name, OVector2 from) { sStandInBar::AddItem("OInventory", name, from); }
 
     sStandInCalls Calls;
 };

@@ -10,5 +10,6 @@ class OReverseHOManager : public sStandInHOBars {
     O_SINGLETON(OReverseHOManager);
 
 public:
+    void OnLastItemPickedUp() { sStandInHOBars::OnLastItemPickedUp("OReverseHOManager"); }
     OGameLogic* Logic = nullptr;
 };

@@ -10,5 +10,6 @@ class OSpiritHOManager : public sStandInHOBars {
     O_SINGLETON(OSpiritHOManager);
 
 public:
+    void OnLastItemPickedUp() { sStandInHOBars::OnLastItemPickedUp("OSpiritHOManager"); }
     OGameLogic* Logic = nullptr;
 };

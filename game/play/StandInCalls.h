@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/OIdx.h"
 #include "engine/core/OVector2.h"
@@ -19,17 +20,39 @@ struct sStandInCalls {
     }
 };
 
+// The stand-in calls that must keep their order across managers, as
+// "<manager>::<operation> <argument>", oldest first.
+inline std::vector<std::string>& StandInSequence() {
+    static std::vector<std::string> sequence;
+    return sequence;
+}
+
 // A stand-in bar that can hold an item on the cursor: giving it back
-// remembers where from and empties the cursor.
+// remembers where from and empties the cursor. Items added to it are kept
+// with the place their flight starts from.
 struct sStandInBar {
+    struct sAddedItem {
+        std::string Name;
+        OVector2 From;
+    };
+
     OIdx MouseItem;
+    std::string MouseItemName;  // an item is held while it is not empty
     OVector2 ReturnedFrom;
     int32_t Returns = 0;
+    std::vector<sAddedItem> Added;
 
+    const std::string& GetMouseItemName() const { return MouseItemName; }
+    bool HoldsItem() const { return !MouseItemName.empty(); }
     void ReturnMouseItem(float x, float y) {
         ReturnedFrom = OVector2(x, y);
         ++Returns;
         MouseItem = -1;
+        MouseItemName.clear();
+    }
+    void AddItem(const char* owner, const std::string& name, OVector2 from) {
+        Added.push_back({name, from});
+        StandInSequence().push_back(std::string(owner) + "::AddItem " + name);
     }
 };
 
@@ -38,7 +61,10 @@ struct sStandInBar {
 struct sStandInHOBars {
     struct sInventoryData : sStandInBar {
         int32_t Ticks = 0;
+        int32_t RemainingItems = 1;  // still to deliver (spirit bars)
+        std::vector<std::string> Items;  // on the bar (reverse bars)
         void Tick() { ++Ticks; }
+        int32_t GetNumRemainingItems() const { return RemainingItems; }
     };
 
     void Start(const char* id, const char* layoutName) {
@@ -51,6 +77,11 @@ struct sStandInHOBars {
         if (CurrentSceneID.empty()) return nullptr;
         auto found = InventoryData.find(CurrentSceneID);
         return found == InventoryData.end() ? nullptr : &found->second;
+    }
+
+    void OnLastItemPickedUp(const char* owner) {
+        Calls.Count("OnLastItemPickedUp");
+        StandInSequence().push_back(std::string(owner) + "::OnLastItemPickedUp");
     }
 
     std::string CurrentSceneID;

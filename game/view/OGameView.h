@@ -4,6 +4,7 @@
 
 #include "engine/core/OVector2.h"
 #include "engine/widget/OWidget.h"
+#include "game/entity/OEntity.h"
 
 class ILogic;
 class IRenderTarget;
@@ -12,8 +13,9 @@ class IWorld;
 
 // Stand-in for the main game view until the game views are built: it draws
 // the logic's current world through a view port over the whole window, the
-// camera starting at the world's height, and counts what game play asks of
-// it.
+// camera starting at the world's height, passes the mouse to the world's
+// entities (presses, releases, drags and rotations) and counts what game
+// play asks of it.
 class OGameView : public OWidget {
 public:
     static constexpr float kWorldWidth = 1366.0f;
@@ -39,6 +41,19 @@ public:
     // no dialog is modal.
     bool OnKeyDown(int32_t key) override;
 
+    // The entity under the pointer gets the press, then the click sound
+    // plays; nothing while a drag runs or a world switch waits, and only a
+    // magnifier while an item is held on the cursor.
+    bool OnMouseDown(int32_t button, float x, float y) override;
+    // The entity under the pointer gets the release; then a drag ends unless
+    // the release is its first one near the press, a rotation ends, and an
+    // item still held flies back to its bar.
+    bool OnMouseUp(int32_t button, float x, float y) override;
+    // A drag and a rotation follow the pointer; the hovered entity changes.
+    void OnMouseMove(float x, float y) override;
+    // Leaving the view cancels a drag and a rotation.
+    void OnMouseOut() override;
+
     ILogic* GameLogic = nullptr;
     IWorld* World = nullptr;
     IRenderTarget* RenderTarget = nullptr;
@@ -48,4 +63,14 @@ public:
     int32_t ZoomResets = 0;
     OVector2 ShownWorldPos;
     int32_t ShowWorldPosCalls = 0;
+    OEntity::sEntityID HoveredEntityID{0, -1};
+
+private:
+    // The world position under a point of the view; it becomes the module's
+    // mouse position.
+    OVector2 TrackMouse(float x, float y);
+    // The entity the module names by that id in this view's world.
+    OEntity* Find(const OEntity::sEntityID& id);
+    OEntity* EntityAt(OVector2 worldPos);
+    void SetHovered(OEntity* entity);
 };

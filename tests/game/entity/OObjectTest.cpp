@@ -143,3 +143,27 @@ TEST_F(OObjectTest, TheRecordKeepsClicksCountdownAndARunningFade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Unlike a decoration, an object names an unknown effect and calls a wrong
+// effect mode a plain mode.
+TEST_F(OObjectTest, AnObjectReportsUnknownEffectsAndTheirModes) {
+    Proto("lamp", Sprite("base", 4, 4));
+    OObject* lamp = Make("lamp");
+    const struct {
+        const char* effect;
+        const char* mode;
+        const char* warning;
+    } kCases[] = {{"nothing", "play", "Not valid effectID: nothing (ScriptID: o)"},
+                  {"base", "explode", "Not valid modeID: explode (ScriptID: o)"}};
+    for (const auto& c : kCases) {
+        const size_t before = setup.log.Warnings().size();
+        lamp->HandleEffect(c.effect, c.mode);
+        const std::vector<std::string> warnings = setup.log.Warnings();
+        ASSERT_EQ(warnings.size(), before + 1) << c.warning;
+        EXPECT_NE(warnings.back().find(c.warning), std::string::npos) << warnings.back();
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/main/OModel.h"
+#include "game/entity/OEntityProto.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
@@ -22,7 +23,11 @@
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
+#include "game/script/OScriptSystem.h"
 #include "tests/game/DemoGame.h"
+
+#include <lua.hpp>
+#include "_sdk/luakit/State.h"
 
 namespace {
 
@@ -114,7 +119,7 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
         const char* id;
         EntityState state;
     } kStates[] = {{"shore", "key", ENTITY_STATE_PICKUP_TO_INVENTORY},
-                   {"cellar", "cellar_door", ENTITY_STATE_ACTUATION},
+                   {"shore", "cellar_door", ENTITY_STATE_ACTUATION},
                    {"shore", "driftwood", ENTITY_STATE_PICKUP_TO_CURSOR},
                    {"shore", "ship_wheel", ENTITY_STATE_ROTATE_WITH_CURSOR},
                    {"chest", "chest_lid", ENTITY_STATE_QUESTION}};
@@ -165,6 +170,43 @@ TEST_F(DemoPlay, TheButterfliesFlyOverTheShoresFlowers) {
     // The members are shuffled every tick: compare the flock as a whole.
     for (const OVector2& place : after)
         EXPECT_EQ(std::count(before.begin(), before.end(), place), 0) << place.x << ", " << place.y;
+}
+
+// The camera stands 85 rows down the shore: window row y shows world row y + 85.
+TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensOnceTheKeyIsTaken) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
+    OWorld* shore = OGameManager::G()->GetLogic()->GetWorld("shore");
+    const auto hints = [&] {
+        std::string found;
+        for (int32_t i = 0; i < 100; ++i)
+            if (OEntity* entity = shore->GetEntityByID(ENTITY_CLASS_DUMB, i);
+                entity && entity->GetState() == ENTITY_STATE_HINT_EFFECT)
+                found += entity->Proto->Name + ";";
+        return found;
+    };
+    const auto doorOpen = [] {
+        lua_State* L = OScriptSystem::G()->GetLuaState()->raw();
+        luaL_dostring(L, "return f.doorOpen == true");
+        const bool open = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        return open;
+    };
+    OEntity* key = shore->GetEntity("key");
+    ASSERT_NE(key, nullptr);
+    const OVector2 keyAnchor = key->GetPos();
+    Click(261, 576);  // the door, without the key
+    Frame();
+    EXPECT_EQ(hints(), "hint_hog_02;");
+    EXPECT_FALSE(doorOpen());
+    Click(keyAnchor.x, keyAnchor.y - 85);
+    Frame();
+    EXPECT_EQ(shore->GetEntity("key"), nullptr);
+    Click(261, 576);
+    Frame();
+    EXPECT_TRUE(doorOpen());
+    EXPECT_EQ(hints(), "hint_hog_02;") << "no new hint once the key is taken";
 }
 
 TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {

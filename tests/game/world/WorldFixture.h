@@ -21,6 +21,20 @@
 
 namespace testsupport {
 
+// A prototype of that class made from a prototype file of the data folders
+// ("protos/<name>.xml"); the catalogue owns it.
+template <typename Proto>
+Proto& AddProtoFromFile(const std::string& name, const std::string& file) {
+    OXmlData* xml = OXmlDataCache::G()->Load(file.c_str(), true, "proto", true);
+    EXPECT_NE(xml, nullptr);
+    auto proto = std::make_unique<Proto>(name);
+    proto->Create(xml);
+    OXmlDataCache::G()->Release(xml);
+    Proto& made = *proto;
+    OProtoCatalog::G()->AddProto(std::move(proto));
+    return made;
+}
+
 // An engine over fake windows that loads real model files from a data
 // folder, the game variables, a prototype catalogue the test fills, the
 // random generator reseeded, and one test world on a test logic.
@@ -47,14 +61,7 @@ protected:
     Proto& MakeProto(const std::string& name, const std::string& body) {
         const std::string file = "protos/" + name + ".xml";
         data.Write(file, "<?xml version=\"1.0\"?>\n<proto>" + body + "</proto>\n");
-        OXmlData* xml = OXmlDataCache::G()->Load(file.c_str(), true, "proto", true);
-        EXPECT_NE(xml, nullptr);
-        auto proto = std::make_unique<Proto>(name);
-        proto->Create(xml);
-        OXmlDataCache::G()->Release(xml);
-        Proto& made = *proto;
-        OProtoCatalog::G()->AddProto(std::move(proto));
-        return made;
+        return AddProtoFromFile<Proto>(name, file);
     }
 
     // An entity of a catalogue prototype, created as a world file would.

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/main/OGame.h"
+#include "game/play/OAbility.h"
+#include "game/play/OBookManager.h"
+#include "game/play/OBookManagerCE.h"
+#include "game/play/OHOGManager.h"
+#include "game/play/OReverseHOManager.h"
+#include "game/play/OSpiritHOManager.h"
+#include "tests/game/entity/ObjectPlayFixture.h"
+
+namespace {
+
+enum Hands { FREE, INVENTORY_ITEM, SPIRIT_ITEM, DRAG_RUNNING, ROTATION_RUNNING };
+const char* const kHandNames[] = {"free", "inventory item", "spirit item", "drag running", "rotation running"};
+
+class ObjectPresses : public testsupport::ObjectPlayFixture {
+protected:
+    ObjectPresses() {
+        ObjectProto("thing", Sprite("base", 4, 4) + Selection());
+        OSpiritHOManager::G()->Start("spirit", "layout");
+        OReverseHOManager::G()->Start("reverse", "layout");
+        Events();
+    }
+
+    void Hold(Hands hands) {
+        switch (hands) {
+            case INVENTORY_ITEM: OInventory::G()->MouseItemName = "rope"; break;
+            case SPIRIT_ITEM: OSpiritHOManager::G()->GetActiveBar()->MouseItemName = "shell"; break;
+            case DRAG_RUNNING: game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, 99}; break;
+            case ROTATION_RUNNING: game->RotatedEntityID = {ENTITY_CLASS_OBJECT, 98}; break;
+            default: break;
+        }
+    }
+    void FreeHands() {
+        OInventory::G()->MouseItemName.clear();
+        OSpiritHOManager::G()->GetActiveBar()->MouseItemName.clear();
+        OReverseHOManager::G()->GetActiveBar()->MouseItemName.clear();
+        game->RelocatedEntityID = {0, -1};
+        game->RotatedEntityID = {0, -1};
+        game->RelocateStartPos = OVector2();
+    }
+    // The stand-in calls in order, and whether the module names the object
+    // as dragged or rotated.
+    std::string Calls(const OObject& object) {
+        std::string calls;
+        for (const std::string& call : StandInSequence()) calls += call + ";";
+        if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
+        if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
+        StandInSequence().clear();
+        return calls;
+    }
+};
+
+TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
+    const struct {
+        EntityState state;
+        const char* event;  // with free hands
+        EntityState after;
+        const char* calls;
+        bool refusedBy[5];  // by hands
+    } kRows[] = {
+        {ENTITY_STATE_NOT_CLICKABLE, "", ENTITY_STATE_NOT_CLICKABLE, "", {true, true, true, true, true}},
+        {ENTITY_STATE_CLICKABLE, "OnObjectClicked_thing clickable thing 0;", ENTITY_STATE_CLICKABLE, "", {}},
+        {ENTITY_STATE_BACK, "OnObjectClicked_thing back thing 0;", ENTITY_STATE_BACK, "", {}},
+        {ENTITY_STATE_ACTUATION, "OnObjectClicked_thing actuation thing 0;", ENTITY_STATE_ACTUATION, "",
+         {false, true, true, true, true}},
+        {ENTITY_STATE_QUESTION, "OnObjectClicked_thing question_without_glint thing 0;",
+         ENTITY_STATE_QUESTION_WITHOUT_GLINT, "", {false, true, true, true, true}},
+        {ENTITY_STATE_PICKUP_TO_CURSOR, "OnObjectRelocateStarted_thing pickup_to_cursor thing 0;",
+         ENTITY_STATE_NOT_CLICKABLE, "dragged;", {false, true, true, true, true}},
+        {ENTITY_STATE_PICKUP_TO_INVENTORY, "OnItemPickedUpToInventory_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
+         "OInventory::AddItem thing;", {false, true, true, true, true}},
+        {ENTITY_STATE_PICKUP_TO_ABILITY, "OnItemPickedUpToAbility_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
+         "OAbility::AddItem thing;", {false, true, true, true, true}},
+        {ENTITY_STATE_PICKUP_TO_BOOK, "OnItemPickedUpToBook_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
+         "OBookManager::AddItem thing;", {false, true, true, true, true}},
+        // An item held from the inventory does not stop a spirit pick-up.
+        {ENTITY_STATE_PICKUP_TO_SPIRIT_HO, "OnItemPickedUpToSpiritHOInventory_thing   0;",
+         ENTITY_STATE_NOT_CLICKABLE, "OSpiritHOManager::AddItem thing;", {false, false, true, true, true}},
+        {ENTITY_STATE_ROTATE_WITH_CURSOR, "OnObjectRotationStarted_thing not_clickable thing 0;",
+         ENTITY_STATE_NOT_CLICKABLE, "rotated;", {false, true, true, true, true}},
+    };
+    for (const auto& row : kRows) {
+        for (Hands hands : {FREE, INVENTORY_ITEM, SPIRIT_ITEM, DRAG_RUNNING, ROTATION_RUNNING}) {
+            SCOPED_TRACE(std::string(GetEntityStateName(row.state)) + ", " + kHandNames[hands]);
+            OObject* thing = Make("thing", "thing", row.state);
+            Hold(hands);
+            Events();
+            Calls(*thing);
+            thing->OnMouseDown(OVector2(1, 1));
+            if (row.refusedBy[hands]) {
+                EXPECT_EQ(Events(), "");
+                EXPECT_EQ(thing->GetState(), row.state);
+                EXPECT_FALSE(thing->IsAlreadyClicked());
+                EXPECT_EQ(Calls(*thing), "");
+            } else {
+                EXPECT_EQ(Events(), row.event);
+                EXPECT_EQ(thing->GetState(), row.after);
+                EXPECT_TRUE(thing->IsAlreadyClicked());
+                EXPECT_EQ(Calls(*thing), row.calls);
+            }
+            FreeHands();
+            if (!thing->DelayedDeleted) thing->DelayedDelete();
+            world->DeletePendingEntities();
+        }
+    }
+}
+
+TEST_F(ObjectPresses, NothingAnswersBeforeTheModuleIsCreated) {
+    OObject* door = Make("thing", "door", ENTITY_STATE_ACTUATION);
+    OInventory::G()->MouseItemName = "rope";
+    game->Created = false;
+    door->OnMouseDown(OVector2(1, 1));
+    door->OnMouseUp(OVector2(1, 1));
+    game->Created = true;
+    EXPECT_EQ(Events(), "");
+    EXPECT_FALSE(door->IsAlreadyClicked());
+    EXPECT_EQ(OInventory::G()->Returns, 0);
+}
+
+TEST_F(ObjectPresses, AnActuationQueuesItsTextOrTheBlackBarByDifficulty) {
+    const struct {
+        const char* scriptID;
+        int32_t difficulty;
+        EntityState state;
+        const char* queued;
+    } kCases[] = {
+        {"door", 0, ENTITY_STATE_ACTUATION, "actuation_door"},
+        {"door", 2, ENTITY_STATE_ACTUATION, "actuation_black_bar_texts_disabled"},
+        {"door", 0, ENTITY_STATE_QUESTION, "actuation_door"},
+        {"door", 2, ENTITY_STATE_QUESTION, "actuation_door"},
+        {"gate", 0, ENTITY_STATE_ACTUATION, ""},
+        {"gate", 2, ENTITY_STATE_ACTUATION, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.scriptID) + " " + std::to_string(c.difficulty) + " " + GetEntityStateName(c.state));
+        SetDifficulty(c.difficulty);
+        game->MessageQueue.Items.clear();
+        Make("thing", c.scriptID, c.state)->OnMouseDown(OVector2(1, 1));
+        EXPECT_EQ(game->MessageQueue.Items, *c.queued ? std::vector<std::string>{c.queued} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
+    OHOGManager::G()->CurrentSceneID = "hog";
+    const struct {
+        int32_t mode;
+        bool lastItem;
+        const char* calls;
+    } kCases[] = {
+        {OGameManager::GAME_MODE_ADVENTURE, true, "OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_HOG, false, "OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_HOG, true, "OHOGManager::OnLastItemPickedUp;OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_SPIRIT_HO, true, "OSpiritHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_REVERSE_HO, false, "OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_REVERSE_HO, true, "OReverseHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.lastItem ? " last" : " more"));
+        game->GameMode = c.mode;
+        OHOGManager::G()->RemainingItemNames = c.lastItem ? 0 : 3;
+        OSpiritHOManager::G()->GetActiveBar()->RemainingItems = c.lastItem ? 0 : 3;
+        OReverseHOManager::G()->GetActiveBar()->Items = c.lastItem ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"cup"};
+        OObject* key = Make("thing", "key", ENTITY_STATE_PICKUP_TO_INVENTORY);
+        Calls(*key);
+        OInventory::G()->Added.clear();
+        key->OnMouseDown(OVector2(30, 40));
+        EXPECT_EQ(Calls(*key), c.calls);
+        ASSERT_EQ(OInventory::G()->Added.size(), 1u);
+        EXPECT_EQ(OInventory::G()->Added[0].From, OVector2(30, 40));
+        EXPECT_TRUE(key->Hidden);
+        EXPECT_FALSE(key->Visible);
+        EXPECT_TRUE(key->DelayedDeleted);
+        EXPECT_EQ(world->GetEntity("key"), nullptr);
+        EXPECT_EQ(Events(), "OnItemPickedUpToInventory_key   0;");
+        world->DeletePendingEntities();
+    }
+}
+
+TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
+    OGame::G()->ExtraChapter = true;
+    Make("thing", "page", ENTITY_STATE_PICKUP_TO_BOOK)->OnMouseDown(OVector2(5, 6));
+    OGame::G()->ExtraChapter = false;
+    ASSERT_EQ(OBookManagerCE::G()->Book.Added.size(), 1u);
+    EXPECT_EQ(OBookManagerCE::G()->Book.Added[0].Name, "page");
+    EXPECT_TRUE(OBookManager::G()->Book.Added.empty());
+}
+
+TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {
+    OObject* wood = Make("thing", "wood", ENTITY_STATE_NOT_CLICKABLE);
+    const struct {
+        EntityState state;
+        Hands hands;
+        const char* event;
+    } kCases[] = {
+        {ENTITY_STATE_ACTUATION, DRAG_RUNNING, "OnObjectUsedOn_door actuation wood 0;"},
+        {ENTITY_STATE_QUESTION, INVENTORY_ITEM, "OnInventoryItemUsedOn_door question rope 0;"},
+        {ENTITY_STATE_ABILITY, SPIRIT_ITEM, "OnSpiritHOInventoryItemUsedOn_door ability shell 0;"},
+        {ENTITY_STATE_QUESTION_WITHOUT_GLINT, FREE, ""},
+        {ENTITY_STATE_CLICKABLE, INVENTORY_ITEM, ""},
+        {ENTITY_STATE_MAGNIFIER, INVENTORY_ITEM, ""},
+        {ENTITY_STATE_NOT_CLICKABLE, INVENTORY_ITEM, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(GetEntityStateName(c.state)) + ", " + kHandNames[c.hands]);
+        OObject* door = Make("thing", "door", c.state);
+        Hold(c.hands);
+        if (c.hands == DRAG_RUNNING) game->RelocatedEntityID = wood->EntityID;
+        OInventory::G()->Returns = 0;
+        Events();
+        door->OnMouseUp(OVector2(50, 60));
+        EXPECT_EQ(Events(), c.event);
+        const bool returned = c.hands == INVENTORY_ITEM && *c.event;
+        EXPECT_EQ(OInventory::G()->Returns, returned ? 1 : 0);
+        if (returned) EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
+        FreeHands();
+        door->DelayedDelete();
+    }
+    OReverseHOManager::G()->GetActiveBar()->MouseItemName = "cup";
+    Make("thing", "door", ENTITY_STATE_ACTUATION)->OnMouseUp(OVector2(1, 1));
+    EXPECT_EQ(Events(), "OnReverseHOInventoryItemUsedOn_door actuation cup 0;");
+    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->HoldsItem());
+}
+
+// A drag in the main view released over an object of the close-up.
+TEST_F(ObjectPresses, AReleaseWhoseDraggedObjectIsInAnotherWorldOnlyWarns) {
+    OObject* door = Make("thing", "door", ENTITY_STATE_ACTUATION);
+    game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, 7};
+    door->OnMouseUp(OVector2(1, 1));
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(setup.log.Contains("Dragged object 7 not found in world a"));
+    FreeHands();
+}
+
+}  // namespace
