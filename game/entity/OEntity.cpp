@@ -37,8 +37,8 @@ OEntity::sEntityID OEntity::CreateWithImages(const sDesc& desc, IWorld* world) {
 }
 
 void OEntity::SetImagesLoaded(bool loaded) {
-    if (EntityID.Class == ENTITY_CLASS_SWARM)
-        static_cast<OSwarm*>(this)->SetMembersImagesLoaded(loaded);
+    if (auto* swarm = dynamic_cast<OSwarm*>(this))
+        swarm->SetMembersImagesLoaded(loaded);
     else if (Model)
         Model->SetImagesLoaded(loaded);
 }

@@ -10,6 +10,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/ODumb.h"
 #include "game/entity/OHiddenObject.h"
+#include "game/entity/OObject.h"
 #include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
@@ -22,17 +23,14 @@ namespace {
 constexpr const char* kUnknownWorld = "OGameLogic Loading error: unknown world";
 constexpr const char* kTimerNamesNoTimer = "OGameLogic Loading error: entity timer";
 
-// The tick timers that an entity's record names.
+// The tick timers that an entity's record names, by the entity's own type
+// whatever class its id names.
 std::vector<OIdx> SavedTimers(OEntity* entity) {
-    switch (entity->EntityID.Class) {
-        case ENTITY_CLASS_DUMB: return {static_cast<ODumb*>(entity)->FadeOutTimer};
-        case ENTITY_CLASS_HIDDEN_OBJECT: {
-            const auto* item = static_cast<OHiddenObject*>(entity);
-            return {item->FadeOutTimer, item->ClickedTimer};
-        }
-        case ENTITY_CLASS_SWARM: return {static_cast<OSwarm*>(entity)->FlowerTimer};
-        default: return {};
-    }
+    if (const auto* decoration = dynamic_cast<ODumb*>(entity)) return {decoration->FadeOutTimer};
+    if (const auto* object = dynamic_cast<OObject*>(entity)) return {object->FadeOutTimer};
+    if (const auto* item = dynamic_cast<OHiddenObject*>(entity)) return {item->FadeOutTimer, item->ClickedTimer};
+    if (const auto* swarm = dynamic_cast<OSwarm*>(entity)) return {swarm->FlowerTimer};
+    return {};
 }
 
 std::string SoundGroup(const std::string& id) { return String_Format("world_%s", id.c_str()); }

@@ -9,6 +9,7 @@
 
 #include "game/entity/ODumb.h"
 #include "game/entity/OHiddenObject.h"
+#include "game/entity/OObject.h"
 #include "game/entity/OSwarm.h"
 #include "tests/game/world/LogicFixture.h"
 #include "tests/game/world/SaveMap.h"
@@ -236,6 +237,13 @@ TEST_F(OWorldSaveTest, ADamagedSaveThrowsItsTextWithoutPanicOrLeak) {
              const OIdx timer = swarm->FlowerTimer;
              swarm->FlowerTimer = 9;
              return std::function<void()>([swarm, timer] { swarm->FlowerTimer = timer; });
+         },
+         -1, "", "OGameLogic Loading error: entity timer"},
+        {"object timer naming no timer",
+         [](OGameLogic& l) {
+             auto* box = static_cast<OObject*>(l.GetWorld("a")->GetEntity("box"));
+             box->FadeOutTimer = 9;
+             return std::function<void()>([box] { box->FadeOutTimer = -1; });
          },
          -1, "", "OGameLogic Loading error: entity timer"},
         {"hidden object timer naming no timer",
