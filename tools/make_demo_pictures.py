@@ -1026,6 +1026,28 @@ def crab(body, rng):
         paint.soft_shape(body, lambda d, x=x: d.ellipse((x - 2, 14, x + 2, 18), fill=255), (20, 20, 24))
 
 
+def butterfly(heading):
+    """A butterfly seen from above, its head towards the heading (degrees, 0
+    to the right, 90 up the screen). The game mirrors it for flights to the
+    left, so both pictures head right: the climbing one up, the other down."""
+    def draw(body, rng):
+        cx, cy = 16, 14
+        a = math.radians(-heading)
+        dx, dy = math.cos(a), math.sin(a)  # along the body, towards the head
+        nx, ny = -dy, dx                   # across it
+        for side in (-1, 1):
+            for reach, size, colour in ((4, 8, (236, 140, 60)), (-4, 6, (250, 200, 90))):
+                x, y = cx + dx * reach + nx * side * 7, cy + dy * reach + ny * side * 7
+                paint.soft_shape(body, lambda d, x=x, y=y, size=size: d.ellipse((x - size, y - size * 0.7,
+                                                                               x + size, y + size * 0.7), fill=255),
+                                 colour, blur=0.5)
+                paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=255),
+                                 (60, 36, 24), blur=0.4)
+        paint.soft_shape(body, lambda d: d.line([(cx - dx * 8, cy - dy * 8), (cx + dx * 8, cy + dy * 8)], fill=255,
+                                                width=3), (40, 28, 22), blur=0.3)
+    return draw
+
+
 def cellar_background():
     """A stone cellar by lamplight: vaulted wall, flagstones, a shelf."""
     shade = paint.CELLAR
@@ -1136,6 +1158,8 @@ WORLD_CUTOUTS = {  # picture: size, drawing
     "shore/driftwood.png": ((262, 64), driftwood),
     "shore/ship_wheel.png": ((140, 140), ship_wheel),
     "shore/crab.png": ((72, 48), crab),
+    "shore/butterfly_dir135.png": ((32, 28), butterfly(-45)),
+    "shore/butterfly_dir045.png": ((32, 28), butterfly(45)),
     "cellar/cellar_lantern.png": ((60, 90), cellar_lantern),
     "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
     "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),

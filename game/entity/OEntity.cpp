@@ -6,6 +6,7 @@
 #include "engine/_include/IScene.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntityProto.h"
+#include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
@@ -31,8 +32,15 @@ OEntity::sEntityID OEntity::CreateFromDesc(const sDesc& desc, IWorld* world) {
 OEntity::sEntityID OEntity::CreateWithImages(const sDesc& desc, IWorld* world) {
     const sEntityID id = CreateFromDesc(desc, world);
     OEntity* entity = id.Index.IsValid() ? world->GetEntityByID(id.Class, id.Index) : nullptr;
-    if (entity && entity->Model && entity->Proto->IsTextureGroupInPlay()) entity->Model->SetImagesLoaded(true);
+    if (entity && entity->Proto->IsTextureGroupInPlay()) entity->SetImagesLoaded(true);
     return id;
+}
+
+void OEntity::SetImagesLoaded(bool loaded) {
+    if (auto* swarm = dynamic_cast<OSwarm*>(this))
+        swarm->SetMembersImagesLoaded(loaded);
+    else if (Model)
+        Model->SetImagesLoaded(loaded);
 }
 
 void OEntity::InitWithModel(const sDesc& desc, IWorld* world, int32_t protoModelCollectionID, int32_t protoLayer) {

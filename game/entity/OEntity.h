@@ -123,6 +123,8 @@ public:
 
     // Deletes the angle record and the model.
     void Clean();
+    // The pictures of the entity's model, or of a swarm's member models.
+    void SetImagesLoaded(bool loaded);
     OTickTimer* GetTickTimer();
     uint64_t GetTickCount();
 
@@ -159,6 +161,11 @@ protected:
                           const std::vector<OIdx>& lookElements);
     // A finished fade-out ends in a ghost; true when it did.
     bool EndFinishedFadeOut(OIdx& fadeOutTimer);
+
+    // The selection part's grid cells get (or lose) this entity's selection
+    // marks; `marked` tells whether they carry them.
+    void MarkSelectionCells(bool& marked, OIdx selection);
+    void UnMarkSelectionCells(bool& marked, OIdx selection);
 
     // The model-part operations that scripts run on decorations and objects;
     // each does nothing without a model.

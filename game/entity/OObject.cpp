@@ -31,9 +31,6 @@
 namespace {
 // Model operations on -2 reach every part.
 constexpr int32_t kWholeModel = -2;
-// The world's grid cell, in pixels.
-constexpr int32_t kGridCellWidth = 32;
-constexpr int32_t kGridCellHeight = 24;
 // Where the close-up view and the back arrow sit on the screen.
 const OVector2 kNookScreenOffset(427.0f, 120.0f);
 const OVector2 kBackArrowPos(683.0f, 769.0f);
@@ -99,22 +96,9 @@ bool OObject::IsMouseOver(OVector2 worldPos) {
     return Model->IsPosInside(GetProto()->MapIndices.SelectionMapIdx, worldPos);
 }
 
-void OObject::MarkSelectionMap() {
-    if (SelectionMarked) return;
-    const OIdx selection = GetProto()->MapIndices.SelectionMapIdx;
-    O_ASSERT(selection.IsValid());
-    SelectionMarked = true;
-    Model->CalculateGridIndices(selection, Pos, false, World->GetGridColumns(), World->GetGridRows(), kGridCellWidth,
-                                kGridCellHeight);
-    for (int32_t cell : Model->GetGridIndices(selection)) World->MarkSelectionMap(cell, EntityID);
-}
+void OObject::MarkSelectionMap() { MarkSelectionCells(SelectionMarked, GetProto()->MapIndices.SelectionMapIdx); }
 
-void OObject::UnMarkSelectionMap() {
-    if (!SelectionMarked) return;
-    SelectionMarked = false;
-    for (int32_t cell : Model->GetGridIndices(GetProto()->MapIndices.SelectionMapIdx))
-        World->UnMarkSelectionMap(cell, EntityID);
-}
+void OObject::UnMarkSelectionMap() { UnMarkSelectionCells(SelectionMarked, GetProto()->MapIndices.SelectionMapIdx); }
 
 OVector2 OObject::GetPos() {
     const OObjectProto::sMapIndices& m = GetProto()->MapIndices;

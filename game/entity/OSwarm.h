@@ -1,19 +1,62 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/_include/IImage.h"
+#include "engine/core/OIdx.h"
+#include "engine/core/OVector2.h"
 #include "game/entity/OEntity.h"
 #include "game/entity/OSwarmProto.h"
 
-// Stand-in for swarms until the work on them ("World 5") replaces it: an
-// entity without a model and without members that saves the base record
-// only.
+// A flock of small flying creatures around a point of a world. The swarm has
+// no model of its own: each member owns one in the scene's swarm collection.
+// Members steer to their places in a ring around the swarm's position, which
+// is redrawn every five ticks; a swarm that visits flowers climbs in steps on
+// a timer and then returns home.
 class OSwarm final : public OEntity {
 public:
-    OSwarm() : OEntity(ENTITY_CLASS_SWARM, ENTITY_STATE_INVALID) {}
+    struct sSwarmMember {
+        OVector2 Offset;  // the place in the ring, from the swarm's position
+        OVector2 Pos;
+        OVector2 Vel;             // pixels per tick
+        IModel* Model = nullptr;  // owned through the world's scene
+    };
+
+    // The scene collection of the members' models.
+    static constexpr int32_t kMemberModelCollection = 6;
+    // Most members a save may ask for.
+    static constexpr uint32_t kMaxSavedMembers = 1000;
+
+    OSwarm();
+    // Deletes the member models and a running flower timer.
+    ~OSwarm() override;
 
     void Init(const sDesc& desc, IWorld* world) override;
     void Tick(uint64_t tick, int32_t tickFps) override;
+    // The members jump to their places; their velocities stay.
+    void SetPos(float x, float y) override;
+    void SaveGamePlay(OGameSaver& saver) override;
+    void LoadGamePlay(OGameSaver& saver) override;
+
+    // The members' pictures follow their world's activation as entity models do.
+    void SetMembersImagesLoaded(bool loaded);
 
     OSwarmProto* GetProto() const { return static_cast<OSwarmProto*>(Proto); }
+
+    OVector2 HomePos;
+    OIdx FlowerTimer;
+    int32_t FlowerCount = 0;
+    // The drawing record every member gets; only its mirror flag changes.
+    // The swarm's own, not the base's rotation record.
+    IImage::sBlitExParameters BlitExParameters;
+    std::vector<sSwarmMember> SwarmMembers;
+
+private:
+    void CreateMembers();
+    void DeleteMembers();
+    void DrawRing();
+    void TickFlowers(int32_t tickFps);
+    void Steer(sSwarmMember& member);
+    void ShowFlight(sSwarmMember& member);
 };

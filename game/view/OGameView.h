@@ -35,8 +35,11 @@ public:
     void OnWorldChanged();
     void OnNookChanged() { ++NookChanges; }
     void ResetZoomAndSwipe(bool resetCamera) { ++ZoomResets; }
-    // The camera stays where it is.
-    void ShowWorldPos(float x, float y) {}
+    // The camera stays where it is; the place asked for is kept.
+    void ShowWorldPos(float x, float y) {
+        ShownWorldPos = OVector2(x, y);
+        ++ShowWorldPosCalls;
+    }
     // The cheat shortcuts, while game play runs, the cheats allow them and
     // no dialog is modal.
     bool OnKeyDown(int32_t key) override;
@@ -61,6 +64,8 @@ public:
     int32_t WorldChanges = 0;
     int32_t NookChanges = 0;
     int32_t ZoomResets = 0;
+    OVector2 ShownWorldPos;
+    int32_t ShowWorldPosCalls = 0;
     OEntity::sEntityID HoveredEntityID{0, -1};
 
 private:

@@ -1,6 +1,7 @@
 #include "game/world/OGameLogic.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
@@ -8,6 +9,9 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/ODumb.h"
+#include "game/entity/OHiddenObject.h"
+#include "game/entity/OObject.h"
+#include "game/entity/OSwarm.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
@@ -18,6 +22,16 @@
 namespace {
 constexpr const char* kUnknownWorld = "OGameLogic Loading error: unknown world";
 constexpr const char* kTimerNamesNoTimer = "OGameLogic Loading error: entity timer";
+
+// The tick timers that an entity's record names, by the entity's own type
+// whatever class its id names.
+std::vector<OIdx> SavedTimers(OEntity* entity) {
+    if (const auto* decoration = dynamic_cast<ODumb*>(entity)) return {decoration->FadeOutTimer};
+    if (const auto* object = dynamic_cast<OObject*>(entity)) return {object->FadeOutTimer};
+    if (const auto* item = dynamic_cast<OHiddenObject*>(entity)) return {item->FadeOutTimer, item->ClickedTimer};
+    if (const auto* swarm = dynamic_cast<OSwarm*>(entity)) return {swarm->FlowerTimer};
+    return {};
+}
 
 std::string SoundGroup(const std::string& id) { return String_Format("world_%s", id.c_str()); }
 
@@ -251,14 +265,15 @@ void OGameLogic::RequireSavedWorld(const std::string& id) {
 }
 
 void OGameLogic::CheckEntityTimers() {
-    for (auto& [id, world] : Worlds) {
-        for (int32_t i = 0; i < world->DumbCollection.GetSize(); ++i) {
-            if (!world->DumbCollection.IsValid(i)) continue;
-            const OIdx timer = static_cast<ODumb*>(world->DumbCollection[i])->FadeOutTimer;
-            if (timer.IsNotValid() || TickTimer.HasTimer(timer)) continue;
-            O_WARNING("Decoration %d of world '%s' names timer %d, which does not exist", i, id.c_str(),
-                      static_cast<int32_t>(timer));
-            throw kTimerNamesNoTimer;
-        }
-    }
+    for (auto& [id, world] : Worlds)
+        for (OCollection<OEntity*>* collection : {&world->DumbCollection, &world->EntityCollection})
+            for (int32_t i = 0; i < collection->GetSize(); ++i) {
+                if (!collection->IsValid(i)) continue;
+                for (OIdx timer : SavedTimers((*collection)[i])) {
+                    if (timer.IsNotValid() || TickTimer.HasTimer(timer)) continue;
+                    O_WARNING("Entity %d of class %d in world '%s' names timer %d, which does not exist", i,
+                              (*collection)[i]->EntityID.Class, id.c_str(), static_cast<int32_t>(timer));
+                    throw kTimerNamesNoTimer;
+                }
+            }
 }

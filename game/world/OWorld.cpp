@@ -27,9 +27,7 @@ constexpr int32_t kSecondHintEffectState = 32;
 
 bool ContinuingSavedGame() { return OGame::Exists() && OGame::G()->LoadGamePlay; }
 
-void UnloadImages(OEntity* entity) {
-    if (entity->Model) entity->Model->SetImagesLoaded(false);
-}
+void UnloadImages(OEntity* entity) { entity->SetImagesLoaded(false); }
 }  // namespace
 
 OWorld::~OWorld() {
@@ -205,11 +203,10 @@ void OWorld::Tick(uint64_t tick, int32_t tickFps) {
 void OWorld::SetActive(bool active) {
     for (OCollection<OEntity*>* collection : {&DumbCollection, &EntityCollection})
         ForEach(*collection, [active](OEntity* entity) {
-            if (!entity->Model) return;
             if (!active)
-                entity->Model->SetImagesLoaded(false);
+                UnloadImages(entity);
             else if (entity->Proto->IsTextureGroupInPlay())
-                entity->Model->SetImagesLoaded(true);
+                entity->SetImagesLoaded(true);
         });
     FirstVisit = false;
     if (!active) return;

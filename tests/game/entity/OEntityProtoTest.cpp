@@ -201,7 +201,7 @@ TEST_F(OEntityProtoTest, AModelThatCannotBeLoadedLeavesNoIndicesAndNoEntity) {
 }
 
 TEST_F(OEntityProtoTest, EachClassMakesItsOwnKindOfEntity) {
-    data.WriteModel("m", PixelMap("base"));
+    data.WriteModel("m", PixelMap("base") + PixelMap("found") + PixelMap("fly_dir135"));
     const std::string placement = "model=\"m\" model_collection_id=\"1\" layer=\"0\"";
     MakeProto<ODumbProto>("dumb", General("ODumbProto", placement));
     MakeProto<OObjectProto>("object", General("OObjectProto", placement));

@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "_sdk/luakit/State.h"
 #include "engine/_include/IModel.h"
+#include "engine/core/modelparts/OSprite.h"
+#include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/main/OModel.h"
 #include "game/entity/OEntityProto.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
@@ -14,6 +19,7 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
+#include "game/entity/OSwarm.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
@@ -152,6 +158,35 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
     ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle + 60; }));
     EXPECT_EQ(crab->GetPos().x, x + 12.0f);
     EXPECT_EQ(crab->GetPos().y, 930.0f);
+}
+
+// Butterflies circle the shore's flowers with their own pictures.
+TEST_F(DemoPlay, TheButterfliesFlyOverTheShoresFlowers) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil(Playing));
+    auto* swarm = static_cast<OSwarm*>(OGameManager::G()->GetLogic()->GetWorld("shore")->GetEntity("butterflies"));
+    ASSERT_NE(swarm, nullptr);
+    ASSERT_GE(swarm->SwarmMembers.size(), 4u);
+    ASSERT_LE(swarm->SwarmMembers.size(), 7u);
+    const OIdx picture = swarm->GetProto()->MapIndices.FlyDir135MapIdx;
+    std::vector<OVector2> before;
+    for (const OSwarm::sSwarmMember& member : swarm->SwarmMembers) {
+        ASSERT_NE(member.Model, nullptr);
+        const auto& elements = static_cast<OModel*>(member.Model)->GetModelElementCollection();
+        EXPECT_NE(static_cast<OModel::sSpriteData*>(elements[picture])->Sprite->GetProto()->ImageIdx,
+                  OResourceManager::G()->GetDummyImageIdx())
+            << "the member shows its own picture";
+        before.push_back(member.Model->GetPosition());
+    }
+    OGameManager* game = OGameManager::G();
+    const uint64_t second = game->GetTickCount() + 60;
+    ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= second; }));
+    std::vector<OVector2> after;
+    for (const OSwarm::sSwarmMember& member : swarm->SwarmMembers) after.push_back(member.Model->GetPosition());
+    // The members are shuffled every tick: compare the flock as a whole.
+    for (const OVector2& place : after)
+        EXPECT_EQ(std::count(before.begin(), before.end(), place), 0) << place.x << ", " << place.y;
 }
 
 // The camera stands 85 rows down the shore: window row y shows world row y + 85.

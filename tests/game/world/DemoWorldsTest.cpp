@@ -42,11 +42,14 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         w.SetActive(false);
         if (std::string(id) == "shore") {
             EXPECT_EQ(w.StepsSoundID, "steps_sand");
-            EXPECT_EQ(w.EntityCollection.GetOccupied(), 5);
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 6);
+            EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
         }
         EXPECT_EQ(w.CameraPosY, 85.0f) << id;
     }
+    // Found hidden-object items rise and fade by this one.
+    EXPECT_NE(OTransformationResources::G()->GetTransformationData("common_hog_item_fadeout"), nullptr);
     EXPECT_TRUE(setup.log.Warnings().empty()) << ::testing::PrintToString(setup.log.Warnings());
 }
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/entity/ODumb.h"
+#include "game/entity/OHiddenObject.h"
+#include "game/entity/OObject.h"
+#include "game/entity/OSwarm.h"
 #include "tests/game/world/LogicFixture.h"
 #include "tests/game/world/SaveMap.h"
 #include "tests/support/Death.h"
@@ -159,7 +162,7 @@ TEST_F(OWorldSaveTest, ADamagedSaveThrowsItsTextWithoutPanicOrLeak) {
          "DumbCollection Loading error #2"},
         {"entity bringing another after the last slot", nullptr, 96, "twin_box", "EntityCollection Loading error #1"},
         {"entity of another kind", nullptr, 96, "leaf", "EntityCollection Loading error #1"},
-        {"entity record of another slot", nullptr, 98, "3", "EntityCollection Loading error #3"},
+        {"entity record of another slot", nullptr, 104, "3", "EntityCollection Loading error #3"},
         {"unknown prototype", nullptr, 16, "nope", "OWorld Loading error: unknown prototype"},
         {"slot count", nullptr, 13, "4294967295", "OWorld Loading error: slot count"},
         {"collection 0",
@@ -220,11 +223,34 @@ TEST_F(OWorldSaveTest, ADamagedSaveThrowsItsTextWithoutPanicOrLeak) {
         {"too many countdowns",
          [](OGameLogic& l) { Leaf(l, "leaf0")->EffectTimeTicks = {1, 2}; return kNothing; }, -1, "",
          "ODumb Loading error: rain-drop countdowns"},
+        {"swarm member count", nullptr, 156, "4294967295", "OSwarm Loading error: member count"},
         {"timer naming no timer",
          [](OGameLogic& l) {
              ODumb* leaf = Leaf(l, "leaf0");
              leaf->FadeOutTimer = 9;
              return std::function<void()>([leaf] { leaf->FadeOutTimer = -1; });
+         },
+         -1, "", "OGameLogic Loading error: entity timer"},
+        {"swarm timer naming no timer",
+         [](OGameLogic& l) {
+             auto* swarm = static_cast<OSwarm*>(l.GetWorld("a")->GetEntity("swarm"));
+             const OIdx timer = swarm->FlowerTimer;
+             swarm->FlowerTimer = 9;
+             return std::function<void()>([swarm, timer] { swarm->FlowerTimer = timer; });
+         },
+         -1, "", "OGameLogic Loading error: entity timer"},
+        {"object timer naming no timer",
+         [](OGameLogic& l) {
+             auto* box = static_cast<OObject*>(l.GetWorld("a")->GetEntity("box"));
+             box->FadeOutTimer = 9;
+             return std::function<void()>([box] { box->FadeOutTimer = -1; });
+         },
+         -1, "", "OGameLogic Loading error: entity timer"},
+        {"hidden object timer naming no timer",
+         [](OGameLogic& l) {
+             auto* gem = static_cast<OHiddenObject*>(l.GetWorld("a")->GetEntity("gem"));
+             gem->ClickedTimer = 9;
+             return std::function<void()>([gem] { gem->ClickedTimer = -1; });
          },
          -1, "", "OGameLogic Loading error: entity timer"},
     };

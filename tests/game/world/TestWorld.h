@@ -18,6 +18,7 @@ namespace testsupport {
 class TestLogic : public ILogic {
 public:
     IWorld* GetCurrentWorld() override { return World; }
+    IWorld* GetActiveNook() override { return Nook; }
     void Tick(uint64_t tick, int32_t tickFps) override;
     // The timers advance, the world ticks with the count, the count grows.
     void Step() {
@@ -27,6 +28,7 @@ public:
     }
 
     IWorld* World = nullptr;
+    IWorld* Nook = nullptr;  // the open close-up, none by default
 };
 
 // A world over the two entity collections, a list of parked entities and a
