@@ -228,6 +228,25 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensOnceTheKeyIsTaken) {
     EXPECT_EQ(OHintManager::G()->WorldDatas["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
 }
 
+// Real clicks through the window: the sea chest opens its close-up, the open
+// door leads down to the cellar.
+TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
+    OGameManager* game = OGameManager::G();
+    OWorld* shore = game->GetLogic()->GetWorld("shore");
+    const OVector2 chest = shore->GetEntity("shore_chest")->GetPos();
+    Click(chest.x, chest.y - 85);
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveNookID()) == "chest"; }));
+    game->SetActiveNook("");
+    ASSERT_TRUE(FramesUntil([&] { return !game->FadeWidget; }));
+
+    ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("f.key = true; OpenCellarDoor()"), 0);
+    Click(261, 576);
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+}
+
 // The shore's script registers what the hint button may point at, lets
 // things to pick up glint below the hardest difficulty and counts the
 // shore's first start for the map maker's trophy; the key turns the door
