@@ -152,7 +152,8 @@ bool OGameViewNook::OnEvent(OWidget* sender, int32_t id, int32_t param) {
             return true;
         case WIDGET_EVENT_FADE_OUT_FINISHED:
             TranzitionOutStarted = false;
-            if (param != kCloseParam) return false;
+            // The report carries no param: the fade keeps the one it was given.
+            if (FadeData.FadeOutParam != kCloseParam) return false;
             SetVisible(false);
             CloseButtonPressed = false;
             CallNookEvent(script_event::kOnNookFadedOut);
