@@ -147,6 +147,16 @@ TEST_F(NookView, ANookOpenedDuringTheCloseEndsTheCloseAndStaysOpen) {
     EXPECT_EQ(Count(events, "OnNookFadedOut_n "), 1) << events;
 }
 
+// The dimming follows the fade: nothing at first, fully shown after it.
+TEST_F(NookView, TheCloseUpFadesInFromTransparent) {
+    Open();
+    Frames(1);
+    EXPECT_NEAR(nook->FadeData.Alpha, 10.0f / 166.7f, 1e-3f) << "one frame into the fade";
+    Frames(20);
+    EXPECT_EQ(nook->FadeData.Alpha, 1.0f);
+    EXPECT_TRUE(nook->CloseButton.FadeData.IgnoreParentAlpha);
+}
+
 TEST_F(NookView, ClosingTheNookInTheLogicHidesTheViewWithoutEvents) {
     game->SetActiveNook("");
     EXPECT_FALSE(nook->IsVisible());
