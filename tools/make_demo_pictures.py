@@ -94,6 +94,10 @@ images/dialog_button.png, dialog_wide_button.png  the dialogs' buttons
                           below the other
 images/dialog_bar.png, dialog_line.png  a slider's groove (300 x 12) and a
                           separator (420 x 4)
+images/window_border_h.png, window_border_v.png  the close-up window's
+                          wooden borders (544 x 16 and 16 x 544)
+images/window_close_button.png  its close button (40 x 40) in its four
+                          looks, one below the other
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -1215,6 +1219,15 @@ def loading_border():
     return strip
 
 
+def window_border(size):
+    horizontal = size[0] > size[1]
+    stops = [(0.0, paint.UI["wood"]), (1.0, paint.UI["wood_dark"])]
+    strip = paint.vertical_gradient(size, stops)
+    line = (0, 11, size[0] - 1, 11) if horizontal else (11, 0, 11, size[1] - 1)
+    paint.soft_shape(strip, lambda d: d.line(line, fill=255, width=2), paint.UI["gold"])
+    return strip
+
+
 def loading_indicator():
     bar = paint.flat((600, 24), LOADING_BAR)
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 599, 23), outline=255, width=1), paint.UI["wood_dark"])
@@ -1254,6 +1267,9 @@ def write_interface_pictures(data):
         paint.save_png(framed_ground(size), os.path.join(images, name + ".png"))
     paint.save_png(dialog_button((160, 48)), os.path.join(images, "dialog_button.png"))
     paint.save_png(dialog_button((280, 52)), os.path.join(images, "dialog_wide_button.png"))
+    paint.save_png(window_border((544, 16)), os.path.join(images, "window_border_h.png"))
+    paint.save_png(window_border((16, 544)), os.path.join(images, "window_border_v.png"))
+    paint.save_png(dialog_button((40, 40)), os.path.join(images, "window_close_button.png"))
     bar = paint.flat((300, 12), paint.UI["wood_dark"])
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))

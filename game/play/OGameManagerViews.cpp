@@ -13,9 +13,9 @@ void OGameManager::SetActiveNook(const char* id) {
     GetActiveView()->OnNookChanged();
 }
 
-void OGameManager::ResetZoomAndSwipe() { GetActiveView()->ResetZoomAndSwipe(true); }
+void OGameManager::ResetZoomAndSwipe() { GetActiveView()->ResetZoomAndSwipe(); }
 
-void OGameManager::MoveCameraToShowWorldPos(float x, float y) { GetActiveView()->ShowWorldPos(x, y); }
+void OGameManager::MoveCameraToShowWorldPos(float x, float y) { GetActiveView()->MoveCameraToShowWorldPos(OVector2(x, y)); }
 
 bool OGameManager::IsActiveDialog() {
     OMessageWindow* window = GetActiveView()->GetMessageWindow();

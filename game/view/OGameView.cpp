@@ -1,59 +1,131 @@
 #include "game/view/OGameView.h"
 
-#include <vector>
-
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IViewPort.h"
 #include "engine/core/StringTools.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
+#include "engine/_include/IEngine.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/OWidgetRef.h"
+#include "engine/widget/WidgetEvent.h"
 #include "game/dialog/ODialogIngameDifficulty.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogIngameOptions.h"
 #include "game/dialog/ODialogSmall.h"
-#include "game/main/OSettings.h"
-#include "game/main/OSoundManager.h"
+#include "game/gui/OGameViewMouses.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/OVariables.h"
+#include "game/play/PlayAssert.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
+#include "game/view/OGameViewNook.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
 #include "game/world/OGameLogic.h"
+#include "game/world/OWorld.h"
 
-OGameView::~OGameView() {
+namespace {
+
+const char kLayoutFile[] = "gui/gameview.gui";
+const char kGuiRoot[] = "gui";
+constexpr float kSkipTutorialY = 608.0f;
+
+// Only the game-play logic knows a camera height; others start at the top.
+float CameraPosYOf(ILogic* logic) {
+    auto* gameLogic = dynamic_cast<OGameLogic*>(logic);
+    return gameLogic ? gameLogic->GetCameraPosY() : 0.0f;
+}
+
+IWorld* AbilityWorldOf(ILogic* logic) {
+    auto* gameLogic = dynamic_cast<OGameLogic*>(logic);
+    return gameLogic ? gameLogic->AbilityWorld : nullptr;
+}
+
+IWorld* MissClickWorldOf(ILogic* logic) {
+    auto* gameLogic = dynamic_cast<OGameLogic*>(logic);
+    return gameLogic ? gameLogic->MissClickWorld : nullptr;
+}
+
+bool ScriptWidgetShown() { return !OVariables::G()->ScriptVariables.NoScriptWidget; }
+
+}  // namespace
+
+OGameView::OGameViewAbility::~OGameViewAbility() {
     if (RenderTarget && ViewPort) RenderTarget->DeleteViewPort(ViewPort);
+}
+
+void OGameView::OGameViewAbility::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) {
+    GameLogic = logic;
+    World = AbilityWorldOf(logic);
+    OWidget::Create(parent);
+    SetEnabled(false);
+    RenderTarget = renderTarget;
+    ViewPort = RenderTarget->CreateViewPort(0.0f, 0.0f, GetWidth(), GetHeight());
+    ViewPort->SetBounds(0.0f, 0.0f, kWorldWidth, kWorldHeight);
+}
+
+void OGameView::OGameViewAbility::Render() {
+    if (RenderTarget && ViewPort && World) ViewPort->Render(World->GetScene());
+}
+
+void OGameView::OGameViewAbility::ResetCamera() {
+    if (ViewPort) ViewPort->SetOffset(OVector2(0.0f, CameraPosYOf(GameLogic)));
 }
 
 void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) {
     GameLogic = logic;
+    World = logic->GetCurrentWorld();
     OWidget::Create(parent);
-    SetKeyFocus();
+    SetEnabled(false);
     RenderTarget = renderTarget;
     ViewPort = RenderTarget->CreateViewPort(0.0f, 0.0f, GetWidth(), GetHeight());
+    GameViewNook = new OGameViewNook();
+    GameViewNook->Create(logic, this, renderTarget);
+    AbilityView.Create(logic, this, renderTarget);
+    OXmlData* layout = OXmlDataCache::G()->Load(kLayoutFile, true, kGuiRoot, true);
+    SkipTutorialButton.Create(this, layout, kLayoutFile, "skip_tutorial_button");
+    SkipTutorialButton.SetPos(SkipTutorialButton.GetPos().x, kSkipTutorialY);
+    SkipCutsceneButton.Create(this, layout, kLayoutFile, "skip_cutscene_button");
+    SkipTutorialButton.SetVisible(false);
+    SkipCutsceneButton.SetVisible(false);
+    OXmlDataCache::G()->Release(layout);
     ViewPort->SetBounds(0.0f, 0.0f, kWorldWidth, kWorldHeight);
-    OnWorldChanged();
+    // One cursor set serves every window: the first view makes it.
+    OwnsMouses = !OGameViewMouses::Exists();
+    if (OwnsMouses) OGameViewMouses::New()->CreateMouses(this);
+    SetEnabled(true);
+    SetKeyFocus();
+    OnCreated();
+    ResetZoomAndSwipe();
 }
 
-void OGameView::OnWorldChanged() {
-    ++WorldChanges;
-    World = GameLogic->GetCurrentWorld();
-    if (!World) return;
-    // Only the game-play logic knows a camera height; the others start at the top.
-    auto* gameLogic = dynamic_cast<OGameLogic*>(GameLogic);
-    ViewPort->SetOffset(OVector2(0.0f, gameLogic ? gameLogic->GetCameraPosY() : 0.0f));
+OGameView::~OGameView() {
+    Created = false;
+    delete GameViewNook;
+    GameViewNook = nullptr;
+    if (OwnsMouses && OGameViewMouses::Exists()) {
+        OGameViewMouses::G()->DeleteMouses(this);
+        OGameViewMouses::Delete();
+    }
 }
+
+float OGameView::CameraPosY() { return CameraPosYOf(GameLogic); }
 
 void OGameView::Render() {
     if (RenderTarget && ViewPort && World) ViewPort->Render(World->GetScene());
 }
 
+void OGameView::PostRender() {
+    IWorld* missclick = MissClickWorldOf(GameLogic);
+    if (RenderTarget && ViewPort && missclick) ViewPort->Render(missclick->GetScene());
+}
+
 bool OGameView::Update(float frameMs) {
     OWidgetRef self(this);
-    OWidget::Update(frameMs);
-    if (!self || !Visible || !OGameManager::Exists()) return true;
+    const bool result = OWidget::Update(frameMs);
+    if (!self || !OGameManager::Exists()) return result;
+    SkipTutorialButton.SetVisible(OVariables::G()->SkipTutorialButton);
+    SkipCutsceneButton.SetVisible(OVariables::G()->SkipCutsceneButton);
     OGameManager* game = OGameManager::G();
     OWidget* dialogs[] = {game->DialogSmall, game->DialogIngameMenu, game->DialogIngameOptions,
                           game->DialogIngameDifficulty};
@@ -61,131 +133,119 @@ bool OGameView::Update(float frameMs) {
         // One its parent's pass updates already is left to it.
         if (!dialog || dialog->UpdateWithParent || dialog->GetParent() != this) continue;
         dialog->Update(frameMs);
-        if (!self) return true;
+        if (!self) return result;
     }
-    return true;
+    return result;
 }
 
-bool OGameView::OnKeyDown(int32_t key) {
-    if (!OGameManager::Exists() || !OGameManager::G()->Created) return false;
-    if (!OSettings::Exists() || !OSettings::G()->KeyboardShortcutsEnabled) return false;
-    OMessageWindow* window = GetMessageWindow();
-    if (window && window->ModalWidget) return false;
-    OGameManager::G()->HandleKeyboardShortcut(key);
-    return true;
-}
+void OGameView::Tick(uint64_t tick, int32_t tickFps) { OGameViewBase::Tick(tick, tickFps); }
 
-namespace {
-// A release closer than this to the press that started a drag leaves the
-// drag running: a click without movement picks the object up.
-constexpr float kDragClickRadiusSquared = 900.0f;
-
-bool GamePlayRuns() { return OGameManager::Exists() && OGameManager::G()->Created; }
-
-bool SwitchWaits() { return !OGameManager::G()->PendingWorld.WorldID.empty(); }
-
-// The bars that can hold an item on the cursor.
-std::vector<sStandInBar*> CursorBars() {
-    std::vector<sStandInBar*> bars{OInventory::G()};
-    for (sStandInBar* bar : {static_cast<sStandInBar*>(OSpiritHOManager::G()->GetActiveBar()),
-                             static_cast<sStandInBar*>(OReverseHOManager::G()->GetActiveBar())})
-        if (bar) bars.push_back(bar);
-    return bars;
-}
-
-bool ItemHeld() {
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) return true;
+bool OGameView::OnEvent(OWidget* sender, int32_t id, int32_t param) {
+    if (id != WIDGET_EVENT_BUTTON_UP || !OScriptSystem::Exists()) return false;
+    if (sender == &SkipTutorialButton) {
+        OScriptSystem::G()->CallEventFunction(script_event::kOnSkipTutorialButtonPressed);
+    } else if (sender == &SkipCutsceneButton) {
+        const std::string& cutscene = OVariables::G()->ScriptVariables.ActiveCutsceneID;
+        OScriptSystem::G()->CallEventFunction(
+            String_Format(script_event::kOnSkipCutsceneButtonPressed, cutscene.c_str()).c_str());
+    }
     return false;
-}
-}  // namespace
-
-OVector2 OGameView::TrackMouse(float x, float y) {
-    const OVector2 worldPos = OVector2(x, y) + (ViewPort ? ViewPort->GetOffset() : OVector2());
-    OGameManager::G()->MousePos = worldPos;
-    return worldPos;
-}
-
-OEntity* OGameView::Find(const OEntity::sEntityID& id) {
-    return World && id.Index.IsValid() ? World->GetEntityByID(id.Class, id.Index) : nullptr;
-}
-
-OEntity* OGameView::Dragged() {
-    // Another world's drag names an index that this world may use for an
-    // object that is not held.
-    OEntity* dragged = Find(OGameManager::G()->RelocatedEntityID);
-    return dragged && !dragged->GetRelocateOriginalPos().IsNull() ? dragged : nullptr;
-}
-
-OEntity* OGameView::Rotated() {
-    OEntity* rotated = Find(OGameManager::G()->RotatedEntityID);
-    return rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE ? rotated : nullptr;
-}
-
-OEntity* OGameView::EntityAt(OVector2 worldPos) {
-    return World ? Find(World->GetSelectableEntityIDAtPos(worldPos)) : nullptr;
-}
-
-bool OGameView::OnMouseDown(int32_t button, float x, float y) {
-    if (!GamePlayRuns()) return false;
-    OGameManager* game = OGameManager::G();
-    const OVector2 worldPos = TrackMouse(x, y);
-    if (game->RelocatedEntityID.Index.IsValid() || SwitchWaits()) return true;
-    OEntity* entity = EntityAt(worldPos);
-    if (!entity || (ItemHeld() && entity->GetState() != ENTITY_STATE_MAGNIFIER)) return true;
-    entity->OnMouseDown(worldPos);
-    if (entity->GetState() != ENTITY_STATE_CLICKABLE_WITHOUT_CLICK_SOUND && OSoundManager::Exists())
-        OSoundManager::G()->PlaySfxAtPosition("good_click", OVector2(x, y), false);
-    return true;
-}
-
-bool OGameView::OnMouseUp(int32_t button, float x, float y) {
-    if (!GamePlayRuns()) return false;
-    OGameManager* game = OGameManager::G();
-    const OVector2 worldPos = TrackMouse(x, y);
-    if (!SwitchWaits())
-        if (OEntity* entity = EntityAt(worldPos)) entity->OnMouseUp(worldPos);
-    const OVector2 fromStart = worldPos - game->RelocateStartPos;
-    if (!game->RelocateStartPos.IsNull() && fromStart.x * fromStart.x + fromStart.y * fromStart.y < kDragClickRadiusSquared) {
-        game->RelocateStartPos = OVector2();
-        return true;
-    }
-    if (OEntity* dragged = Dragged()) {
-        OScriptSystem* scripts = OScriptSystem::G();
-        scripts->EventData.String = OEntity::GetStateName(dragged->GetState());
-        scripts->EventData.ScriptID = dragged->ScriptID;
-        scripts->CallEventFunction(String_Format(script_event::kOnObjectRelocateMouseUp, dragged->ScriptID.c_str()).c_str());
-        // The script may have dropped it in its place already.
-        if (game->RelocatedEntityID == dragged->EntityID) dragged->CancelRelocate();
-    }
-    if (OEntity* rotated = Rotated()) rotated->FinishRotation();
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) bar->ReturnMouseItem(worldPos.x, worldPos.y);
-    return true;
 }
 
 void OGameView::OnMouseMove(float x, float y) {
-    if (!GamePlayRuns()) return;
-    const OVector2 worldPos = TrackMouse(x, y);
-    const bool insideWorld = World && worldPos.x >= 0.0f && worldPos.y >= 0.0f &&
-                             worldPos.x < static_cast<float>(World->GetWidth()) &&
-                             worldPos.y < static_cast<float>(World->GetHeight());
-    if (OEntity* dragged = Dragged(); dragged && insideWorld) dragged->SetPosRelocate(worldPos.x, worldPos.y);
-    if (OEntity* rotated = Rotated()) rotated->UpdateRotation(worldPos.x, worldPos.y);
-    SetHovered(EntityAt(worldPos));
+    if (!InputOpen()) return;
+    if (!OVariables::G()->ScriptVariables.NoScriptWidget || PinchZoom.Active) SwipeLastPos = OVector2();
+    if (!SwipeLastPos.IsNull()) {
+        ViewPort->MoveOffset((SwipeLastPos - OVector2(x, y)) * (1.0f / PinchZoom.Zoom));
+        SwipeLastPos = OVector2(x, y);
+    }
+    OGameViewBase::OnMouseMove(x, y);
 }
 
-void OGameView::SetHovered(OEntity* entity) {
-    const OEntity::sEntityID id = entity ? entity->EntityID : OEntity::sEntityID(0, -1);
-    if (id == HoveredEntityID) return;
-    if (OEntity* left = Find(HoveredEntityID)) left->OnMouseLeave();
-    HoveredEntityID = id;
-    if (entity) entity->OnMouseEnter();
+bool OGameView::OnMouseDown(int32_t button, float x, float y) {
+    if (!InputOpen()) return false;
+    // No press starts a swipe: a camera drag would fight the object drags.
+    SwipeLastPos = OVector2();
+    const bool used = OGameViewBase::OnMouseDown(button, x, y);
+    if (OGameManager::G()->RelocatedEntityID.Index.IsValid() || ItemHeld()) SwipeLastPos = OVector2();
+    return used;
+}
+
+bool OGameView::OnMouseUp(int32_t button, float x, float y) {
+    if (!InputOpen()) return false;
+    SwipeLastPos = OVector2();
+    return OGameViewBase::OnMouseUp(button, x, y);
 }
 
 void OGameView::OnMouseOut() {
-    if (!GamePlayRuns()) return;
-    SetHovered(nullptr);
-    if (OEntity* dragged = Dragged()) dragged->CancelRelocate();
-    if (OEntity* rotated = Rotated()) rotated->CancelRotation();
+    if (!InputOpen()) return;
+    SwipeLastPos = OVector2();
+    OGameViewBase::OnMouseOut();
+}
+
+bool OGameView::PinchAllowed() {
+    if (ScriptWidgetShown()) return false;
+    const int32_t mode = OGameManager::G()->GameMode;
+    if (!gEngine || !gEngine->IsAlternateLayout()) return mode == OGameManager::GAME_MODE_HOG;
+    return mode == OGameManager::GAME_MODE_ADVENTURE || mode == OGameManager::GAME_MODE_HOG ||
+           mode == OGameManager::GAME_MODE_MINIGAME;
+}
+
+void OGameView::OnMultiTouchBegin(const sEngineEvent::sTouchData* touch) {
+    if (!InputOpen() || !PinchAllowed() || (touch->Index != 0 && touch->Index != 1)) return;
+    const OVector2 pos(static_cast<float>(touch->X), static_cast<float>(touch->Y));
+    sPinchZoom& pz = PinchZoom;
+    (touch->Index == 0 ? pz.Touch0 : pz.Touch1) = pos;
+    if (touch->Index != 1) return;
+    pz.ViewCenter = OVector2(static_cast<float>(GetWidth()) / 2.0f, static_cast<float>(GetHeight()) / 2.0f);
+    pz.StartOffset = ViewPort->GetOffset() + ViewPort->GetPos();
+    pz.RestOffset = OVector2(0.0f, CameraPosY());
+    pz.StartCenter = (pz.Touch0 + pz.Touch1) * 0.5f;
+    const OVector2 d = pz.Touch0 - pz.Touch1;
+    pz.StartDistanceSq = d.x * d.x + d.y * d.y;
+    pz.StartZoom = pz.Zoom;
+    pz.Active = true;
+}
+
+void OGameView::OnMultiTouchMove(const sEngineEvent::sTouchData* touch) {
+    if (!InputOpen()) return;
+    const OVector2 pos(static_cast<float>(touch->X), static_cast<float>(touch->Y));
+    if (touch->Index == 0) PinchZoom.Touch0 = pos;
+    if (touch->Index == 1) PinchZoom.Touch1 = pos;
+}
+
+void OGameView::OnMultiTouchEnd(const sEngineEvent::sTouchData* touch) {
+    if (!InputOpen() || touch->Count - touch->Aux > 1) return;
+    // The view stays zoomed.
+    const float zoom = PinchZoom.Zoom;
+    PinchZoom = sPinchZoom{};
+    PinchZoom.Zoom = zoom;
+}
+
+void OGameView::LoadGamePlay(OGameSaver& saver) {
+    OGameViewBase::LoadGamePlay(saver);
+    OnWorldChanged();
+}
+
+void OGameView::OnWorldChanged() {
+    O_PLAY_ASSERT(GameLogic, "GameLogic");
+    World = GameLogic->GetCurrentWorld();
+    O_PLAY_ASSERT(World, "World");
+    ResetZoomAndSwipe();
+    AbilityView.ResetCamera();
+}
+
+void OGameView::OnNookChanged() {
+    GameViewNook->OnNookChanged();
+    // The release of the click that opened the close-up is swallowed. The
+    // guard compares world positions, so the point is the close-up's.
+    if (OMessageWindow* window = GetMessageWindow())
+        OGameManager::G()->RelocateStartPos = GameViewNook->ScreenToWorldPos(window->MousePos);
+}
+
+void OGameView::ResetZoomAndSwipe() {
+    PinchZoom = sPinchZoom{};
+    SwipeLastPos = OVector2();
+    ViewPort->SetZoom(1.0f);
+    ViewPort->SetOffset(OVector2(0.0f, CameraPosY()));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -63,6 +64,9 @@ protected:
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
         OFileSystem::Reset();
         OFileSystem::SetHomePath(Home.Path().string());
+        // The demo's layouts for the game views, under the test's own data.
+        OFileSystem::AddDataDirectory(
+            std::filesystem::relative(PROJECT_SOURCE_DIR "/demo/data", Home.Path()).string().c_str());
         OFileSystem::AddDataDirectory("data");
         // The fixture's profile is made anew from this home's progress lists.
         OProfile::G()->Profiles.clear();

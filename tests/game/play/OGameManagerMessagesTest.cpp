@@ -208,12 +208,15 @@ TEST_F(ScriptMessages, UnknownIdsAndKindsWarnAndCreateNothing) {
 }
 
 TEST_F(ScriptMessages, AScriptIdHoldsOneWidgetAndTheFlagSaysWhetherAnyIsShown) {
-    const int32_t zoomResets = game->GetActiveView()->ZoomResets;
+    // Each widget from script resets the zoom.
+    game->GetActiveView()->PinchZoom.Zoom = 2.0f;
     Widget("w", "pic");
+    EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
+    game->GetActiveView()->PinchZoom.Zoom = 2.0f;
     Widget("w", "label");
     ASSERT_EQ(game->WidgetsFromScript.size(), 1u);
     EXPECT_EQ(game->WidgetsFromScript["w"]->WidgetID, "label");
-    EXPECT_EQ(game->GetActiveView()->ZoomResets, zoomResets + 2);
+    EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
     EXPECT_FALSE(OVariables::G()->ScriptVariables.NoScriptWidget);
     Widget("x", "pic");
     game->DeleteWidgetFromScript("w");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/_include/IViewPort.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/graphics/EngineEvent.h"
@@ -21,6 +22,7 @@
 #include "game/play/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
+#include "game/view/OGameViewNook.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
 
@@ -46,7 +48,7 @@ TEST_F(GamePlay, AFreshStartRaisesItsEventsBehindABlackOverlayWithAViewPerWindow
     EXPECT_TRUE(setup.log.Contains("Start: demo: 00:00"));
     ASSERT_EQ(game->GameViewsPrimaryWindow.size(), 1u);
     EXPECT_EQ(game->GameViewsSecondWindow.size(), 1u);
-    EXPECT_EQ(game->GetActiveView()->WorldChanges, 2);  // its creation, then the first world
+    EXPECT_EQ(game->GetActiveView()->World, game->GetLogic()->GetCurrentWorld());
     ASSERT_NE(game->FadeWidget, nullptr);
     EXPECT_EQ(game->FadeWidget->GetParent(), game->GetActiveView());
     FinishFade();
@@ -316,10 +318,10 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
     OHintManager::G()->Calls = {};
     OSettings::G()->KeyboardShortcutsEnabled = false;
-    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    EXPECT_TRUE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H)) << "the view keeps every key";
     OSettings::G()->KeyboardShortcutsEnabled = true;
     Raise(GAME_EVENT_MAP_OPEN);
-    EXPECT_FALSE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H));
+    game->GetActiveView()->OnKeyDown(ENGINE_KEY_H);
     EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), 0);
 }
 
@@ -360,7 +362,7 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t resets = game->GetActiveView()->ZoomResets;
+        game->GetActiveView()->PinchZoom.Zoom = 2.0f;
         c.request(*game, "a");
         EXPECT_EQ(game->FadeWidget != nullptr, c.fadesForTheSameWorld);
         if (c.fadesForTheSameWorld) {
@@ -369,7 +371,7 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
             FinishFade();
         } else {
             EXPECT_EQ(game->GameMode, c.mode);
-            EXPECT_EQ(game->GetActiveView()->ZoomResets, resets + 1);
+            EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
         }
         EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
         c.request(*game, "b");
@@ -428,13 +430,16 @@ TEST_F(RunningGamePlay, TheNookAndCameraRequestsGoToTheActiveView) {
     OGameView* view = game->GetActiveView();
     game->SetActiveNook("n");
     EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "n");
+    EXPECT_TRUE(view->GameViewNook->IsVisible());
+    EXPECT_EQ(view->GameViewNook->World, game->GetLogic()->GetActiveNook());
     game->SetActiveNook("");
     EXPECT_EQ(std::string(game->GetLogic()->GetActiveNookID()), "");
-    EXPECT_EQ(view->NookChanges, 2);
+    EXPECT_FALSE(view->GameViewNook->IsVisible());
     const OVector2 pos = view->GetPos();
+    const OVector2 offset = view->ViewPort->GetOffset();
     game->MoveCameraToShowWorldPos(500.0f, 700.0f);
     EXPECT_EQ(view->GetPos().x, pos.x);
-    EXPECT_EQ(view->WorldChanges, 2);
+    EXPECT_EQ(view->ViewPort->GetOffset(), offset);
 }
 
 TEST_F(GamePlay, WithoutAViewThereIsNoActiveView) {

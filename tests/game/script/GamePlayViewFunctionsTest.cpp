@@ -20,6 +20,8 @@
 #include "game/play/OHOGManager.h"
 #include "game/play/OVariables.h"
 #include "game/script/GamePlayViewFunctions.h"
+#include "game/view/OGameView.h"
+#include "game/view/OGameViewNook.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 
 namespace {
@@ -108,7 +110,7 @@ TEST_F(ViewFunctionRows, SwitchesWaitWithTheirModeAndNookRequestsReachTheLogicAn
         {"_SetActiveNook('n')",
          [](OGameManager& g) {
              EXPECT_EQ(std::string(g.GetLogic()->GetActiveNookID()), "n");
-             EXPECT_EQ(g.GetActiveView()->NookChanges, 1);
+             EXPECT_TRUE(g.GetActiveView()->GameViewNook->IsVisible());
          }},
         {"_CloseActiveNook('n', 1.5)",
          [this](OGameManager&) {
@@ -224,14 +226,14 @@ TEST_F(ViewFunctionRows, ModesMeasuresSavingAndLeaving) {
         {"_SetMonologMode(true)",
          [](OGameManager& g) {
              EXPECT_EQ(g.GameMode, 6);
-             EXPECT_EQ(g.GetActiveView()->ZoomResets, 1);
+             EXPECT_EQ(g.GetActiveView()->PinchZoom.Zoom, 1.0f);
          }},
         {"_SetMonologMode(true) _SetMonologMode(false)", [](OGameManager& g) { EXPECT_EQ(g.GameMode, 1); }},
         {"_CreateMessageBubble('m') _CreateFixedBubble('fixed', true, false) "
          "_SetCutsceneMode(true)",
          [this](OGameManager& g) {
              EXPECT_EQ(g.GameMode, 7);
-             EXPECT_EQ(g.GetActiveView()->ZoomResets, 1);
+             EXPECT_EQ(g.GetActiveView()->PinchZoom.Zoom, 1.0f);
              EXPECT_TRUE(g.MessageBubbleCloseRequested);
              EXPECT_TRUE(Queue().empty());
              ASSERT_NE(g.FixedBubbleFromScript, nullptr);

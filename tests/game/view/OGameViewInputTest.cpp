@@ -131,7 +131,9 @@ TEST_F(ViewInput, TheWheelTurnsWithThePointerAndLeavingTheViewCancelsTheTurnAndT
     view->OnMouseDown(0, 105, 105);
     view->OnMouseMove(100, 150);
     view->OnMouseOut();
+    // The press itself brings the turn up to the pointer once.
     EXPECT_EQ(Events(), "OnObjectRotationStarted_wheel not_clickable wheel 0;"
+                        "OnObjectRotationUpdated_wheel  wheel 45;"
                         "OnObjectRotationUpdated_wheel  wheel 90;"
                         "OnObjectRotationCancelled_wheel rotate_with_cursor wheel 0;");
     EXPECT_NEAR(wheel->GetAngle(), 45.0f, 0.01f);

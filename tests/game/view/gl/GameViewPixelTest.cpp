@@ -1,4 +1,4 @@
-// The stand-in game view drawing the demo's first location on a real window,
+// The game view drawing the demo's first location on a real window,
 // read back and compared with the location's background picture.
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ protected:
         }
     }
     void TearDown() override {
-        delete view;
-        logic.reset();
+            logic.reset();
         OProtoCatalog::Delete();
         OVariables::Delete();
         OWindowManager::Delete();
@@ -76,48 +75,65 @@ protected:
                std::abs(Blue(pixel) - Blue(expected)) <= 3;
     }
 
+    // Game play makes its own logic and game variables.
+    OGameManager* StartGamePlay() {
+        logic.reset();
+        OVariables::Delete();
+        OSettings::New();
+        // The demo's script counts its trophies on the profile.
+        OProfile::G()->TrophiesData.Create();
+        if (!OGame::Exists()) OGame::New();
+        OGameManager* game = OGameManager::New();
+        game->Create();
+        while (game->GetLogic()->LoadOneWorld()) {
+        }
+        EXPECT_TRUE(game->CreateAfterGameLogicCreation());
+        KWindow* window = OGraphicsEngine::G()->Window;
+        window->setClearColor(0, 0, 0, 1);
+        window->setViewTransform(0, 0, 0, 1, true);
+        return game;
+    }
+
     testsupport::LogCapture log;
     std::unique_ptr<OGameLogic> logic;
-    OGameView* view = nullptr;
 };
 
-// The camera starts at the shore's height: window row y shows world row
-// y + 85, so the sky at the top of the window is the picture's sky below its
-// first 85 rows.
-TEST_F(GameViewPixelTest, TheShoreIsDrawnFromTheCameraHeight) {
-    view = new OGameView();
-    view->Create(logic.get(), OWindowManager::G()->GetPrimaryGameWindow(), gEngine->GetMainRenderTarget());
-    KWindow* window = OGraphicsEngine::G()->Window;
-    window->setClearColor(0, 0, 0, 1);
-    window->setViewTransform(0, 0, 0, 1, true);
-    gEngine->GetMainMessageWindow()->Update(17.0f);
-    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
-    const std::string background = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/shore/shore_background.jpg";
+// Game play on the shore: window row y shows world row y + 85, the camera
+// height. The chest's close-up then dims the shore around its square, shows
+// the chest's inside in it and its close button above the corner.
+TEST_F(GameViewPixelTest, TheShoreIsDrawnFromTheCameraHeightAndTheChestOpensOverIt) {
+    OGameManager* game = StartGamePlay();
+    for (int frame = 0; frame < 26; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    const std::string worlds = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/";
+    const std::string background = worlds + "shore/shore_background.jpg";
+    std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
     for (const auto& [x, y] : {std::pair{100, 20}, std::pair{683, 200}}) {
-        const uint32_t seen = pixels[static_cast<size_t>(y) * kWidth + x];
         const uint32_t sky = PicturePixel(background, x, y + 85);
-        EXPECT_TRUE(Near(seen, sky)) << std::hex << seen << " " << sky << " at " << std::dec << x << "," << y;
+        EXPECT_TRUE(Near(at(x, y), sky)) << std::hex << at(x, y) << " " << sky << " at " << std::dec << x << "," << y;
     }
+
+    game->SetActiveNook("chest");
+    for (int frame = 0; frame < 15; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const uint32_t shore = PicturePixel(background, 100, 400 + 85);
+    uint32_t dimmed = 0;
+    for (int shift : {16, 8, 0})
+        dimmed |= static_cast<uint32_t>(((shore >> shift) & 0xFF) * 0.15f + 0.5f) << shift;
+    EXPECT_TRUE(Near(at(100, 400), dimmed)) << std::hex << at(100, 400) << " " << dimmed;
+    const uint32_t chest = PicturePixel(worlds + "chest/chest_inside.jpg", 256, 256);
+    EXPECT_TRUE(Near(at(427 + 256, 120 + 256), chest)) << std::hex << at(683, 376) << " " << chest;
+    // The close button sits at (472, -60) from the square's corner, enabled.
+    const uint32_t button = PicturePixel(std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/window_close_button.png", 20, 20);
+    EXPECT_TRUE(Near(at(427 + 492, 120 - 40), button)) << std::hex << at(919, 80) << " " << button;
+    OGameManager::Delete();
+    OSettings::Delete();
 }
 
 // Game play opens behind a black overlay that fades away within a third
 // of a second of frames.
 TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
-    // Game play makes its own logic and game variables.
-    logic.reset();
-    OVariables::Delete();
-    OSettings::New();
-    // The demo's script counts its trophies on the profile.
-    OProfile::G()->TrophiesData.Create();
-    if (!OGame::Exists()) OGame::New();
-    OGameManager* game = OGameManager::New();
-    game->Create();
-    while (game->GetLogic()->LoadOneWorld()) {
-    }
-    ASSERT_TRUE(game->CreateAfterGameLogicCreation());
-    KWindow* window = OGraphicsEngine::G()->Window;
-    window->setClearColor(0, 0, 0, 1);
-    window->setViewTransform(0, 0, 0, 1, true);
+    OGameManager* game = StartGamePlay();
     const auto centre = [] {
         return testsupport::ReadBackBuffer(kWidth, kHeight)[static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2];
     };

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/_include/IViewPort.h"
+#include "engine/core/OGameSaver.h"
+#include "engine/widget/WidgetEvent.h"
+#include "game/gui/OGameViewMouses.h"
+#include "game/play/OInventory.h"
+#include "game/play/OVariables.h"
+#include "game/view/OGameView.h"
+#include "tests/game/entity/ObjectPlayFixture.h"
+
+namespace {
+
+// The main view over objects of the active world "a", whose camera height
+// is the default 85.
+class MainView : public testsupport::ObjectPlayFixture {
+protected:
+    MainView() {
+        Home.Write("data/images/square.png", testsupport::ModelDataFolder::MaskPng(20, 20, std::vector<bool>(400, true)));
+        ObjectProto("thing", Sprite("base", 20, 20) + "<pixel_map id=\"selection\" image=\"images/square.png\"/>");
+        view = game->GetActiveView();
+        Events();
+    }
+    void Touch(void (OGameView::*handler)(const sEngineEvent::sTouchData*), int32_t index, int32_t x, int32_t y,
+               int32_t count = 2) {
+        sEngineEvent::sTouchData touch;
+        touch.Index = index;
+        touch.X = x;
+        touch.Y = y;
+        touch.Count = count;
+        (view->*handler)(&touch);
+    }
+
+    OGameView* view = nullptr;
+};
+
+TEST_F(MainView, ScreenPositionsBecomeWorldPositionsThroughOffsetAndZoom) {
+    const float halfW = static_cast<float>(view->GetWidth()) / 2.0f;
+    const float halfH = static_cast<float>(view->GetHeight()) / 2.0f;
+    // The world is as wide as the window: the camera moves only down.
+    view->ViewPort->SetOffset(OVector2(0.0f, 20.0f));
+    EXPECT_EQ(view->ScreenToWorldPos(OVector2(100.0f, 100.0f)), OVector2(100.0f, 120.0f));
+    view->PinchZoom.Zoom = 2.0f;
+    EXPECT_EQ(view->ScreenToWorldPos(OVector2(100.0f, 100.0f)),
+              OVector2((100.0f - halfW) / 2.0f + halfW, (100.0f - halfH) / 2.0f + halfH + 20.0f));
+    EXPECT_EQ(view->ScreenToWorldPos(OVector2(halfW, halfH)), OVector2(halfW, halfH + 20.0f));
+}
+
+// The cursor follows the hovered entity's state, turned into grab while
+// something is held or dragged (actuations and an unmoved magnifier stay)
+// and always while something is turned.
+TEST_F(MainView, TheCursorFollowsTheHoveredStateAndWhatTheHandsHold) {
+    view->ViewPort->SetOffset(OVector2());
+    const EntityState states[] = {ENTITY_STATE_CLICKABLE, ENTITY_STATE_ACTUATION,
+                                  ENTITY_STATE_ACTUATION_WITH_NORMAL_CURSOR, ENTITY_STATE_MAGNIFIER};
+    for (int i = 0; i < 4; ++i) Make("thing", "o" + std::to_string(i), states[i], OVector2(100.0f * (i + 1), 100.0f));
+    enum Hands { FREE, HELD, DRAGGING, TURNING };
+    const OEntity::sEntityID elsewhere(ENTITY_CLASS_OBJECT, 999);
+    for (Hands hands : {FREE, HELD, DRAGGING, TURNING}) {
+        for (bool pickedUp : {false, true}) {
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(testing::Message() << hands << " " << pickedUp << " " << states[i]);
+                OInventory::G()->MouseItemName = hands == HELD ? "key" : "";
+                game->RelocatedEntityID = hands == DRAGGING ? elsewhere : OEntity::sEntityID(0, -1);
+                game->RotatedEntityID = hands == TURNING ? elsewhere : OEntity::sEntityID(0, -1);
+                game->RelocateStartPos = pickedUp ? OVector2(1.0f, 1.0f) : OVector2();
+                view->OnMouseMove(600.0f, 600.0f);
+                view->OnMouseMove(100.0f * (i + 1) + 5.0f, 105.0f);
+                int32_t expected = states[i];
+                if (hands == HELD || hands == DRAGGING) {
+                    const bool keeps = states[i] == ENTITY_STATE_ACTUATION ||
+                                       states[i] == ENTITY_STATE_ACTUATION_WITH_NORMAL_CURSOR ||
+                                       (states[i] == ENTITY_STATE_MAGNIFIER && !pickedUp);
+                    if (!keeps) expected = OGameViewMouses::kStateGrab;
+                }
+                if (hands == TURNING) expected = OGameViewMouses::kStateGrab;
+                EXPECT_EQ(OGameViewMouses::G()->ActiveMouseOverEntityState, expected);
+            }
+        }
+    }
+    game->RelocatedEntityID = game->RotatedEntityID = OEntity::sEntityID(0, -1);
+    OInventory::G()->MouseItemName.clear();
+}
+
+TEST_F(MainView, APressWhileDraggingReachesNeitherBubblesNorObjects) {
+    view->ViewPort->SetOffset(OVector2());
+    Make("thing", "lever", ENTITY_STATE_CLICKABLE, OVector2(100, 100));
+    game->RelocatedEntityID = OEntity::sEntityID(ENTITY_CLASS_OBJECT, 999);
+    game->MousePos = OVector2(1.0f, 2.0f);
+    view->OnMouseDown(0, 105, 105);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(game->MousePos, OVector2(1.0f, 2.0f)) << "not even the mouse position";
+    game->RelocatedEntityID = OEntity::sEntityID(0, -1);
+}
+
+TEST_F(MainView, AWorldChangeAndALoadPutTheCameraAtTheWorldsStartUnzoomed) {
+    view->PinchZoom.Zoom = 2.0f;
+    view->ViewPort->SetOffset(OVector2(100.0f, 300.0f));
+    view->OnWorldChanged();
+    EXPECT_EQ(view->PinchZoom.Zoom, 1.0f);
+    EXPECT_EQ(view->ViewPort->GetOffset(), OVector2(0.0f, 85.0f));
+
+    view->ViewPort->SetOffset(OVector2(200.0f, 400.0f));
+    const std::string path = (Home.Path() / "view.save").string();
+    {
+        OGameSaver saver;
+        saver.CreateToWrite(path.c_str());
+        view->SaveGamePlay(saver);
+        saver.Close();
+    }
+    OGameSaver saver;
+    saver.CreateToRead(path.c_str());
+    view->LoadGamePlay(saver);
+    EXPECT_EQ(view->ViewPort->GetOffset(), OVector2(0.0f, 85.0f)) << "the saved offset is not applied";
+}
+
+TEST_F(MainView, TheSkipButtonsShowOnRequestAndCallTheirEvents) {
+    view->Update(10.0f);
+    EXPECT_FALSE(view->SkipTutorialButton.IsVisible());
+    EXPECT_FALSE(view->SkipCutsceneButton.IsVisible());
+    OVariables::G()->SkipTutorialButton = OVariables::G()->SkipCutsceneButton = true;
+    view->Update(10.0f);
+    EXPECT_TRUE(view->SkipTutorialButton.IsVisible());
+    EXPECT_TRUE(view->SkipCutsceneButton.IsVisible());
+    EXPECT_EQ(view->SkipTutorialButton.GetPos().y, 608.0f);
+
+    OVariables::G()->ScriptVariables.ActiveCutsceneID.clear();
+    EXPECT_FALSE(view->OnEvent(&view->SkipCutsceneButton, WIDGET_EVENT_BUTTON_UP, 0));
+    EXPECT_NE(Events().find("OnSkipCutsceneButtonPressed_ "), std::string::npos);
+    EXPECT_FALSE(view->OnEvent(&view->SkipTutorialButton, WIDGET_EVENT_BUTTON_UP, 0));
+    EXPECT_NE(Events().find("OnSkipTutorialButtonPressed "), std::string::npos);
+}
+
+// Spreading by 22500 squared pixels adds a tenth; the zoom stays in [1, 2];
+// zooming back out lands on the rest offset.
+TEST_F(MainView, TwoFingersZoomOnlyInAHiddenObjectScene) {
+    OVariables::G()->ScriptVariables.NoScriptWidget = true;
+    game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
+    Touch(&OGameView::OnMultiTouchBegin, 0, 500, 400);
+    Touch(&OGameView::OnMultiTouchBegin, 1, 500, 400);
+    EXPECT_FALSE(view->PinchZoom.Active);
+
+    game->GameMode = OGameManager::GAME_MODE_HOG;
+    Touch(&OGameView::OnMultiTouchBegin, 0, 500, 400);
+    Touch(&OGameView::OnMultiTouchBegin, 1, 500, 400);
+    ASSERT_TRUE(view->PinchZoom.Active);
+    Touch(&OGameView::OnMultiTouchMove, 1, 650, 400);
+    view->Tick(1, 60);
+    EXPECT_NEAR(view->PinchZoom.Zoom, 1.1f, 1e-5f);
+    Touch(&OGameView::OnMultiTouchMove, 1, 1500, 400);
+    view->Tick(2, 60);
+    EXPECT_EQ(view->PinchZoom.Zoom, 2.0f);
+    view->OnMouseDown(0, 700, 700);
+    view->OnMouseMove(720, 720);
+    EXPECT_TRUE(view->SwipeLastPos.IsNull()) << "no press starts a swipe";
+    Touch(&OGameView::OnMultiTouchEnd, 1, 1500, 400, 1);
+    EXPECT_FALSE(view->PinchZoom.Active);
+    EXPECT_EQ(view->PinchZoom.Zoom, 2.0f) << "the view stays zoomed";
+
+    Touch(&OGameView::OnMultiTouchBegin, 0, 500, 400);
+    Touch(&OGameView::OnMultiTouchBegin, 1, 1500, 400);
+    Touch(&OGameView::OnMultiTouchMove, 1, 501, 400);
+    view->Tick(3, 60);
+    EXPECT_EQ(view->PinchZoom.Zoom, 1.0f);
+    EXPECT_EQ(view->ViewPort->GetOffset(), OVector2(0.0f, 85.0f));
+}
+
+}  // namespace
