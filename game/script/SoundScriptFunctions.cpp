@@ -11,26 +11,25 @@ namespace {
 
 constexpr uint64_t kLogicTicksPerSecond = 60;
 
-OSoundManager* Sounds() { return OSoundManager::G(); }
+// Game play may run without a sound manager: the sound functions then do
+// nothing and answer false.
+OSoundManager* Sounds() { return OSoundManager::Exists() ? OSoundManager::G() : nullptr; }
 
-// Shared.
+template <void (OSoundManager::*Action)(const char*, bool)>
+void Forward(const char* id, bool fade) {
+    if (OSoundManager* sounds = Sounds()) (sounds->*Action)(id, fade);
+}
+template <bool (OSoundManager::*Query)(const char*)>
+bool Ask(const char* id) {
+    OSoundManager* sounds = Sounds();
+    return sounds && (sounds->*Query)(id);
+}
 
-void PlayAmbient(const char* id, bool fade) { Sounds()->PlayAmbient(id, fade); }
-void StopAmbient(const char* id, bool fade) { Sounds()->StopAmbient(id, fade); }
-bool IsAmbientPlaying(const char* id) { return Sounds()->IsAmbientPlaying(id); }
 // A script's effect always starts over at full volume.
-void PlaySfx(const char* id) { Sounds()->PlaySfx(id, false); }
-void StopSfx(const char* id, bool fade) { Sounds()->StopSfx(id, fade); }
-bool IsSfxPlaying(const char* id) { return Sounds()->IsSfxPlaying(id); }
-void PlayTrack(const char* id, bool fade) { Sounds()->PlayTrack(id, fade); }
-void StopTrack(const char* id, bool fade) { Sounds()->StopTrack(id, fade); }
-bool IsTrackPlaying(const char* id) { return Sounds()->IsTrackPlaying(id); }
+void PlaySfx(const char* id) {
+    if (OSoundManager* sounds = Sounds()) sounds->PlaySfx(id, false);
+}
 
-// Game play only.
-
-void PlayMusic(const char* id, bool fade) { Sounds()->PlayMusic(id, fade); }
-void StopMusic(const char* id, bool fade) { Sounds()->StopMusic(id, fade); }
-bool IsMusicPlaying(const char* id) { return Sounds()->IsMusicPlaying(id); }
 void PlayStepsSound() { OGameManager::G()->GetLogic()->PlayStepsSound(); }
 
 // The logic's clock stands still while game play is paused. Past the range
@@ -49,21 +48,21 @@ void LogSignificantEvent() {}
 namespace SoundScriptFunctions {
 
 void RegisterShared(luakit::State& state) {
-    state.registerFunction("_PlayAmbient", &PlayAmbient);
-    state.registerFunction("_StopAmbient", &StopAmbient);
-    state.registerFunction("_IsAmbientPlaying", &IsAmbientPlaying);
+    state.registerFunction("_PlayAmbient", &Forward<&OSoundManager::PlayAmbient>);
+    state.registerFunction("_StopAmbient", &Forward<&OSoundManager::StopAmbient>);
+    state.registerFunction("_IsAmbientPlaying", &Ask<&OSoundManager::IsAmbientPlaying>);
     state.registerFunction("_PlaySfx", &PlaySfx);
-    state.registerFunction("_StopSfx", &StopSfx);
-    state.registerFunction("_IsSfxPlaying", &IsSfxPlaying);
-    state.registerFunction("_PlayTrack", &PlayTrack);
-    state.registerFunction("_StopTrack", &StopTrack);
-    state.registerFunction("_IsTrackPlaying", &IsTrackPlaying);
+    state.registerFunction("_StopSfx", &Forward<&OSoundManager::StopSfx>);
+    state.registerFunction("_IsSfxPlaying", &Ask<&OSoundManager::IsSfxPlaying>);
+    state.registerFunction("_PlayTrack", &Forward<&OSoundManager::PlayTrack>);
+    state.registerFunction("_StopTrack", &Forward<&OSoundManager::StopTrack>);
+    state.registerFunction("_IsTrackPlaying", &Ask<&OSoundManager::IsTrackPlaying>);
 }
 
 void RegisterGamePlay(luakit::State& state) {
-    state.registerFunction("_PlayMusic", &PlayMusic);
-    state.registerFunction("_StopMusic", &StopMusic);
-    state.registerFunction("_IsMusicPlaying", &IsMusicPlaying);
+    state.registerFunction("_PlayMusic", &Forward<&OSoundManager::PlayMusic>);
+    state.registerFunction("_StopMusic", &Forward<&OSoundManager::StopMusic>);
+    state.registerFunction("_IsMusicPlaying", &Ask<&OSoundManager::IsMusicPlaying>);
     state.registerFunction("_PlayStepsSound", &PlayStepsSound);
     state.registerFunction("_GetTickCount", &GetTickCount);
     state.registerFunction("_GetSecCount", &GetSecCount);

@@ -114,6 +114,15 @@ TEST_F(SoundFunctions, EachFunctionReachesTheSoundManager) {
     }
 }
 
+TEST_F(SoundFunctions, WithoutASoundManagerNothingPlaysAndNothingBreaks) {
+    OSoundManager::Delete();
+    const int sounds = SoundCount();
+    Run("_PlayMusic('mu', true); _PlaySfx('fx'); _PlayTrack('tr', true); _StopAmbient('am', true); "
+        "playing = _IsMusicPlaying('mu') or _IsSfxPlaying('fx') or _IsTrackPlaying('tr') or _IsAmbientPlaying('am')");
+    EXPECT_EQ(Get("playing"), "false");
+    EXPECT_EQ(SoundCount(), sounds);
+}
+
 // Keep-if-playing is off for scripts: a playing effect starts over, full.
 TEST_F(SoundFunctions, PlayingAPlayingEffectRestartsItAtFullVolume) {
     Run("_PlaySfx('fx')");
@@ -148,8 +157,8 @@ TEST_F(SoundFunctions, TheClockFollowsTheLogicsTicks) {
     EXPECT_NE(Get("time"), time);
     logic->SetPause(false);
 
+    // A module pause stops both clocks.
     game->SetPause(true);
-    RunTicks(start + 179);
     for (int frame = 0; frame < 60; ++frame) {
         now += 10;
         SetNow(now);
