@@ -14,6 +14,7 @@
 #include "game/script/GamePlayManagerFunctions.h"
 #include "game/script/GamePlayViewFunctions.h"
 #include "game/script/ScriptEntityFunctions.h"
+#include "game/script/SoundScriptFunctions.h"
 #include "game/script/ScriptTimerFunctions.h"
 #include "platform/resource/KResource.h"
 
@@ -68,11 +69,12 @@ void OScriptSystem::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystem>(*LuaState);
 }
 
-// The sound functions join the entity, manager and view functions here.
 void OScriptSystem::RegisterScriptFunctions() {
     ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState);
     GamePlayManagerFunctions<GamePlayLookup>::RegisterAll(*LuaState);
     GamePlayViewFunctions::RegisterAll(*LuaState);
+    SoundScriptFunctions::RegisterShared(*LuaState);
+    SoundScriptFunctions::RegisterGamePlay(*LuaState);
 }
 
 EntityState OScriptSystem::StringToEntityState(const char* name) {

@@ -27,6 +27,7 @@
 #include "game/main/OProfile.h"
 #include "game/script/OScriptSystem.h"
 #include "game/main/OSoundManager.h"
+#include "game/main/OSoundTrack.h"
 #include "game/menu/OMenuModule.h"
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
@@ -311,10 +312,20 @@ TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     EXPECT_FLOAT_EQ(OVariables::G()->ScriptVariables.CloseNookDelay, 1.0f);
     game->SetActiveNook("");
 
+    // The shore's music and birds play; the walk down starts with the
+    // shore's steps, and the cellar fades both out (checked at the end).
+    OSoundManager* sounds = OSoundManager::G();
+    EXPECT_TRUE(sounds->IsMusicPlaying("music_general_01"));
+    EXPECT_TRUE(sounds->IsTrackPlaying("shore_birds"));
+    EXPECT_THAT(setup.sound.calls, testing::Contains(HasSubstr("play music_general_01.ogg")));
+    EXPECT_THAT(setup.sound.calls, testing::Contains(testing::MatchesRegex("play bird_0[1-3].ogg.*")));
+
     // The door leads down once the key has opened it.
     ASSERT_EQ(script->GetLuaState()->runString("f.key = true; OpenCellarDoor()"), 0);
     script->CallEventFunction("OnObjectClicked_cellar_door");
+    EXPECT_TRUE(sounds->IsSfxPlaying("steps_sand"));
     ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
+    EXPECT_TRUE(sounds->Tracks.at("shore_birds")->FadeStop);
     EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_MONOLOGUE);
     ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
     EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "cellar_first_visit");
@@ -328,6 +339,11 @@ TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     script->CallEventFunction("OnObjectClicked_cellar_door");
     ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
     EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);  // once only
+    // The main loop updates the sound manager after each frame.
+    EXPECT_TRUE(FramesUntil([&] {
+        sounds->Update();
+        return !sounds->IsMusicPlaying("music_general_01") && !sounds->IsTrackPlaying("shore_birds");
+    }));
     for (const std::string& warning : setup.log.Warnings()) EXPECT_THAT(warning, Not(HasSubstr("Lua script")));
 }
 
