@@ -58,13 +58,14 @@ void OEntity::LoadGamePlay(OGameSaver& saver) {
     const bool swarm = EntityID.Class == ENTITY_CLASS_SWARM;
     int32_t collection = 0;
     saver.Read(collection);
-    CheckSaved(collection > IScene::MODEL_COLLECTION_INVALID && collection < IScene::MODEL_COLLECTION_INVALID_MAX ||
-                   swarm && collection == IScene::MODEL_COLLECTION_INVALID,
+    CheckSaved((collection > IScene::MODEL_COLLECTION_INVALID && collection < IScene::MODEL_COLLECTION_INVALID_MAX) ||
+                   (swarm && collection == IScene::MODEL_COLLECTION_INVALID),
                "model collection", collection, kBadCollection);
     ModelCollectionID = collection;
     int32_t layer = 0;
     saver.Read(layer);
-    CheckSaved(layer >= MIN_LAYER && layer <= MAX_LAYER || swarm && layer == INVALID_LAYER, "layer", layer, kBadLayer);
+    CheckSaved((layer >= MIN_LAYER && layer <= MAX_LAYER) || (swarm && layer == INVALID_LAYER), "layer", layer,
+               kBadLayer);
     Layer = layer;
     // The world has given the entity its slot; the record must name the same.
     int32_t entityClass = 0;
