@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "_sdk/luakit/State.h"
+#include "game/main/OModule.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
 
 namespace {
-
-constexpr uint64_t kLogicTicksPerSecond = 60;
 
 // Game play may run without a sound manager: the sound functions then do
 // nothing and answer false.
@@ -40,7 +39,7 @@ int32_t GetTickCount() {
     constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(ticks > kMax ? kMax : ticks);
 }
-int32_t GetSecCount() { return static_cast<int32_t>(LogicTicks() / kLogicTicksPerSecond); }
+int32_t GetSecCount() { return static_cast<int32_t>(LogicTicks() / OModule::kTickFps); }
 void LogSignificantEvent() {}
 
 }  // namespace

@@ -149,6 +149,9 @@ private:
     bool clearAndSetViewport();
     void clipCursorAndAttach();
     bool meetsMinimums();
+    // A new frame clock and the first scene of a window just opened or
+    // switched between windowed and full screen.
+    bool beginFirstScene();
     void setGameViewport();
     void setBackBufferViewport();
     // The device restore sequence: the release before a Reset (the flip's

@@ -374,11 +374,7 @@ bool KWindowD3DT<Traits>::toggleFullScreen(bool toFullScreen) {
         if (KWindow::cursorHidden) os::HideSystemCursor();
         systemCursorShown = false;
     }
-    resetFrameTiming();
-    pumpMessages();
-    InScene = true;
-    DeviceObject->BeginScene();
-    return true;
+    return beginFirstScene();
 }
 
 template <typename Traits>

@@ -80,6 +80,11 @@ bool KWindowD3DT<Traits>::openGameWindow(int width, int height, int depth, bool 
     clipCursorAndAttach();
     if (!meetsMinimums()) return fail();
     log("game window successfully created, actual size is %dx%d", Layout.actualWidth, Layout.actualHeight);
+    return beginFirstScene();
+}
+
+template <typename Traits>
+bool KWindowD3DT<Traits>::beginFirstScene() {
     resetFrameTiming();
     pumpMessages();
     InScene = true;

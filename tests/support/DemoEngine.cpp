@@ -29,6 +29,13 @@ void StartDemoEngine(int width, int height, int32_t renderer) {
     CreateEngine(EngineTestSetup::Params(renderer, width, height));
 }
 
+void UseHomeOverDemoData(const std::filesystem::path& home) {
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(home.string());
+    OFileSystem::AddDataDirectory(std::filesystem::relative(PROJECT_SOURCE_DIR "/demo/data", home).string().c_str());
+    OFileSystem::AddDataDirectory("data");
+}
+
 void StopDemoEngine() {
     OResourceManager::Delete();
     OEngine::Delete();

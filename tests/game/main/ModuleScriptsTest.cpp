@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "game/menu/OMenuModule.h"
 #include "tests/game/main/ModuleFixture.h"
 #include "tests/game/script/ScriptFixture.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/TempDir.h"
 
 using scripttest::Global;
@@ -62,12 +62,8 @@ protected:
         for (const char* world : {"here", "ability", "missclick"})
             Home.Write(std::string("data/maps/") + world + ".world",
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(Home.Path().string());
-        // The demo's layouts for the game views, under the test's own data.
-        OFileSystem::AddDataDirectory(
-            std::filesystem::relative(PROJECT_SOURCE_DIR "/demo/data", Home.Path()).string().c_str());
-        OFileSystem::AddDataDirectory("data");
+        // The demo's layouts for the game views.
+        testsupport::UseHomeOverDemoData(Home.Path());
         // The fixture's profile is made anew from this home's progress lists.
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();

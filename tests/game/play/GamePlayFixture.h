@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/OFileSystem.h"
@@ -18,6 +17,7 @@
 #include "game/view/OGameView.h"
 #include "tests/game/main/ModuleFixture.h"
 #include "tests/game/script/ScriptFixture.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {
@@ -39,13 +39,8 @@ protected:
         for (const char* world : {"a", "n", "b", "ability", "missclick"})
             Home.Write(std::string("data/maps/") + world + ".world",
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
-        OFileSystem::Reset();
-        OFileSystem::SetHomePath(Home.Path().string());
-        // The demo's data under the test's own: the dialogs' layouts,
-        // pictures, texts and sounds.
-        OFileSystem::AddDataDirectory(
-            std::filesystem::relative(PROJECT_SOURCE_DIR "/demo/data", Home.Path()).string().c_str());
-        OFileSystem::AddDataDirectory("data");
+        // The dialogs' layouts, pictures, texts and sounds come from the demo.
+        testsupport::UseHomeOverDemoData(Home.Path());
         if (!OMessageResources::Exists()) OMessageResources::New();
         OMessageResources::G()->LoadMessageTexts();
         OMessageResources::G()->LoadFontProperties();

@@ -201,8 +201,9 @@ Frames DrawWithOpenGL(const std::string& savedFile) {
         glClear(GL_COLOR_BUFFER_BIT);
         script.draw(pictures);
         frames.push_back(testsupport::ReadBackBuffer(kWidth, kHeight));
-        if (script.name == std::string(kSavedScript))
+        if (script.name == std::string(kSavedScript)) {
             EXPECT_TRUE(window.saveBackBuffer(savedFile.c_str(), K_IMAGE_FORMAT_PNG, 0, 0));
+        }
     }
     return frames;
 }
@@ -226,8 +227,9 @@ Frames DrawWithDirect3D9(const std::string& savedFile) {
         window.setViewTransform(0, 0, 0, 1, true);
         script.draw(pictures);
         frames.push_back(ReadDevice(window.device()));
-        if (script.name == std::string(kSavedScript))
+        if (script.name == std::string(kSavedScript)) {
             EXPECT_TRUE(window.saveBackBuffer(savedFile.c_str(), K_IMAGE_FORMAT_PNG, 0, 0));
+        }
         // The next frame's batches start their rings afresh.
         window.flipBackBuffer(false);
     }

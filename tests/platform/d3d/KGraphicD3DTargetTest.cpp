@@ -79,7 +79,9 @@ TEST_F(KGraphicD3DTargetTest, ADepthSurfaceComesWithTheTargetOnlyWhenAskedAndThe
         EXPECT_EQ(Count("CreateDepthStencilSurface"), 0);
         ASSERT_TRUE(deep.createRenderTarget(300, 200, true, true, true));
         EXPECT_EQ(Count("CreateDepthStencilSurface"), windowDepth ? 1 : 0);
-        if (windowDepth) EXPECT_EQ(Last("CreateDepthStencilSurface"), "CreateDepthStencilSurface(512, 256, 80)");
+        if (windowDepth) {
+            EXPECT_EQ(Last("CreateDepthStencilSurface"), "CreateDepthStencilSurface(512, 256, 80)");
+        }
         Calls.Clear();
         deep.beginRenderToTarget();
         EXPECT_EQ(Count("SetDepthStencilSurface"), windowDepth ? 1 : 0);

@@ -133,7 +133,7 @@ TEST_F(GameViewPixelTest, TheShoreIsDrawnFromTheCameraHeightAndTheChestOpensOver
 // Game play opens behind a black overlay that fades away within a third
 // of a second of frames.
 TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
-    OGameManager* game = StartGamePlay();
+    StartGamePlay();
     const auto centre = [] {
         return testsupport::ReadBackBuffer(kWidth, kHeight)[static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2];
     };
