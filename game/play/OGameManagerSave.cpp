@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/OGameSaver.h"
+#include "engine/core/OGameSaverBlock.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/bubble/OCustomBubble.h"
@@ -56,9 +57,6 @@ void CheckGuiFile(const std::string& file) {
         start = end + 1;
     }
 }
-
-void WriteMarker(OGameManager&, OGameSaver& saver) { saver.WriteMarker(); }
-void ReadMarker(OGameManager&, OGameSaver& saver) { saver.ReadMarker(); }
 
 void SaveModuleRows(OGameManager& game, OGameSaver& saver) {
     saver.WriteMarker();
@@ -163,49 +161,34 @@ void LoadFixedBubble(OGameManager& game, OGameSaver& saver) {
 }
 
 void SaveHistory(OGameManager& game, OGameSaver& saver) {
-    saver.Write(static_cast<uint32_t>(game.MessageHistory.size()));
-    saver.WriteMarker();
-    for (const std::string& textID : game.MessageHistory) saver.Write(textID);
-    saver.WriteMarker();
+    SaveBlock(saver, game.MessageHistory, [&](const std::string& textID) { saver.Write(textID); });
 }
 
 void LoadHistory(OGameManager& game, OGameSaver& saver) {
     game.MessageHistory.clear();
-    uint32_t count = 0;
-    saver.Read(count);
-    saver.ReadMarker();
-    // Item by item: a damaged count runs into the end of the file.
-    for (uint32_t i = 0; i < count; ++i) {
+    LoadBlock(saver, [&] {
         std::string textID;
         saver.Read(textID);
         game.MessageHistory.push_back(std::move(textID));
-    }
-    saver.ReadMarker();
+    });
 }
 
 void SaveWidgets(OGameManager& game, OGameSaver& saver) {
-    saver.Write(static_cast<uint32_t>(game.WidgetsFromScript.size()));
-    saver.WriteMarker();
-    for (const auto& [scriptID, record] : game.WidgetsFromScript) {
-        saver.Write(scriptID);
-        record->SaveGamePlay(saver);
-    }
-    saver.WriteMarker();
+    SaveBlock(saver, game.WidgetsFromScript, [&](const auto& entry) {
+        saver.Write(entry.first);
+        entry.second->SaveGamePlay(saver);
+    });
 }
 
 void LoadWidgets(OGameManager& game, OGameSaver& saver) {
     game.DeleteAllWidgetsFromScript();
-    uint32_t count = 0;
-    saver.Read(count);
-    saver.ReadMarker();
-    for (uint32_t i = 0; i < count; ++i) {
+    LoadBlock(saver, [&] {
         std::string scriptID;
         saver.Read(scriptID);
         OGameManager::sWidgetFromScriptParameters record;
         record.LoadGamePlay(saver);
         game.RestoreWidgetFromSave(scriptID, record);
-    }
-    saver.ReadMarker();
+    });
 }
 
 void SaveCustomBubbles(OGameManager& game, OGameSaver& saver) {

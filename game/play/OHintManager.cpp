@@ -3,31 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/OGameSaver.h"
+#include "engine/core/OGameSaverBlock.h"
 #include "engine/main/Logger/ILogger.h"
 
 namespace {
 
 constexpr const char* kUnknownWorld = "OHintManager Loading error: unknown world";
-
-// A block: count, marker, the entries, marker.
-template <typename Container, typename WriteEntry>
-void SaveBlock(OGameSaver& saver, const Container& entries, WriteEntry writeEntry) {
-    saver.Write(static_cast<uint32_t>(entries.size()));
-    saver.WriteMarker();
-    for (const auto& entry : entries) writeEntry(entry);
-    saver.WriteMarker();
-}
-
-// Entries are read one by one: a damaged count runs into the end of the
-// file or a marker instead of reserving room for it.
-template <typename ReadEntry>
-void LoadBlock(OGameSaver& saver, ReadEntry readEntry) {
-    uint32_t count = 0;
-    saver.Read(count);
-    saver.ReadMarker();
-    for (uint32_t i = 0; i < count; ++i) readEntry();
-    saver.ReadMarker();
-}
 
 void SaveStrings(OGameSaver& saver, const std::map<std::string, std::string>& entries) {
     SaveBlock(saver, entries, [&](const auto& entry) {
