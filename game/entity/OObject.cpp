@@ -19,7 +19,7 @@
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"

@@ -24,7 +24,7 @@
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OInventory.h"
 #include "game/play/OLightningManager.h"

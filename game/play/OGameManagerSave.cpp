@@ -18,6 +18,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -86,6 +87,10 @@ void LoadModuleRows(OGameManager& game, OGameSaver& saver) {
 
 void SaveVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->SaveGamePlay(saver); }
 void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGamePlay(saver); }
+
+void SaveHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->SaveGamePlay(saver); }
+void LoadHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->LoadGamePlay(saver); }
+void ValidateHOGScenes(OGameManager&) { OHOGManager::G()->ValidateLoaded(); }
 
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
@@ -230,6 +235,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
     static const std::vector<sGamePlaySaveSection> sections = {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
+        {"hidden-object scenes", SaveHOGScenes, LoadHOGScenes, ValidateHOGScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},

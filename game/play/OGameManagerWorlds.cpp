@@ -2,7 +2,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"

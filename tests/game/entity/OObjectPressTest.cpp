@@ -7,7 +7,7 @@
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
@@ -148,7 +148,6 @@ TEST_F(ObjectPresses, AnActuationQueuesItsTextOrTheBlackBarByDifficulty) {
 }
 
 TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
-    OHOGManager::G()->CurrentSceneID = "hog";
     const struct {
         int32_t mode;
         bool lastItem;
@@ -156,7 +155,7 @@ TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
     } kCases[] = {
         {OGameManager::GAME_MODE_ADVENTURE, true, "OInventory::AddItem key;"},
         {OGameManager::GAME_MODE_HOG, false, "OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_HOG, true, "OHOGManager::OnLastItemPickedUp;OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_HOG, true, "OInventory::AddItem key;"},
         {OGameManager::GAME_MODE_SPIRIT_HO, true, "OSpiritHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
         {OGameManager::GAME_MODE_REVERSE_HO, false, "OInventory::AddItem key;"},
         {OGameManager::GAME_MODE_REVERSE_HO, true, "OReverseHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
@@ -164,7 +163,8 @@ TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.lastItem ? " last" : " more"));
         game->GameMode = c.mode;
-        OHOGManager::G()->RemainingItemNames = c.lastItem ? 0 : 3;
+        ListNamesLeft(c.lastItem ? 0 : 3);
+        const bool listDone = c.mode == OGameManager::GAME_MODE_HOG && c.lastItem;
         OSpiritHOManager::G()->GetActiveBar()->RemainingItems = c.lastItem ? 0 : 3;
         OReverseHOManager::G()->GetActiveBar()->Items = c.lastItem ? std::vector<std::string>{}
                                                                    : std::vector<std::string>{"cup"};
@@ -179,7 +179,12 @@ TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
         EXPECT_FALSE(key->Visible);
         EXPECT_TRUE(key->DelayedDeleted);
         EXPECT_EQ(world->GetEntity("key"), nullptr);
-        EXPECT_EQ(Events(), "OnItemPickedUpToInventory_key   0;");
+        const std::string events = Events();
+        EXPECT_EQ(events.starts_with("OnLastItemPickedUp_key "), listDone) << events;
+        EXPECT_TRUE(events.ends_with(";OnItemPickedUpToInventory_key   0;") ||
+                    events == "OnItemPickedUpToInventory_key   0;")
+            << events;
+        EXPECT_EQ(OHOGManager::G()->HOGDatas.count("a"), listDone ? 0u : 1u);
         world->DeletePendingEntities();
     }
 }

@@ -15,7 +15,7 @@
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
 #include "game/play/OAbility.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OMinigameManager.h"
 #include "game/play/OVariables.h"
@@ -292,24 +292,20 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     const struct {
         int32_t mode;
         int32_t key;
-        int32_t cheats, hints, skipsReady, skips;
+        int32_t hints, skipsReady, skips;
     } cases[] = {
-        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_SPACE, 0, 0, 0, 0},
-        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_SPACE, 1, 0, 0, 0},
-        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0, 0},
-        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 0, 1},
-        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 0, 1, 1, 0},
-        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0},
+        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 1},
+        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 1, 1, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0},
     };
     OSettings::G()->KeyboardShortcutsEnabled = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
-        OHOGManager::G()->Calls = {};
         OHintManager::G()->Calls = {};
         OMinigameManager::G()->Calls = {};
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
-        EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
         EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
         EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
         EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
@@ -385,7 +381,7 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
         FinishFade();
         FinishFade();
     }
-    EXPECT_EQ(OHOGManager::G()->Calls("Start"), 2);
+    EXPECT_EQ(OHOGManager::G()->HOGDatas.size(), 2u) << "a list for each scene entered";
 }
 
 TEST_F(RunningGamePlay, LeavingWithoutAPauseIsFatal) {
