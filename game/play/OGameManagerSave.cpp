@@ -19,6 +19,8 @@
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -91,6 +93,12 @@ void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGame
 void SaveHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->SaveGamePlay(saver); }
 void LoadHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->LoadGamePlay(saver); }
 void ValidateHOGScenes(OGameManager&) { OHOGManager::G()->ValidateLoaded(); }
+
+void SaveSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->SaveGamePlay(saver); }
+void LoadSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->LoadGamePlay(saver); }
+
+void SaveReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->SaveGamePlay(saver); }
+void LoadReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->LoadGamePlay(saver); }
 
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
@@ -236,6 +244,8 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
         {"hidden-object scenes", SaveHOGScenes, LoadHOGScenes, ValidateHOGScenes},
+        {"spirit scenes", SaveSpiritScenes, LoadSpiritScenes},
+        {"reverse scenes", SaveReverseScenes, LoadReverseScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},

@@ -40,6 +40,13 @@ void RegisterMagnifier(OEntity* entity, const char* worldID, const char* stateNa
 void RegisterArrow(OEntity* entity, const char* worldID, const char* stateName, const char* targetWorldID);
 void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, const char* id);
 
+// The bar of the current reverse or spirit hidden-object scene takes or
+// gives up the item; fatal while no such scene is current.
+void AddReverseHOItem(const char* name, int32_t x, int32_t y);
+void DeleteReverseHOItem(const char* name);
+void AddSpiritHOItem(const char* name, int32_t x, int32_t y);
+void DeleteSpiritHOItem(const char* name);
+
 }  // namespace script_manager
 
 // The script functions that set the game variables and button switches,
@@ -95,5 +102,10 @@ public:
         state.registerFunction("_AddUniqueStringToTrophy", &script_manager::AddUniqueStringToTrophy);
 
         state.registerFunction("_GetDifficulty", &script_manager::GetDifficulty);
+
+        state.registerFunction("_AddReverseHOItem", &script_manager::AddReverseHOItem);
+        state.registerFunction("_DeleteReverseHOItem", &script_manager::DeleteReverseHOItem);
+        state.registerFunction("_AddSpiritHOItem", &script_manager::AddSpiritHOItem);
+        state.registerFunction("_DeleteSpiritHOItem", &script_manager::DeleteSpiritHOItem);
     }
 };

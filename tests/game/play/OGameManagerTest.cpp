@@ -20,8 +20,8 @@
 #include "game/play/OMinigameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/view/OGameViewNook.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
@@ -132,8 +132,9 @@ protected:
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
     OInventory::G()->MouseItem = 3;
+    Home.Write("data/gui/layout.gui", "<gui><button id=\"shell\"/></gui>");
     OSpiritHOManager::G()->Start("a", "layout");
-    OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
+    OSpiritHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
     GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
     GameWindow(0)->OnWindowDeactivated();
@@ -144,7 +145,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(OInventory::G()->Returns, 1);
     EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
     EXPECT_EQ(OAbility::G()->Returns, 0);
-    EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
+    EXPECT_FALSE(OSpiritHOManager::G()->GetInventoryData()->MouseItem->IsValid());
+    EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
     // A click on the menu goes on.
     EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_CONTINUE));
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
@@ -154,12 +156,14 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
 // The save taken on closing never holds an item on the cursor.
 TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     OAbility::G()->MouseItem = 2;
+    Home.Write("data/gui/layout.gui", "<gui><button id=\"cup\"/></gui>");
     OReverseHOManager::G()->Start("b", "layout");
-    OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
+    OReverseHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
     game->OnClose();
     EXPECT_EQ(OAbility::G()->Returns, 1);
     EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
-    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
+    EXPECT_FALSE(OReverseHOManager::G()->GetInventoryData()->MouseItem->IsValid());
+    EXPECT_EQ(OReverseHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
     EXPECT_EQ(OInventory::G()->Returns, 0);
     EXPECT_EQ(OpenDialogs(*game), "");
 }

@@ -103,8 +103,9 @@ TEST_F(ViewFunctionRows, SwitchesWaitWithTheirModeAndNookRequestsReachTheLogicAn
              ExpectPending(g, "b", 2);
              EXPECT_EQ(OHOGManager::G()->CurrentHOGWorldID, "b");
          }},
-        {"_SetActiveSpiritHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 4); }},
-        {"_SetActiveReverseHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 3); }},
+        // Without a layout "gui/l.gui" the bars stay empty, with a warning.
+        {"_SetActiveSpiritHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 4); }, true},
+        {"_SetActiveReverseHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 3); }, true},
         {"_SetActiveMinigameWorld('b')", [](OGameManager& g) { ExpectPending(g, "b", 5); }},
         {"_SetActiveCutsceneWorld('b')", [](OGameManager& g) { ExpectPending(g, "b", 7); }},
         {"_SetActiveNook('n')",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,10 +13,9 @@
 #include "game/entity/OHiddenObjectProto.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
-#include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/game/world/WorldFiles.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/play/hog/SectionSeeds.h"
 
 namespace {
 
@@ -112,18 +110,8 @@ protected:
     OHOGManager* scenes = nullptr;
 };
 
-std::vector<std::string> SaveLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
-}
-
-std::string SaveText(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
+using testsupport::SaveLines;
+using testsupport::SaveText;
 
 TEST_F(HOGManager, TheListDrawsItsNamesAndTheRedItemsAndFillsTheLowestSlots) {
     const struct {
@@ -226,13 +214,7 @@ TEST_F(HOGManager, ASavedListComesBackAsWrittenAndMarksTheListChanged) {
     for (int32_t i = 0; i < 3; ++i) scenes->OnItemEntityClickedTimerFinished(FirstOrdinary());
     scenes->Changed = false;
     const std::string bytes = SaveList();
-    // The section as the fuzz target reads it: its number, then the bytes.
-    const size_t number = std::find_if(std::begin(kFuzzedPlaySections), std::end(kFuzzedPlaySections),
-                                       [](const char* name) { return std::string(name) == "hidden-object scenes"; }) -
-                          std::begin(kFuzzedPlaySections);
-    const std::string golden = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/play_sections/hidden_object_list_half_found.save";
-    if (std::getenv("UPDATE_PLAY_SAVE_SEEDS")) testsupport::WriteFile(golden, char(number) + bytes);
-    EXPECT_EQ(char(number) + bytes, testsupport::ReadFile(golden));
+    testsupport::ExpectSectionSeed("hidden-object scenes", "hidden_object_list_half_found", bytes);
 
     const std::vector<std::string> shown = Shown();
     const std::vector<std::string> waiting = List().NotAppearedItemNames;
