@@ -27,8 +27,8 @@
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OInventory.h"
-#include "game/play/OLightningManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
@@ -177,7 +177,7 @@ void OGameManager::ShowLoadFailure() {
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     GameLogic->RunModuleTick(tickFps);
-    if (OLightningManager::G()->LightningFrequency != 0) OLightningManager::G()->Tick(tickFps);
+    if (OLightningManager::G()->FrequencyInSec != 0) OLightningManager::G()->Tick(tickFps);
     for (OItemBar* bar : ActiveHOBars()) bar->Tick();
     OMinigameManager::G()->Tick(tickFps);
     OHintManager::G()->Tick(tickFps);

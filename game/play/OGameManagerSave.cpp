@@ -17,6 +17,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/hog/OReverseHOManager.h"
@@ -89,6 +90,10 @@ void LoadModuleRows(OGameManager& game, OGameSaver& saver) {
 
 void SaveVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->SaveGamePlay(saver); }
 void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGamePlay(saver); }
+
+void SaveLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->SaveGamePlay(saver); }
+void LoadLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->LoadGamePlay(saver); }
+void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded(); }
 
 void SaveHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->SaveGamePlay(saver); }
 void LoadHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->LoadGamePlay(saver); }
@@ -243,6 +248,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
     static const std::vector<sGamePlaySaveSection> sections = {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
+        {"lightning", SaveLightning, LoadLightning, ValidateLightning},
         {"hidden-object scenes", SaveHOGScenes, LoadHOGScenes, ValidateHOGScenes},
         {"spirit scenes", SaveSpiritScenes, LoadSpiritScenes},
         {"reverse scenes", SaveReverseScenes, LoadReverseScenes},

@@ -3,7 +3,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
 #include "game/play/hog/OHOGManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/PlayAssert.h"

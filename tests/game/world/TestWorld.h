@@ -21,6 +21,8 @@ namespace testsupport {
 class TestLogic : public ILogic {
 public:
     IWorld* GetCurrentWorld() override { return World; }
+    const char* GetActiveWorldID() override { return ActiveWorldID.c_str(); }
+    IWorld* GetActiveWorld() override { return ActiveWorld; }
     IWorld* GetActiveNook() override { return Nook; }
     IWorld* FindWorld(const char* id) override {
         auto found = WorldsByID.find(id);
@@ -35,6 +37,9 @@ public:
     }
 
     IWorld* World = nullptr;
+    // The active location, none by default.
+    std::string ActiveWorldID;
+    IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
     std::map<std::string, IWorld*> WorldsByID;  // what FindWorld finds
 };
@@ -82,7 +87,7 @@ public:
     void LoadTransformations() override {}
     void UnloadTransformations() override {}
     ILogic* GetLogic() override { return &Logic; }
-    void SetLightningToAllEntities(const char* transformationID) override {}
+    void SetLightningToAllEntities(const char* transformationID) override { Lightnings.push_back(transformationID); }
     void GetRandomHOGItems(int32_t count, std::vector<std::string>& items) override {
         OWorld::PickRandomHOGItems(EntityCollection, count, items);
     }
@@ -108,6 +113,7 @@ public:
     OCollection<OEntity*> DumbCollection;
     OCollection<OEntity*> EntityCollection;
     std::vector<OEntity*> PendingDelete;
+    std::vector<std::string> Lightnings;  // the looks given to all entities
 
 private:
     OCollection<OEntity*>& CollectionOf(int32_t entityClass) {
