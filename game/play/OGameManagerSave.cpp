@@ -18,6 +18,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/items/OInventory.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -93,6 +94,9 @@ void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePl
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -231,6 +235,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},
