@@ -19,6 +19,7 @@
 #include "game/play/OVariables.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/items/OInventory.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -98,6 +99,9 @@ void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePl
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -237,6 +241,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"variables", SaveVariables, LoadVariables},
         {"lightning", SaveLightning, LoadLightning, ValidateLightning},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},
