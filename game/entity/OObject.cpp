@@ -20,7 +20,7 @@
 #include "game/play/OBookManagerCE.h"
 #include "game/play/OGameManager.h"
 #include "game/play/hog/OHOGManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
@@ -118,7 +118,7 @@ bool OObject::PressAllowed() const {
             const OGameManager* game = OGameManager::G();
             const auto* bar = OSpiritHOManager::G()->GetInventoryData();
             return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() && bar &&
-                   !bar->MouseItem->IsValid();
+                   !bar->HoldsItem();
         }
         case ENTITY_STATE_PICKUP_TO_CURSOR:
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
@@ -242,9 +242,9 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     }
     // The held item flies back from the point of use; the script decides
     // whether the use takes it.
-    if (OInventory::G()->HoldsItem()) {
-        const std::string item = OInventory::G()->GetMouseItemName();
-        OInventory::G()->ReturnMouseItem(worldPos.x, worldPos.y);
+    if (OInventory* inventory = OInventory::G(); inventory->HoldsItem()) {
+        const std::string item = inventory->GetMouseItemName();
+        inventory->ReturnMouseItem(worldPos);
         RaiseScriptEvent(script_event::kOnInventoryItemUsedOn, stateName, item);
         return;
     }
@@ -254,7 +254,7 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     } bars[] = {{OSpiritHOManager::G()->GetInventoryData(), script_event::kOnSpiritHOInventoryItemUsedOn},
                 {OReverseHOManager::G()->GetInventoryData(), script_event::kOnReverseHOInventoryItemUsedOn}};
     for (const auto& [bar, event] : bars) {
-        if (!bar || !bar->MouseItem->IsValid()) continue;
+        if (!bar || !bar->HoldsItem()) continue;
         const std::string item = bar->GetMouseItemName();
         bar->ReturnMouseItem(worldPos);
         RaiseScriptEvent(event, stateName, item);

@@ -26,7 +26,7 @@
 #include "game/play/OBookManagerCE.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/hog/ActiveHOBars.h"
@@ -99,7 +99,7 @@ void OGameManager::CreateManagers() {
     OReverseHOManager::New()->Logic = GameLogic;
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
-    OInventory::New();
+    OInventory::New()->LoadGui(OInventory::kGuiFile);
     OAbility::New()->Logic = GameLogic;
     OBookManager::New()->Logic = GameLogic;
     OBookManagerCE::New()->Logic = GameLogic;
@@ -197,10 +197,10 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
-    for (sStandInBar* bar : {static_cast<sStandInBar*>(OInventory::G()), static_cast<sStandInBar*>(OAbility::G())})
-        if (bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, barY);
+    if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
+    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(kBarX, barY);
     for (OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
+        if (bar->HoldsItem()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
 }
 
 void OGameManager::CancelHeldObjects() {

@@ -22,6 +22,7 @@
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -111,6 +112,9 @@ void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePl
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -253,6 +257,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"spirit scenes", SaveSpiritScenes, LoadSpiritScenes},
         {"reverse scenes", SaveReverseScenes, LoadReverseScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

@@ -10,6 +10,7 @@
 #include "game/play/PlayAssert.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
 
 namespace script_manager {
 namespace {
@@ -84,6 +85,12 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
     entity->SetState(state);
     OHintManager::G()->RegisterActuation(id, worldID, entity->ScriptID);
 }
+
+void AddInventoryItem(const char* name, int32_t x, int32_t y) {
+    OInventory::G()->AddItem(name, OVector2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+void DeleteInventoryItem(const char* name) { OInventory::G()->DeleteItem(name); }
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/OScriptSystem.h"
@@ -106,9 +106,9 @@ void OGameViewBase::CancelDragAndRotation() {
 bool OGameViewBase::ItemHeld() { return (OInventory::Exists() && OInventory::G()->HoldsItem()) || HOBarHoldsItem(); }
 
 void OGameViewBase::ReturnHeldItems(const OVector2& pos) {
-    if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos.x, pos.y);
+    if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos);
     for (OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(pos);
+        if (bar->HoldsItem()) bar->ReturnMouseItem(pos);
 }
 
 void OGameViewBase::UpdateMouseOverEntity() {

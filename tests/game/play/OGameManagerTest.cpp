@@ -19,7 +19,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/view/OGameViewNook.h"
@@ -131,7 +131,8 @@ protected:
 }  // namespace
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
-    OInventory::G()->MouseItem = 3;
+    OInventory::G()->AddItem("key", OVector2());
+    OInventory::G()->PickUpItemToMouse(0);
     Home.Write("data/gui/layout.gui", "<gui><button id=\"shell\"/></gui>");
     OSpiritHOManager::G()->Start("a", "layout");
     OSpiritHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
@@ -142,8 +143,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     // Shown at once, without a fade.
     EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
-    EXPECT_EQ(OInventory::G()->Returns, 1);
-    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
     EXPECT_EQ(OAbility::G()->Returns, 0);
     EXPECT_FALSE(OSpiritHOManager::G()->GetInventoryData()->MouseItem->IsValid());
     EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
@@ -164,7 +165,7 @@ TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
     EXPECT_FALSE(OReverseHOManager::G()->GetInventoryData()->MouseItem->IsValid());
     EXPECT_EQ(OReverseHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";
     EXPECT_EQ(OpenDialogs(*game), "");
 }
 
