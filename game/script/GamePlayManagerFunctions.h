@@ -26,6 +26,11 @@ void AddIntValueToTrophy(const char* trophyID, int32_t value);
 void AddUniqueStringToTrophy(const char* trophyID, const char* text);
 // Of the extra chapter's progress while the game plays it, else the story's.
 int32_t GetDifficulty();
+// The script starts its puzzle: the skip countdown starts afresh. Any
+// argument is ignored.
+void MiniGameStart();
+// Nothing to do.
+void MiniGameEnd();
 
 // The state an adventure actuation of that kind gives the entity, and the
 // id it registers.
@@ -42,10 +47,11 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
 
 }  // namespace script_manager
 
-// The script functions that set the game variables and button switches,
-// count trophies, read the difficulty and register hint targets with the
-// hint manager. Like the entity functions, the handlers reach the worlds
-// through the script system's look-up `Lookup`.
+// The script functions that set the game variables and button switches
+// (and the mini-game's disc swap), count trophies, read the difficulty,
+// register hint targets with the hint manager and tell the mini-game
+// manager of the puzzle's start. Like the entity functions, the handlers
+// reach the worlds through the script system's look-up `Lookup`.
 template <class Lookup>
 class GamePlayManagerFunctions {
 public:
@@ -95,5 +101,8 @@ public:
         state.registerFunction("_AddUniqueStringToTrophy", &script_manager::AddUniqueStringToTrophy);
 
         state.registerFunction("_GetDifficulty", &script_manager::GetDifficulty);
+
+        state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
+        state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
     }
 };

@@ -12,6 +12,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -80,6 +81,13 @@ protected:
         OLightningManager* lightning = OLightningManager::G();
         lightning->SetFrequencyInSec(kStormSeconds);
         lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
+        // A mini-game whose skip is ready, with a disc swap halfway (it
+        // turns only in mini-game 111).
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->Start("7_puzzle");
+        minigames->MakeSkipReady();
+        minigames->SkipPercent = 100.0f;
+        minigames->ReplaceDiscs = {"disc_a", "disc_b", true, 50.0f, 170.0f, -170.0f};
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -164,6 +172,14 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     EXPECT_FALSE(lightning->LightningTimer.IsValid());
     ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(lightning->ThunderTimer));
     EXPECT_EQ(game->GetLogic()->GetTickTimer()->GetTimerEndValue(lightning->ThunderTimer), 100);
+    const OMinigameManager* minigames = OMinigameManager::G();
+    EXPECT_EQ(minigames->MinigameWorldID, "7_puzzle");
+    EXPECT_EQ(minigames->MinigameNumber, 7);
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(minigames->SkipTimer));
+    EXPECT_TRUE(game->GetLogic()->GetTickTimer()->IsTimerFinished(minigames->SkipTimer));
+    EXPECT_EQ(minigames->ReplaceDiscs.Disc2Name, "disc_b");
+    EXPECT_EQ(minigames->ReplaceDiscs.Progress, 50.0f);
+    EXPECT_EQ(minigames->ReplaceDiscs.StartAngle2, -170.0f);
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -254,6 +270,7 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
         {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
         {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
+        {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},
