@@ -98,6 +98,12 @@ images/window_border_h.png, window_border_v.png  the close-up window's
                           wooden borders (544 x 16 and 16 x 544)
 images/window_close_button.png  its close button (40 x 40) in its four
                           looks, one below the other
+images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
+                          hidden-object scene: a loft of beams and boards by
+                          a dormer's light, and the chest's top drawer that
+                          hides the red items
+images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
+                          to the attic
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -524,6 +530,7 @@ def main():
     write_widgets(data, shore)
     write_world_pictures(data)
     write_interface_pictures(data)
+    write_hidden_object_scene_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1189,6 +1196,67 @@ def write_world_pictures(data):
     paint.save_png(rain_over_sea(), os.path.join(folder, "shore", "rain_sea.png"))
     write(os.path.join(folder, "shore", "rain_ring.png"), png_bytes(32, 16, rain_ring))
     for name, (size, draw) in sorted(WORLD_CUTOUTS.items()):
+        paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+# --- The hidden-object scenes: the attic (list scene) and the hatch on the
+# shore that leads up to it. The items themselves are the item pictures.
+
+ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
+
+
+def attic_background():
+    """A loft under the roof: sloping beams, a floor of boards, a dormer's
+    light, a chest of drawers where the red items wait."""
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, ATTIC["board_dark"], ATTIC["board"], seed=31, cell=32, octaves=3, contrast=0.6)
+    for y in range(560, WORLD_H, 48):  # floor boards
+        paint.soft_shape(scene, lambda d, y=y: d.line([(0, y), (WORLD_W, y)], fill=255, width=3), ATTIC["beam"],
+                         blur=1, opacity=0.8)
+    for x0, x1 in ((0, 560), (WORLD_W, 806)):  # the roof's slopes
+        paint.soft_shape(scene, lambda d, x0=x0, x1=x1: d.polygon([(x0, 0), (x1, 0), (x0, 520)], fill=255),
+                         ATTIC["beam"], blur=2, opacity=0.85)
+    for x in range(80, WORLD_W, 220):  # rafters
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 26, 540), fill=255), ATTIC["board_dark"],
+                         blur=1, opacity=0.9)
+    paint.soft_shape(scene, lambda d: d.rectangle((600, 80, 766, 300), fill=255), ATTIC["dust"], blur=3)
+    paint.glow(scene, (683, 400), 420, ATTIC["dust"], 0.45)
+    # The chest of drawers at the right, its top drawer drawn by the scene.
+    paint.soft_shape(scene, lambda d: d.rectangle((1010, 560, 1300, 900), fill=255), ATTIC["beam"], blur=1)
+    for y in (700, 800):
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((1030, y, 1280, y + 80), fill=255), ATTIC["board"],
+                         blur=1)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def attic_drawer(body, rng):
+    """The chest's top drawer, closed, with its brass knob."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), fill=255), ATTIC["board"], blur=0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), outline=255, width=4), ATTIC["board_dark"],
+                     blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((118, 46, 144, 72), fill=255), paint.UI["gold"], blur=0.5)
+
+
+def attic_hatch(body, rng):
+    """A hatch in the headland's rock with a ladder's top rung."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 154, 104), 12, fill=255), ATTIC["board_dark"],
+                     blur=0.6)
+    for x in range(26, 150, 30):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 12), (x, 98)], fill=255, width=3), ATTIC["beam"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
+
+
+HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
+    "attic/attic_drawer.png": ((262, 116), attic_drawer),
+    "shore/attic_hatch.png": ((160, 110), attic_hatch),
+}
+
+
+def write_hidden_object_scene_pictures(data):
+    folder = os.path.join(data, "images", "worlds")
+    write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
+    for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
