@@ -308,12 +308,14 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
         OHintManager::G()->Calls = {};
-        OMinigameManager::G()->Calls = {};
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->RestartSkipTimer();
+        minigames->MinigameWorldID = "a";
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
         EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
-        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
-        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+        EXPECT_EQ(minigames->SkipTimer.IsValid(), c.skipsReady == 1);
+        EXPECT_EQ(minigames->MinigameWorldID.empty(), c.skips == 1);
     }
     // Not while the cheats are off or a dialog is modal.
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
@@ -374,14 +376,14 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
             EXPECT_EQ(game->GameMode, c.mode);
             EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
         }
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "a" : "");
         c.request(*game, "b");
         EXPECT_EQ(game->PendingWorld.WorldID, "b");
         EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
         FinishFade();
         FinishFade();
         EXPECT_EQ(game->GameMode, c.mode);
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "b" : "");
         game->SetActiveWorld("a");
         FinishFade();
         FinishFade();
