@@ -32,6 +32,11 @@ void MiniGameStart();
 // Nothing to do.
 void MiniGameEnd();
 
+// The inventory's items by name; the point is on the screen, where the
+// item's flight starts from.
+void AddInventoryItem(const char* name, int32_t x, int32_t y);
+void DeleteInventoryItem(const char* name);
+
 // The state an adventure actuation of that kind gives the entity, and the
 // id it registers.
 struct sAdventureActuation {
@@ -49,9 +54,10 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
 
 // The script functions that set the game variables and button switches
 // (and the mini-game's disc swap), count trophies, read the difficulty,
-// register hint targets with the hint manager and tell the mini-game
-// manager of the puzzle's start. Like the entity functions, the handlers
-// reach the worlds through the script system's look-up `Lookup`.
+// register hint targets with the hint manager, fill the inventory and tell
+// the mini-game manager of the puzzle's start. Like the entity functions,
+// the handlers reach the worlds through the script system's look-up
+// `Lookup`.
 template <class Lookup>
 class GamePlayManagerFunctions {
 public:
@@ -101,6 +107,9 @@ public:
         state.registerFunction("_AddUniqueStringToTrophy", &script_manager::AddUniqueStringToTrophy);
 
         state.registerFunction("_GetDifficulty", &script_manager::GetDifficulty);
+
+        state.registerFunction("_AddInventoryItem", &script_manager::AddInventoryItem);
+        state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
 
         state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
         state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);

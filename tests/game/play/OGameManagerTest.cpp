@@ -19,7 +19,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/view/OGameViewNook.h"
@@ -131,7 +131,8 @@ protected:
 }  // namespace
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
-    OInventory::G()->MouseItem = 3;
+    OInventory::G()->AddItem("key", OVector2());
+    OInventory::G()->PickUpItemToMouse(0);
     OSpiritHOManager::G()->Start("a", "layout");
     OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
     GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
@@ -141,8 +142,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     // Shown at once, without a fade.
     EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
-    EXPECT_EQ(OInventory::G()->Returns, 1);
-    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
     EXPECT_EQ(OAbility::G()->Returns, 0);
     EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
     // A click on the menu goes on.
@@ -160,7 +161,7 @@ TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     EXPECT_EQ(OAbility::G()->Returns, 1);
     EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
     EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";
     EXPECT_EQ(OpenDialogs(*game), "");
 }
 
