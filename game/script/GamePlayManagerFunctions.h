@@ -110,7 +110,6 @@ public:
 
         state.registerFunction("_AddInventoryItem", &script_manager::AddInventoryItem);
         state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
-
         state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
         state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
     }

@@ -11,8 +11,8 @@
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
-#include "game/play/items/OInventory.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
@@ -82,13 +82,6 @@ protected:
         OLightningManager* lightning = OLightningManager::G();
         lightning->SetFrequencyInSec(kStormSeconds);
         lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
-        // A mini-game whose skip is ready, with a disc swap halfway (it
-        // turns only in mini-game 111).
-        OMinigameManager* minigames = OMinigameManager::G();
-        minigames->Start("7_puzzle");
-        minigames->MakeSkipReady();
-        minigames->SkipPercent = 100.0f;
-        minigames->ReplaceDiscs = {"disc_a", "disc_b", true, 50.0f, 170.0f, -170.0f};
         // An item halfway into its slot, one held on the cursor.
         OInventory* inventory = OInventory::G();
         inventory->AddItem("inv_flying", OVector2(100.5f, 300));
@@ -97,6 +90,13 @@ protected:
         inventory->AddItem("inv_held", OVector2(700, 200));
         inventory->Items[1]->T = 1.0f;
         inventory->PickUpItemToMouse(1);
+        // A mini-game whose skip is ready, with a disc swap halfway (it
+        // turns only in mini-game 111).
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->Start("7_puzzle");
+        minigames->MakeSkipReady();
+        minigames->SkipPercent = 100.0f;
+        minigames->ReplaceDiscs = {"disc_a", "disc_b", true, 50.0f, 170.0f, -170.0f};
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -284,11 +284,11 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
         {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
         {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
-        {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
         {"inventory item off its curve", "inv_flying", 10, "nan", "Corrupt save: item bar progress"},
         // Past the held item's record, a marker, the cursor's record and two flags.
         {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
         {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
+        {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},
