@@ -5,7 +5,7 @@
 #include "engine/core/Singleton.h"
 #include "game/play/StandInCalls.h"
 
-class OGameLogic;
+class ILogic;
 
 // Stand-in for the lightning manager until it is built: it counts what game
 // play asks of it; no thunder without a frequency.
@@ -13,10 +13,10 @@ class OLightningManager {
     O_SINGLETON(OLightningManager);
 
 public:
-    void Create(OGameLogic* logic) { Logic = logic, Calls.Count("Create"); }
+    void Create(ILogic* logic) { Logic = logic, Calls.Count("Create"); }
     void Tick(int32_t tickFps) { Calls.Count("Tick"); }
 
-    OGameLogic* Logic = nullptr;
+    ILogic* Logic = nullptr;
     int32_t LightningFrequency = 0;
     sStandInCalls Calls;
 };

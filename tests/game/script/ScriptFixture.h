@@ -53,6 +53,7 @@ public:
     std::string GetMapID() const override { return MapID; }
     std::string GetCutsceneID() const override { return CutsceneID; }
     std::string GetMenuWorldID() const override { return MenuWorldID; }
+    ILogic* GetLogic() const override { return Logic; }
     int32_t GetActiveProfileDirNum() const override { return ProfileDirNum; }
 
     uint64_t Ticks = 0;
@@ -60,6 +61,7 @@ public:
     std::string CutsceneID = "cutscene_00";
     std::string MenuWorldID = "menu";
     int32_t ProfileDirNum = 0;
+    ILogic* Logic = nullptr;
 };
 
 // A global of a script system as text: "nil", a number with %g, a string,
