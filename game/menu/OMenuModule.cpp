@@ -6,7 +6,7 @@
 #include "game/main/OModuleEventRouter.h"
 #include "game/menu/OMenuLogic.h"
 #include "game/menu/OMenuView.h"
-#include "game/play/OLightningManager.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "game/script/ScriptEventNames.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool OMenuModule::Create() {
 
 void OMenuModule::Tick(uint64_t tick, int32_t tickFps) {
     MenuLogic->RunModuleTick(tickFps);
-    if (OLightningManager::G()->LightningFrequency != 0) OLightningManager::G()->Tick(tickFps);
+    if (OLightningManager::G()->FrequencyInSec != 0) OLightningManager::G()->Tick(tickFps);
     OScriptSystemMenu* scripts = OScriptSystemMenu::G();
     scripts->GetScriptTimer().RefreshScriptTimers();
     if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);

@@ -11,6 +11,7 @@
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -47,6 +48,8 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 class GamePlaySave : public testsupport::SavedGamePlayFixture {
 protected:
+    static constexpr int32_t kStormSeconds = 4321;
+
     // Game play a while into the map, with something of every section:
     // a queued message, history, an open fixed bubble and a waiting one, two
     // custom bubbles, a widget, music and the script's `f`.
@@ -73,6 +76,10 @@ protected:
         hints->RegisterMagnifier("a", "hint_chest", "n");
         hints->RegisterArrow("a", "hint_gate", "b");
         for (const char* id : {"hint_key", "click"}) hints->RegisterActuation(id, "b", "hint_door");
+        // A storm with its thunder due.
+        OLightningManager* lightning = OLightningManager::G();
+        lightning->SetFrequencyInSec(kStormSeconds);
+        lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -152,6 +159,11 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["a"].MagnifierNookIDs.at("hint_chest"), "n");
     EXPECT_EQ(hints["b"].ActuationItemIDs.at("hint_door").IDs, (std::vector<std::string>{"hint_key", "click"}));
+    const OLightningManager* lightning = OLightningManager::G();
+    EXPECT_EQ(lightning->FrequencyInSec, kStormSeconds);
+    EXPECT_FALSE(lightning->LightningTimer.IsValid());
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(lightning->ThunderTimer));
+    EXPECT_EQ(game->GetLogic()->GetTickTimer()->GetTimerEndValue(lightning->ThunderTimer), 100);
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -240,6 +252,8 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint nook unknown", "hint_chest", 1, "cellar", "OHintManager Loading error: unknown world"},
         {"hint arrow target unknown", "hint_gate", 1, "n2", "OHintManager Loading error: unknown world"},
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
+        {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
+        {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

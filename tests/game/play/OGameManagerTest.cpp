@@ -17,7 +17,7 @@
 #include "game/play/OAbility.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/OInventory.h"
 #include "game/play/OReverseHOManager.h"
