@@ -83,6 +83,18 @@ inline std::string Global(const OScriptSystemBase& system, const char* name) {
     }
 }
 
+// Runs code in the system's state that must end the program: the text of
+// its error box, "no exit" when it went on. Lua turns the thrown exit into
+// the script's error, so the box tells. Needs a RecordingMessageBoxes.
+inline std::string FatalText(const OScriptSystemBase& system, const std::string& code) {
+    testsupport::ScopedExitThrows exits;
+    const size_t before = testsupport::RecordingMessageBoxes::Boxes().size();
+    luakit::StackMark mark(*system.GetLuaState());
+    system.GetLuaState()->runString(code.c_str());
+    const auto& boxes = testsupport::RecordingMessageBoxes::Boxes();
+    return boxes.size() > before ? boxes.back().text : "no exit";
+}
+
 // A home folder whose data folder "data" holds the scripts a test writes.
 class ScriptTest : public ::testing::Test {
 protected:
