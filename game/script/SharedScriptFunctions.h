@@ -26,8 +26,8 @@ namespace SharedScriptFunctions {
 template <class Lookup>
 void Register(luakit::State& state) {
     using F = ScriptEntityFunctions<Lookup>;
-    state.registerFunction("_SetEntityVisible", &F::SetEntityVisible);
-    state.registerFunction("_SetEntityVisibleWithFade", &F::SetEntityVisibleWithFade);
+    state.registerFunction("_SetEntityVisible", &F::SetEntityVisibleOnly);
+    state.registerFunction("_SetEntityVisibleWithFade", &F::SetEntityVisibleOnlyWithFade);
     state.registerFunction("_SetEntityInvisibleButNotBecomeGhost", &F::SetEntityInvisibleButNotBecomeGhost);
     state.registerFunction("_SetEntityInvisibleButNotBecomeGhostWithFade",
                            &F::SetEntityInvisibleButNotBecomeGhostWithFade);
