@@ -26,7 +26,7 @@
 #include "game/play/OBookManagerCE.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
@@ -98,7 +98,7 @@ void OGameManager::CreateManagers() {
     OReverseHOManager::New()->Logic = GameLogic;
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
-    OInventory::New();
+    OInventory::New()->LoadGui(OInventory::kGuiFile);
     OAbility::New()->Logic = GameLogic;
     OBookManager::New()->Logic = GameLogic;
     OBookManagerCE::New()->Logic = GameLogic;
@@ -197,8 +197,8 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
-    for (sStandInBar* bar : {static_cast<sStandInBar*>(OInventory::G()), static_cast<sStandInBar*>(OAbility::G())})
-        if (bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, barY);
+    if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
+    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(kBarX, barY);
     sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
     for (sStandInBar* bar : hoBars)
         if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);

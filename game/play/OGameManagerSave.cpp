@@ -18,7 +18,9 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/items/OInventory.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -92,12 +94,19 @@ void SaveLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->S
 void LoadLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->LoadGamePlay(saver); }
 void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded(); }
 
+void SaveMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->SaveGamePlay(saver); }
+void LoadMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->LoadGamePlay(saver); }
+void ValidateMinigames(OGameManager&) { OMinigameManager::G()->ValidateLoaded(); }
+
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
 // The hint search takes every registered world as there.
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -236,7 +245,9 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
         {"lightning", SaveLightning, LoadLightning, ValidateLightning},
+        {"minigames", SaveMinigames, LoadMinigames, ValidateMinigames},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

@@ -19,7 +19,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/view/OGameViewNook.h"
@@ -131,7 +131,8 @@ protected:
 }  // namespace
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
-    OInventory::G()->MouseItem = 3;
+    OInventory::G()->AddItem("key", OVector2());
+    OInventory::G()->PickUpItemToMouse(0);
     OSpiritHOManager::G()->Start("a", "layout");
     OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
     GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
@@ -141,8 +142,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     // Shown at once, without a fade.
     EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
-    EXPECT_EQ(OInventory::G()->Returns, 1);
-    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
     EXPECT_EQ(OAbility::G()->Returns, 0);
     EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
     // A click on the menu goes on.
@@ -160,7 +161,7 @@ TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     EXPECT_EQ(OAbility::G()->Returns, 1);
     EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
     EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";
     EXPECT_EQ(OpenDialogs(*game), "");
 }
 
@@ -306,13 +307,15 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
         OHOGManager::G()->Calls = {};
         OHintManager::G()->Calls = {};
-        OMinigameManager::G()->Calls = {};
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->RestartSkipTimer();
+        minigames->MinigameWorldID = "a";
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
         EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
         EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
-        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
-        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+        EXPECT_EQ(minigames->SkipTimer.IsValid(), c.skipsReady == 1);
+        EXPECT_EQ(minigames->MinigameWorldID.empty(), c.skips == 1);
     }
     // Not while the cheats are off or a dialog is modal.
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
@@ -373,14 +376,14 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
             EXPECT_EQ(game->GameMode, c.mode);
             EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
         }
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "a" : "");
         c.request(*game, "b");
         EXPECT_EQ(game->PendingWorld.WorldID, "b");
         EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
         FinishFade();
         FinishFade();
         EXPECT_EQ(game->GameMode, c.mode);
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "b" : "");
         game->SetActiveWorld("a");
         FinishFade();
         FinishFade();
