@@ -111,6 +111,15 @@ images/worlds/garden/garden_background.jpg, garden_bed.png,
 shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
                           bed, and the gate on the shore that leads to it
 
+images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
+                          menu world: a moonlit bay (1366 x 1024) whose calm
+                          water below the horizon is flat, a lantern on a post
+                          (80 x 140) with a flat glowing core, and a gull
+                          (48 x 24). Points a test reads back from the window
+                          (picture x, y: colour, MENU_PROBES):
+                          menu_backdrop  (300, 900) water (30, 52, 110);
+                          menu_lantern   (40, 46) core (255, 214, 140)
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -535,8 +544,10 @@ def main():
     write_splash_pictures(data, shore)
     write_widgets(data, shore)
     write_world_pictures(data)
+    write_tiles_pictures(data)
     write_interface_pictures(data)
     write_hidden_object_scene_pictures(data)
+    write_menu_world_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1329,6 +1340,79 @@ def write_hidden_object_scene_pictures(data):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
+# --- The mini-game "tiles": four stone tiles that together show a sun when
+# each stands upright, in a carved frame on a dark table, and the panel in
+# the cellar wall that leads to it.
+
+TILE = 200
+TILE_GAP = 10
+TILES_LEFT, TILES_TOP = 478, 257  # the top-left tile on the screen
+
+
+def tiles_emblem():
+    """The sun over all four tiles, a sea horizon below it: each quarter
+    looks wrong turned."""
+    span = 2 * TILE + TILE_GAP
+    emblem = Image.new("RGBA", (span, span), (0, 0, 0, 0))
+    centre = span / 2
+    sky = paint.vertical_gradient((span, span), [(0.0, (40, 70, 130)), (0.62, (230, 150, 90)), (0.63, (30, 60, 100)),
+                                                  (1.0, (20, 40, 70))])
+    emblem.alpha_composite(sky)
+    for k in range(12):
+        a = math.radians(k * 30 + 15)
+        tip = (centre + 180 * math.cos(a), centre - 40 + 180 * math.sin(a))
+        paint.soft_shape(emblem, lambda d, tip=tip: d.line([(centre, centre - 40), tip], fill=255, width=12),
+                         paint.UI["gold"], blur=1, opacity=0.8)
+    paint.soft_shape(emblem, lambda d: d.ellipse((centre - 90, centre - 130, centre + 90, centre + 50), fill=255),
+                     (255, 214, 90), blur=1)
+    return emblem
+
+
+def tile_picture(column, row):
+    emblem = tiles_emblem()
+    left, top = column * (TILE + TILE_GAP), row * (TILE + TILE_GAP)
+    face = emblem.crop((left, top, left + TILE, top + TILE))
+    mask = paint.shape_mask((TILE, TILE), lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, fill=255),
+                            blur=0.8)
+    tile = Image.new("RGBA", (TILE, TILE), (0, 0, 0, 0))
+    tile.paste(face, (0, 0), mask)
+    paint.soft_shape(tile, lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, outline=255, width=6),
+                     paint.CELLAR["stone_light"], blur=0.6)
+    return tile
+
+
+def tiles_background():
+    """A dark table under a lamp, the frame the tiles lie in carved into it."""
+    shade = paint.CELLAR
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, (34, 24, 20), shade["wood"], seed=21, cell=48, octaves=3, contrast=0.5)
+    span = 2 * TILE + TILE_GAP
+    frame = (TILES_LEFT - 24, TILES_TOP - 24, TILES_LEFT + span + 23, TILES_TOP + span + 23)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(frame, 24, fill=255), shade["stone"], blur=2)
+    inner = (TILES_LEFT - 8, TILES_TOP - 8, TILES_LEFT + span + 7, TILES_TOP + span + 7)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(inner, 16, fill=255), shade["stone_dark"], blur=2)
+    paint.glow(scene, (683, 380), 560, shade["lamp_glow"], 0.5)
+    paint.vignette(scene, 0.6)
+    return scene.convert("RGB")
+
+
+def tiles_entry(body, rng):
+    """The panel in the cellar wall: the four tiles in small, jumbled."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 115, 115), 10, fill=255), paint.CELLAR["stone_light"],
+                     blur=0.8)
+    for column, row, turn in ((0, 0, 90), (1, 0, 180), (0, 1, 270), (1, 1, 90)):
+        small = tile_picture(column, row).rotate(turn).resize((50, 50), Image.LANCZOS)
+        body.alpha_composite(small, (8 + column * 54, 8 + row * 54))
+
+
+def write_tiles_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "tiles")
+    write_jpeg(os.path.join(folder, "tiles_background.jpg"), picture_bytes(tiles_background()))
+    for number, (column, row) in enumerate(((0, 0), (1, 0), (0, 1), (1, 1)), start=1):
+        paint.save_png(tile_picture(column, row), os.path.join(folder, "tile_%d.png" % number))
+    paint.save_png(cutout((120, 120), tiles_entry), os.path.join(data, "images", "worlds", "cellar", "tiles_entry.png"))
+
+
 def picture_bytes(picture):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "p.png")
@@ -1419,6 +1503,61 @@ def write_interface_pictures(data):
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
     paint.save_png(paint.flat((420, 4), paint.UI["gold_dark"]), os.path.join(images, "dialog_line.png"))
+
+
+
+# --- The menu world's pictures (models/menu_*.model): the bay behind the main
+# menu, the lantern that pulses on its post and the gull that crosses.
+
+MENU_WATER_TOP = 620
+MENU_PROBES = {
+    "menu_backdrop": ((300, 900), paint.MENU["blue"]),
+    "menu_lantern": ((40, 46), paint.SHORE["sun"]),
+}
+
+
+def menu_backdrop():
+    shade = paint.MENU
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, shade["deep"]), (MENU_WATER_TOP / float(WORLD_H), shade["light"]),
+                                           (1.0, shade["light"])])
+    paint.glow(scene, (980, 240), 260, shade["gold"], 0.35)
+    paint.soft_shape(scene, lambda d: d.ellipse((940, 200, 1020, 280), fill=255), (246, 236, 206), blur=2)
+    paint.soft_shape(scene, lambda d: d.polygon([(0, 560), (260, 500), (520, MENU_WATER_TOP + 2), (0, MENU_WATER_TOP + 2)],
+                                                fill=255), shade["deep"], blur=1)
+    paint.soft_shape(scene, lambda d: d.rectangle((0, MENU_WATER_TOP, WORLD_W, WORLD_H), fill=255), shade["blue"])
+    rng = random.Random(11)
+    for _ in range(40):  # the moon's path on the water, away from the probe
+        y = MENU_WATER_TOP + 6 + rng.random() * 260
+        x = 980 + rng.gauss(0, 20 + (y - MENU_WATER_TOP) * 0.3)
+        w = 8 + rng.random() * 20
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["gold"], blur=1, opacity=0.6)
+    return scene
+
+
+def menu_lantern(body, rng):
+    paint.soft_shape(body, lambda d: d.rectangle((36, 86, 44, 138), fill=255), paint.UI["wood_dark"])
+    paint.glow(body, (40, 46), 40, paint.MENU["gold"], 0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 10, 74, 86), outline=255, width=5), (40, 36, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((14, 16, 66, 76), fill=255), paint.SHORE["sun"])
+    paint.soft_shape(body, lambda d: d.arc((20, 0, 60, 24), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
+
+
+def menu_bird(body, rng):
+    wings = [(2, 8), (14, 4), (24, 12), (34, 4), (46, 8), (34, 9), (24, 18), (14, 9)]
+    paint.soft_shape(body, lambda d: d.polygon(wings, fill=255), (226, 228, 236), blur=0.6)
+
+
+def write_menu_world_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "menu")
+    backdrop = menu_backdrop()
+    lantern = cutout((80, 140), menu_lantern)
+    for name, picture in (("menu_backdrop", backdrop), ("menu_lantern", lantern)):
+        check_probes(picture, [MENU_PROBES[name]], name)
+    write_jpeg(os.path.join(folder, "menu_backdrop.jpg"), picture_bytes(backdrop))
+    paint.save_png(lantern, os.path.join(folder, "menu_lantern.png"))
+    paint.save_png(cutout((48, 24), menu_bird), os.path.join(folder, "menu_bird.png"))
 
 
 if __name__ == "__main__":

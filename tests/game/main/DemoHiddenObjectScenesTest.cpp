@@ -35,8 +35,7 @@ protected:
     // A new game, then the click on the way into the scene, as the script
     // hears it.
     void Enter(const std::string& world, const std::string& way) {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ReachMenu();
         Click(683, 500);
         ASSERT_TRUE(FramesUntil(Playing));
         ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(("OnObjectClicked_" + way + "()").c_str()), 0);
