@@ -104,6 +104,12 @@ images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
                           hides the red items
 images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
                           to the attic
+images/worlds/shelf/shelf_background.jpg, cellar/cellar_cabinet.png  the
+                          reverse scene: the cellar's cabinet opened wide, and
+                          the cabinet that leads to it
+images/worlds/garden/garden_background.jpg, garden_bed.png,
+shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
+                          bed, and the gate on the shore that leads to it
 
 images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
                           menu world: a moonlit bay (1366 x 1024) whose calm
@@ -1210,8 +1216,9 @@ def write_world_pictures(data):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
-# --- The hidden-object scenes: the attic (list scene) and the hatch on the
-# shore that leads up to it. The items themselves are the item pictures.
+# --- The hidden-object scenes: the attic (list scene), the shelf (reverse
+# scene) and the garden (silhouette scene), and the ways into them. The items
+# themselves are the item pictures and their silhouettes.
 
 ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
 
@@ -1258,15 +1265,77 @@ def attic_hatch(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
 
 
+def shelf_background():
+    """The cellar's cabinet opened wide: three shelves of dark wood where the
+    bar's items go back to their places."""
+    size = (WORLD_W, WORLD_H)
+    shade = paint.CELLAR
+    scene = paint.textured(size, paint.UI["wood_dark"], shade["wood"], seed=41, cell=28, octaves=3, contrast=0.55)
+    for y in (300, 540, 780):  # the shelves' boards and their shadows
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((80, y + 14, 1286, y + 40), fill=255), (20, 14, 10),
+                         blur=8, opacity=0.6)
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((80, y, 1286, y + 22), fill=255), paint.UI["wood_light"],
+                         blur=1)
+    for x in (60, 1286):  # the cabinet's sides
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 20, WORLD_H), fill=255), paint.UI["wood_dark"],
+                         blur=1)
+    paint.glow(scene, (683, 300), 520, shade["lamp_glow"], 0.4)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def garden_background():
+    """A walled garden at dusk: grass, a gravel path and seven dug beds."""
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, (40, 36, 84)), (0.3, (120, 80, 120)), (0.36, (64, 96, 60)),
+                                           (1.0, (36, 70, 40))])
+    paint.soft_shape(scene, lambda d: d.rectangle((0, 250, WORLD_W, 330), fill=255), (120, 96, 86), blur=2)
+    paint.soft_shape(scene, lambda d: d.polygon([(600, 1024), (766, 1024), (700, 360), (666, 360)], fill=255),
+                     (170, 150, 120), blur=3, opacity=0.8)
+    paint.glow(scene, (683, 200), 500, (255, 200, 150), 0.3)
+    paint.vignette(scene, 0.55)
+    return scene
+
+
+def cellar_cabinet(body, rng):
+    """A tall cabinet with two doors ajar."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 134, 214), fill=255), paint.UI["wood"], blur=0.6)
+    for x in (10, 72):
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x, 12, x + 58, 208), outline=255, width=4),
+                         paint.UI["wood_dark"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((60, 100, 80, 120), fill=255), paint.UI["gold"], blur=0.5)
+
+
+def garden_gate(body, rng):
+    """An iron gate in an arch of hedge."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 134, 174), 60, fill=255), (52, 88, 48), blur=1)
+    for x in range(30, 120, 18):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 50), (x, 172)], fill=255, width=4), (30, 30, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.arc((24, 24, 116, 100), 180, 360, fill=255, width=4), (30, 30, 36), blur=0.5)
+
+
+def garden_bed(body, rng):
+    """A small dug bed of dark earth."""
+    paint.soft_shape(body, lambda d: d.ellipse((6, 10, 134, 74), fill=255), (70, 48, 30), blur=1.5)
+    for _ in range(20):
+        x, y = rng.uniform(20, 120), rng.uniform(20, 64)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x, y, x + 5, y + 3), fill=255), (110, 80, 52), blur=0.5)
+
+
 HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
     "attic/attic_drawer.png": ((262, 116), attic_drawer),
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
+    "cellar/cellar_cabinet.png": ((140, 220), cellar_cabinet),
+    "shore/garden_gate.png": ((140, 180), garden_gate),
+    "garden/garden_bed.png": ((140, 84), garden_bed),
 }
 
 
 def write_hidden_object_scene_pictures(data):
     folder = os.path.join(data, "images", "worlds")
     write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
+    write_jpeg(os.path.join(folder, "shelf", "shelf_background.jpg"), picture_bytes(shelf_background()))
+    write_jpeg(os.path.join(folder, "garden", "garden_background.jpg"), picture_bytes(garden_background()))
     for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 

@@ -118,7 +118,7 @@ bool OObject::PressAllowed() const {
             const OGameManager* game = OGameManager::G();
             const auto* bar = OSpiritHOManager::G()->GetInventoryData();
             return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() && bar &&
-                   !bar->MouseItem->IsValid();
+                   !bar->HoldsItem();
         }
         case ENTITY_STATE_PICKUP_TO_CURSOR:
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
@@ -254,7 +254,7 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     } bars[] = {{OSpiritHOManager::G()->GetInventoryData(), script_event::kOnSpiritHOInventoryItemUsedOn},
                 {OReverseHOManager::G()->GetInventoryData(), script_event::kOnReverseHOInventoryItemUsedOn}};
     for (const auto& [bar, event] : bars) {
-        if (!bar || !bar->MouseItem->IsValid()) continue;
+        if (!bar || !bar->HoldsItem()) continue;
         const std::string item = bar->GetMouseItemName();
         bar->ReturnMouseItem(worldPos);
         RaiseScriptEvent(event, stateName, item);

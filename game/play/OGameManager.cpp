@@ -200,7 +200,7 @@ void OGameManager::ReturnHeldItems(float barY) {
     if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
     if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(kBarX, barY);
     for (OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
+        if (bar->HoldsItem()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
 }
 
 void OGameManager::CancelHeldObjects() {

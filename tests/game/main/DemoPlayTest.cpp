@@ -266,7 +266,8 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     OGameLogic* logic = OGameManager::G()->GetLogic();
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["shore"].MagnifierNookIDs,
-              (std::map<std::string, std::string>{{"attic_hatch", "attic"}, {"shore_chest", "chest"}}));
+              (std::map<std::string, std::string>{
+                  {"attic_hatch", "attic"}, {"garden_gate", "garden"}, {"shore_chest", "chest"}}));
     EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
     EXPECT_EQ(hints["attic"].ArrowWorldIDs, (std::map<std::string, std::string>{{"attic_arrow_back", "shore"}}));
     EXPECT_EQ(hints["shore"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});
