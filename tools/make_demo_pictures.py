@@ -706,6 +706,8 @@ ITEMS = (
     ("butterfly", 0x1F98B), ("rose", 0x1F339), ("leaf", 0x1F341), ("chestnut", 0x1F330), ("hat", 0x1F3A9),
     ("dice", 0x1F3B2), ("teddy_bear", 0x1F9F8), ("basket", 0x1F9FA), ("broom", 0x1F9F9), ("map", 0x1F5FA),
     ("mirror", 0x1FA9E), ("vase", 0x1F3FA), ("shield", 0x1F6E1), ("owl", 0x1F989),
+    # The journal's medal pieces.
+    ("medal_green", 0x1F396), ("medal_silver", 0x1F948), ("medal_gold", 0x1F947),
 )
 ITEM_OUTLINE = (58, 38, 26)
 SILHOUETTE = (34, 28, 40)

@@ -2,6 +2,7 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/StringTools.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OFadeWidget.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogBook.h"
@@ -21,9 +22,6 @@
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OInventory.h"
@@ -31,11 +29,14 @@
 #include "game/play/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
-#include "game/world/IWorld.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/view/OGameView.h"
+#include "game/world/IWorld.h"
 
 namespace {
 
@@ -99,9 +100,15 @@ void OGameManager::CreateManagers() {
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
     OInventory::New();
-    OAbility::New()->Logic = GameLogic;
-    OBookManager::New()->Logic = GameLogic;
-    OBookManagerCE::New()->Logic = GameLogic;
+    OAbility* ability = OAbility::New();
+    ability->Logic = GameLogic;
+    ability->AbilityWorld = GameLogic->AbilityWorld;
+    ability->GuiData = OXmlDataCache::G()->Load(OAbility::kGuiFile, true, "gui", true);
+    OJournalBook* books[] = {OBookManager::New(), OBookManagerCE::New()};
+    for (OJournalBook* book : books) {
+        book->Logic = GameLogic;
+        book->GuiData = OXmlDataCache::G()->Load(OJournalBook::kGuiFile, true, "gui", true);
+    }
     OSlipperWidgetsPanel::New();
 }
 
@@ -197,8 +204,8 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
-    for (sStandInBar* bar : {static_cast<sStandInBar*>(OInventory::G()), static_cast<sStandInBar*>(OAbility::G())})
-        if (bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, barY);
+    if (OInventory::G()->MouseItem.IsValid()) OInventory::G()->ReturnMouseItem(kBarX, barY);
+    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
     sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
     for (sStandInBar* bar : hoBars)
         if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);

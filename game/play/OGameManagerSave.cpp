@@ -18,6 +18,9 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -93,6 +96,15 @@ void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePl
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->SaveGamePlay(saver); }
+void LoadAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->LoadGamePlay(saver); }
+
+void SaveBook(OGameManager&, OGameSaver& saver) { OBookManager::G()->SaveGamePlay(saver); }
+void LoadBook(OGameManager&, OGameSaver& saver) { OBookManager::G()->LoadGamePlay(saver); }
+
+void SaveExtraBook(OGameManager&, OGameSaver& saver) { OBookManagerCE::G()->SaveGamePlay(saver); }
+void LoadExtraBook(OGameManager&, OGameSaver& saver) { OBookManagerCE::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -231,6 +243,9 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"ability", SaveAbility, LoadAbility},
+        {"book", SaveBook, LoadBook},
+        {"extra book", SaveExtraBook, LoadExtraBook},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "game/main/OGame.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 namespace {
@@ -48,6 +48,10 @@ protected:
     std::string Calls(const OObject& object) {
         std::string calls;
         for (const std::string& call : StandInSequence()) calls += call + ";";
+        for (const auto& item : OBookManager::G()->Items) calls += "book " + item->Name + ";";
+        OBookManager::G()->Items.clear();
+        for (const auto& item : OAbility::G()->Items) calls += "ability " + item->Name + ";";
+        OAbility::G()->Items.clear();
         if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
         if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
         StandInSequence().clear();
@@ -75,9 +79,9 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
         {ENTITY_STATE_PICKUP_TO_INVENTORY, "OnItemPickedUpToInventory_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
          "OInventory::AddItem thing;", {false, true, true, true, true}},
         {ENTITY_STATE_PICKUP_TO_ABILITY, "OnItemPickedUpToAbility_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
-         "OAbility::AddItem thing;", {false, true, true, true, true}},
+         "ability thing;", {false, true, true, true, true}},
         {ENTITY_STATE_PICKUP_TO_BOOK, "OnItemPickedUpToBook_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
-         "OBookManager::AddItem thing;", {false, true, true, true, true}},
+         "book thing;", {false, true, true, true, true}},
         // An item held from the inventory does not stop a spirit pick-up.
         {ENTITY_STATE_PICKUP_TO_SPIRIT_HO, "OnItemPickedUpToSpiritHOInventory_thing   0;",
          ENTITY_STATE_NOT_CLICKABLE, "OSpiritHOManager::AddItem thing;", {false, false, true, true, true}},
@@ -188,9 +192,10 @@ TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
     OGame::G()->ExtraChapter = true;
     Make("thing", "page", ENTITY_STATE_PICKUP_TO_BOOK)->OnMouseDown(OVector2(5, 6));
     OGame::G()->ExtraChapter = false;
-    ASSERT_EQ(OBookManagerCE::G()->Book.Added.size(), 1u);
-    EXPECT_EQ(OBookManagerCE::G()->Book.Added[0].Name, "page");
-    EXPECT_TRUE(OBookManager::G()->Book.Added.empty());
+    ASSERT_EQ(OBookManagerCE::G()->Items.size(), 1u);
+    EXPECT_EQ(OBookManagerCE::G()->Items[0]->Name, "page");
+    EXPECT_EQ(OBookManagerCE::G()->Items[0]->Start, OVector2(5, 122));
+    EXPECT_TRUE(OBookManager::G()->Items.empty());
 }
 
 TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {

@@ -6,22 +6,22 @@
 
 #include "engine/_include/IViewPort.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/widget/OMessageWindow.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OMessageWindow.h"
 #include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
-#include "game/play/OAbility.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OMinigameManager.h"
-#include "game/play/OVariables.h"
 #include "game/play/OInventory.h"
+#include "game/play/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
+#include "game/play/OVariables.h"
+#include "game/play/ability/OAbility.h"
 #include "game/view/OGameViewNook.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
@@ -143,7 +143,7 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(Pauses(), 1);
     EXPECT_EQ(OInventory::G()->Returns, 1);
     EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
-    EXPECT_EQ(OAbility::G()->Returns, 0);
+    EXPECT_FALSE(OAbility::G()->MouseItemReturned);
     EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
     // A click on the menu goes on.
     EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_CONTINUE));
@@ -153,12 +153,14 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
 
 // The save taken on closing never holds an item on the cursor.
 TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
-    OAbility::G()->MouseItem = 2;
+    OAbility::G()->AddItem("crystal", OVector2());
+    OAbility::G()->MouseItem.Name = "crystal";
     OReverseHOManager::G()->Start("b", "layout");
     OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
     game->OnClose();
-    EXPECT_EQ(OAbility::G()->Returns, 1);
-    EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
+    EXPECT_TRUE(OAbility::G()->MouseItemReturned);
+    EXPECT_FALSE(OAbility::G()->MouseItem.IsValid());
+    EXPECT_EQ(OAbility::G()->Items[0]->Start, OVector2(683, 884 + 116));
     EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
     EXPECT_EQ(OInventory::G()->Returns, 0);
     EXPECT_EQ(OpenDialogs(*game), "");
