@@ -1184,8 +1184,16 @@ WORLD_CUTOUTS = {  # picture: size, drawing
 }
 
 
+# The flash of a lightning, drawn additively over a background: pale blue,
+# strongest at the top where the sky would be.
+def lightning_flash():
+    return paint.vertical_gradient((1366, 1024), [(0.0, (190, 205, 255)), (0.6, (120, 130, 170)),
+                                                  (1.0, (60, 64, 90))])
+
+
 def write_world_pictures(data):
     folder = os.path.join(data, "images", "worlds")
+    paint.save_png(lightning_flash(), os.path.join(folder, "common", "lightning_flash.png"))
     write_jpeg(os.path.join(folder, "shore", "shore_background.jpg"), picture_bytes(shore_background()))
     write_jpeg(os.path.join(folder, "cellar", "cellar_background.jpg"), picture_bytes(cellar_background()))
     write_jpeg(os.path.join(folder, "chest", "chest_inside.jpg"), picture_bytes(chest_inside()))

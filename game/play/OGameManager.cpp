@@ -25,8 +25,8 @@
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OInventory.h"
-#include "game/play/OLightningManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/play/OVariables.h"
@@ -183,7 +183,7 @@ void OGameManager::ShowLoadFailure() {
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     GameLogic->RunModuleTick(tickFps);
-    if (OLightningManager::G()->LightningFrequency != 0) OLightningManager::G()->Tick(tickFps);
+    if (OLightningManager::G()->FrequencyInSec != 0) OLightningManager::G()->Tick(tickFps);
     if (auto* bar = OSpiritHOManager::G()->GetActiveBar()) bar->Tick();
     if (auto* bar = OReverseHOManager::G()->GetActiveBar()) bar->Tick();
     OMinigameManager::G()->Tick(tickFps);

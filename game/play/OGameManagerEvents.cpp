@@ -19,7 +19,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/ScriptEventNames.h"

@@ -17,6 +17,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
@@ -89,6 +90,10 @@ void LoadModuleRows(OGameManager& game, OGameSaver& saver) {
 
 void SaveVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->SaveGamePlay(saver); }
 void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGamePlay(saver); }
+
+void SaveLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->SaveGamePlay(saver); }
+void LoadLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->LoadGamePlay(saver); }
+void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded(); }
 
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
@@ -242,6 +247,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
     static const std::vector<sGamePlaySaveSection> sections = {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
+        {"lightning", SaveLightning, LoadLightning, ValidateLightning},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"ability", SaveAbility, LoadAbility},
         {"book", SaveBook, LoadBook},

@@ -3,7 +3,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/play/PlayAssert.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/OGameSaver.h"
 #include "game/play/GamePlaySaveSections.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "tests/fuzz/GamePlayFuzzEnvironment.h"
 #include "tests/fuzz/PlaySections.h"
 
@@ -20,6 +21,10 @@ void Clear(OGameManager& game) {
     game.FixedBubbleFromScriptDataToSave = OGameManager::sFixedBubbleParameters{};
     game.NextFixedBubble = OGameManager::sFixedBubbleParameters{};
     game.PendingWorld = OGameManager::sPendingWorld{};
+    // Loaded handles may name the timers of others.
+    OLightningManager* lightning = OLightningManager::G();
+    lightning->LightningTimer = lightning->ThunderTimer = -1;
+    lightning->FrequencyInSec = 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
 #include "game/play/book/OBookManagerCE.h"
+#include "game/play/lightning/OLightningManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +51,8 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 class GamePlaySave : public testsupport::SavedGamePlayFixture {
 protected:
+    static constexpr int32_t kStormSeconds = 4321;
+
     // Game play a while into the map, with something of every section:
     // a queued message, history, an open fixed bubble and a waiting one, two
     // custom bubbles, a widget, music and the script's `f`.
@@ -87,6 +90,10 @@ protected:
         for (const char* piece : {"medal_01_green", "medal_01_silver", "medal_01_gold"})
             OBookManager::G()->AddItem(piece, OVector2(700, 300));
         OBookManagerCE::G()->AddItem("medal_02_green", OVector2(10, 20));
+        // A storm with its thunder due.
+        OLightningManager* lightning = OLightningManager::G();
+        lightning->SetFrequencyInSec(kStormSeconds);
+        lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -177,6 +184,11 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     EXPECT_EQ(OBookManager::G()->PageIdx, 0);
     EXPECT_TRUE(OBookManager::G()->MedalComplete[0]);
     EXPECT_EQ(OBookManagerCE::G()->Items.size(), 1u);
+    const OLightningManager* lightning = OLightningManager::G();
+    EXPECT_EQ(lightning->FrequencyInSec, kStormSeconds);
+    EXPECT_FALSE(lightning->LightningTimer.IsValid());
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(lightning->ThunderTimer));
+    EXPECT_EQ(game->GetLogic()->GetTickTimer()->GetTimerEndValue(lightning->ThunderTimer), 100);
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -265,6 +277,8 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint nook unknown", "hint_chest", 1, "cellar", "OHintManager Loading error: unknown world"},
         {"hint arrow target unknown", "hint_gate", 1, "n2", "OHintManager Loading error: unknown world"},
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
+        {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
+        {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

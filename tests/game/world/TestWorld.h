@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/_include/IModel.h"
@@ -18,6 +19,8 @@ namespace testsupport {
 class TestLogic : public ILogic {
 public:
     IWorld* GetCurrentWorld() override { return World; }
+    const char* GetActiveWorldID() override { return ActiveWorldID.c_str(); }
+    IWorld* GetActiveWorld() override { return ActiveWorld; }
     IWorld* GetActiveNook() override { return Nook; }
     void Tick(uint64_t tick, int32_t tickFps) override;
     // The timers advance, the world ticks with the count, the count grows.
@@ -28,6 +31,9 @@ public:
     }
 
     IWorld* World = nullptr;
+    // The active location, none by default.
+    std::string ActiveWorldID;
+    IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
 };
 
@@ -73,7 +79,7 @@ public:
     void LoadTransformations() override {}
     void UnloadTransformations() override {}
     ILogic* GetLogic() override { return &Logic; }
-    void SetLightningToAllEntities(const char* transformationID) override {}
+    void SetLightningToAllEntities(const char* transformationID) override { Lightnings.push_back(transformationID); }
 
     // Decorations first, then the others, each in index order (one added on
     // the way is ticked too); parked entities are deleted at the end. A freed
@@ -96,6 +102,7 @@ public:
     OCollection<OEntity*> DumbCollection;
     OCollection<OEntity*> EntityCollection;
     std::vector<OEntity*> PendingDelete;
+    std::vector<std::string> Lightnings;  // the looks given to all entities
 
 private:
     OCollection<OEntity*>& CollectionOf(int32_t entityClass) {
