@@ -2,7 +2,6 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/StringTools.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OFadeWidget.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogBook.h"
@@ -103,11 +102,11 @@ void OGameManager::CreateManagers() {
     OAbility* ability = OAbility::New();
     ability->Logic = GameLogic;
     ability->AbilityWorld = GameLogic->AbilityWorld;
-    ability->GuiData = OXmlDataCache::G()->Load(OAbility::kGuiFile, true, "gui", true);
+    ability->LoadGui(OAbility::kGuiFile);
     OJournalBook* books[] = {OBookManager::New(), OBookManagerCE::New()};
     for (OJournalBook* book : books) {
         book->Logic = GameLogic;
-        book->GuiData = OXmlDataCache::G()->Load(OJournalBook::kGuiFile, true, "gui", true);
+        book->LoadGui(OJournalBook::kGuiFile);
     }
     OSlipperWidgetsPanel::New();
 }
@@ -205,7 +204,7 @@ void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
     if (OInventory::G()->MouseItem.IsValid()) OInventory::G()->ReturnMouseItem(kBarX, barY);
-    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
+    if (OAbility::G()->MouseItem->IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
     sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
     for (sStandInBar* bar : hoBars)
         if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);

@@ -4,9 +4,7 @@
 #include <memory>
 
 #include "engine/core/OGameSaver.h"
-#include "engine/core/OGameSaverBlock.h"
 #include "engine/core/StringTools.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
@@ -20,29 +18,15 @@ namespace {
 constexpr char kSheetProto[] = "ability_world_ability_sheet";
 constexpr char kSignProto[] = "ability_world_%s_ability_sign%d";
 constexpr int32_t kSigns = 3;
+// Every item flies into the one button; its corner lies half the button up
+// and left of the curve.
+const sItemBarLook kLook = {1, OVector2(247.0f, 911.0f), 0.0f, OVector2(41.5f, 43.5f), "object_to_ability"};
 constexpr char kFadeOut[] = "ability_fade_out";
-constexpr char kBadProgress[] = "OAbility::LoadGamePlay - Invalid flight progress";
 constexpr char kBadFirstItem[] = "OAbility::LoadGamePlay - Invalid first item";
 
 // Whole ticks of that many seconds at the tick rate; in double, so that
 // 2.6 seconds at 60 ticks make 156, not 155.
 int32_t SecondsToTicks(int32_t tickFps, double seconds) { return static_cast<int32_t>(tickFps * seconds); }
-
-void SetFlightPath(OAbility::sItem& item, OVector2 from) {
-    SetFlightPath(item, from, OVector2(OAbility::kEndX, OAbility::kEndY));
-}
-
-void SaveItem(OGameSaver& saver, const OAbility::sItem& item) {
-    saver.Write(item.Name);
-    saver.Write(item.Visible);
-    SaveFlight(saver, item);
-}
-
-void LoadItem(OGameSaver& saver, OAbility::sItem& item) {
-    saver.Read(item.Name);
-    saver.Read(item.Visible);
-    LoadFlight(saver, item, kBadProgress);
-}
 
 void CallEvent(const char* format, const char* id) {
     OScriptSystem::G()->CallEventFunction(String_Format(format, id).c_str());
@@ -50,17 +34,18 @@ void CallEvent(const char* format, const char* id) {
 
 }  // namespace
 
+OAbility::OAbility() : OItemBar(kLook) {}
+
 OAbility::~OAbility() {
-    if (GuiData) OXmlDataCache::G()->Release(GuiData);
     for (OIdx* timer : {&AbilityChargingTimer, &AbilityActivatingTimer, &MusicSheetTimer, &MusicSheetClearTimer})
         StopTimer(*timer);
 }
 
 bool OAbility::AddItem(const std::string& name, OVector2 from) {
-    auto item = std::make_unique<sItem>();
+    std::unique_ptr<sItem> item = NewItem();
     item->Name = name;
     item->Visible = true;
-    SetFlightPath(*item, from);
+    SetItemFlightPath(*item, 0, from);
     Items.push_back(std::move(item));
     const int32_t last = static_cast<int32_t>(Items.size()) - 1;
     if (last >= FirstItemIdx) FirstItemIdx = last;
@@ -86,20 +71,9 @@ void OAbility::ClampFirstItemIdx() {
     if (FirstItemIdx < 0) FirstItemIdx = 0;
 }
 
-bool OAbility::HasItem(const std::string& name) const {
-    return std::any_of(Items.begin(), Items.end(), [&](const auto& item) { return item->Name == name; });
-}
-
-void OAbility::ReturnMouseItem(OVector2 from) {
-    for (const auto& item : Items) {
-        if (item->Name != MouseItem.Name) continue;
-        item->Visible = true;
-        SetFlightPath(*item, from);
-        break;
-    }
-    MouseItem = sItem();
+void OAbility::ReturnMouseItem(const OVector2& from) {
+    OItemBar::ReturnMouseItem(from);
     MouseItemReturned = true;
-    Changed = true;
 }
 
 void OAbility::RestartTimer(OIdx& timer, int32_t ticks) {
@@ -128,9 +102,13 @@ void OAbility::Tick(int32_t tickFps) {
     TimerEnded(AbilityActivatingTimer);
     if (TimerEnded(MusicSheetTimer) && !MusicSheetShown) ClearAbilityWorld();
     if (TimerEnded(MusicSheetClearTimer)) ClearAbilityWorld();
+    TickFps = tickFps;
+    OItemBar::Tick();
 }
 
-void OAbility::OnItemArrived(int32_t tickFps) {
+void OAbility::OnItemArrived(sItem&) { StartCharge(TickFps); }
+
+void OAbility::StartCharge(int32_t tickFps) {
     Changed = true;
     if (AbilityChargingTimer.IsValid()) return;
     AbilityCharge = true;
@@ -202,9 +180,7 @@ void OAbility::HideAbilityMusicSheet() {
 }
 
 void OAbility::SaveGamePlay(OGameSaver& saver) const {
-    saver.WriteMarker();
-    SaveBlock(saver, Items, [&](const auto& item) { SaveItem(saver, *item); });
-    SaveItem(saver, MouseItem);
+    SaveItems(saver);
     // The HUD rebuilds the panel after a load.
     saver.Write(true);
     saver.Write(MouseItemReturned);
@@ -219,15 +195,7 @@ void OAbility::SaveGamePlay(OGameSaver& saver) const {
 // The timers are not saved: a panel saved while charging or activating
 // comes back charged or activated, with the sheet down.
 void OAbility::LoadGamePlay(OGameSaver& saver) {
-    saver.ReadMarker();
-    Items.clear();
-    LoadBlock(saver, [&] {
-        auto item = std::make_unique<sItem>();
-        LoadItem(saver, *item);
-        Items.push_back(std::move(item));
-    });
-    MouseItem = sItem();
-    LoadItem(saver, MouseItem);
+    LoadItems(saver);
     saver.Read(Changed);
     saver.Read(MouseItemReturned);
     saver.Read(FirstItemIdx);

@@ -8,12 +8,11 @@
 #include "engine/core/OIdx.h"
 #include "engine/core/OVector2.h"
 #include "engine/core/Singleton.h"
-#include "game/play/FlightItem.h"
+#include "game/play/items/OItemBar.h"
 
 class ILogic;
 class OGameSaver;
 class OWorld;
-class OXmlData;
 
 // The ability panel of the centre HUD: one button into which ability items
 // fly, and the ability they charge. An arriving item charges the ability
@@ -22,15 +21,11 @@ class OXmlData;
 // ticks). The active button then raises a music sheet with three signs in
 // the logic's ability world and calls the script again; a second press
 // lowers it. Scripts clear the activation and consume the items.
-class OAbility {
+class OAbility : public OItemBar {
     O_SINGLETON(OAbility);
 
 public:
-    using sItem = sFlightItem;
-
     static constexpr const char* kGuiFile = "gui/ability_items.gui";
-    static constexpr float kEndX = 247.0f;
-    static constexpr float kEndY = 911.0f;
     static constexpr double kChargingSeconds = 2.6;
     static constexpr int32_t kActivatingTicks = 204;
     static constexpr double kSheetPopUpSeconds = 1.5;
@@ -42,9 +37,8 @@ public:
     bool AddItem(const std::string& name, OVector2 from);
     // The first item of that name goes, and with it the charge.
     void DeleteItem(const std::string& name);
-    bool HasItem(const std::string& name) const;
     // The held item flies back into the panel from the screen point.
-    void ReturnMouseItem(OVector2 from);
+    void ReturnMouseItem(const OVector2& from);
 
     // The HUD's charged button, pressed or asked for by a script.
     void OnAbilityChargedButtonPressed();
@@ -55,10 +49,11 @@ public:
     void ClearAbilityMusicSheet();
     // Lowers the sheet unless the scripts keep it on screen.
     void HideAbilityMusicSheet();
+    // The timers, then the flights.
     void Tick(int32_t tickFps);
-    // An item has come to rest in the panel: it charges the ability unless
-    // a charge is running.
-    void OnItemArrived(int32_t tickFps);
+    // What an item coming to rest does: it charges the ability unless a
+    // charge is running.
+    void StartCharge(int32_t tickFps);
 
     // The phases the scripts and the HUD see.
     bool IsCharging() const { return AbilityCharge && AbilityChargingTimer.IsValid(); }
@@ -75,11 +70,6 @@ public:
     ILogic* Logic = nullptr;
     // The logic's world of the music sheet.
     OWorld* AbilityWorld = nullptr;
-    // Released through the XML cache by the destructor.
-    OXmlData* GuiData = nullptr;
-    std::vector<std::unique_ptr<sItem>> Items;
-    sItem MouseItem;
-    bool Changed = false;
     bool MouseItemReturned = false;
     int32_t FirstItemIdx = 0;
     OIdx AbilityChargingTimer;
@@ -93,9 +83,13 @@ public:
     OIdx MusicSheetTimer;
     OIdx MusicSheetClearTimer;
 
+protected:
+    int32_t GetFirstVisibleIdx() const override { return FirstItemIdx; }
+    void OnItemArrived(sItem& item) override;
+
 private:
-    OAbility() = default;
-    ~OAbility();
+    OAbility();
+    ~OAbility() override;
 
     // A new timer from 0 to `ticks` in place of the one the index holds.
     void RestartTimer(OIdx& timer, int32_t ticks);
@@ -105,4 +99,7 @@ private:
     void ClearAbilityWorld();
     void AddSheetEntity(const std::string& protoName, const char* transformation);
     void ClampFirstItemIdx();
+
+    // The rate of the tick that moves the flights.
+    int32_t TickFps = 60;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OGameSaverBlock.h"
 #include "engine/core/xmldata/OXmlData.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/main/OProfile.h"
@@ -20,21 +19,9 @@ constexpr char kBookButton[] = "book_button";
 // The medal's number stands this far before the word "medal".
 constexpr size_t kMedalNumberOffset = 3;
 constexpr int32_t kPiecesPerMedal = 3;
-constexpr char kBadProgress[] = "OBookManager::LoadGamePlay - Invalid flight progress";
-
-void SaveItem(OGameSaver& saver, const OJournalBook::sItem& item) {
-    saver.Write(item.Name);
-    saver.Write(item.GuiID);
-    saver.Write(item.Visible);
-    SaveFlight(saver, item);
-}
-
-void LoadItem(OGameSaver& saver, OJournalBook::sItem& item) {
-    saver.Read(item.Name);
-    saver.Read(item.GuiID);
-    saver.Read(item.Visible);
-    LoadFlight(saver, item, kBadProgress);
-}
+// Every item flies into the book button; its corner lies half the button up
+// and left of the curve.
+const sItemBarLook kLook = {1, OVector2(1121.0f, 911.0f), 0.0f, OVector2(50.5f, 48.5f), "object_to_book"};
 
 OWidget* ActiveView() {
     return OGameManager::Exists() ? OGameManager::G()->GetActiveView() : nullptr;
@@ -43,20 +30,17 @@ OWidget* ActiveView() {
 }  // namespace
 
 OJournalBook::OJournalBook(int32_t medalCount)
-    : MedalLocked(static_cast<size_t>(medalCount), true),
+    : OItemBar(kLook, std::make_unique<sItem>()),
+      MedalLocked(static_cast<size_t>(medalCount), true),
       MedalComplete(static_cast<size_t>(medalCount), false),
       MedalUnseen(static_cast<size_t>(medalCount), false) {}
-
-OJournalBook::~OJournalBook() {
-    if (GuiData) OXmlDataCache::G()->Release(GuiData);
-}
 
 void OJournalBook::AddItem(const std::string& name, OVector2 from) {
     auto item = std::make_unique<sItem>();
     item->Name = name;
     item->Visible = true;
     item->GuiID = LookUpGuiID(name);
-    SetFlightPath(*item, from, OVector2(kEndX, kEndY));
+    SetItemFlightPath(*item, 0, from);
     const std::string guiID = item->GuiID;
     Items.push_back(std::move(item));
     if (guiID.find(kMedal) != std::string::npos) UpdateMedal(guiID);
@@ -107,18 +91,34 @@ void OJournalBook::UpdateMedal(const std::string& guiID) {
 }
 
 bool OJournalBook::HasItem(const std::string& guiID) const {
-    for (const auto& item : Items)
-        if (item->GuiID == guiID) return true;
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (GetBookItem(i).GuiID == guiID) return true;
     return false;
 }
 
 bool OJournalBook::IsBookButtonFlying() const {
-    for (const auto& item : Items)
-        if (item->GuiID == kBookButton) return item->T < 1.0f;
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (GetBookItem(i).GuiID == kBookButton) return Items[i]->T < 1.0f;
     return false;
 }
 
-void OJournalBook::Tick() {}
+void OJournalBook::CreateItemButton(OWidget* parent, std::unique_ptr<OButton>& button) {
+    OItemBar::CreateItemButton(parent, 0, button);
+}
+
+void OJournalBook::SaveItem(OGameSaver& saver, const OItemBar::sItem& item) const {
+    saver.Write(item.Name);
+    saver.Write(static_cast<const sItem&>(item).GuiID);
+    saver.Write(item.Visible);
+    SaveFlight(saver, item);
+}
+
+void OJournalBook::LoadItem(OGameSaver& saver, OItemBar::sItem& item) const {
+    saver.Read(item.Name);
+    saver.Read(static_cast<sItem&>(item).GuiID);
+    saver.Read(item.Visible);
+    LoadFlight(saver, item);
+}
 
 void OJournalBook::SaveGamePlay(OGameSaver& saver) const {
     saver.WriteMarker();
@@ -135,7 +135,7 @@ void OJournalBook::LoadGamePlay(OGameSaver& saver) {
     saver.ReadMarker();
     Items.clear();
     LoadBlock(saver, [&] {
-        auto item = std::make_unique<sItem>();
+        std::unique_ptr<OItemBar::sItem> item = NewItem();
         LoadItem(saver, *item);
         Items.push_back(std::move(item));
     });

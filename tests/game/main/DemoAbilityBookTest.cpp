@@ -56,7 +56,7 @@ TEST_F(DemoAbilityBook, TheCrystalOpensTheGlyphWallOntoStoryTwo) {
     Press("cellar", "crystal");
     ASSERT_TRUE(ability->HasItem("crystal"));
     // The panel's button would see it arrive.
-    ability->OnItemArrived(60);
+    ability->StartCharge(60);
     ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
     ability->OnAbilityChargedButtonPressed();
     EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");

@@ -83,7 +83,7 @@ protected:
         OAbility* ability = OAbility::G();
         ability->AddItem("crystal", OVector2(500, 300));
         ability->Items[0]->T = 0.5f;
-        ability->OnItemArrived(60);
+        ability->StartCharge(60);
         ability->ActivateAbility("cellar");
         ability->ChargedButtonPressRequested = true;
         OBookManager::G()->AddItem("journal", OVector2(600, 200));

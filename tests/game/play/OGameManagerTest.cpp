@@ -154,12 +154,12 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
 // The save taken on closing never holds an item on the cursor.
 TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     OAbility::G()->AddItem("crystal", OVector2());
-    OAbility::G()->MouseItem.Name = "crystal";
+    OAbility::G()->MouseItem->Name = "crystal";
     OReverseHOManager::G()->Start("b", "layout");
     OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
     game->OnClose();
     EXPECT_TRUE(OAbility::G()->MouseItemReturned);
-    EXPECT_FALSE(OAbility::G()->MouseItem.IsValid());
+    EXPECT_FALSE(OAbility::G()->MouseItem->IsValid());
     EXPECT_EQ(OAbility::G()->Items[0]->Start, OVector2(683, 884 + 116));
     EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
     EXPECT_EQ(OInventory::G()->Returns, 0);

@@ -8,7 +8,7 @@
 #include "game/play/ability/OAbility.h"
 #include "game/script/AbilityBookFunctions.h"
 #include "game/world/OWorld.h"
-#include "tests/game/play/PlayFixture.h"
+#include "tests/game/play/items/ItemBarFixture.h"
 
 namespace testsupport {
 
@@ -23,11 +23,24 @@ public:
 };
 
 // The ability panel on its own logic with an empty ability world, the music
-// sheet's prototypes (the signs of "cellar") recording their calls, and the
-// panel's script functions.
-class AbilityFixture : public PlayFixture {
+// sheet's prototypes (the signs of "cellar") recording their calls, the
+// panel's script functions, and a layout with the items "crystal" and
+// "glyph" of both the panel and the books ("journal", gui id "book_button")
+// and their trails.
+class AbilityFixture : public ItemBarFixture {
 protected:
+    static constexpr const char* kAbilityGui = "gui/test_ability_items.gui";
+
     AbilityFixture() {
+        std::string layout = "<?xml version=\"1.0\"?>\n<gui>\n";
+        for (const char* id : {"crystal", "glyph", "journal"})
+            layout += std::string("<button id=\"") + id + "\"" +
+                      (std::string(id) == "journal" ? " gui_id=\"book_button\"" : "") +
+                      "><parameters blit_x=\"0\" blit_y=\"0\" type=\"rect\" rect_width=\"83\" rect_height=\"87\"/>"
+                      "<data><sprite id=\"normal\" image=\"images/item.png\" w=\"2\" h=\"2\"/></data></button>\n";
+        for (const char* trail : {"object_to_ability", "object_to_book"})
+            layout += std::string("<effect id=\"") + trail + "\" filename=\"sparkle\" autoplay=\"0\" loop=\"1\"/>\n";
+        data.Write(kAbilityGui, layout + "</gui>\n");
         if (!OTransformationResources::Exists()) OTransformationResources::New();
         data.Write("maps/ability.world",
                    R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
@@ -38,6 +51,7 @@ protected:
         ability = OAbility::New();
         ability->Logic = &abilityLogic;
         ability->AbilityWorld = abilityWorld.get();
+        ability->LoadGui(kAbilityGui);
         RegisterAbilityBookFunctions(*OScriptSystem::G()->GetLuaState());
     }
     ~AbilityFixture() override {

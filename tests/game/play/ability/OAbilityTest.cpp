@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/core/OGameSaver.h"
+#include "engine/widget/OButton.h"
 #include "game/play/OVariables.h"
+#include "game/play/book/OBookManager.h"
 #include "tests/game/play/ability/AbilityFixture.h"
 
 namespace {
@@ -45,12 +50,12 @@ TEST_F(Ability, AnItemFliesFromBelowThePointIntoThePanel) {
 
 TEST_F(Ability, AnArrivalChargesFor156TicksAndAPressEndsTheCharge) {
     ability->AddItem("crystal", OVector2());
-    ability->OnItemArrived(60);
+    ability->StartCharge(60);
     const OIdx timer = ability->AbilityChargingTimer;
     Step(10);
     // A second arrival during the charge starts no new one.
     ability->AddItem("crystal", OVector2());
-    ability->OnItemArrived(60);
+    ability->StartCharge(60);
     EXPECT_EQ(ability->AbilityChargingTimer, timer);
     Step(145);
     EXPECT_TRUE(ability->IsCharging());
@@ -60,7 +65,7 @@ TEST_F(Ability, AnArrivalChargesFor156TicksAndAPressEndsTheCharge) {
 }
 
 TEST_F(Ability, APressCallsTheOpenNookOrElseTheActiveWorld) {
-    ability->OnItemArrived(60);
+    ability->StartCharge(60);
     Step(10);
     // A script asks; only the HUD's next tick presses.
     EXPECT_EQ(Run("_PressAbilityChargedButton()"), "");
@@ -219,11 +224,11 @@ TEST_F(AbilitySave, AHeldItemAndTheFlagsComeBackWithoutTimersOrSheet) {
     ability->AddItem("crystal", OVector2(10, 20));
     ability->AddItem("glyph", OVector2(30, 40));
     ability->Items[1]->T = 0.75f;
-    ability->MouseItem.Name = "crystal";
+    ability->MouseItem->Name = "crystal";
     ability->ActivateAbility("cellar");
     Step(204);
     ability->OnAbilityActiveButtonPressed();
-    ability->OnItemArrived(60);
+    ability->StartCharge(60);
     ability->Changed = false;
     const std::string bytes = SaveBytes([&](OGameSaver& saver) { ability->SaveGamePlay(saver); });
     OAbility::Delete();
@@ -232,7 +237,7 @@ TEST_F(AbilitySave, AHeldItemAndTheFlagsComeBackWithoutTimersOrSheet) {
     EXPECT_EQ(LoadBytes(bytes, [&](OGameSaver& saver) { ability->LoadGamePlay(saver); }), "");
     ASSERT_EQ(ability->Items.size(), 2u);
     EXPECT_FLOAT_EQ(ability->Items[1]->T, 0.75f);
-    EXPECT_EQ(ability->MouseItem.Name, "crystal");
+    EXPECT_EQ(ability->MouseItem->Name, "crystal");
     EXPECT_EQ(ability->FirstItemIdx, 1);
     EXPECT_TRUE(ability->Changed);
     EXPECT_TRUE(ability->IsCharged());
@@ -257,7 +262,7 @@ TEST_F(AbilitySave, ADamagedPanelIsRefused) {
         std::string bytes;
         const char* error;
     } kCases[] = {
-        {replaced("0.25", "-0.5"), "OAbility::LoadGamePlay - Invalid flight progress"},
+        {replaced("0.25", "-0.5"), "Corrupt save: item bar progress outside 0..1"},
         {replaced(flags, "\r\n1\r\n0\r\n1\r\n"), "OAbility::LoadGamePlay - Invalid first item"},
         {replaced(flags, "\r\n1\r\n0\r\n-1\r\n"), "OAbility::LoadGamePlay - Invalid first item"},
         {bytes.substr(bytes.find('\n') + 1), "Missing marker"},
@@ -266,6 +271,79 @@ TEST_F(AbilitySave, ADamagedPanelIsRefused) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(LoadBytes(c.bytes, [&](OGameSaver& saver) { ability->LoadGamePlay(saver); }), c.error);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Items flying into the ability's button and the book button once the HUD
+// has made their flying copies.
+class PanelFlights : public testsupport::AbilityFixture {
+protected:
+    // Ticks until the item rests, at most 100.
+    int32_t FlyHome(const OItemBar::sItem& item, const std::function<void()>& tick) {
+        int32_t ticks = 0;
+        while (item.T < 1.0f && ticks < 100) {
+            tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+    std::unique_ptr<OButton> button;
+};
+
+TEST_F(PanelFlights, AnArrivingItemChargesAndALaterOneStartsNoSecondCharge) {
+    ability->AddItem("crystal", OVector2(247, 700));
+    ability->CreateItemButton(panel, 0, button);
+    EXPECT_FALSE(button->IsVisible());
+    OItemBar::sItem& crystal = *ability->Items[0];
+    ASSERT_NE(crystal.SplineButton, nullptr);
+    // 95 pixels straight down, 500 / 95 / 42 of the way per tick.
+    EXPECT_EQ(FlyHome(crystal, [&] { Step(); }), 8);
+    EXPECT_EQ(crystal.SplineButton->GetPos(), OVector2(247 - 180 - 41.5f, 911 - 854 - 43.5f));
+    EXPECT_TRUE(ability->IsCharging());
+    const OIdx charge = ability->AbilityChargingTimer;
+    ability->AddItem("glyph", OVector2(247, 700));
+    ability->Changed = false;
+    ability->CreateItemButton(panel, 0, button);
+    EXPECT_FALSE(crystal.SplineButton->IsVisible());
+    EXPECT_EQ(FlyHome(*ability->Items[1], [&] { Step(); }), 8);
+    EXPECT_TRUE(ability->Changed);
+    EXPECT_EQ(ability->AbilityChargingTimer, charge);
+    // The charge ends 156 ticks after the first arrival.
+    Step(156 - 8 - 1);
+    EXPECT_TRUE(ability->IsCharging());
+    Step();
+    EXPECT_TRUE(ability->IsCharged());
+    ability->CreateItemButton(panel, 0, button);
+    EXPECT_TRUE(button->IsVisible());
+}
+
+TEST_F(PanelFlights, TheBookButtonFliesInAndAFlightSavedHalfWayGoesOn) {
+    OBookManager* book = OBookManager::New();
+    book->LoadGui(kAbilityGui);
+    book->AddItem("journal", OVector2(1121, 500));
+    book->CreateItemButton(panel, button);
+    EXPECT_TRUE(book->IsBookButtonFlying());
+    for (int32_t i = 0; i < 5; ++i) book->Tick();
+    const float halfWay = book->Items[0]->T;
+    EXPECT_EQ(book->Items[0]->SplineButton->GetPos(),
+              OVector2(book->Items[0]->Pos.x - 180 - 50.5f, book->Items[0]->Pos.y - 854 - 48.5f));
+    const std::string bytes = SaveBytes([&](OGameSaver& saver) { book->SaveGamePlay(saver); });
+    OBookManager::Delete();
+    book = OBookManager::New();
+    book->LoadGui(kAbilityGui);
+    ASSERT_EQ(LoadBytes(bytes, [&](OGameSaver& saver) { book->LoadGamePlay(saver); }), "");
+    EXPECT_FLOAT_EQ(book->Items[0]->T, halfWay);
+    book->CreateItemButton(panel, button);
+    book->Changed = false;
+    FlyHome(*book->Items[0], [&] { book->Tick(); });
+    EXPECT_FALSE(book->IsBookButtonFlying());
+    EXPECT_TRUE(book->Changed);
+    book->CreateItemButton(panel, button);
+    EXPECT_TRUE(button->IsVisible());
+    OBookManager::Delete();
 }
 
 }  // namespace

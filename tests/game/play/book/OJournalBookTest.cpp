@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/OGameSaver.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/main/OProfile.h"
 #include "game/play/book/OBookManager.h"
@@ -33,7 +32,7 @@ protected:
         OProfile::G()->TrophiesData.Trophies[kTrophy] = {kTrophy, 100};
         OSlipperWidgetsPanel::New();
         for (OJournalBook* book : {Main(), Extra()})
-            book->GuiData = OXmlDataCache::G()->Load(OJournalBook::kGuiFile, true, "gui", true);
+            book->LoadGui(OJournalBook::kGuiFile);
     }
     ~JournalBooks() override {
         OBookManagerCE::Delete();
@@ -138,7 +137,7 @@ TEST_F(JournalBooks, TheBookButtonFliesOnlyOnceTheBookIsThere) {
     EXPECT_FALSE(book.IsBookButtonFlying());
     book.AddItem("journal", OVector2(300, 400));
     EXPECT_TRUE(book.IsBookButtonFlying());
-    const OJournalBook::sItem& item = *book.Items.back();
+    const OItemBar::sItem& item = *book.Items.back();
     EXPECT_EQ(item.Start, OVector2(300, 516));
     EXPECT_EQ(item.End, OVector2(1121, 911));
     // (516 - 911) x 0.6 = -237 toward zero.
@@ -158,7 +157,7 @@ TEST_F(JournalBooks, ASavedBookLoadsItsItemsAndMedalsWithTheFirstPage) {
     OJournalBook& loaded = *Main();
     EXPECT_EQ(LoadBytes(bytes, [&](OGameSaver& saver) { loaded.LoadGamePlay(saver); }), "");
     ASSERT_EQ(loaded.Items.size(), 4u);
-    EXPECT_EQ(loaded.Items[0]->GuiID, "book_button");
+    EXPECT_EQ(loaded.GetBookItem(0).GuiID, "book_button");
     EXPECT_FLOAT_EQ(loaded.Items[0]->T, 0.25f);
     EXPECT_TRUE(loaded.Changed);
     EXPECT_EQ(loaded.PageIdx, 0);
@@ -172,13 +171,14 @@ TEST_F(JournalBooks, ADamagedBookIsRefused) {
     book.Items[0]->T = 0.25f;
     const std::string bytes = SaveBytes([&](OGameSaver& saver) { book.SaveGamePlay(saver); });
     const size_t progress = bytes.find("0.25");
+    constexpr const char* kBadProgress = "Corrupt save: item bar progress outside 0..1";
     ASSERT_NE(progress, std::string::npos);
     const struct {
         std::string bytes;
         const char* error;
     } kCases[] = {
-        {bytes.substr(0, progress) + "1.5" + bytes.substr(progress + 4), "OBookManager::LoadGamePlay - Invalid flight progress"},
-        {bytes.substr(0, progress) + "nan" + bytes.substr(progress + 4), "OBookManager::LoadGamePlay - Invalid flight progress"},
+        {bytes.substr(0, progress) + "1.5" + bytes.substr(progress + 4), kBadProgress},
+        {bytes.substr(0, progress) + "nan" + bytes.substr(progress + 4), kBadProgress},
         {bytes.substr(bytes.find('\n') + 1), "Missing marker"},
     };
     for (const auto& c : kCases) {
