@@ -3,6 +3,11 @@
 #include <string>
 
 #include "_sdk/luakit/State.h"
+#include "engine/core/modelparts/OSprite.h"
+#include "engine/core/modelparts/OSpriteProto.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/main/OModel.h"
+#include "game/entity/OEntityProto.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/menu/OMenuModule.h"
@@ -37,6 +42,23 @@ protected:
         if (entity) entity->OnMouseDown(entity->GetPos());
         return entity;
     }
+    // "<prototype> <shown>;" per entity of the ability world: shown when its
+    // sprite has its picture rather than the placeholder.
+    std::string SheetPictures() {
+        std::string pictures;
+        const OCollection<OEntity*>& dumbs = logic->AbilityWorld->DumbCollection;
+        for (int32_t i = 0; i < dumbs.GetSize(); ++i) {
+            if (!dumbs.IsValid(i)) continue;
+            const auto& elements = static_cast<const OModel*>(dumbs[i]->Model)->GetModelElementCollection();
+            for (int32_t e = 0; e < elements.GetSize(); ++e) {
+                const auto* sprite = elements.IsValid(e) ? dynamic_cast<OModel::sSpriteData*>(elements[e]) : nullptr;
+                if (!sprite) continue;
+                const bool shown = sprite->Sprite->GetProto()->ImageIdx != OResourceManager::G()->GetDummyImageIdx();
+                pictures += dumbs[i]->Proto->Name + " " + (shown ? "1" : "0") + ";";
+            }
+        }
+        return pictures;
+    }
     std::string Slippers() {
         std::string shown;
         for (const auto& slipper : OSlipperWidgetsPanel::G()->StorySlippers)
@@ -48,7 +70,12 @@ protected:
     OGameLogic* logic = nullptr;
 };
 
+// The third sign belongs to a texture group the game does not play: it
+// comes without its picture.
 TEST_F(DemoAbilityBook, TheCrystalOpensTheGlyphWallOntoStoryTwo) {
+    SetDataFile("protos/dumb/ability_world_cellar_ability_sign3.xml",
+                R"(<proto><general class="ODumbProto" model="ability_world_cellar_ability_sign3" )"
+                R"(model_collection_id="1" layer="110" texture_group="2"/></proto>)");
     Play();
     Run("f.key = true; OpenCellarDoor(); OnObjectClicked_cellar_door()");
     ASSERT_TRUE(FramesUntil([&] { return std::string(logic->GetActiveWorldID()) == "cellar"; }));
@@ -62,8 +89,9 @@ TEST_F(DemoAbilityBook, TheCrystalOpensTheGlyphWallOntoStoryTwo) {
     EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");
     ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
     ability->OnAbilityActiveButtonPressed();
-    EXPECT_EQ(logic->AbilityWorld->EntityCollection.GetOccupied() + logic->AbilityWorld->DumbCollection.GetOccupied(),
-              4);
+    EXPECT_EQ(SheetPictures(),
+              "ability_world_ability_sheet 1;ability_world_cellar_ability_sign1 1;"
+              "ability_world_cellar_ability_sign2 1;ability_world_cellar_ability_sign3 0;");
     ASSERT_TRUE(FramesUntil([&] { return ability->MusicSheetTimer.IsNotValid(); }));
 
     OScriptSystem::G()->CallEventFunction("OnObjectClicked_glyph_wall");

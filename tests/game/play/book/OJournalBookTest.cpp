@@ -8,6 +8,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/book/OBookManager.h"
 #include "game/play/book/OBookManagerCE.h"
+#include "game/script/AbilityBookFunctions.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -185,6 +186,23 @@ TEST_F(JournalBooks, ADamagedBookIsRefused) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(LoadBytes(c.bytes, [&](OGameSaver& saver) { book.LoadGamePlay(saver); }), c.error);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JournalBooks, TheScriptsAddToTheBookOfTheChapterBeingPlayed) {
+    RegisterAbilityBookFunctions(*OScriptSystem::G()->GetLuaState());
+    OGame::G()->ExtraChapter = true;
+    EXPECT_EQ(Run("_AddBookItem('ce_g1', 10, 20.9)"), "");
+    OGame::G()->ExtraChapter = false;
+    EXPECT_EQ(Run("_AddBookItem('letter', 30, 40)"), "");
+    ASSERT_EQ(Extra()->Items.size(), 1u);
+    EXPECT_EQ(Extra()->Items[0]->Start, OVector2(10, 136));
+    EXPECT_FALSE(Extra()->MedalLocked[0]);
+    ASSERT_EQ(Main()->Items.size(), 1u);
+    EXPECT_EQ(Main()->Items[0]->Name, "letter");
 }
 
 }  // namespace
