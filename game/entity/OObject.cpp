@@ -16,7 +16,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHOGManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/play/OVariables.h"
@@ -241,11 +241,16 @@ void OObject::OnMouseUp(OVector2 worldPos) {
         RaiseScriptEvent(script_event::kOnObjectUsedOn, stateName, dragged->ScriptID);
         return;
     }
+    if (OInventory* inventory = OInventory::G(); inventory->HoldsItem()) {
+        const std::string item = inventory->GetMouseItemName();
+        inventory->ReturnMouseItem(worldPos);
+        RaiseScriptEvent(script_event::kOnInventoryItemUsedOn, stateName, item);
+        return;
+    }
     const struct {
         sStandInBar* bar;
         const char* event;
-    } bars[] = {{OInventory::G(), script_event::kOnInventoryItemUsedOn},
-                {OSpiritHOManager::G()->GetActiveBar(), script_event::kOnSpiritHOInventoryItemUsedOn},
+    } bars[] = {{OSpiritHOManager::G()->GetActiveBar(), script_event::kOnSpiritHOInventoryItemUsedOn},
                 {OReverseHOManager::G()->GetActiveBar(), script_event::kOnReverseHOInventoryItemUsedOn}};
     for (const auto& [bar, event] : bars) {
         if (!IsHolding(bar)) continue;

@@ -23,7 +23,7 @@
 #include "game/main/OSoundManager.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OReverseHOManager.h"
@@ -98,7 +98,7 @@ void OGameManager::CreateManagers() {
     OReverseHOManager::New()->Logic = GameLogic;
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
-    OInventory::New();
+    OInventory::New()->LoadGui(OInventory::kGuiFile);
     OAbility* ability = OAbility::New();
     ability->Logic = GameLogic;
     ability->AbilityWorld = GameLogic->AbilityWorld;
@@ -203,7 +203,7 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
-    if (OInventory::G()->MouseItem.IsValid()) OInventory::G()->ReturnMouseItem(kBarX, barY);
+    if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
     if (OAbility::G()->MouseItem->IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
     sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
     for (sStandInBar* bar : hoBars)

@@ -19,6 +19,7 @@
 #include "game/play/OVariables.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
 #include "game/play/book/OBookManagerCE.h"
@@ -101,6 +102,9 @@ void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePl
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->SaveGamePlay(saver); }
 void LoadAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->LoadGamePlay(saver); }
@@ -249,6 +253,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"variables", SaveVariables, LoadVariables},
         {"lightning", SaveLightning, LoadLightning, ValidateLightning},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"ability", SaveAbility, LoadAbility},
         {"book", SaveBook, LoadBook},
         {"extra book", SaveExtraBook, LoadExtraBook},

@@ -7,6 +7,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/items/OInventory.h"
 
 namespace script_manager {
 namespace {
@@ -81,5 +82,11 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
     entity->SetState(state);
     OHintManager::G()->RegisterActuation(id, worldID, entity->ScriptID);
 }
+
+void AddInventoryItem(const char* name, int32_t x, int32_t y) {
+    OInventory::G()->AddItem(name, OVector2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+void DeleteInventoryItem(const char* name) { OInventory::G()->DeleteItem(name); }
 
 }  // namespace script_manager

@@ -27,6 +27,11 @@ void AddUniqueStringToTrophy(const char* trophyID, const char* text);
 // Of the extra chapter's progress while the game plays it, else the story's.
 int32_t GetDifficulty();
 
+// The inventory's items by name; the point is on the screen, where the
+// item's flight starts from.
+void AddInventoryItem(const char* name, int32_t x, int32_t y);
+void DeleteInventoryItem(const char* name);
+
 // The state an adventure actuation of that kind gives the entity, and the
 // id it registers.
 struct sAdventureActuation {
@@ -43,9 +48,9 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
 }  // namespace script_manager
 
 // The script functions that set the game variables and button switches,
-// count trophies, read the difficulty and register hint targets with the
-// hint manager. Like the entity functions, the handlers reach the worlds
-// through the script system's look-up `Lookup`.
+// count trophies, read the difficulty, register hint targets with the hint
+// manager and fill the inventory. Like the entity functions, the handlers
+// reach the worlds through the script system's look-up `Lookup`.
 template <class Lookup>
 class GamePlayManagerFunctions {
 public:
@@ -95,5 +100,8 @@ public:
         state.registerFunction("_AddUniqueStringToTrophy", &script_manager::AddUniqueStringToTrophy);
 
         state.registerFunction("_GetDifficulty", &script_manager::GetDifficulty);
+
+        state.registerFunction("_AddInventoryItem", &script_manager::AddInventoryItem);
+        state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
     }
 };

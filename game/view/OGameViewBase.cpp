@@ -13,7 +13,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/play/PlayAssert.h"
@@ -41,10 +41,9 @@ float DistanceSq(const OVector2& a, const OVector2& b) {
     return d.x * d.x + d.y * d.y;
 }
 
-// The bars that can hold an item on the cursor.
+// The hidden-object bars that can hold an item on the cursor.
 std::vector<sStandInBar*> CursorBars() {
     std::vector<sStandInBar*> bars;
-    if (OInventory::Exists()) bars.push_back(OInventory::G());
     if (OSpiritHOManager::Exists())
         if (sStandInBar* bar = OSpiritHOManager::G()->GetActiveBar()) bars.push_back(bar);
     if (OReverseHOManager::Exists())
@@ -115,12 +114,14 @@ void OGameViewBase::CancelDragAndRotation() {
 }
 
 bool OGameViewBase::ItemHeld() {
+    if (OInventory::Exists() && OInventory::G()->HoldsItem()) return true;
     for (sStandInBar* bar : CursorBars())
         if (bar->HoldsItem()) return true;
     return false;
 }
 
 void OGameViewBase::ReturnHeldItems(const OVector2& pos) {
+    if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos);
     for (sStandInBar* bar : CursorBars())
         if (bar->HoldsItem()) bar->ReturnMouseItem(pos.x, pos.y);
 }

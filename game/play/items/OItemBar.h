@@ -90,6 +90,7 @@ public:
     void CreateItemButton(OWidget* parent, int32_t visibleIdx, std::unique_ptr<OButton>& button);
 
     void PickUpItemToMouse(int32_t visibleIdx);
+    bool HoldsItem() const { return MouseItem->IsValid(); }
     // The held item flies back into its slot from the point of use.
     void ReturnMouseItem(const OVector2& from);
     const std::string& GetMouseItemName() const;

@@ -28,7 +28,7 @@ protected:
 
     void Hold(Hands hands) {
         switch (hands) {
-            case INVENTORY_ITEM: OInventory::G()->MouseItemName = "rope"; break;
+            case INVENTORY_ITEM: OInventory::G()->MouseItem->Name = "rope"; break;
             case SPIRIT_ITEM: OSpiritHOManager::G()->GetActiveBar()->MouseItemName = "shell"; break;
             case DRAG_RUNNING: game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, 99}; break;
             case ROTATION_RUNNING: game->RotatedEntityID = {ENTITY_CLASS_OBJECT, 98}; break;
@@ -36,18 +36,20 @@ protected:
         }
     }
     void FreeHands() {
-        OInventory::G()->MouseItemName.clear();
+        OInventory::G()->MouseItem->Name.clear();
         OSpiritHOManager::G()->GetActiveBar()->MouseItemName.clear();
         OReverseHOManager::G()->GetActiveBar()->MouseItemName.clear();
         game->RelocatedEntityID = {0, -1};
         game->RotatedEntityID = {0, -1};
         game->RelocateStartPos = OVector2();
     }
-    // The stand-in calls in order, and whether the module names the object
-    // as dragged or rotated.
+    // The stand-in calls in order, the items the inventory received, and
+    // whether the module names the object as dragged or rotated.
     std::string Calls(const OObject& object) {
         std::string calls;
         for (const std::string& call : StandInSequence()) calls += call + ";";
+        for (const auto& item : OInventory::G()->Items) calls += "OInventory::AddItem " + item->Name + ";";
+        OInventory::G()->Items.clear();
         for (const auto& item : OBookManager::G()->Items) calls += "book " + item->Name + ";";
         OBookManager::G()->Items.clear();
         for (const auto& item : OAbility::G()->Items) calls += "ability " + item->Name + ";";
@@ -116,14 +118,14 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
 
 TEST_F(ObjectPresses, NothingAnswersBeforeTheModuleIsCreated) {
     OObject* door = Make("thing", "door", ENTITY_STATE_ACTUATION);
-    OInventory::G()->MouseItemName = "rope";
+    OInventory::G()->MouseItem->Name = "rope";
     game->Created = false;
     door->OnMouseDown(OVector2(1, 1));
     door->OnMouseUp(OVector2(1, 1));
     game->Created = true;
     EXPECT_EQ(Events(), "");
     EXPECT_FALSE(door->IsAlreadyClicked());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_TRUE(OInventory::G()->HoldsItem());
 }
 
 TEST_F(ObjectPresses, AnActuationQueuesItsTextOrTheBlackBarByDifficulty) {
@@ -174,11 +176,10 @@ TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
                                                                    : std::vector<std::string>{"cup"};
         OObject* key = Make("thing", "key", ENTITY_STATE_PICKUP_TO_INVENTORY);
         Calls(*key);
-        OInventory::G()->Added.clear();
         key->OnMouseDown(OVector2(30, 40));
+        ASSERT_EQ(OInventory::G()->Items.size(), 1u);
+        EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(30, 40 + 116));
         EXPECT_EQ(Calls(*key), c.calls);
-        ASSERT_EQ(OInventory::G()->Added.size(), 1u);
-        EXPECT_EQ(OInventory::G()->Added[0].From, OVector2(30, 40));
         EXPECT_TRUE(key->Hidden);
         EXPECT_FALSE(key->Visible);
         EXPECT_TRUE(key->DelayedDeleted);
@@ -200,6 +201,8 @@ TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
 
 TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {
     OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(5, 5));
+    OInventory::G()->AddItem("rope", OVector2());
+    OItemBar::sItem& rope = *OInventory::G()->Items[0];
     const struct {
         EntityState state;
         Hands hands;
@@ -220,15 +223,13 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
             wood->OnMouseDown(OVector2(6, 6));
         else
             Hold(c.hands);
-        OInventory::G()->Returns = 0;
+        rope.Start = OVector2();
         Events();
         door->OnMouseUp(OVector2(50, 60));
         EXPECT_EQ(Events(), c.event);
         const bool returned = c.hands == INVENTORY_ITEM && *c.event;
-        EXPECT_EQ(OInventory::G()->Returns, returned ? 1 : 0);
-        if (returned) {
-            EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
-        }
+        EXPECT_EQ(rope.Start, returned ? OVector2(50, 60 + 116) : OVector2()) << "flies back from the point of use";
+        EXPECT_EQ(OInventory::G()->HoldsItem(), c.hands == INVENTORY_ITEM && !returned);
         if (c.hands == DRAG_RUNNING) wood->CancelRelocate();
         FreeHands();
         door->DelayedDelete();

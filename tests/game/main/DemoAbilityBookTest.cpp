@@ -12,6 +12,7 @@
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
 #include "game/script/OScriptSystem.h"
@@ -113,12 +114,14 @@ TEST_F(DemoAbilityBook, TheJournalLiesInTheChestAndTheWellTurnsCoinsIntoStoryOne
     Press("chest", "journal");
     EXPECT_TRUE(OBookManager::G()->IsBookButtonFlying());
     game->SetActiveNook("");
-    // The inventory's delete stands in until the coins reach the inventory.
-    Run("_DeleteInventoryItem = _DeleteInventoryItem or function() end");
+    // The coins come from the hidden-object scenes.
+    Run("_AddInventoryItem('attic_coin', 0, 0) _AddInventoryItem('shelf_coin', 0, 0) "
+        "_AddInventoryItem('garden_coin', 0, 0)");
     for (const char* coin : {"attic_coin", "key", "shelf_coin", "garden_coin"}) {
         OScriptSystem::G()->EventData.ScriptID = coin;
         OScriptSystem::G()->CallEventFunction("OnInventoryItemUsedOn_wishing_well");
     }
+    EXPECT_TRUE(OInventory::G()->Items.empty());
     const OBookManager* book = OBookManager::G();
     EXPECT_EQ(book->Items.size(), 4u);
     EXPECT_TRUE(book->MedalComplete[0]);

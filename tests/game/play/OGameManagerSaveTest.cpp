@@ -15,6 +15,7 @@
 #include "game/play/book/OBookManager.h"
 #include "game/play/book/OBookManagerCE.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/items/OInventory.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -94,6 +95,14 @@ protected:
         OLightningManager* lightning = OLightningManager::G();
         lightning->SetFrequencyInSec(kStormSeconds);
         lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
+        // An item halfway into its slot, one held on the cursor.
+        OInventory* inventory = OInventory::G();
+        inventory->AddItem("inv_flying", OVector2(100.5f, 300));
+        inventory->Items[0]->T = 0.5f;
+        inventory->Items[0]->Pos = OVector2(321.25f, 640.5f);
+        inventory->AddItem("inv_held", OVector2(700, 200));
+        inventory->Items[1]->T = 1.0f;
+        inventory->PickUpItemToMouse(1);
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -170,6 +179,11 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     ASSERT_EQ(game->WidgetsFromScript.count("w_script"), 1u);
     EXPECT_EQ(game->WidgetsFromScript["w_script"]->Widget->GetPos(), OVector2(454, 575));
     EXPECT_EQ(game->Music.GeneralMusicIndex, 3);
+    OInventory* inventory = OInventory::G();
+    ASSERT_EQ(inventory->Items.size(), 2u);
+    EXPECT_EQ(inventory->Items[0]->T, 0.5f) << "the flight goes on from where it was";
+    EXPECT_EQ(inventory->GetMouseItemName(), "inv_held");
+    EXPECT_TRUE(inventory->Changed) << "the HUD builds the bar anew";
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["a"].MagnifierNookIDs.at("hint_chest"), "n");
     EXPECT_EQ(hints["b"].ActuationItemIDs.at("hint_door").IDs, (std::vector<std::string>{"hint_key", "click"}));
@@ -279,6 +293,10 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
         {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
         {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
+        {"inventory item off its curve", "inv_flying", 10, "nan", "Corrupt save: item bar progress"},
+        // Past the held item's record, a marker, the cursor's record and two flags.
+        {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
+        {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

@@ -16,7 +16,7 @@
 #include "game/main/OSettings.h"
 #include "game/play/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OReverseHOManager.h"
 #include "game/play/OSpiritHOManager.h"
 #include "game/play/OVariables.h"
@@ -131,7 +131,8 @@ protected:
 }  // namespace
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
-    OInventory::G()->MouseItem = 3;
+    OInventory::G()->AddItem("key", OVector2());
+    OInventory::G()->PickUpItemToMouse(0);
     OSpiritHOManager::G()->Start("a", "layout");
     OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
     GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
@@ -141,8 +142,8 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     // Shown at once, without a fade.
     EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
-    EXPECT_EQ(OInventory::G()->Returns, 1);
-    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
     EXPECT_FALSE(OAbility::G()->MouseItemReturned);
     EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
     // A click on the menu goes on.
@@ -162,7 +163,7 @@ TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     EXPECT_FALSE(OAbility::G()->MouseItem->IsValid());
     EXPECT_EQ(OAbility::G()->Items[0]->Start, OVector2(683, 884 + 116));
     EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";
     EXPECT_EQ(OpenDialogs(*game), "");
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/OGameSaver.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/OGameViewMouses.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
@@ -62,7 +62,7 @@ TEST_F(MainView, TheCursorFollowsTheHoveredStateAndWhatTheHandsHold) {
         for (bool pickedUp : {false, true}) {
             for (int i = 0; i < 4; ++i) {
                 SCOPED_TRACE(testing::Message() << hands << " " << pickedUp << " " << states[i]);
-                OInventory::G()->MouseItemName = hands == HELD ? "key" : "";
+                OInventory::G()->MouseItem->Name = hands == HELD ? "key" : "";
                 game->RelocatedEntityID = hands == DRAGGING ? elsewhere : OEntity::sEntityID(0, -1);
                 game->RotatedEntityID = hands == TURNING ? elsewhere : OEntity::sEntityID(0, -1);
                 game->RelocateStartPos = pickedUp ? OVector2(1.0f, 1.0f) : OVector2();
@@ -81,7 +81,7 @@ TEST_F(MainView, TheCursorFollowsTheHoveredStateAndWhatTheHandsHold) {
         }
     }
     game->RelocatedEntityID = game->RotatedEntityID = OEntity::sEntityID(0, -1);
-    OInventory::G()->MouseItemName.clear();
+    OInventory::G()->MouseItem->Name.clear();
 }
 
 TEST_F(MainView, APressWhileDraggingReachesNeitherBubblesNorObjects) {
