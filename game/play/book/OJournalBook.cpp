@@ -49,7 +49,9 @@ void OJournalBook::AddItem(const std::string& name, OVector2 from) {
 
 std::string OJournalBook::LookUpGuiID(const std::string& name) const {
     if (!GuiData) return "";
-    const OXmlDataElement element = GuiData->CaptureFirstElementByAttribute(name.c_str());
+    OXmlDataElement element = GuiData->CaptureFirstElementByAttribute(name.c_str());
+    // Items that are no medal piece and not the book itself may go without.
+    element.SetReportErrors(false);
     std::string guiID = element.GetElement() ? element.GetString("gui_id", "") : "";
     // The capture took a reference, found or not.
     GuiData->Release();

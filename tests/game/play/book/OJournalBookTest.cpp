@@ -88,6 +88,7 @@ TEST_F(JournalBooks, ARepeatedPieceCountsOnceAndANonMedalItemOnlyChangesTheBook)
     book.AddItem("letter", OVector2());
     book.AddItem("bare", OVector2());
     EXPECT_TRUE(book.Changed);
+    EXPECT_TRUE(NewWarnings().empty());
     EXPECT_EQ(Slippers(), "");
     EXPECT_EQ(Pieces().size(), 1u);
     EXPECT_TRUE(book.HasItem("book_story_03_medal_green"));
