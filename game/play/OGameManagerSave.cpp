@@ -18,6 +18,7 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/ability/OAbility.h"
@@ -95,6 +96,10 @@ void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGame
 void SaveLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->SaveGamePlay(saver); }
 void LoadLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->LoadGamePlay(saver); }
 void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded(); }
+
+void SaveMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->SaveGamePlay(saver); }
+void LoadMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->LoadGamePlay(saver); }
+void ValidateMinigames(OGameManager&) { OMinigameManager::G()->ValidateLoaded(); }
 
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
@@ -252,6 +257,7 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
         {"lightning", SaveLightning, LoadLightning, ValidateLightning},
+        {"minigames", SaveMinigames, LoadMinigames, ValidateMinigames},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"inventory", SaveInventory, LoadInventory},
         {"ability", SaveAbility, LoadAbility},

@@ -8,11 +8,25 @@
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/items/OInventory.h"
+#include "game/play/minigame/OMinigameManager.h"
 
 namespace script_manager {
 namespace {
 
 constexpr char kGaugePercent[] = "mg_17_Gauge01Percent";
+constexpr char kReplaceDiscs[] = "ReplaceDiscs_111_mg";
+constexpr char kDisc1[] = "Disc01_111_mg";
+constexpr char kDisc2[] = "Disc02_111_mg";
+
+// The mini-game manager's disc swap answers three of the variable names.
+bool* MinigameBool(const char* name) {
+    return std::strcmp(name, kReplaceDiscs) == 0 ? &OMinigameManager::G()->ReplaceDiscs.Active : nullptr;
+}
+std::string* MinigameString(const char* name) {
+    if (std::strcmp(name, kDisc1) == 0) return &OMinigameManager::G()->ReplaceDiscs.Disc1Name;
+    if (std::strcmp(name, kDisc2) == 0) return &OMinigameManager::G()->ReplaceDiscs.Disc2Name;
+    return nullptr;
+}
 
 // The member's new value, or the function's warning naming the unknown id.
 template <typename T, typename V>
@@ -30,11 +44,13 @@ void SetVariableInt(const char* name, int32_t value) {
 }
 
 void SetVariableBool(const char* name, bool value) {
-    SetNamed(OVariables::G()->FindBool(name), value, "_SetVariableBool", name);
+    bool* member = OVariables::G()->FindBool(name);
+    SetNamed(member ? member : MinigameBool(name), value, "_SetVariableBool", name);
 }
 
 void SetVariableString(const char* name, const char* value) {
-    SetNamed(OVariables::G()->FindString(name), value, "_SetVariableString", name);
+    std::string* member = OVariables::G()->FindString(name);
+    SetNamed(member ? member : MinigameString(name), value, "_SetVariableString", name);
 }
 
 void EnableButton(const char* name, bool enabled) {
@@ -57,6 +73,9 @@ void AddIntValueToTrophy(const char* trophyID, int32_t value) {
 void AddUniqueStringToTrophy(const char* trophyID, const char* text) {
     OProfile::G()->TrophiesData.AddUniqueString(trophyID, text);
 }
+
+void MiniGameStart() { OMinigameManager::G()->RestartSkipTimer(); }
+void MiniGameEnd() {}
 
 int32_t GetDifficulty() { return OProfile::G()->GetProgressData()->Difficulty; }
 

@@ -26,6 +26,11 @@ void AddIntValueToTrophy(const char* trophyID, int32_t value);
 void AddUniqueStringToTrophy(const char* trophyID, const char* text);
 // Of the extra chapter's progress while the game plays it, else the story's.
 int32_t GetDifficulty();
+// The script starts its puzzle: the skip countdown starts afresh. Any
+// argument is ignored.
+void MiniGameStart();
+// Nothing to do.
+void MiniGameEnd();
 
 // The inventory's items by name; the point is on the screen, where the
 // item's flight starts from.
@@ -47,10 +52,12 @@ void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, 
 
 }  // namespace script_manager
 
-// The script functions that set the game variables and button switches,
-// count trophies, read the difficulty, register hint targets with the hint
-// manager and fill the inventory. Like the entity functions, the handlers
-// reach the worlds through the script system's look-up `Lookup`.
+// The script functions that set the game variables and button switches
+// (and the mini-game's disc swap), count trophies, read the difficulty,
+// register hint targets with the hint manager, fill the inventory and tell
+// the mini-game manager of the puzzle's start. Like the entity functions,
+// the handlers reach the worlds through the script system's look-up
+// `Lookup`.
 template <class Lookup>
 class GamePlayManagerFunctions {
 public:
@@ -103,5 +110,7 @@ public:
 
         state.registerFunction("_AddInventoryItem", &script_manager::AddInventoryItem);
         state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
+        state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
+        state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/core/OGameSaver.h"
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/GamePlayFuzzEnvironment.h"
 #include "tests/fuzz/PlaySections.h"
 
@@ -25,6 +26,10 @@ void Clear(OGameManager& game) {
     OLightningManager* lightning = OLightningManager::G();
     lightning->LightningTimer = lightning->ThunderTimer = -1;
     lightning->FrequencyInSec = 0;
+    OMinigameManager* minigames = OMinigameManager::G();
+    minigames->SkipTimer = -1;
+    minigames->Start("");
+    minigames->ReplaceDiscs = OMinigameManager::sReplaceDiscs{};
 }
 
 }  // namespace

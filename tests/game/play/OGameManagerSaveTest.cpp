@@ -16,6 +16,7 @@
 #include "game/play/book/OBookManagerCE.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/items/OInventory.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -103,6 +104,13 @@ protected:
         inventory->AddItem("inv_held", OVector2(700, 200));
         inventory->Items[1]->T = 1.0f;
         inventory->PickUpItemToMouse(1);
+        // A mini-game whose skip is ready, with a disc swap halfway (it
+        // turns only in mini-game 111).
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->Start("7_puzzle");
+        minigames->MakeSkipReady();
+        minigames->SkipPercent = 100.0f;
+        minigames->ReplaceDiscs = {"disc_a", "disc_b", true, 50.0f, 170.0f, -170.0f};
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -203,6 +211,14 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     EXPECT_FALSE(lightning->LightningTimer.IsValid());
     ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(lightning->ThunderTimer));
     EXPECT_EQ(game->GetLogic()->GetTickTimer()->GetTimerEndValue(lightning->ThunderTimer), 100);
+    const OMinigameManager* minigames = OMinigameManager::G();
+    EXPECT_EQ(minigames->MinigameWorldID, "7_puzzle");
+    EXPECT_EQ(minigames->MinigameNumber, 7);
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(minigames->SkipTimer));
+    EXPECT_TRUE(game->GetLogic()->GetTickTimer()->IsTimerFinished(minigames->SkipTimer));
+    EXPECT_EQ(minigames->ReplaceDiscs.Disc2Name, "disc_b");
+    EXPECT_EQ(minigames->ReplaceDiscs.Progress, 50.0f);
+    EXPECT_EQ(minigames->ReplaceDiscs.StartAngle2, -170.0f);
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -297,6 +313,7 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         // Past the held item's record, a marker, the cursor's record and two flags.
         {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
         {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
+        {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

@@ -309,13 +309,15 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
         OHOGManager::G()->Calls = {};
         OHintManager::G()->Calls = {};
-        OMinigameManager::G()->Calls = {};
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->RestartSkipTimer();
+        minigames->MinigameWorldID = "a";
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
         EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
         EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
-        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
-        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+        EXPECT_EQ(minigames->SkipTimer.IsValid(), c.skipsReady == 1);
+        EXPECT_EQ(minigames->MinigameWorldID.empty(), c.skips == 1);
     }
     // Not while the cheats are off or a dialog is modal.
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
@@ -376,14 +378,14 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
             EXPECT_EQ(game->GameMode, c.mode);
             EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
         }
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "a" : "");
         c.request(*game, "b");
         EXPECT_EQ(game->PendingWorld.WorldID, "b");
         EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
         FinishFade();
         FinishFade();
         EXPECT_EQ(game->GameMode, c.mode);
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "b" : "");
         game->SetActiveWorld("a");
         FinishFade();
         FinishFade();
