@@ -106,6 +106,21 @@ images/worlds/ability/ability_sheet.png, cellar_ability_sign1..3.png  the
 images/worlds/shore/wishing_well.png, cellar/glyph_wall.png  the well that
                           takes the coins, and the wall of glyphs the ability
                           opens
+images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
+                          hidden-object scene: a loft of beams and boards by
+                          a dormer's light, and the chest's top drawer that
+                          hides the red items
+images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
+                          to the attic
+
+images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
+                          menu world: a moonlit bay (1366 x 1024) whose calm
+                          water below the horizon is flat, a lantern on a post
+                          (80 x 140) with a flat glowing core, and a gull
+                          (48 x 24). Points a test reads back from the window
+                          (picture x, y: colour, MENU_PROBES):
+                          menu_backdrop  (300, 900) water (30, 52, 110);
+                          menu_lantern   (40, 46) core (255, 214, 140)
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -531,8 +546,11 @@ def main():
     write_splash_pictures(data, shore)
     write_widgets(data, shore)
     write_world_pictures(data)
+    write_tiles_pictures(data)
     write_ability_and_book_pictures(data)
     write_interface_pictures(data)
+    write_hidden_object_scene_pictures(data)
+    write_menu_world_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1203,6 +1221,140 @@ def write_world_pictures(data):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
+# --- The hidden-object scenes: the attic (list scene) and the hatch on the
+# shore that leads up to it. The items themselves are the item pictures.
+
+ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
+
+
+def attic_background():
+    """A loft under the roof: sloping beams, a floor of boards, a dormer's
+    light, a chest of drawers where the red items wait."""
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, ATTIC["board_dark"], ATTIC["board"], seed=31, cell=32, octaves=3, contrast=0.6)
+    for y in range(560, WORLD_H, 48):  # floor boards
+        paint.soft_shape(scene, lambda d, y=y: d.line([(0, y), (WORLD_W, y)], fill=255, width=3), ATTIC["beam"],
+                         blur=1, opacity=0.8)
+    for x0, x1 in ((0, 560), (WORLD_W, 806)):  # the roof's slopes
+        paint.soft_shape(scene, lambda d, x0=x0, x1=x1: d.polygon([(x0, 0), (x1, 0), (x0, 520)], fill=255),
+                         ATTIC["beam"], blur=2, opacity=0.85)
+    for x in range(80, WORLD_W, 220):  # rafters
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 26, 540), fill=255), ATTIC["board_dark"],
+                         blur=1, opacity=0.9)
+    paint.soft_shape(scene, lambda d: d.rectangle((600, 80, 766, 300), fill=255), ATTIC["dust"], blur=3)
+    paint.glow(scene, (683, 400), 420, ATTIC["dust"], 0.45)
+    # The chest of drawers at the right, its top drawer drawn by the scene.
+    paint.soft_shape(scene, lambda d: d.rectangle((1010, 560, 1300, 900), fill=255), ATTIC["beam"], blur=1)
+    for y in (700, 800):
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((1030, y, 1280, y + 80), fill=255), ATTIC["board"],
+                         blur=1)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def attic_drawer(body, rng):
+    """The chest's top drawer, closed, with its brass knob."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), fill=255), ATTIC["board"], blur=0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), outline=255, width=4), ATTIC["board_dark"],
+                     blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((118, 46, 144, 72), fill=255), paint.UI["gold"], blur=0.5)
+
+
+def attic_hatch(body, rng):
+    """A hatch in the headland's rock with a ladder's top rung."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 154, 104), 12, fill=255), ATTIC["board_dark"],
+                     blur=0.6)
+    for x in range(26, 150, 30):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 12), (x, 98)], fill=255, width=3), ATTIC["beam"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
+
+
+HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
+    "attic/attic_drawer.png": ((262, 116), attic_drawer),
+    "shore/attic_hatch.png": ((160, 110), attic_hatch),
+}
+
+
+def write_hidden_object_scene_pictures(data):
+    folder = os.path.join(data, "images", "worlds")
+    write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
+    for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
+        paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+# --- The mini-game "tiles": four stone tiles that together show a sun when
+# each stands upright, in a carved frame on a dark table, and the panel in
+# the cellar wall that leads to it.
+
+TILE = 200
+TILE_GAP = 10
+TILES_LEFT, TILES_TOP = 478, 257  # the top-left tile on the screen
+
+
+def tiles_emblem():
+    """The sun over all four tiles, a sea horizon below it: each quarter
+    looks wrong turned."""
+    span = 2 * TILE + TILE_GAP
+    emblem = Image.new("RGBA", (span, span), (0, 0, 0, 0))
+    centre = span / 2
+    sky = paint.vertical_gradient((span, span), [(0.0, (40, 70, 130)), (0.62, (230, 150, 90)), (0.63, (30, 60, 100)),
+                                                  (1.0, (20, 40, 70))])
+    emblem.alpha_composite(sky)
+    for k in range(12):
+        a = math.radians(k * 30 + 15)
+        tip = (centre + 180 * math.cos(a), centre - 40 + 180 * math.sin(a))
+        paint.soft_shape(emblem, lambda d, tip=tip: d.line([(centre, centre - 40), tip], fill=255, width=12),
+                         paint.UI["gold"], blur=1, opacity=0.8)
+    paint.soft_shape(emblem, lambda d: d.ellipse((centre - 90, centre - 130, centre + 90, centre + 50), fill=255),
+                     (255, 214, 90), blur=1)
+    return emblem
+
+
+def tile_picture(column, row):
+    emblem = tiles_emblem()
+    left, top = column * (TILE + TILE_GAP), row * (TILE + TILE_GAP)
+    face = emblem.crop((left, top, left + TILE, top + TILE))
+    mask = paint.shape_mask((TILE, TILE), lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, fill=255),
+                            blur=0.8)
+    tile = Image.new("RGBA", (TILE, TILE), (0, 0, 0, 0))
+    tile.paste(face, (0, 0), mask)
+    paint.soft_shape(tile, lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, outline=255, width=6),
+                     paint.CELLAR["stone_light"], blur=0.6)
+    return tile
+
+
+def tiles_background():
+    """A dark table under a lamp, the frame the tiles lie in carved into it."""
+    shade = paint.CELLAR
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, (34, 24, 20), shade["wood"], seed=21, cell=48, octaves=3, contrast=0.5)
+    span = 2 * TILE + TILE_GAP
+    frame = (TILES_LEFT - 24, TILES_TOP - 24, TILES_LEFT + span + 23, TILES_TOP + span + 23)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(frame, 24, fill=255), shade["stone"], blur=2)
+    inner = (TILES_LEFT - 8, TILES_TOP - 8, TILES_LEFT + span + 7, TILES_TOP + span + 7)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(inner, 16, fill=255), shade["stone_dark"], blur=2)
+    paint.glow(scene, (683, 380), 560, shade["lamp_glow"], 0.5)
+    paint.vignette(scene, 0.6)
+    return scene.convert("RGB")
+
+
+def tiles_entry(body, rng):
+    """The panel in the cellar wall: the four tiles in small, jumbled."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 115, 115), 10, fill=255), paint.CELLAR["stone_light"],
+                     blur=0.8)
+    for column, row, turn in ((0, 0, 90), (1, 0, 180), (0, 1, 270), (1, 1, 90)):
+        small = tile_picture(column, row).rotate(turn).resize((50, 50), Image.LANCZOS)
+        body.alpha_composite(small, (8 + column * 54, 8 + row * 54))
+
+
+def write_tiles_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "tiles")
+    write_jpeg(os.path.join(folder, "tiles_background.jpg"), picture_bytes(tiles_background()))
+    for number, (column, row) in enumerate(((0, 0), (1, 0), (0, 1), (1, 1)), start=1):
+        paint.save_png(tile_picture(column, row), os.path.join(folder, "tile_%d.png" % number))
+    paint.save_png(cutout((120, 120), tiles_entry), os.path.join(data, "images", "worlds", "cellar", "tiles_entry.png"))
+
+
 # --- The ability and the journal (maps/ability_transformations.xml,
 # models/ability_world_*.model, models/wishing_well.model,
 # models/glyph_wall.model): the music sheet the ability raises over the
@@ -1377,6 +1529,61 @@ def write_interface_pictures(data):
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
     paint.save_png(paint.flat((420, 4), paint.UI["gold_dark"]), os.path.join(images, "dialog_line.png"))
+
+
+
+# --- The menu world's pictures (models/menu_*.model): the bay behind the main
+# menu, the lantern that pulses on its post and the gull that crosses.
+
+MENU_WATER_TOP = 620
+MENU_PROBES = {
+    "menu_backdrop": ((300, 900), paint.MENU["blue"]),
+    "menu_lantern": ((40, 46), paint.SHORE["sun"]),
+}
+
+
+def menu_backdrop():
+    shade = paint.MENU
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, shade["deep"]), (MENU_WATER_TOP / float(WORLD_H), shade["light"]),
+                                           (1.0, shade["light"])])
+    paint.glow(scene, (980, 240), 260, shade["gold"], 0.35)
+    paint.soft_shape(scene, lambda d: d.ellipse((940, 200, 1020, 280), fill=255), (246, 236, 206), blur=2)
+    paint.soft_shape(scene, lambda d: d.polygon([(0, 560), (260, 500), (520, MENU_WATER_TOP + 2), (0, MENU_WATER_TOP + 2)],
+                                                fill=255), shade["deep"], blur=1)
+    paint.soft_shape(scene, lambda d: d.rectangle((0, MENU_WATER_TOP, WORLD_W, WORLD_H), fill=255), shade["blue"])
+    rng = random.Random(11)
+    for _ in range(40):  # the moon's path on the water, away from the probe
+        y = MENU_WATER_TOP + 6 + rng.random() * 260
+        x = 980 + rng.gauss(0, 20 + (y - MENU_WATER_TOP) * 0.3)
+        w = 8 + rng.random() * 20
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["gold"], blur=1, opacity=0.6)
+    return scene
+
+
+def menu_lantern(body, rng):
+    paint.soft_shape(body, lambda d: d.rectangle((36, 86, 44, 138), fill=255), paint.UI["wood_dark"])
+    paint.glow(body, (40, 46), 40, paint.MENU["gold"], 0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 10, 74, 86), outline=255, width=5), (40, 36, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((14, 16, 66, 76), fill=255), paint.SHORE["sun"])
+    paint.soft_shape(body, lambda d: d.arc((20, 0, 60, 24), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
+
+
+def menu_bird(body, rng):
+    wings = [(2, 8), (14, 4), (24, 12), (34, 4), (46, 8), (34, 9), (24, 18), (14, 9)]
+    paint.soft_shape(body, lambda d: d.polygon(wings, fill=255), (226, 228, 236), blur=0.6)
+
+
+def write_menu_world_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "menu")
+    backdrop = menu_backdrop()
+    lantern = cutout((80, 140), menu_lantern)
+    for name, picture in (("menu_backdrop", backdrop), ("menu_lantern", lantern)):
+        check_probes(picture, [MENU_PROBES[name]], name)
+    write_jpeg(os.path.join(folder, "menu_backdrop.jpg"), picture_bytes(backdrop))
+    paint.save_png(lantern, os.path.join(folder, "menu_lantern.png"))
+    paint.save_png(cutout((48, 24), menu_bird), os.path.join(folder, "menu_bird.png"))
 
 
 if __name__ == "__main__":

@@ -21,13 +21,14 @@
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/minigame/OMinigameManager.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/ActiveHOBars.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/ability/OAbility.h"
@@ -183,8 +184,7 @@ void OGameManager::ShowLoadFailure() {
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     GameLogic->RunModuleTick(tickFps);
     if (OLightningManager::G()->FrequencyInSec != 0) OLightningManager::G()->Tick(tickFps);
-    if (auto* bar = OSpiritHOManager::G()->GetActiveBar()) bar->Tick();
-    if (auto* bar = OReverseHOManager::G()->GetActiveBar()) bar->Tick();
+    for (OItemBar* bar : ActiveHOBars()) bar->Tick();
     OMinigameManager::G()->Tick(tickFps);
     OHintManager::G()->Tick(tickFps);
     OInventory::G()->Tick();
@@ -205,9 +205,8 @@ void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kHOBarY = 884.0f;
     if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
     if (OAbility::G()->MouseItem->IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
-    sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
-    for (sStandInBar* bar : hoBars)
-        if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);
+    for (OItemBar* bar : ActiveHOBars())
+        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
 }
 
 void OGameManager::CancelHeldObjects() {

@@ -17,7 +17,7 @@
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"

@@ -20,6 +20,9 @@
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
@@ -100,6 +103,16 @@ void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded()
 void SaveMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->SaveGamePlay(saver); }
 void LoadMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->LoadGamePlay(saver); }
 void ValidateMinigames(OGameManager&) { OMinigameManager::G()->ValidateLoaded(); }
+
+void SaveHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->SaveGamePlay(saver); }
+void LoadHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->LoadGamePlay(saver); }
+void ValidateHOGScenes(OGameManager&) { OHOGManager::G()->ValidateLoaded(); }
+
+void SaveSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->SaveGamePlay(saver); }
+void LoadSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->LoadGamePlay(saver); }
+
+void SaveReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->SaveGamePlay(saver); }
+void LoadReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->LoadGamePlay(saver); }
 
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
@@ -258,6 +271,9 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"variables", SaveVariables, LoadVariables},
         {"lightning", SaveLightning, LoadLightning, ValidateLightning},
         {"minigames", SaveMinigames, LoadMinigames, ValidateMinigames},
+        {"hidden-object scenes", SaveHOGScenes, LoadHOGScenes, ValidateHOGScenes},
+        {"spirit scenes", SaveSpiritScenes, LoadSpiritScenes},
+        {"reverse scenes", SaveReverseScenes, LoadReverseScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"inventory", SaveInventory, LoadInventory},
         {"ability", SaveAbility, LoadAbility},

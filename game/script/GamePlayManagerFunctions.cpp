@@ -7,6 +7,9 @@
 #include "game/main/OProfile.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/PlayAssert.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/minigame/OMinigameManager.h"
 
@@ -107,5 +110,28 @@ void AddInventoryItem(const char* name, int32_t x, int32_t y) {
 }
 
 void DeleteInventoryItem(const char* name) { OInventory::G()->DeleteItem(name); }
+
+namespace {
+
+OReverseHOManager::sInventoryData& ReverseBar() {
+    OReverseHOManager::sInventoryData* bar = OReverseHOManager::G()->GetInventoryData();
+    O_PLAY_ASSERT(bar, "OReverseHOManager::G()->GetInventoryData()");
+    return *bar;
+}
+
+OSpiritHOManager::sInventoryData& SpiritBar() {
+    OSpiritHOManager::sInventoryData* bar = OSpiritHOManager::G()->GetInventoryData();
+    O_PLAY_ASSERT(bar, "OSpiritHOManager::G()->GetInventoryData()");
+    return *bar;
+}
+
+OVector2 ScreenPoint(int32_t x, int32_t y) { return OVector2(static_cast<float>(x), static_cast<float>(y)); }
+
+}  // namespace
+
+void AddReverseHOItem(const char* name, int32_t x, int32_t y) { ReverseBar().AddItem(name, ScreenPoint(x, y)); }
+void DeleteReverseHOItem(const char* name) { ReverseBar().DeleteItem(name); }
+void AddSpiritHOItem(const char* name, int32_t x, int32_t y) { SpiritBar().AddItem(name, ScreenPoint(x, y)); }
+void DeleteSpiritHOItem(const char* name) { SpiritBar().DeleteItem(name); }
 
 }  // namespace script_manager

@@ -50,6 +50,13 @@ void RegisterMagnifier(OEntity* entity, const char* worldID, const char* stateNa
 void RegisterArrow(OEntity* entity, const char* worldID, const char* stateName, const char* targetWorldID);
 void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, const char* id);
 
+// The bar of the current reverse or spirit hidden-object scene takes or
+// gives up the item; fatal while no such scene is current.
+void AddReverseHOItem(const char* name, int32_t x, int32_t y);
+void DeleteReverseHOItem(const char* name);
+void AddSpiritHOItem(const char* name, int32_t x, int32_t y);
+void DeleteSpiritHOItem(const char* name);
+
 }  // namespace script_manager
 
 // The script functions that set the game variables and button switches
@@ -112,5 +119,9 @@ public:
         state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
         state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
         state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
+        state.registerFunction("_AddReverseHOItem", &script_manager::AddReverseHOItem);
+        state.registerFunction("_DeleteReverseHOItem", &script_manager::DeleteReverseHOItem);
+        state.registerFunction("_AddSpiritHOItem", &script_manager::AddSpiritHOItem);
+        state.registerFunction("_DeleteSpiritHOItem", &script_manager::DeleteSpiritHOItem);
     }
 };

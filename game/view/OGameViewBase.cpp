@@ -14,8 +14,7 @@
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
 #include "game/play/items/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/ActiveHOBars.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
@@ -41,15 +40,6 @@ float DistanceSq(const OVector2& a, const OVector2& b) {
     return d.x * d.x + d.y * d.y;
 }
 
-// The hidden-object bars that can hold an item on the cursor.
-std::vector<sStandInBar*> CursorBars() {
-    std::vector<sStandInBar*> bars;
-    if (OSpiritHOManager::Exists())
-        if (sStandInBar* bar = OSpiritHOManager::G()->GetActiveBar()) bars.push_back(bar);
-    if (OReverseHOManager::Exists())
-        if (sStandInBar* bar = OReverseHOManager::G()->GetActiveBar()) bars.push_back(bar);
-    return bars;
-}
 
 }  // namespace
 
@@ -113,17 +103,12 @@ void OGameViewBase::CancelDragAndRotation() {
     if (OEntity* rotated = Rotated()) rotated->CancelRotation();
 }
 
-bool OGameViewBase::ItemHeld() {
-    if (OInventory::Exists() && OInventory::G()->HoldsItem()) return true;
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) return true;
-    return false;
-}
+bool OGameViewBase::ItemHeld() { return (OInventory::Exists() && OInventory::G()->HoldsItem()) || HOBarHoldsItem(); }
 
 void OGameViewBase::ReturnHeldItems(const OVector2& pos) {
     if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos);
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) bar->ReturnMouseItem(pos.x, pos.y);
+    for (OItemBar* bar : ActiveHOBars())
+        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(pos);
 }
 
 void OGameViewBase::UpdateMouseOverEntity() {

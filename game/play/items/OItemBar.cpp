@@ -174,12 +174,20 @@ void OItemBar::CreateMouseItemButton(OWidget* view, std::unique_ptr<OButton>& bu
 
 void OItemBar::SaveItems(OGameSaver& saver) const {
     saver.WriteMarker();
-    SaveBlock(saver, Items, [&](const std::unique_ptr<sItem>& item) { SaveItem(saver, *item); });
-    SaveItem(saver, *MouseItem);
+    SaveItemBlock(saver);
 }
 
 void OItemBar::LoadItems(OGameSaver& saver) {
     saver.ReadMarker();
+    LoadItemBlock(saver);
+}
+
+void OItemBar::SaveItemBlock(OGameSaver& saver) const {
+    SaveBlock(saver, Items, [&](const std::unique_ptr<sItem>& item) { SaveItem(saver, *item); });
+    SaveItem(saver, *MouseItem);
+}
+
+void OItemBar::LoadItemBlock(OGameSaver& saver) {
     Items.clear();
     LoadBlock(saver, [&] {
         std::unique_ptr<sItem> item = NewItem();

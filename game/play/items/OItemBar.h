@@ -97,11 +97,15 @@ public:
     // Nothing while no item is held.
     void CreateMouseItemButton(OWidget* view, std::unique_ptr<OButton>& button) const;
 
-    // marker; item count; marker; the items; marker; the cursor item.
+    // marker, then the item block.
     void SaveItems(OGameSaver& saver) const;
     // Replaces the items. Throws "Missing marker", or "Corrupt save: ..."
     // for a progress outside 0..1.
     void LoadItems(OGameSaver& saver);
+    // Item count; marker; the items; marker; the cursor item. Bars that keep
+    // more before their items write it between the marker and this block.
+    void SaveItemBlock(OGameSaver& saver) const;
+    void LoadItemBlock(OGameSaver& saver);
 
     sItemBarLook Look;
     OXmlData* GuiData = nullptr;

@@ -26,12 +26,7 @@ namespace {
 class DemoAbilityBook : public gametest::DemoGame {
 protected:
     void Play() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-        Click(683, 500);
-        ASSERT_TRUE(FramesUntil([] {
-            return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
-        }));
+        StartNewGame();
         game = OGameManager::G();
         logic = game->GetLogic();
     }
@@ -73,13 +68,19 @@ protected:
 
 // The third sign belongs to a texture group the game does not play: it
 // comes without its picture.
-TEST_F(DemoAbilityBook, TheCrystalOpensTheGlyphWallOntoStoryTwo) {
+TEST_F(DemoAbilityBook, TheCrystalOfTheSolvedTilesOpensTheGlyphWallOntoStoryTwo) {
     SetDataFile("protos/dumb/ability_world_cellar_ability_sign3.xml",
                 R"(<proto><general class="ODumbProto" model="ability_world_cellar_ability_sign3" )"
                 R"(model_collection_id="1" layer="110" texture_group="2"/></proto>)");
     Play();
     Run("f.key = true; OpenCellarDoor(); OnObjectClicked_cellar_door()");
     ASSERT_TRUE(FramesUntil([&] { return std::string(logic->GetActiveWorldID()) == "cellar"; }));
+    OEntity* crystal = logic->GetWorld("cellar")->GetEntity("crystal");
+    EXPECT_FALSE(crystal->Visible);
+    EXPECT_EQ(crystal->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    // The crystal waits in the tiles' box.
+    Run("TilesSolved()");
+    EXPECT_EQ(crystal->GetState(), ENTITY_STATE_PICKUP_TO_ABILITY);
     OAbility* ability = OAbility::G();
     Press("cellar", "crystal");
     ASSERT_TRUE(ability->HasItem("crystal"));

@@ -30,6 +30,7 @@
 #include "game/main/OSoundManager.h"
 #include "game/main/OSoundTrack.h"
 #include "game/menu/OMenuModule.h"
+#include "game/menu/OMenuView.h"
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
@@ -50,9 +51,12 @@ using ::testing::Not;
 // The demo from its start to the shore, through the menu stand-in.
 class DemoPlay : public gametest::DemoGame {
 protected:
+    // The menu open and its opening fade over: the overlay takes the clicks
+    // while it is there.
     void ReachMenu() {
         Start();
         ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
     }
     // Game play made and its loading screen gone.
     static bool Playing() {
@@ -268,8 +272,10 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     ASSERT_TRUE(FramesUntil(Playing));
     OGameLogic* logic = OGameManager::G()->GetLogic();
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
-    EXPECT_EQ(hints["shore"].MagnifierNookIDs, (std::map<std::string, std::string>{{"shore_chest", "chest"}}));
+    EXPECT_EQ(hints["shore"].MagnifierNookIDs,
+              (std::map<std::string, std::string>{{"attic_hatch", "attic"}, {"shore_chest", "chest"}}));
     EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
+    EXPECT_EQ(hints["attic"].ArrowWorldIDs, (std::map<std::string, std::string>{{"attic_arrow_back", "shore"}}));
     EXPECT_EQ(hints["shore"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});
     EXPECT_EQ(logic->GetWorld("shore")->GetEntity("shore_chest")->GetState(), ENTITY_STATE_MAGNIFIER);
     EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_arrow_back")->GetState(), ENTITY_STATE_BACK);
@@ -297,12 +303,7 @@ TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsConti
     const std::vector<OVector2> flight = {key.Start, key.End, key.Control1, key.Control2, key.Pos};
     const float progress = key.T;
     const std::map<std::string, OHintManager::sWorldData> hints = OHintManager::G()->WorldDatas;
-    OGameManager::G()->SaveGamePlayRoot();
-    OWidget* view = OGameManager::G()->GetActiveView();
-    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
-    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-    PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
-    ASSERT_TRUE(FramesUntil(Playing));
+    ASSERT_TRUE(SaveLeaveAndContinue(Playing));
     EXPECT_EQ(OGameManager::G()->DialogSmall, nullptr) << "no notice of a damaged save";
     EXPECT_EQ(OHintManager::G()->WorldDatas, hints);
     EXPECT_EQ(OVariables::G()->ScriptVariables.TestVariable01, 7);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/entity/OEntity.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
+#include "game/world/OWorld.h"
 
 namespace testsupport {
 
@@ -22,6 +24,10 @@ public:
     const char* GetActiveWorldID() override { return ActiveWorldID.c_str(); }
     IWorld* GetActiveWorld() override { return ActiveWorld; }
     IWorld* GetActiveNook() override { return Nook; }
+    IWorld* FindWorld(const char* id) override {
+        auto found = WorldsByID.find(id);
+        return found == WorldsByID.end() ? nullptr : found->second;
+    }
     void Tick(uint64_t tick, int32_t tickFps) override;
     // The timers advance, the world ticks with the count, the count grows.
     void Step() {
@@ -35,6 +41,7 @@ public:
     std::string ActiveWorldID;
     IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
+    std::map<std::string, IWorld*> WorldsByID;  // what FindWorld finds
 };
 
 // A world over the two entity collections, a list of parked entities and a
@@ -50,6 +57,7 @@ public:
                 if (collection->IsValid(i)) delete (*collection)[i];
         DeletePendingEntities();
         if (Logic.World == this) Logic.World = nullptr;
+        std::erase_if(Logic.WorldsByID, [this](const auto& entry) { return entry.second == this; });
     }
 
     int32_t AddEntityToCollection(OEntity* entity) override { return CollectionOf(entity->EntityID.Class).Add(entity); }
@@ -80,6 +88,9 @@ public:
     void UnloadTransformations() override {}
     ILogic* GetLogic() override { return &Logic; }
     void SetLightningToAllEntities(const char* transformationID) override { Lightnings.push_back(transformationID); }
+    void GetRandomHOGItems(int32_t count, std::vector<std::string>& items) override {
+        OWorld::PickRandomHOGItems(EntityCollection, count, items);
+    }
 
     // Decorations first, then the others, each in index order (one added on
     // the way is ticked too); parked entities are deleted at the end. A freed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -203,6 +204,14 @@ TEST_F(Lightning, SettingTheFrequencyDropsBothWaitsFromTheLogic) {
     ASSERT_TRUE(logic.GetTickTimer()->HasTimer(flash));
     OLightningManager::Delete();
     EXPECT_FALSE(logic.GetTickTimer()->HasTimer(flash));
+}
+
+// Past the timer's range the wait is the longest one it can count.
+TEST_F(Lightning, AHugeFrequencyWaitsAsLongAsATimerCan) {
+    manager->SetFrequencyInSec(std::numeric_limits<int32_t>::max());
+    Step();
+    ASSERT_TRUE(manager->LightningTimer.IsValid());
+    EXPECT_EQ(logic.GetTickTimer()->GetTimerEndValue(manager->LightningTimer), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(Lightning, ASavedTimerHandleMustNameALiveTimer) {
