@@ -13,13 +13,10 @@
 #include "engine/widget/OMessageWindow.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
-#include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/menu/OMenuModule.h"
 #include "game/menu/OMenuView.h"
-#include "game/play/OGameManager.h"
-#include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "platform/resource/KMiscTools.h"
@@ -57,16 +54,6 @@ protected:
         OGame::New();
         OGame::G()->SetGameState(OGame::STATE_STARTUP);
     }
-    // A new game from the menu, once its opening overlay (which takes the
-    // clicks) is gone: game play made and its loading screen gone.
-    void StartNewGame() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
-        Click(683, 500);
-        ASSERT_TRUE(FramesUntil(
-            [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));
-    }
     // A frame `ms` milliseconds after the last.
     void Frame(uint32_t ms = 17) {
         testsupport::FakeClock::Advance(ms);
@@ -91,6 +78,13 @@ protected:
             Frame();
         }
         return done();
+    }
+    // The game started and its menu faded in: the fade takes clicks while
+    // it is on screen.
+    void ReachMenu() {
+        Start();
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
     }
     // Saves game play, leaves to the menu and continues the save until
     // `playing` answers true; false when the menu or game play never came.

@@ -26,7 +26,11 @@ namespace {
 class DemoAbilityBook : public gametest::DemoGame {
 protected:
     void Play() {
-        StartNewGame();
+        ReachMenu();
+        Click(683, 500);
+        ASSERT_TRUE(FramesUntil([] {
+            return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
+        }));
         game = OGameManager::G();
         logic = game->GetLogic();
     }

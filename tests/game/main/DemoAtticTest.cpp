@@ -28,7 +28,8 @@ protected:
                !OGameManager::G()->FadeWidget;
     }
     void EnterAttic() {
-        StartNewGame();
+        ReachMenu();
+        Click(683, 500);
         ASSERT_TRUE(FramesUntil(Playing));
         ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("OnObjectClicked_attic_hatch()"), 0);
         ASSERT_TRUE(FramesUntil([] {

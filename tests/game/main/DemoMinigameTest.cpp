@@ -23,7 +23,10 @@ class DemoTiles : public gametest::DemoGame {
 protected:
     // A new game on the shore, then the walk into the tiles.
     void Play() {
-        StartNewGame();
+        ReachMenu();
+        Click(683, 500);
+        ASSERT_TRUE(FramesUntil(
+            [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));
         game = OGameManager::G();
     }
     void EnterTiles() {

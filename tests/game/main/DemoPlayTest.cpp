@@ -51,13 +51,6 @@ using ::testing::Not;
 // The demo from its start to the shore, through the menu stand-in.
 class DemoPlay : public gametest::DemoGame {
 protected:
-    // The menu open and its opening fade over: the overlay takes the clicks
-    // while it is there.
-    void ReachMenu() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
-    }
     // Game play made and its loading screen gone.
     static bool Playing() {
         return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
