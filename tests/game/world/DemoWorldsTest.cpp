@@ -46,6 +46,13 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
             EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
         }
+        // The ability world starts empty and brings the music sheet's animations.
+        if (std::string(id) == "ability") {
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 0);
+            for (const char* name : {"ability_sheet_pop_up", "ability_sheet_hide", "ability_sign_pop_up",
+                                     "ability_sign_hide", "ability_fade_out"})
+                EXPECT_NE(OTransformationResources::G()->GetTransformationData(name), nullptr) << name;
+        }
         EXPECT_EQ(w.CameraPosY, 85.0f) << id;
     }
     // Found hidden-object items rise and fade by this one.
