@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "engine/core/OVector2.h"
+#include "game/bubble/OMessageBubble.h"
 #include "game/gui/GameButtons.h"
 #include "game/view/OGameViewBase.h"
 
 class OGameViewNook;
 
 // The main view of game play: the active world through a view port over the
-// whole window, the close-up view above it, the skip buttons, and the
+// whole window, the close-up view above it, the message bubble, the skip
+// buttons, and the
 // game-play module's open dialogs drawn on top of everything else.
 class OGameView : public OGameViewBase {
 public:
@@ -54,6 +56,7 @@ public:
     void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) override;
 
     OGameViewNook* GameViewNook = nullptr;
+    OMessageBubble MessageBubble;
     OWoodenButton SkipTutorialButton;
     OWoodenButton SkipCutsceneButton;
     OVector2 SwipeLastPos;

@@ -154,4 +154,20 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
     OSettings::Delete();
 }
 
+// The first arrival on the shore shows the fixed bubble on the bottom edge:
+// its bottom row's parchment just above the edge, in a middle piece.
+TEST_F(GameViewPixelTest, TheFirstFixedBubbleLiesOnTheBottomEdge) {
+    OGameManager* game = StartGamePlay();
+    for (int frame = 0; frame < 30; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    constexpr uint32_t kBubbleFill = 0xF6E8C4;  // BUBBLE_FILL of tools/make_demo_pictures.py
+    for (const int x : {40, 683, 1320}) {
+        const uint32_t pixel = pixels[static_cast<size_t>(kHeight - 8) * kWidth + x];
+        EXPECT_TRUE(Near(pixel, kBubbleFill)) << std::hex << pixel << " at " << std::dec << x;
+    }
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
 }  // namespace
