@@ -249,6 +249,19 @@ TEST_F(Journal, AStoryButtonRebuildsTheBookOnItsStory) {
     EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "message_book_info_button_pressed");
 }
 
+TEST_F(Journal, SwitchingTheStoryDuringTheVideoStopsItsMusicAndVoice) {
+    CompleteStoryOne(false);
+    ODialogBook* dialog = Open();
+    GuiTicks(18 + 79 + 90);
+    OSoundManager* sounds = OSoundManager::G();
+    ASSERT_TRUE(sounds->IsSfxPlaying("story_01"));
+    ASSERT_TRUE(sounds->IsSfxPlaying("book_story_01_video_vo_01"));
+    Release(*dialog->StoryButtons[1]);
+    EXPECT_FALSE(sounds->IsSfxPlaying("story_01"));
+    EXPECT_FALSE(sounds->IsSfxPlaying("book_story_01_video_vo_01"));
+    EXPECT_EQ(OBookManager::G()->PageIdx, 1);
+}
+
 TEST_F(Journal, ThePageOutsideTheChapterShowsTheFirstStory) {
     OBookManager::G()->PageIdx = 7;
     ODialogBook* dialog = Open();
