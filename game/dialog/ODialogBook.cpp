@@ -57,7 +57,6 @@ int32_t ODialogBook::CurrentStory() {
     if (page >= 0 && page < Edition.StoryCount) return page;
     // The story arrays end with the chapter: such a page shows the first.
     O_WARNING("Book story %d out of range", page);
-    *Pages.PageIdx = 0;
     return 0;
 }
 
@@ -71,7 +70,8 @@ void ODialogBook::CreatePicture(OPicture& picture, const std::string& id) {
 
 void ODialogBook::Create(OWidget* parent, bool open) {
     GuiData = OpenFrame(parent, sFrame{Edition.ModalId, kX, kY, kWidth, kHeight, kGuiFile});
-    const int32_t story = CurrentStory();
+    Story = CurrentStory();
+    const int32_t story = Story;
     CreatePicture(BackgroundP1, "book_background_p1");
     CreatePicture(BackgroundP2, "book_background_p2");
     CreatePicture(StoryCover, "book_story_cover");
@@ -173,7 +173,7 @@ void ODialogBook::MoveCover() {
         int32_t y = static_cast<int32_t>(cover.y) + kCoverStep;
         if (y >= kCoverOpenY) {
             CoverOpening = false;
-            (*Pages.Unseen)[CurrentStory()] = false;
+            (*Pages.Unseen)[Story] = false;
             StartVideo();
         }
         StoryCover.SetPos(cover.x, static_cast<float>(y));
@@ -190,7 +190,7 @@ void ODialogBook::MoveCover() {
 }
 
 void ODialogBook::StartVideo() {
-    const int32_t story = CurrentStory();
+    const int32_t story = Story;
     if (TextBox) TextBox->FadeOut(0);
     StoryVideo.FadeIn(kFadeSeconds);
     PlayStoryVideo(StoryVideo);
@@ -207,7 +207,7 @@ void ODialogBook::StartVoiceOvers(int32_t story) {
 }
 
 void ODialogBook::ShowSubtitle(size_t line) {
-    const int32_t story = CurrentStory();
+    const int32_t story = Story;
     const std::string id = String_Format((std::string(Edition.KeyPrefix) + "%02u_video_vo_%02u").c_str(),
                                          static_cast<unsigned>(story + 1), static_cast<unsigned>(line + 1));
     TextBox = std::make_unique<OTextWidgetBox>();
@@ -224,7 +224,7 @@ void ODialogBook::ShowSubtitle(size_t line) {
 
 void ODialogBook::StopStorySounds() {
     OSoundManager* sounds = OSoundManager::G();
-    const std::string music = String_Format(Edition.MusicFormat, static_cast<unsigned>(CurrentStory() + 1));
+    const std::string music = String_Format(Edition.MusicFormat, static_cast<unsigned>(Story + 1));
     if (sounds->IsSfxPlaying(music.c_str())) sounds->StopSfx(music.c_str(), true);
     if (!VoiceOverSoundID.empty() && sounds->IsSfxPlaying(VoiceOverSoundID.c_str()))
         sounds->StopSfx(VoiceOverSoundID.c_str(), true);

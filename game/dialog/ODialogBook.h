@@ -74,8 +74,8 @@ protected:
     explicit ODialogBook(const sBookEdition& edition);
 
 private:
-    // The story shown: the book manager's, or story 0 when that lies outside
-    // the chapter.
+    // The book manager's story, or story 0 when that lies outside the
+    // chapter; the manager's page is left as it is.
     int32_t CurrentStory();
     // The edition's key with the story's number, e.g. "book_story_%02u_title".
     std::string StoryKey(const char* suffix, int32_t story) const;
@@ -94,4 +94,5 @@ private:
 
     const sBookEdition& Edition;
     sBookPages Pages;
+    int32_t Story = 0;  // the page shown
 };

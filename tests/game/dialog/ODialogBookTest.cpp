@@ -266,6 +266,7 @@ TEST_F(Journal, ThePageOutsideTheChapterShowsTheFirstStory) {
     OBookManager::G()->PageIdx = 7;
     ODialogBook* dialog = Open();
     EXPECT_TRUE(setup.log.Contains("Book story 7 out of range"));
+    EXPECT_EQ(OBookManager::G()->PageIdx, 7) << "the manager's page stays";
     EXPECT_TRUE(dialog->StoryButtons[0]->IsChecked());
     EXPECT_EQ(dialog->MedalSlots[0].GetPos(), OVector2(110, 2));
 }
