@@ -2,9 +2,10 @@
 // data/sounds/click.wav, ambient_loop.ogg and theme.ogg, the shore's
 // music_general_01.ogg and bird_01.ogg to bird_03.ogg, the steps
 // steps_sand.ogg and steps_stone.ogg, the interface's clicks and chimes
-// (*.wav), and data/videos/demo_loop.ogv; the journal's story 1 video
-// book_story_01.ogv with its music story_01.ogg, six voice-over tones and the
-// closing sound.
+// (*.wav), the thunders thunder_outdoor_01.ogg to _03.ogg and
+// thunder_indoor_01.ogg and _02.ogg, and data/videos/demo_loop.ogv; the
+// journal's story 1 video book_story_01.ogv with its music story_01.ogg, six
+// voice-over tones and the closing sound.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -248,6 +249,24 @@ float Step(int64_t frame, int channel) {
     return static_cast<float>((channel ? 0.5 : 0.45) * envelope * (noise + 0.5 * knock));
 }
 
+// Thunder: a noise burst that swells and rolls away. Outdoors it starts with
+// a crack and keeps some hiss; indoors, through the walls, only the low
+// rumble comes. Each variant rolls at its own pace.
+constexpr double kThunderSeconds = 2.5;
+
+template <int Muffle, int CrackPercent, int RollsPerTenSeconds>
+float Thunder(int64_t frame, int channel) {
+    const double t = static_cast<double>(frame) / kRate;
+    const double swell = std::min(1.0, t / 0.05) * std::exp(-t * 1.6);
+    const double roll = 0.65 + 0.35 * std::sin(2.0 * kPi * RollsPerTenSeconds * 0.1 * t);
+    double noise = 0.0;
+    for (int i = 0; i < Muffle; ++i) noise += Noise(frame * 3 + channel - i);
+    noise /= Muffle;
+    const double crack = CrackPercent * 0.01 * std::exp(-t * 12.0) * Noise(frame * 7 + 1);
+    const double sample = 0.45 * swell * roll * (noise * std::sqrt(Muffle / 4.0) + crack);
+    return static_cast<float>(std::clamp(sample, -1.0, 1.0));
+}
+
 // Video: 160 x 90 at 15 frames a second for 4 s. Eight colour bars move one
 // bar width to the left over the loop, so its end joins its start; the frame
 // number stands in a black box at the top left.
@@ -332,6 +351,16 @@ bool WriteStepSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+bool WriteThunderSounds(const std::filesystem::path& sounds) {
+    const auto frames = static_cast<int64_t>(kThunderSeconds * kRate);
+    bool ok = Write(sounds / "thunder_outdoor_01.ogg", OggFrames(frames, Thunder<6, 90, 23>));
+    ok = Write(sounds / "thunder_outdoor_02.ogg", OggFrames(frames, Thunder<8, 70, 31>)) && ok;
+    ok = Write(sounds / "thunder_outdoor_03.ogg", OggFrames(frames, Thunder<5, 100, 17>)) && ok;
+    ok = Write(sounds / "thunder_indoor_01.ogg", OggFrames(frames, Thunder<40, 0, 19>)) && ok;
+    ok = Write(sounds / "thunder_indoor_02.ogg", OggFrames(frames, Thunder<56, 0, 27>)) && ok;
+    return ok;
+}
+
 // One file per sound id: the sound kit takes a path once only.
 bool WriteInterfaceSounds(const std::filesystem::path& sounds) {
     const int64_t frames = kRate / 8;
@@ -392,6 +421,7 @@ int main(int argc, char** argv) {
     ok = WriteShoreSounds(sounds) && ok;
     ok = WriteStepSounds(sounds) && ok;
     ok = WriteInterfaceSounds(sounds) && ok;
+    ok = WriteThunderSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
     return ok ? 0 : 1;
 }

@@ -98,6 +98,12 @@ images/window_border_h.png, window_border_v.png  the close-up window's
                           wooden borders (544 x 16 and 16 x 544)
 images/window_close_button.png  its close button (40 x 40) in its four
                           looks, one below the other
+images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
+                          hidden-object scene: a loft of beams and boards by
+                          a dormer's light, and the chest's top drawer that
+                          hides the red items
+images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
+                          to the attic
 
 images/bubble/bubble.png, bubble_tutorial.png  the script's speech bubbles
                           (gui/bubble.gui, gui/bubble_tutorial.gui): a sheet
@@ -544,7 +550,9 @@ def main():
     write_splash_pictures(data, shore)
     write_widgets(data, shore)
     write_world_pictures(data)
+    write_tiles_pictures(data)
     write_interface_pictures(data)
+    write_hidden_object_scene_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
 
@@ -1196,8 +1204,16 @@ WORLD_CUTOUTS = {  # picture: size, drawing
 }
 
 
+# The flash of a lightning, drawn additively over a background: pale blue,
+# strongest at the top where the sky would be.
+def lightning_flash():
+    return paint.vertical_gradient((1366, 1024), [(0.0, (190, 205, 255)), (0.6, (120, 130, 170)),
+                                                  (1.0, (60, 64, 90))])
+
+
 def write_world_pictures(data):
     folder = os.path.join(data, "images", "worlds")
+    paint.save_png(lightning_flash(), os.path.join(folder, "common", "lightning_flash.png"))
     write_jpeg(os.path.join(folder, "shore", "shore_background.jpg"), picture_bytes(shore_background()))
     write_jpeg(os.path.join(folder, "cellar", "cellar_background.jpg"), picture_bytes(cellar_background()))
     write_jpeg(os.path.join(folder, "chest", "chest_inside.jpg"), picture_bytes(chest_inside()))
@@ -1205,6 +1221,140 @@ def write_world_pictures(data):
     write(os.path.join(folder, "shore", "rain_ring.png"), png_bytes(32, 16, rain_ring))
     for name, (size, draw) in sorted(WORLD_CUTOUTS.items()):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+# --- The hidden-object scenes: the attic (list scene) and the hatch on the
+# shore that leads up to it. The items themselves are the item pictures.
+
+ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
+
+
+def attic_background():
+    """A loft under the roof: sloping beams, a floor of boards, a dormer's
+    light, a chest of drawers where the red items wait."""
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, ATTIC["board_dark"], ATTIC["board"], seed=31, cell=32, octaves=3, contrast=0.6)
+    for y in range(560, WORLD_H, 48):  # floor boards
+        paint.soft_shape(scene, lambda d, y=y: d.line([(0, y), (WORLD_W, y)], fill=255, width=3), ATTIC["beam"],
+                         blur=1, opacity=0.8)
+    for x0, x1 in ((0, 560), (WORLD_W, 806)):  # the roof's slopes
+        paint.soft_shape(scene, lambda d, x0=x0, x1=x1: d.polygon([(x0, 0), (x1, 0), (x0, 520)], fill=255),
+                         ATTIC["beam"], blur=2, opacity=0.85)
+    for x in range(80, WORLD_W, 220):  # rafters
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 26, 540), fill=255), ATTIC["board_dark"],
+                         blur=1, opacity=0.9)
+    paint.soft_shape(scene, lambda d: d.rectangle((600, 80, 766, 300), fill=255), ATTIC["dust"], blur=3)
+    paint.glow(scene, (683, 400), 420, ATTIC["dust"], 0.45)
+    # The chest of drawers at the right, its top drawer drawn by the scene.
+    paint.soft_shape(scene, lambda d: d.rectangle((1010, 560, 1300, 900), fill=255), ATTIC["beam"], blur=1)
+    for y in (700, 800):
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((1030, y, 1280, y + 80), fill=255), ATTIC["board"],
+                         blur=1)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def attic_drawer(body, rng):
+    """The chest's top drawer, closed, with its brass knob."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), fill=255), ATTIC["board"], blur=0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), outline=255, width=4), ATTIC["board_dark"],
+                     blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((118, 46, 144, 72), fill=255), paint.UI["gold"], blur=0.5)
+
+
+def attic_hatch(body, rng):
+    """A hatch in the headland's rock with a ladder's top rung."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 154, 104), 12, fill=255), ATTIC["board_dark"],
+                     blur=0.6)
+    for x in range(26, 150, 30):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 12), (x, 98)], fill=255, width=3), ATTIC["beam"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
+
+
+HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
+    "attic/attic_drawer.png": ((262, 116), attic_drawer),
+    "shore/attic_hatch.png": ((160, 110), attic_hatch),
+}
+
+
+def write_hidden_object_scene_pictures(data):
+    folder = os.path.join(data, "images", "worlds")
+    write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
+    for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
+        paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+# --- The mini-game "tiles": four stone tiles that together show a sun when
+# each stands upright, in a carved frame on a dark table, and the panel in
+# the cellar wall that leads to it.
+
+TILE = 200
+TILE_GAP = 10
+TILES_LEFT, TILES_TOP = 478, 257  # the top-left tile on the screen
+
+
+def tiles_emblem():
+    """The sun over all four tiles, a sea horizon below it: each quarter
+    looks wrong turned."""
+    span = 2 * TILE + TILE_GAP
+    emblem = Image.new("RGBA", (span, span), (0, 0, 0, 0))
+    centre = span / 2
+    sky = paint.vertical_gradient((span, span), [(0.0, (40, 70, 130)), (0.62, (230, 150, 90)), (0.63, (30, 60, 100)),
+                                                  (1.0, (20, 40, 70))])
+    emblem.alpha_composite(sky)
+    for k in range(12):
+        a = math.radians(k * 30 + 15)
+        tip = (centre + 180 * math.cos(a), centre - 40 + 180 * math.sin(a))
+        paint.soft_shape(emblem, lambda d, tip=tip: d.line([(centre, centre - 40), tip], fill=255, width=12),
+                         paint.UI["gold"], blur=1, opacity=0.8)
+    paint.soft_shape(emblem, lambda d: d.ellipse((centre - 90, centre - 130, centre + 90, centre + 50), fill=255),
+                     (255, 214, 90), blur=1)
+    return emblem
+
+
+def tile_picture(column, row):
+    emblem = tiles_emblem()
+    left, top = column * (TILE + TILE_GAP), row * (TILE + TILE_GAP)
+    face = emblem.crop((left, top, left + TILE, top + TILE))
+    mask = paint.shape_mask((TILE, TILE), lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, fill=255),
+                            blur=0.8)
+    tile = Image.new("RGBA", (TILE, TILE), (0, 0, 0, 0))
+    tile.paste(face, (0, 0), mask)
+    paint.soft_shape(tile, lambda d: d.rounded_rectangle((2, 2, TILE - 3, TILE - 3), 14, outline=255, width=6),
+                     paint.CELLAR["stone_light"], blur=0.6)
+    return tile
+
+
+def tiles_background():
+    """A dark table under a lamp, the frame the tiles lie in carved into it."""
+    shade = paint.CELLAR
+    size = (WORLD_W, WORLD_H)
+    scene = paint.textured(size, (34, 24, 20), shade["wood"], seed=21, cell=48, octaves=3, contrast=0.5)
+    span = 2 * TILE + TILE_GAP
+    frame = (TILES_LEFT - 24, TILES_TOP - 24, TILES_LEFT + span + 23, TILES_TOP + span + 23)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(frame, 24, fill=255), shade["stone"], blur=2)
+    inner = (TILES_LEFT - 8, TILES_TOP - 8, TILES_LEFT + span + 7, TILES_TOP + span + 7)
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(inner, 16, fill=255), shade["stone_dark"], blur=2)
+    paint.glow(scene, (683, 380), 560, shade["lamp_glow"], 0.5)
+    paint.vignette(scene, 0.6)
+    return scene.convert("RGB")
+
+
+def tiles_entry(body, rng):
+    """The panel in the cellar wall: the four tiles in small, jumbled."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 115, 115), 10, fill=255), paint.CELLAR["stone_light"],
+                     blur=0.8)
+    for column, row, turn in ((0, 0, 90), (1, 0, 180), (0, 1, 270), (1, 1, 90)):
+        small = tile_picture(column, row).rotate(turn).resize((50, 50), Image.LANCZOS)
+        body.alpha_composite(small, (8 + column * 54, 8 + row * 54))
+
+
+def write_tiles_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "tiles")
+    write_jpeg(os.path.join(folder, "tiles_background.jpg"), picture_bytes(tiles_background()))
+    for number, (column, row) in enumerate(((0, 0), (1, 0), (0, 1), (1, 1)), start=1):
+        paint.save_png(tile_picture(column, row), os.path.join(folder, "tile_%d.png" % number))
+    paint.save_png(cutout((120, 120), tiles_entry), os.path.join(data, "images", "worlds", "cellar", "tiles_entry.png"))
 
 
 def picture_bytes(picture):

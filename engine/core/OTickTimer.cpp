@@ -74,6 +74,11 @@ void OTickTimer::SetTimerManualTick(OIdx timerIdx) {
     Timers[timerIdx].ManualTick = true;
 }
 
+bool OTickTimer::IsTimerManualTick(OIdx timerIdx) const {
+    O_ASSERT(Timers.IsValid(timerIdx));
+    return Timers[timerIdx].ManualTick;
+}
+
 void OTickTimer::SaveGamePlay(OGameSaver& saver) const {
     saver.WriteMarker();
     saver.Write(static_cast<uint32_t>(Timers.GetSize()));

@@ -31,6 +31,7 @@ public:
     int32_t GetTimerValue(OIdx timerIdx) const;
     int32_t GetTimerEndValue(OIdx timerIdx) const;
     void SetTimerManualTick(OIdx timerIdx);
+    bool IsTimerManualTick(OIdx timerIdx) const;
 
     // Whether the index names a timer (a saved index may name none).
     bool HasTimer(OIdx timerIdx) const { return Timers.IsValid(timerIdx); }

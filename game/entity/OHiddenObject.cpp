@@ -6,7 +6,7 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
@@ -55,7 +55,8 @@ void OHiddenObject::OnMouseDown(OVector2 worldPos) {
                                    OGameManager::G()->RotatedEntityID.Index.IsValid()))
         return;
     OHOGManager* scenes = OHOGManager::G();
-    scenes->ClickedItemSlot = scenes->GetHOGData()->GetSlotOfItemName(ScriptID);
+    const OHOGManager::sHOGData* list = scenes->GetHOGData();
+    scenes->ClickedItemSlot = list ? list->GetSlotOfItemName(ScriptID) : -1;
     scenes->Changed = true;
     O_ASSERT(ClickedTimer.IsNotValid());
     ClickedTimer = GetTickTimer()->AddTimer(0, kReportTicks);

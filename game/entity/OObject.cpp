@@ -19,10 +19,11 @@
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
-#include "game/play/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/play/hog/ActiveHOBars.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
@@ -43,7 +44,6 @@ bool IsActuation(int32_t state) { return InRange(state, ENTITY_STATE_ABILITY, EN
 
 bool IsArrow(int32_t state) { return InRange(state, ENTITY_STATE_UP, ENTITY_STATE_RIGHT); }
 
-bool IsHolding(const sStandInBar* bar) { return bar && bar->HoldsItem(); }
 
 int32_t Difficulty() { return OProfile::G()->GetProgressData()->Difficulty; }
 
@@ -108,8 +108,7 @@ OVector2 OObject::GetPos() {
 bool OObject::HandsAreFree() {
     OGameManager* game = OGameManager::G();
     return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() &&
-           !OInventory::G()->HoldsItem() && !IsHolding(OReverseHOManager::G()->GetActiveBar()) &&
-           !IsHolding(OSpiritHOManager::G()->GetActiveBar());
+           !OInventory::G()->HoldsItem() && !HOBarHoldsItem();
 }
 
 bool OObject::PressAllowed() const {
@@ -117,9 +116,9 @@ bool OObject::PressAllowed() const {
         case ENTITY_STATE_PICKUP_TO_SPIRIT_HO: {
             // An item held from the inventory does not stop it; one on its own bar does.
             const OGameManager* game = OGameManager::G();
-            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
+            const auto* bar = OSpiritHOManager::G()->GetInventoryData();
             return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() && bar &&
-                   !bar->HoldsItem();
+                   !bar->MouseItem->IsValid();
         }
         case ENTITY_STATE_PICKUP_TO_CURSOR:
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
@@ -179,12 +178,12 @@ void OObject::ReportLastItem() {
             if (OHOGManager::G()->GetNumRemainingItemNames() == 0) OHOGManager::G()->OnLastItemPickedUp();
             return;
         case OGameManager::GAME_MODE_SPIRIT_HO: {
-            const auto* bar = OSpiritHOManager::G()->GetActiveBar();
+            const auto* bar = OSpiritHOManager::G()->GetInventoryData();
             if (bar && bar->GetNumRemainingItems() == 0) OSpiritHOManager::G()->OnLastItemPickedUp();
             return;
         }
         case OGameManager::GAME_MODE_REVERSE_HO: {
-            const auto* bar = OReverseHOManager::G()->GetActiveBar();
+            const auto* bar = OReverseHOManager::G()->GetInventoryData();
             if (bar && bar->Items.empty()) OReverseHOManager::G()->OnLastItemPickedUp();
             return;
         }
@@ -213,7 +212,7 @@ void OObject::PickUp(OVector2 worldPos) {
             event = script_event::kOnItemPickedUpToBook;
             break;
         default:
-            OSpiritHOManager::G()->GetActiveBar()->AddItem("OSpiritHOManager", ScriptID, worldPos);
+            OSpiritHOManager::G()->GetInventoryData()->AddItem(ScriptID, worldPos);
             event = script_event::kOnItemPickedUpToSpiritHOInventory;
             break;
     }
@@ -241,16 +240,23 @@ void OObject::OnMouseUp(OVector2 worldPos) {
         RaiseScriptEvent(script_event::kOnObjectUsedOn, stateName, dragged->ScriptID);
         return;
     }
+    // The held item flies back from the point of use; the script decides
+    // whether the use takes it.
+    if (OInventory* inventory = OInventory::G(); inventory->HoldsItem()) {
+        const std::string item = inventory->GetMouseItemName();
+        inventory->ReturnMouseItem(worldPos);
+        RaiseScriptEvent(script_event::kOnInventoryItemUsedOn, stateName, item);
+        return;
+    }
     const struct {
-        sStandInBar* bar;
+        OItemBar* bar;
         const char* event;
-    } bars[] = {{OInventory::G(), script_event::kOnInventoryItemUsedOn},
-                {OSpiritHOManager::G()->GetActiveBar(), script_event::kOnSpiritHOInventoryItemUsedOn},
-                {OReverseHOManager::G()->GetActiveBar(), script_event::kOnReverseHOInventoryItemUsedOn}};
+    } bars[] = {{OSpiritHOManager::G()->GetInventoryData(), script_event::kOnSpiritHOInventoryItemUsedOn},
+                {OReverseHOManager::G()->GetInventoryData(), script_event::kOnReverseHOInventoryItemUsedOn}};
     for (const auto& [bar, event] : bars) {
-        if (!IsHolding(bar)) continue;
+        if (!bar || !bar->MouseItem->IsValid()) continue;
         const std::string item = bar->GetMouseItemName();
-        bar->ReturnMouseItem(worldPos.x, worldPos.y);
+        bar->ReturnMouseItem(worldPos);
         RaiseScriptEvent(event, stateName, item);
         return;
     }

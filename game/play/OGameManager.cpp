@@ -24,13 +24,14 @@
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OInventory.h"
-#include "game/play/OLightningManager.h"
-#include "game/play/OMinigameManager.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
+#include "game/play/hog/ActiveHOBars.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/world/IWorld.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
@@ -98,7 +99,7 @@ void OGameManager::CreateManagers() {
     OReverseHOManager::New()->Logic = GameLogic;
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
-    OInventory::New();
+    OInventory::New()->LoadGui(OInventory::kGuiFile);
     OAbility::New()->Logic = GameLogic;
     OBookManager::New()->Logic = GameLogic;
     OBookManagerCE::New()->Logic = GameLogic;
@@ -176,9 +177,8 @@ void OGameManager::ShowLoadFailure() {
 
 void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     GameLogic->RunModuleTick(tickFps);
-    if (OLightningManager::G()->LightningFrequency != 0) OLightningManager::G()->Tick(tickFps);
-    if (auto* bar = OSpiritHOManager::G()->GetActiveBar()) bar->Tick();
-    if (auto* bar = OReverseHOManager::G()->GetActiveBar()) bar->Tick();
+    if (OLightningManager::G()->FrequencyInSec != 0) OLightningManager::G()->Tick(tickFps);
+    for (OItemBar* bar : ActiveHOBars()) bar->Tick();
     OMinigameManager::G()->Tick(tickFps);
     OHintManager::G()->Tick(tickFps);
     OInventory::G()->Tick();
@@ -197,11 +197,10 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
 void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
-    for (sStandInBar* bar : {static_cast<sStandInBar*>(OInventory::G()), static_cast<sStandInBar*>(OAbility::G())})
-        if (bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, barY);
-    sStandInBar* hoBars[] = {OSpiritHOManager::G()->GetActiveBar(), OReverseHOManager::G()->GetActiveBar()};
-    for (sStandInBar* bar : hoBars)
-        if (bar && bar->MouseItem.IsValid()) bar->ReturnMouseItem(kBarX, kHOBarY);
+    if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
+    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(kBarX, barY);
+    for (OItemBar* bar : ActiveHOBars())
+        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
 }
 
 void OGameManager::CancelHeldObjects() {

@@ -17,7 +17,13 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -94,12 +100,33 @@ void LoadModuleRows(OGameManager& game, OGameSaver& saver) {
 void SaveVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->SaveGamePlay(saver); }
 void LoadVariables(OGameManager&, OGameSaver& saver) { OVariables::G()->LoadGamePlay(saver); }
 
+void SaveLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->SaveGamePlay(saver); }
+void LoadLightning(OGameManager&, OGameSaver& saver) { OLightningManager::G()->LoadGamePlay(saver); }
+void ValidateLightning(OGameManager&) { OLightningManager::G()->ValidateLoaded(); }
+
+void SaveMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->SaveGamePlay(saver); }
+void LoadMinigames(OGameManager&, OGameSaver& saver) { OMinigameManager::G()->LoadGamePlay(saver); }
+void ValidateMinigames(OGameManager&) { OMinigameManager::G()->ValidateLoaded(); }
+
+void SaveHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->SaveGamePlay(saver); }
+void LoadHOGScenes(OGameManager&, OGameSaver& saver) { OHOGManager::G()->LoadGamePlay(saver); }
+void ValidateHOGScenes(OGameManager&) { OHOGManager::G()->ValidateLoaded(); }
+
+void SaveSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->SaveGamePlay(saver); }
+void LoadSpiritScenes(OGameManager&, OGameSaver& saver) { OSpiritHOManager::G()->LoadGamePlay(saver); }
+
+void SaveReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->SaveGamePlay(saver); }
+void LoadReverseScenes(OGameManager&, OGameSaver& saver) { OReverseHOManager::G()->LoadGamePlay(saver); }
+
 void SaveHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->SaveGamePlay(saver); }
 void LoadHints(OGameManager&, OGameSaver& saver) { OHintManager::G()->LoadGamePlay(saver); }
 // The hint search takes every registered world as there.
 void ValidateHints(OGameManager& game) {
     OHintManager::G()->ValidateLoaded([&game](const std::string& id) { return game.GetLogic()->Worlds.contains(id); });
 }
+
+void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
+void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -237,7 +264,13 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
     static const std::vector<sGamePlaySaveSection> sections = {
         {"module rows", SaveModuleRows, LoadModuleRows},
         {"variables", SaveVariables, LoadVariables},
+        {"lightning", SaveLightning, LoadLightning, ValidateLightning},
+        {"minigames", SaveMinigames, LoadMinigames, ValidateMinigames},
+        {"hidden-object scenes", SaveHOGScenes, LoadHOGScenes, ValidateHOGScenes},
+        {"spirit scenes", SaveSpiritScenes, LoadSpiritScenes},
+        {"reverse scenes", SaveReverseScenes, LoadReverseScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
+        {"inventory", SaveInventory, LoadInventory},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

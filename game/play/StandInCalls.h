@@ -55,36 +55,3 @@ struct sStandInBar {
         StandInSequence().push_back(std::string(owner) + "::AddItem " + name);
     }
 };
-
-// What the spirit and the reverse hidden-object stand-ins share: a bar
-// record per started scene, ticked and able to give back a held item.
-struct sStandInHOBars {
-    struct sInventoryData : sStandInBar {
-        int32_t Ticks = 0;
-        int32_t RemainingItems = 1;  // still to deliver (spirit bars)
-        std::vector<std::string> Items;  // on the bar (reverse bars)
-        void Tick() { ++Ticks; }
-        int32_t GetNumRemainingItems() const { return RemainingItems; }
-    };
-
-    void Start(const char* id, const char* layoutName) {
-        CurrentSceneID = id;
-        InventoryData[CurrentSceneID];
-        Calls.Count("Start");
-    }
-    // The bar of the current scene, null when there is none.
-    sInventoryData* GetActiveBar() {
-        if (CurrentSceneID.empty()) return nullptr;
-        auto found = InventoryData.find(CurrentSceneID);
-        return found == InventoryData.end() ? nullptr : &found->second;
-    }
-
-    void OnLastItemPickedUp(const char* owner) {
-        Calls.Count("OnLastItemPickedUp");
-        StandInSequence().push_back(std::string(owner) + "::OnLastItemPickedUp");
-    }
-
-    std::string CurrentSceneID;
-    std::map<std::string, sInventoryData> InventoryData;
-    sStandInCalls Calls;
-};

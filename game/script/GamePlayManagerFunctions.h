@@ -26,6 +26,16 @@ void AddIntValueToTrophy(const char* trophyID, int32_t value);
 void AddUniqueStringToTrophy(const char* trophyID, const char* text);
 // Of the extra chapter's progress while the game plays it, else the story's.
 int32_t GetDifficulty();
+// The script starts its puzzle: the skip countdown starts afresh. Any
+// argument is ignored.
+void MiniGameStart();
+// Nothing to do.
+void MiniGameEnd();
+
+// The inventory's items by name; the point is on the screen, where the
+// item's flight starts from.
+void AddInventoryItem(const char* name, int32_t x, int32_t y);
+void DeleteInventoryItem(const char* name);
 
 // The state an adventure actuation of that kind gives the entity, and the
 // id it registers.
@@ -40,12 +50,21 @@ void RegisterMagnifier(OEntity* entity, const char* worldID, const char* stateNa
 void RegisterArrow(OEntity* entity, const char* worldID, const char* stateName, const char* targetWorldID);
 void RegisterActuation(OEntity* entity, const char* worldID, EntityState state, const char* id);
 
+// The bar of the current reverse or spirit hidden-object scene takes or
+// gives up the item; fatal while no such scene is current.
+void AddReverseHOItem(const char* name, int32_t x, int32_t y);
+void DeleteReverseHOItem(const char* name);
+void AddSpiritHOItem(const char* name, int32_t x, int32_t y);
+void DeleteSpiritHOItem(const char* name);
+
 }  // namespace script_manager
 
-// The script functions that set the game variables and button switches,
-// count trophies, read the difficulty and register hint targets with the
-// hint manager. Like the entity functions, the handlers reach the worlds
-// through the script system's look-up `Lookup`.
+// The script functions that set the game variables and button switches
+// (and the mini-game's disc swap), count trophies, read the difficulty,
+// register hint targets with the hint manager, fill the inventory and tell
+// the mini-game manager of the puzzle's start. Like the entity functions,
+// the handlers reach the worlds through the script system's look-up
+// `Lookup`.
 template <class Lookup>
 class GamePlayManagerFunctions {
 public:
@@ -95,5 +114,14 @@ public:
         state.registerFunction("_AddUniqueStringToTrophy", &script_manager::AddUniqueStringToTrophy);
 
         state.registerFunction("_GetDifficulty", &script_manager::GetDifficulty);
+
+        state.registerFunction("_AddInventoryItem", &script_manager::AddInventoryItem);
+        state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
+        state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
+        state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
+        state.registerFunction("_AddReverseHOItem", &script_manager::AddReverseHOItem);
+        state.registerFunction("_DeleteReverseHOItem", &script_manager::DeleteReverseHOItem);
+        state.registerFunction("_AddSpiritHOItem", &script_manager::AddSpiritHOItem);
+        state.registerFunction("_DeleteSpiritHOItem", &script_manager::DeleteSpiritHOItem);
     }
 };

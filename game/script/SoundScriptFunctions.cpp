@@ -7,6 +7,7 @@
 #include "game/main/OModule.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
+#include "game/play/lightning/OLightningManager.h"
 
 namespace {
 
@@ -27,6 +28,14 @@ bool Ask(const char* id) {
 // A script's effect always starts over at full volume.
 void PlaySfx(const char* id) {
     if (OSoundManager* sounds = Sounds()) sounds->PlaySfx(id, false);
+}
+
+// A module without weather answers no lightning.
+void SetLightningFrequencyInSec(int32_t seconds) {
+    if (OLightningManager::Exists()) OLightningManager::G()->SetFrequencyInSec(seconds);
+}
+void DoLightning(const char* effectID) {
+    if (OLightningManager::Exists()) OLightningManager::G()->DoLightning(effectID, true);
 }
 
 void PlayStepsSound() { OGameManager::G()->GetLogic()->PlayStepsSound(); }
@@ -56,6 +65,8 @@ void RegisterShared(luakit::State& state) {
     state.registerFunction("_PlayTrack", &Forward<&OSoundManager::PlayTrack>);
     state.registerFunction("_StopTrack", &Forward<&OSoundManager::StopTrack>);
     state.registerFunction("_IsTrackPlaying", &Ask<&OSoundManager::IsTrackPlaying>);
+    state.registerFunction("_SetLightningFrequencyInSec", &SetLightningFrequencyInSec);
+    state.registerFunction("_DoLightning", &DoLightning);
 }
 
 void RegisterGamePlay(luakit::State& state) {

@@ -5,6 +5,7 @@
 #include "engine/core/StringTools.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/_include/IEngine.h"
+#include "engine/widget/OButton.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/OWidgetRef.h"
 #include "engine/widget/WidgetEvent.h"
@@ -16,6 +17,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/items/OInventory.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/view/OGameViewNook.h"
@@ -136,7 +138,48 @@ bool OGameView::Update(float frameMs) {
         dialog->Update(frameMs);
         if (!self) return result;
     }
+    RefreshMouseItemButton();
+    UpdateMouseItemButton(frameMs);
     return result;
+}
+
+void OGameView::RefreshMouseItemButton() {
+    // The bars that hand an item to the cursor, in the order they are asked.
+    OItemBar* sources[] = {OInventory::Exists() ? OInventory::G() : nullptr};
+    OItemBar* source = nullptr;
+    for (OItemBar* bar : sources) {
+        if (!bar || !bar->MouseItemChanged) continue;
+        bar->MouseItemChanged = false;
+        source = bar;
+        break;
+    }
+    if (!source) return;
+    OGameManager* game = OGameManager::G();
+    MouseItemButton.reset();
+    game->RelocateStartPos = OVector2();
+    if (source->HoldsItem()) {
+        source->CreateMouseItemButton(this, MouseItemButton);
+        MouseItemButton->UpdateWithParent = false;
+        // The release that ends the pick-up's own click keeps the item;
+        // the guard compares world positions, as the objects' pick-ups do.
+        if (MessageWindow) game->RelocateStartPos = ScreenToWorldPos(MessageWindow->MousePos);
+        game->MessageQueue.Messages.clear();
+    } else if (MessageWindow) {
+        MessageWindow->CapturedWidget = nullptr;
+    }
+}
+
+void OGameView::UpdateMouseItemButton(float frameMs) {
+    if (!MouseItemButton) return;
+    O_PLAY_ASSERT(GameViewNook, "GameViewNook");
+    if (!MessageWindow) return;
+    const bool nookOpen = GameViewNook->IsVisible() && !GameViewNook->TranzitionOutStarted;
+    MessageWindow->CapturedWidget = nookOpen ? static_cast<OWidget*>(GameViewNook) : this;
+    constexpr float kGrip = 0.4f;  // the cursor holds the item this far into it
+    const OVector2 mouse = MessageWindow->MousePos;
+    MouseItemButton->SetPos(mouse.x - kGrip * static_cast<float>(MouseItemButton->GetWidth()),
+                            mouse.y - kGrip * static_cast<float>(MouseItemButton->GetHeight()));
+    MouseItemButton->Update(frameMs);
 }
 
 // The messages are the main view's: a view of another window would take

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/OVector2.h"
 #include "game/bubble/OMessageBubble.h"
 #include "game/gui/GameButtons.h"
 #include "game/view/OGameViewBase.h"
 
+class OButton;
 class OGameViewNook;
+class OItemBar;
 
 // The main view of game play: the active world through a view port over the
 // whole window, the close-up view above it, the message bubble, the skip
-// buttons, and the
-// game-play module's open dialogs drawn on top of everything else.
+// buttons, and the game-play module's open dialogs and the item held on the
+// cursor drawn on top of everything else.
 class OGameView : public OGameViewBase {
 public:
     static constexpr float kWorldWidth = 1366.0f;
@@ -61,9 +64,15 @@ public:
     OWoodenButton SkipCutsceneButton;
     OVector2 SwipeLastPos;
     OGameViewAbility AbilityView;
+    // Shows the item held on the cursor; none while nothing is held.
+    std::unique_ptr<OButton> MouseItemButton;
 
 private:
     float CameraPosY();
+    // Rebuilds the held item's button when a bar's cursor item changed.
+    void RefreshMouseItemButton();
+    // Keeps the mouse on the view while an item is held, the button under it.
+    void UpdateMouseItemButton(float frameMs);
     bool OwnsMouses = false;
     bool PinchAllowed();
 };

@@ -13,9 +13,8 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/play/hog/ActiveHOBars.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
@@ -41,16 +40,6 @@ float DistanceSq(const OVector2& a, const OVector2& b) {
     return d.x * d.x + d.y * d.y;
 }
 
-// The bars that can hold an item on the cursor.
-std::vector<sStandInBar*> CursorBars() {
-    std::vector<sStandInBar*> bars;
-    if (OInventory::Exists()) bars.push_back(OInventory::G());
-    if (OSpiritHOManager::Exists())
-        if (sStandInBar* bar = OSpiritHOManager::G()->GetActiveBar()) bars.push_back(bar);
-    if (OReverseHOManager::Exists())
-        if (sStandInBar* bar = OReverseHOManager::G()->GetActiveBar()) bars.push_back(bar);
-    return bars;
-}
 
 }  // namespace
 
@@ -114,15 +103,12 @@ void OGameViewBase::CancelDragAndRotation() {
     if (OEntity* rotated = Rotated()) rotated->CancelRotation();
 }
 
-bool OGameViewBase::ItemHeld() {
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) return true;
-    return false;
-}
+bool OGameViewBase::ItemHeld() { return (OInventory::Exists() && OInventory::G()->HoldsItem()) || HOBarHoldsItem(); }
 
 void OGameViewBase::ReturnHeldItems(const OVector2& pos) {
-    for (sStandInBar* bar : CursorBars())
-        if (bar->HoldsItem()) bar->ReturnMouseItem(pos.x, pos.y);
+    if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos);
+    for (OItemBar* bar : ActiveHOBars())
+        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(pos);
 }
 
 void OGameViewBase::UpdateMouseOverEntity() {

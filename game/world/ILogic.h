@@ -32,6 +32,8 @@ public:
     // The tick timer, then the tick count.
     virtual void SaveGamePlay(OGameSaver& saver);
     virtual void LoadGamePlay(OGameSaver& saver);
+    // The world or nook registered under that id; null when none is.
+    virtual IWorld* FindWorld(const char* id) { return nullptr; }
 
     // One tick of the owning module: unless paused, the timers advance, the
     // logic ticks with its count and the count grows.

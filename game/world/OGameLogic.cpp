@@ -188,6 +188,11 @@ void OGameLogic::SetActiveNook(const char* id) {
         OScriptSystem::G()->CallEventFunction(String_Format("OnNookStart_%s", ActiveNookID.c_str()).c_str());
 }
 
+IWorld* OGameLogic::FindWorld(const char* id) {
+    auto found = Worlds.find(id);
+    return found == Worlds.end() ? nullptr : found->second;
+}
+
 OWorld* OGameLogic::GetWorld(const char* id) {
     auto found = Worlds.find(id);
     if (found != Worlds.end()) return found->second;

@@ -39,6 +39,7 @@ public:
     void SaveGamePlay(OGameSaver& saver) override;
     // The worlds must exist already. A bad record throws its text.
     void LoadGamePlay(OGameSaver& saver) override;
+    IWorld* FindWorld(const char* id) override;
 
     // Opens "maps/<map>_worlds.xml" of the selected map; fatal when it
     // cannot be read.

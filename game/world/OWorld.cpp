@@ -166,7 +166,11 @@ OEntity::sEntityID OWorld::GetSelectableEntityIDAtPos(OVector2 pos) {
 }
 
 void OWorld::GetRandomHOGItems(int32_t count, std::vector<std::string>& items) {
-    ForEach(EntityCollection, [&items](OEntity* entity) {
+    PickRandomHOGItems(EntityCollection, count, items);
+}
+
+void OWorld::PickRandomHOGItems(OCollection<OEntity*>& entities, int32_t count, std::vector<std::string>& items) {
+    ForEach(entities, [&items](OEntity* entity) {
         if (entity->EntityID.Class != ENTITY_CLASS_HIDDEN_OBJECT || entity->Hidden) return;
         O_ASSERT_NAMED(!entity->ScriptID.empty(), "!EntityCollection[i]->ScriptID.empty()", __FILE__, __LINE__,
                        "OWorld::GetRandomHOGItems");

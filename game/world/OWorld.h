@@ -75,6 +75,8 @@ public:
     // Appends the script ids of the shown hidden objects, shuffles the whole
     // list and cuts it to `count`.
     void GetRandomHOGItems(int32_t count, std::vector<std::string>& items) override;
+    // The same over any collection (a negative count keeps all).
+    static void PickRandomHOGItems(OCollection<OEntity*>& entities, int32_t count, std::vector<std::string>& items);
     void SetLightningToAllEntities(const char* transformationID) override;
     bool GetWorldFlag() override { return WorldFlag; }
     bool IsBackArrowVisible() override { return BackArrowVisible; }

@@ -6,5 +6,6 @@
 // of an input picks one (modulo the count), the rest is the section.
 inline constexpr const char* kFuzzedPlaySections[] = {
     "variables", "module rows", "queue", "fixed bubble", "history", "widgets", "custom bubbles", "hints",
+    "lightning", "inventory", "minigames", "hidden-object scenes", "spirit scenes", "reverse scenes",
 };
 inline constexpr size_t kFuzzedPlaySectionCount = sizeof(kFuzzedPlaySections) / sizeof(kFuzzedPlaySections[0]);

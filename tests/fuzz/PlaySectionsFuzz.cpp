@@ -6,6 +6,8 @@
 
 #include "engine/core/OGameSaver.h"
 #include "game/play/GamePlaySaveSections.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/GamePlayFuzzEnvironment.h"
 #include "tests/fuzz/PlaySections.h"
 
@@ -20,6 +22,14 @@ void Clear(OGameManager& game) {
     game.FixedBubbleFromScriptDataToSave = OGameManager::sFixedBubbleParameters{};
     game.NextFixedBubble = OGameManager::sFixedBubbleParameters{};
     game.PendingWorld = OGameManager::sPendingWorld{};
+    // Loaded handles may name the timers of others.
+    OLightningManager* lightning = OLightningManager::G();
+    lightning->LightningTimer = lightning->ThunderTimer = -1;
+    lightning->FrequencyInSec = 0;
+    OMinigameManager* minigames = OMinigameManager::G();
+    minigames->SkipTimer = -1;
+    minigames->Start("");
+    minigames->ReplaceDiscs = OMinigameManager::sReplaceDiscs{};
 }
 
 }  // namespace

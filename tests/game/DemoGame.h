@@ -11,9 +11,13 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
+#include "game/menu/OMenuModule.h"
+#include "game/play/OGameManager.h"
+#include "game/view/OGameView.h"
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeClock.h"
@@ -73,6 +77,16 @@ protected:
             Frame();
         }
         return done();
+    }
+    // Saves game play, leaves to the menu and continues the save until
+    // `playing` answers true; false when the menu or game play never came.
+    bool SaveLeaveAndContinue(const std::function<bool()>& playing) {
+        OGameManager::G()->SaveGamePlayRoot();
+        OWidget* view = OGameManager::G()->GetActiveView();
+        view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
+        if (!FramesUntil([] { return OMenuModule::Exists(); })) return false;
+        PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
+        return FramesUntil(playing);
     }
     static OGameWindow* GameWindow() { return OWindowManager::G()->GetPrimaryGameWindow(); }
     static uint32_t Now() { return KMiscTools::getMilliseconds(); }

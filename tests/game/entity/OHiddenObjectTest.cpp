@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/OTickTimer.h"
@@ -13,7 +15,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/script/OScriptSystem.h"
 #include "game/view/OGameView.h"
 #include "tests/game/script/ScriptFixture.h"
@@ -43,9 +45,9 @@ std::string Sound(const std::string& id) {
            "volume_in_percent=\"100\" pan_in_percent=\"0\"/>";
 }
 
-// Hidden objects in the test world, with the scene manager's stand-in, the
-// map's script hearing their events, their sounds and the found item's
-// transformation.
+// Hidden objects in the test world "hog", with the scene manager over the
+// test logic, the map's script hearing their events, their sounds and the
+// found item's transformation.
 class OHiddenObjectTest : public testsupport::LogicFixture {
 protected:
     OHiddenObjectTest() {
@@ -67,7 +69,8 @@ protected:
         modules.MapID = kMap;
         data.Write(std::string("maps/") + kMap + ".script", kHearingScript);
         OScriptSystem::New()->Create();
-        OHOGManager::New();
+        OHOGManager::New()->Logic = &logic;
+        logic.WorldsByID["hog"] = world.get();
         if (!OSettings::Exists()) OSettings::New();
         OGameManager* game = OGameManager::New();
         view = new OGameView;
@@ -98,12 +101,20 @@ protected:
         item->Model->SetImagesLoaded(true);
         return item;
     }
+    // The current scene's list shows these names; none waits.
+    static void List(const std::map<int32_t, std::string>& names) {
+        OHOGManager* scenes = OHOGManager::G();
+        scenes->HOGDatas["hog"] = std::make_unique<OHOGManager::sHOGData>();
+        scenes->HOGDatas["hog"]->AppearedItemNames = names;
+        scenes->CurrentHOGWorldID = "hog";
+    }
     // Logic ticks until the scene manager hears of a found item (at most
     // `limit`): how many ran.
     int32_t StepsUntilReported(int32_t limit) {
+        OHOGManager::G()->Changed = false;
         for (int32_t steps = 1; steps <= limit; ++steps) {
             logic.Step();
-            if (!OHOGManager::G()->FoundItems.empty()) return steps;
+            if (OHOGManager::G()->Changed) return steps;
         }
         return -1;
     }
@@ -127,9 +138,10 @@ TEST_F(OHiddenObjectTest, AClickFindsTheItemReportsItAt60TicksAndHidesItAt120) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         OHOGManager* scenes = OHOGManager::G();
-        scenes->Data.AppearedItemNames.clear();
-        if (c.listed) scenes->Data.AppearedItemNames = {{1, "other"}, {3, "gem"}};
-        scenes->FoundItems.clear();
+        if (c.listed)
+            List({{1, "other"}, {3, "gem"}});
+        else
+            List({{1, "other"}});
         scenes->Changed = false;
         scenes->ClickedItemSlot = 7;
         ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("heard = ''"), 0);
@@ -154,14 +166,16 @@ TEST_F(OHiddenObjectTest, AClickFindsTheItemReportsItAt60TicksAndHidesItAt120) {
         EXPECT_EQ(Heard(), "OnHiddenObjectClicked_gem not_clickable gem;");
 
         EXPECT_EQ(StepsUntilReported(200), 60);
-        EXPECT_EQ(scenes->FoundItems, std::vector<std::string>{"gem"});
+        EXPECT_EQ(scenes->GetHOGData()->GetSlotOfItemName("gem"), -1) << "the found name leaves its slot";
+        EXPECT_EQ(scenes->GetHOGData()->GetSlotOfItemName("other"), 1);
         EXPECT_TRUE(item->ClickedTimer.IsNotValid());
+        scenes->Changed = false;
         for (int32_t step = 61; step < 120; ++step) logic.Step();
         EXPECT_FALSE(item->Hidden);
         logic.Step();
         EXPECT_TRUE(item->Hidden) << "a ghost 120 ticks after the click";
         EXPECT_FALSE(item->Model->IsActive(m.FoundMapIdx));
-        EXPECT_EQ(scenes->FoundItems.size(), 1u);
+        EXPECT_FALSE(scenes->Changed) << "reported once";
     }
 }
 
@@ -235,6 +249,7 @@ TEST_F(OHiddenObjectTest, TheHintSoundsAtTheAnchorAlsoInACloseUp) {
 }
 
 TEST_F(OHiddenObjectTest, TheFindAllCheatFadesTheItemWithoutSoundEventOrReport) {
+    List({{0, "gem"}, {1, "other"}});
     OHiddenObject* item = Make();
     item->StartFoundFadeOut();
     EXPECT_TRUE(ShowsOnlyFound(*item));
@@ -248,15 +263,17 @@ TEST_F(OHiddenObjectTest, TheFindAllCheatFadesTheItemWithoutSoundEventOrReport) 
 }
 
 TEST_F(OHiddenObjectTest, APausedLogicHoldsBothTimersAndDeletionFreesThem) {
+    List({{0, "gem"}, {1, "other"}});
     OHiddenObject* item = Make();
     item->OnMouseDown(OVector2(100, 200));
+    OHOGManager::G()->Changed = false;
     logic.SetPause(true);
     for (int32_t i = 0; i < 200; ++i) logic.RunModuleTick(GAME_TICK_FPS);
-    EXPECT_TRUE(OHOGManager::G()->FoundItems.empty());
+    EXPECT_FALSE(OHOGManager::G()->Changed);
     EXPECT_FALSE(item->Hidden);
     logic.SetPause(false);
     for (int32_t i = 0; i < 59; ++i) logic.RunModuleTick(GAME_TICK_FPS);
-    EXPECT_TRUE(OHOGManager::G()->FoundItems.empty());
+    EXPECT_FALSE(OHOGManager::G()->Changed);
 
     const OIdx fade = item->FadeOutTimer;
     const OIdx click = item->ClickedTimer;

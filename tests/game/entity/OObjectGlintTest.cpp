@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(ObjectGlints, TheHiddenObjectScenesStopGlints) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.mode) + " with " + std::to_string(c.namesLeft));
         game->GameMode = c.mode;
-        OHOGManager::G()->RemainingItemNames = c.namesLeft;
+        ListNamesLeft(c.namesLeft);
         EXPECT_EQ(*Arms(*door, 50).rbegin() > 0, c.glints);
     }
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;

@@ -7,9 +7,10 @@
 #include "game/play/OAbility.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
-#include "game/play/OHOGManager.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/ActiveHOBars.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 namespace {
@@ -21,6 +22,9 @@ class ObjectPresses : public testsupport::ObjectPlayFixture {
 protected:
     ObjectPresses() {
         ObjectProto("thing", Sprite("base", 4, 4) + Selection());
+        Home.Write("data/gui/layout.gui",
+                   "<gui><button id=\"shell\" world=\"a\"/><button id=\"thing\" world=\"a\"/>"
+                   "<button id=\"cup\"/></gui>");
         OSpiritHOManager::G()->Start("spirit", "layout");
         OReverseHOManager::G()->Start("reverse", "layout");
         Events();
@@ -28,26 +32,27 @@ protected:
 
     void Hold(Hands hands) {
         switch (hands) {
-            case INVENTORY_ITEM: OInventory::G()->MouseItemName = "rope"; break;
-            case SPIRIT_ITEM: OSpiritHOManager::G()->GetActiveBar()->MouseItemName = "shell"; break;
+            case INVENTORY_ITEM: OInventory::G()->MouseItem->Name = "rope"; break;
+            case SPIRIT_ITEM: OSpiritHOManager::G()->GetInventoryData()->MouseItem->Name = "shell"; break;
             case DRAG_RUNNING: game->RelocatedEntityID = {ENTITY_CLASS_OBJECT, 99}; break;
             case ROTATION_RUNNING: game->RotatedEntityID = {ENTITY_CLASS_OBJECT, 98}; break;
             default: break;
         }
     }
     void FreeHands() {
-        OInventory::G()->MouseItemName.clear();
-        OSpiritHOManager::G()->GetActiveBar()->MouseItemName.clear();
-        OReverseHOManager::G()->GetActiveBar()->MouseItemName.clear();
+        OInventory::G()->MouseItem->Name.clear();
+        for (OItemBar* bar : ActiveHOBars()) bar->MouseItem->Name.clear();
         game->RelocatedEntityID = {0, -1};
         game->RotatedEntityID = {0, -1};
         game->RelocateStartPos = OVector2();
     }
-    // The stand-in calls in order, and whether the module names the object
-    // as dragged or rotated.
+    // The stand-in calls in order, the items the inventory received, and
+    // whether the module names the object as dragged or rotated.
     std::string Calls(const OObject& object) {
         std::string calls;
         for (const std::string& call : StandInSequence()) calls += call + ";";
+        for (const auto& item : OInventory::G()->Items) calls += "OInventory::AddItem " + item->Name + ";";
+        OInventory::G()->Items.clear();
         if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
         if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
         StandInSequence().clear();
@@ -80,7 +85,7 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
          "OBookManager::AddItem thing;", {false, true, true, true, true}},
         // An item held from the inventory does not stop a spirit pick-up.
         {ENTITY_STATE_PICKUP_TO_SPIRIT_HO, "OnItemPickedUpToSpiritHOInventory_thing   0;",
-         ENTITY_STATE_NOT_CLICKABLE, "OSpiritHOManager::AddItem thing;", {false, false, true, true, true}},
+         ENTITY_STATE_NOT_CLICKABLE, "", {false, false, true, true, true}},
         {ENTITY_STATE_ROTATE_WITH_CURSOR, "OnObjectRotationStarted_thing not_clickable thing 0;",
          ENTITY_STATE_NOT_CLICKABLE, "rotated;", {false, true, true, true, true}},
     };
@@ -102,6 +107,9 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
                 EXPECT_EQ(thing->GetState(), row.after);
                 EXPECT_TRUE(thing->IsAlreadyClicked());
                 EXPECT_EQ(Calls(*thing), row.calls);
+                OItemBar::sItem* found = OSpiritHOManager::G()->GetInventoryData()->FindItem("thing");
+                EXPECT_EQ(found->T < 1.0f, row.state == ENTITY_STATE_PICKUP_TO_SPIRIT_HO) << "flies into its slot";
+                found->T = 1.0f;
             }
             FreeHands();
             if (!thing->DelayedDeleted) thing->DelayedDelete();
@@ -112,14 +120,14 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
 
 TEST_F(ObjectPresses, NothingAnswersBeforeTheModuleIsCreated) {
     OObject* door = Make("thing", "door", ENTITY_STATE_ACTUATION);
-    OInventory::G()->MouseItemName = "rope";
+    OInventory::G()->MouseItem->Name = "rope";
     game->Created = false;
     door->OnMouseDown(OVector2(1, 1));
     door->OnMouseUp(OVector2(1, 1));
     game->Created = true;
     EXPECT_EQ(Events(), "");
     EXPECT_FALSE(door->IsAlreadyClicked());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_TRUE(OInventory::G()->HoldsItem());
 }
 
 TEST_F(ObjectPresses, AnActuationQueuesItsTextOrTheBlackBarByDifficulty) {
@@ -148,38 +156,42 @@ TEST_F(ObjectPresses, AnActuationQueuesItsTextOrTheBlackBarByDifficulty) {
 }
 
 TEST_F(ObjectPresses, APickUpParksTheObjectAndTellsTheSceneOfItsLastItemFirst) {
-    OHOGManager::G()->CurrentSceneID = "hog";
     const struct {
         int32_t mode;
         bool lastItem;
-        const char* calls;
+        const char* sceneEnd;  // the scene's event first, "" for none
     } kCases[] = {
-        {OGameManager::GAME_MODE_ADVENTURE, true, "OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_HOG, false, "OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_HOG, true, "OHOGManager::OnLastItemPickedUp;OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_SPIRIT_HO, true, "OSpiritHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_REVERSE_HO, false, "OInventory::AddItem key;"},
-        {OGameManager::GAME_MODE_REVERSE_HO, true, "OReverseHOManager::OnLastItemPickedUp;OInventory::AddItem key;"},
+        {OGameManager::GAME_MODE_ADVENTURE, true, ""},
+        {OGameManager::GAME_MODE_HOG, false, ""},
+        {OGameManager::GAME_MODE_HOG, true, "OnLastItemPickedUp_key "},
+        {OGameManager::GAME_MODE_SPIRIT_HO, true, "OnLastItemPickedUp_layout "},
+        {OGameManager::GAME_MODE_REVERSE_HO, false, ""},
+        {OGameManager::GAME_MODE_REVERSE_HO, true, "OnLastItemPickedUp_layout "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.lastItem ? " last" : " more"));
         game->GameMode = c.mode;
-        OHOGManager::G()->RemainingItemNames = c.lastItem ? 0 : 3;
-        OSpiritHOManager::G()->GetActiveBar()->RemainingItems = c.lastItem ? 0 : 3;
-        OReverseHOManager::G()->GetActiveBar()->Items = c.lastItem ? std::vector<std::string>{}
-                                                                   : std::vector<std::string>{"cup"};
+        ListNamesLeft(c.lastItem ? 0 : 3);
+        // Each scene's bar is done only in its own last case.
+        if (c.mode == OGameManager::GAME_MODE_SPIRIT_HO)
+            for (const auto& item : OSpiritHOManager::G()->GetInventoryData()->Items)
+                static_cast<OSpiritHOBar::sItem&>(*item).Remaining = !c.lastItem;
+        if (c.mode == OGameManager::GAME_MODE_REVERSE_HO && c.lastItem)
+            OReverseHOManager::G()->GetInventoryData()->Items.clear();
         OObject* key = Make("thing", "key", ENTITY_STATE_PICKUP_TO_INVENTORY);
         Calls(*key);
-        OInventory::G()->Added.clear();
         key->OnMouseDown(OVector2(30, 40));
-        EXPECT_EQ(Calls(*key), c.calls);
-        ASSERT_EQ(OInventory::G()->Added.size(), 1u);
-        EXPECT_EQ(OInventory::G()->Added[0].From, OVector2(30, 40));
+        ASSERT_EQ(OInventory::G()->Items.size(), 1u);
+        EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(30, 40 + 116));
+        EXPECT_EQ(Calls(*key), "OInventory::AddItem key;");
         EXPECT_TRUE(key->Hidden);
         EXPECT_FALSE(key->Visible);
         EXPECT_TRUE(key->DelayedDeleted);
         EXPECT_EQ(world->GetEntity("key"), nullptr);
-        EXPECT_EQ(Events(), "OnItemPickedUpToInventory_key   0;");
+        const std::string events = Events();
+        EXPECT_TRUE(events.starts_with(c.sceneEnd)) << events;
+        EXPECT_TRUE(events.ends_with(";OnItemPickedUpToInventory_key   0;") == (*c.sceneEnd != 0)) << events;
+        EXPECT_EQ(OHOGManager::G()->HOGDatas.count("a"), c.mode == OGameManager::GAME_MODE_HOG && c.lastItem ? 0u : 1u);
         world->DeletePendingEntities();
     }
 }
@@ -195,6 +207,8 @@ TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
 
 TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {
     OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(5, 5));
+    OInventory::G()->AddItem("rope", OVector2());
+    OItemBar::sItem& rope = *OInventory::G()->Items[0];
     const struct {
         EntityState state;
         Hands hands;
@@ -215,23 +229,21 @@ TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) 
             wood->OnMouseDown(OVector2(6, 6));
         else
             Hold(c.hands);
-        OInventory::G()->Returns = 0;
+        rope.Start = OVector2();
         Events();
         door->OnMouseUp(OVector2(50, 60));
         EXPECT_EQ(Events(), c.event);
         const bool returned = c.hands == INVENTORY_ITEM && *c.event;
-        EXPECT_EQ(OInventory::G()->Returns, returned ? 1 : 0);
-        if (returned) {
-            EXPECT_EQ(OInventory::G()->ReturnedFrom, OVector2(50, 60));
-        }
+        EXPECT_EQ(rope.Start, returned ? OVector2(50, 60 + 116) : OVector2()) << "flies back from the point of use";
+        EXPECT_EQ(OInventory::G()->HoldsItem(), c.hands == INVENTORY_ITEM && !returned);
         if (c.hands == DRAG_RUNNING) wood->CancelRelocate();
         FreeHands();
         door->DelayedDelete();
     }
-    OReverseHOManager::G()->GetActiveBar()->MouseItemName = "cup";
+    OReverseHOManager::G()->GetInventoryData()->MouseItem->Name = "cup";
     Make("thing", "door", ENTITY_STATE_ACTUATION)->OnMouseUp(OVector2(1, 1));
     EXPECT_EQ(Events(), "OnReverseHOInventoryItemUsedOn_door actuation cup 0;");
-    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->HoldsItem());
+    EXPECT_FALSE(OReverseHOManager::G()->GetInventoryData()->MouseItem->IsValid());
 }
 
 // A drag in the main view released over an object of the close-up.

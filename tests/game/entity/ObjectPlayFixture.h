@@ -16,8 +16,10 @@
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
+#include "game/play/StandInCalls.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/world/IWorld.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/game/world/WorldFixture.h"
@@ -114,6 +116,16 @@ protected:
         object->Model->SetImagesLoaded(true);
         object->SetState(state);
         return object;
+    }
+
+    // The active world is a hidden-object scene with that many names left
+    // (none of them shown) and the final object "key".
+    static void ListNamesLeft(int32_t count) {
+        auto list = std::make_unique<OHOGManager::sHOGData>();
+        list->FinalItemScriptID = "key";
+        list->NotAppearedItemNames.assign(static_cast<size_t>(count), "name");
+        OHOGManager::G()->HOGDatas["a"] = std::move(list);
+        OHOGManager::G()->CurrentHOGWorldID = "a";
     }
 
     static std::string Sprite(const std::string& id, int32_t width, int32_t height) {

@@ -24,6 +24,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/items/OInventory.h"
 #include "game/main/OProfile.h"
 #include "game/script/OScriptSystem.h"
 #include "game/main/OSoundManager.h"
@@ -191,7 +192,7 @@ TEST_F(DemoPlay, TheButterfliesFlyOverTheShoresFlowers) {
 }
 
 // The camera stands 85 rows down the shore: window row y shows world row y + 85.
-TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensOnceTheKeyIsTaken) {
+TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
     ReachMenu();
     Click(683, 500);
     ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
@@ -221,10 +222,19 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensOnceTheKeyIsTaken) {
     Click(keyAnchor.x, keyAnchor.y - 85);
     Frame();
     EXPECT_EQ(shore->GetEntity("key"), nullptr);
+    ASSERT_EQ(OInventory::G()->Items.size(), 1u);
+    Click(261, 576);
+    Frame();
+    EXPECT_FALSE(doorOpen()) << "a click alone does not open it";
+    EXPECT_EQ(hints(), "hint_hog_02;") << "no new hint once the key is taken";
+    // The key taken from its slot, as the HUD does, and used on the door.
+    OInventory::G()->PickUpItemToMouse(0);
     Click(261, 576);
     Frame();
     EXPECT_TRUE(doorOpen());
-    EXPECT_EQ(hints(), "hint_hog_02;") << "no new hint once the key is taken";
+    EXPECT_TRUE(OInventory::G()->Items.empty()) << "the key is spent";
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_TRUE(OProfile::G()->TrophiesData.GetAchieved("gatherer"));
     EXPECT_EQ(shore->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
     EXPECT_EQ(OHintManager::G()->WorldDatas["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
 }
@@ -258,8 +268,10 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     ASSERT_TRUE(FramesUntil(Playing));
     OGameLogic* logic = OGameManager::G()->GetLogic();
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
-    EXPECT_EQ(hints["shore"].MagnifierNookIDs, (std::map<std::string, std::string>{{"shore_chest", "chest"}}));
+    EXPECT_EQ(hints["shore"].MagnifierNookIDs,
+              (std::map<std::string, std::string>{{"attic_hatch", "attic"}, {"shore_chest", "chest"}}));
     EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
+    EXPECT_EQ(hints["attic"].ArrowWorldIDs, (std::map<std::string, std::string>{{"attic_arrow_back", "shore"}}));
     EXPECT_EQ(hints["shore"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});
     EXPECT_EQ(logic->GetWorld("shore")->GetEntity("shore_chest")->GetState(), ENTITY_STATE_MAGNIFIER);
     EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_arrow_back")->GetState(), ENTITY_STATE_BACK);
@@ -275,21 +287,27 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
 
 // A continued game takes its registrations and variables from the save: the
 // script's first tick does not run again and no location counts twice.
-TEST_F(DemoPlay, RegistrationsAndVariablesComeBackWhenTheGameIsContinued) {
+TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsContinued) {
     ReachMenu();
     Click(683, 500);
     ASSERT_TRUE(FramesUntil(Playing));
     ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_SetVariableInt('TestVariable01', 7)"), 0);
+    ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_AddInventoryItem('key', 100.7, 300)"), 0);
+    ASSERT_EQ(OInventory::G()->Items.size(), 1u);
+    const OItemBar::sItem& key = *OInventory::G()->Items[0];
+    EXPECT_EQ(key.Start, OVector2(100, 416)) << "the script's point is whole";
+    const std::vector<OVector2> flight = {key.Start, key.End, key.Control1, key.Control2, key.Pos};
+    const float progress = key.T;
     const std::map<std::string, OHintManager::sWorldData> hints = OHintManager::G()->WorldDatas;
-    OGameManager::G()->SaveGamePlayRoot();
-    OWidget* view = OGameManager::G()->GetActiveView();
-    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
-    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-    PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
-    ASSERT_TRUE(FramesUntil(Playing));
+    ASSERT_TRUE(SaveLeaveAndContinue(Playing));
     EXPECT_EQ(OGameManager::G()->DialogSmall, nullptr) << "no notice of a damaged save";
     EXPECT_EQ(OHintManager::G()->WorldDatas, hints);
     EXPECT_EQ(OVariables::G()->ScriptVariables.TestVariable01, 7);
+    ASSERT_EQ(OInventory::G()->Items.size(), 1u);
+    const OItemBar::sItem& loaded = *OInventory::G()->Items[0];
+    EXPECT_EQ(loaded.Name, "key");
+    EXPECT_EQ((std::vector<OVector2>{loaded.Start, loaded.End, loaded.Control1, loaded.Control2, loaded.Pos}), flight);
+    EXPECT_EQ(loaded.T, progress);
     EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
     EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();

@@ -11,6 +11,9 @@
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -47,6 +50,8 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 class GamePlaySave : public testsupport::SavedGamePlayFixture {
 protected:
+    static constexpr int32_t kStormSeconds = 4321;
+
     // Game play a while into the map, with something of every section:
     // a queued message, history, an open fixed bubble and a waiting one, two
     // custom bubbles, a widget, music and the script's `f`.
@@ -73,6 +78,25 @@ protected:
         hints->RegisterMagnifier("a", "hint_chest", "n");
         hints->RegisterArrow("a", "hint_gate", "b");
         for (const char* id : {"hint_key", "click"}) hints->RegisterActuation(id, "b", "hint_door");
+        // A storm with its thunder due.
+        OLightningManager* lightning = OLightningManager::G();
+        lightning->SetFrequencyInSec(kStormSeconds);
+        lightning->ThunderTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
+        // An item halfway into its slot, one held on the cursor.
+        OInventory* inventory = OInventory::G();
+        inventory->AddItem("inv_flying", OVector2(100.5f, 300));
+        inventory->Items[0]->T = 0.5f;
+        inventory->Items[0]->Pos = OVector2(321.25f, 640.5f);
+        inventory->AddItem("inv_held", OVector2(700, 200));
+        inventory->Items[1]->T = 1.0f;
+        inventory->PickUpItemToMouse(1);
+        // A mini-game whose skip is ready, with a disc swap halfway (it
+        // turns only in mini-game 111).
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->Start("7_puzzle");
+        minigames->MakeSkipReady();
+        minigames->SkipPercent = 100.0f;
+        minigames->ReplaceDiscs = {"disc_a", "disc_b", true, 50.0f, 170.0f, -170.0f};
     }
     std::string SaveBytes() {
         game->SaveGamePlayRoot();
@@ -149,9 +173,27 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     ASSERT_EQ(game->WidgetsFromScript.count("w_script"), 1u);
     EXPECT_EQ(game->WidgetsFromScript["w_script"]->Widget->GetPos(), OVector2(454, 575));
     EXPECT_EQ(game->Music.GeneralMusicIndex, 3);
+    OInventory* inventory = OInventory::G();
+    ASSERT_EQ(inventory->Items.size(), 2u);
+    EXPECT_EQ(inventory->Items[0]->T, 0.5f) << "the flight goes on from where it was";
+    EXPECT_EQ(inventory->GetMouseItemName(), "inv_held");
+    EXPECT_TRUE(inventory->Changed) << "the HUD builds the bar anew";
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["a"].MagnifierNookIDs.at("hint_chest"), "n");
     EXPECT_EQ(hints["b"].ActuationItemIDs.at("hint_door").IDs, (std::vector<std::string>{"hint_key", "click"}));
+    const OLightningManager* lightning = OLightningManager::G();
+    EXPECT_EQ(lightning->FrequencyInSec, kStormSeconds);
+    EXPECT_FALSE(lightning->LightningTimer.IsValid());
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(lightning->ThunderTimer));
+    EXPECT_EQ(game->GetLogic()->GetTickTimer()->GetTimerEndValue(lightning->ThunderTimer), 100);
+    const OMinigameManager* minigames = OMinigameManager::G();
+    EXPECT_EQ(minigames->MinigameWorldID, "7_puzzle");
+    EXPECT_EQ(minigames->MinigameNumber, 7);
+    ASSERT_TRUE(game->GetLogic()->GetTickTimer()->HasTimer(minigames->SkipTimer));
+    EXPECT_TRUE(game->GetLogic()->GetTickTimer()->IsTimerFinished(minigames->SkipTimer));
+    EXPECT_EQ(minigames->ReplaceDiscs.Disc2Name, "disc_b");
+    EXPECT_EQ(minigames->ReplaceDiscs.Progress, 50.0f);
+    EXPECT_EQ(minigames->ReplaceDiscs.StartAngle2, -170.0f);
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
@@ -244,6 +286,13 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"hint nook unknown", "hint_chest", 1, "cellar", "OHintManager Loading error: unknown world"},
         {"hint arrow target unknown", "hint_gate", 1, "n2", "OHintManager Loading error: unknown world"},
         {"hint count", "hint_chest", -2, "4000000000", "Error: "},
+        {"lightning timer naming no timer", "4321", 1, "77", "Corrupt save: lightning timer"},
+        {"thunder timer naming no timer", "4321", 2, "77", "Corrupt save: thunder timer"},
+        {"inventory item off its curve", "inv_flying", 10, "nan", "Corrupt save: item bar progress"},
+        // Past the held item's record, a marker, the cursor's record and two flags.
+        {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
+        {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
+        {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},

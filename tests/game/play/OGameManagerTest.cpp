@@ -15,13 +15,13 @@
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
 #include "game/play/OAbility.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/OMinigameManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/play/OVariables.h"
-#include "game/play/OInventory.h"
-#include "game/play/OReverseHOManager.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/view/OGameViewNook.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
@@ -131,9 +131,11 @@ protected:
 }  // namespace
 
 TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) {
-    OInventory::G()->MouseItem = 3;
+    OInventory::G()->AddItem("key", OVector2());
+    OInventory::G()->PickUpItemToMouse(0);
+    Home.Write("data/gui/layout.gui", "<gui><button id=\"shell\"/></gui>");
     OSpiritHOManager::G()->Start("a", "layout");
-    OSpiritHOManager::G()->GetActiveBar()->MouseItem = 1;
+    OSpiritHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
     GameWindow(1)->OnWindowDeactivated();  // the second window is not asked
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
     GameWindow(0)->OnWindowDeactivated();
@@ -141,10 +143,11 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     // Shown at once, without a fade.
     EXPECT_EQ(game->DialogIngameMenu->FadeData.FadeInRequested, false);
     EXPECT_EQ(Pauses(), 1);
-    EXPECT_EQ(OInventory::G()->Returns, 1);
-    EXPECT_EQ(OInventory::G()->ReturnedFrom.y, 427.0f);
+    EXPECT_FALSE(OInventory::G()->HoldsItem());
+    EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
     EXPECT_EQ(OAbility::G()->Returns, 0);
-    EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom.y, 884.0f);
+    EXPECT_FALSE(OSpiritHOManager::G()->GetInventoryData()->MouseItem->IsValid());
+    EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
     // A click on the menu goes on.
     EXPECT_TRUE(Raise(GAME_EVENT_INGAME_MENU_CONTINUE));
     EXPECT_EQ(game->DialogIngameMenu, nullptr);
@@ -154,13 +157,15 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
 // The save taken on closing never holds an item on the cursor.
 TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
     OAbility::G()->MouseItem = 2;
+    Home.Write("data/gui/layout.gui", "<gui><button id=\"cup\"/></gui>");
     OReverseHOManager::G()->Start("b", "layout");
-    OReverseHOManager::G()->GetActiveBar()->MouseItem = 1;
+    OReverseHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
     game->OnClose();
     EXPECT_EQ(OAbility::G()->Returns, 1);
     EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
-    EXPECT_FALSE(OReverseHOManager::G()->GetActiveBar()->MouseItem.IsValid());
-    EXPECT_EQ(OInventory::G()->Returns, 0);
+    EXPECT_FALSE(OReverseHOManager::G()->GetInventoryData()->MouseItem->IsValid());
+    EXPECT_EQ(OReverseHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
+    EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";
     EXPECT_EQ(OpenDialogs(*game), "");
 }
 
@@ -292,27 +297,25 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     const struct {
         int32_t mode;
         int32_t key;
-        int32_t cheats, hints, skipsReady, skips;
+        int32_t hints, skipsReady, skips;
     } cases[] = {
-        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_SPACE, 0, 0, 0, 0},
-        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_SPACE, 1, 0, 0, 0},
-        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0, 0},
-        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 0, 1},
-        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 0, 1, 1, 0},
-        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0, 0},
+        {OGameManager::GAME_MODE_ADVENTURE, ENGINE_KEY_S, 0, 0, 0},
+        {OGameManager::GAME_MODE_MINIGAME, ENGINE_KEY_S, 0, 0, 1},
+        {OGameManager::GAME_MODE_CUTSCENE, ENGINE_KEY_H, 1, 1, 0},
+        {OGameManager::GAME_MODE_HOG, ENGINE_KEY_RETURN, 0, 0, 0},
     };
     OSettings::G()->KeyboardShortcutsEnabled = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
-        OHOGManager::G()->Calls = {};
         OHintManager::G()->Calls = {};
-        OMinigameManager::G()->Calls = {};
+        OMinigameManager* minigames = OMinigameManager::G();
+        minigames->RestartSkipTimer();
+        minigames->MinigameWorldID = "a";
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
-        EXPECT_EQ(OHOGManager::G()->Calls("Cheat_AutomaticallyFindsAllHOItems"), c.cheats);
         EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
-        EXPECT_EQ(OMinigameManager::G()->Calls("MakeSkipReady"), c.skipsReady);
-        EXPECT_EQ(OMinigameManager::G()->Calls("SkipNow"), c.skips);
+        EXPECT_EQ(minigames->SkipTimer.IsValid(), c.skipsReady == 1);
+        EXPECT_EQ(minigames->MinigameWorldID.empty(), c.skips == 1);
     }
     // Not while the cheats are off or a dialog is modal.
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
@@ -373,19 +376,19 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
             EXPECT_EQ(game->GameMode, c.mode);
             EXPECT_EQ(game->GetActiveView()->PinchZoom.Zoom, 1.0f);
         }
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "a" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "a" : "");
         c.request(*game, "b");
         EXPECT_EQ(game->PendingWorld.WorldID, "b");
         EXPECT_EQ(game->PendingWorld.GameMode, c.mode);
         FinishFade();
         FinishFade();
         EXPECT_EQ(game->GameMode, c.mode);
-        EXPECT_EQ(OMinigameManager::G()->MinigameID, c.mode == 5 ? "b" : "");
+        EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, c.mode == 5 ? "b" : "");
         game->SetActiveWorld("a");
         FinishFade();
         FinishFade();
     }
-    EXPECT_EQ(OHOGManager::G()->Calls("Start"), 2);
+    EXPECT_EQ(OHOGManager::G()->HOGDatas.size(), 2u) << "a list for each scene entered";
 }
 
 TEST_F(RunningGamePlay, LeavingWithoutAPauseIsFatal) {

@@ -85,6 +85,7 @@ protected:
     TestWorld& AddWorld(const std::string& id) {
         auto& made = worlds[id];
         made = std::make_unique<TestWorld>(logic);
+        logic.WorldsByID[id] = made.get();
         return *made;
     }
     // The entity in its world (made when missing), started as described;

@@ -17,7 +17,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OBookManager.h"
 #include "game/play/OBookManagerCE.h"
-#include "game/play/OHOGManager.h"
+#include "game/play/hog/OHOGManager.h"
 #include "game/play/OVariables.h"
 #include "game/script/GamePlayViewFunctions.h"
 #include "game/view/OGameView.h"
@@ -103,10 +103,11 @@ TEST_F(ViewFunctionRows, SwitchesWaitWithTheirModeAndNookRequestsReachTheLogicAn
         {"_SetActiveHOGWorld('b', 3, 'r1', 'r2', 'f')",
          [](OGameManager& g) {
              ExpectPending(g, "b", 2);
-             EXPECT_EQ(OHOGManager::G()->Calls("Start"), 1);
+             EXPECT_EQ(OHOGManager::G()->CurrentHOGWorldID, "b");
          }},
-        {"_SetActiveSpiritHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 4); }},
-        {"_SetActiveReverseHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 3); }},
+        // Without a layout "gui/l.gui" the bars stay empty, with a warning.
+        {"_SetActiveSpiritHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 4); }, true},
+        {"_SetActiveReverseHOWorld('b', 'l')", [](OGameManager& g) { ExpectPending(g, "b", 3); }, true},
         {"_SetActiveMinigameWorld('b')", [](OGameManager& g) { ExpectPending(g, "b", 5); }},
         {"_SetActiveCutsceneWorld('b')", [](OGameManager& g) { ExpectPending(g, "b", 7); }},
         {"_SetActiveNook('n')",

@@ -198,9 +198,10 @@ TEST_F(SoundFunctions, TheEventLogIgnoresItsArgumentsAndBadArgumentsAreTheScript
     EXPECT_EQ(SoundCount(), sounds);
 }
 
-TEST_F(SoundFunctions, TheSharedTableHasTheNineSoundNamesAndGamePlayAllSixteenOnce) {
-    const char* shared[] = {"_PlayAmbient", "_StopAmbient", "_IsAmbientPlaying", "_PlaySfx", "_StopSfx",
-                            "_IsSfxPlaying", "_PlayTrack", "_StopTrack", "_IsTrackPlaying"};
+TEST_F(SoundFunctions, TheSharedTableHasTheNineSoundAndTwoLightningNamesAndGamePlayAllEighteenOnce) {
+    const char* shared[] = {"_PlayAmbient", "_StopAmbient", "_IsAmbientPlaying",           "_PlaySfx",
+                            "_StopSfx",     "_IsSfxPlaying", "_PlayTrack",                 "_StopTrack",
+                            "_IsTrackPlaying", "_SetLightningFrequencyInSec", "_DoLightning"};
     const char* gamePlay[] = {"_PlayMusic", "_StopMusic", "_IsMusicPlaying", "_PlayStepsSound",
                               "_GetTickCount", "_GetSecCount", "_LogSignificantEvent"};
     luakit::State fresh;

@@ -5,7 +5,7 @@
 
 #include "_sdk/luakit/State.h"
 #include "engine/_include/IViewPort.h"
-#include "game/play/OSpiritHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/script/OScriptSystem.h"
 #include "game/view/OGameView.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
@@ -57,8 +57,10 @@ TEST_F(ViewInput, APressReachesTheObjectUnderThePointerAndClicksUnlessItsStateIs
     EXPECT_EQ(Clicks(), 0);
 
     // With an item on the cursor only the magnifier is reached.
+    Home.Write("data/gui/layout.gui", "<gui><button id=\"shell\"/></gui>");
     OSpiritHOManager::G()->Start("spirit", "layout");
-    OSpiritHOManager::G()->GetActiveBar()->MouseItemName = "shell";
+    OSpiritHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
+    Events();
     view->OnMouseDown(0, 105, 105);
     EXPECT_EQ(Events(), "");
     view->OnMouseDown(0, 305, 105);
@@ -67,8 +69,8 @@ TEST_F(ViewInput, APressReachesTheObjectUnderThePointerAndClicksUnlessItsStateIs
 
     // A release over nothing sends the held item home.
     view->OnMouseUp(0, 600, 650);
-    EXPECT_FALSE(OSpiritHOManager::G()->GetActiveBar()->HoldsItem());
-    EXPECT_EQ(OSpiritHOManager::G()->GetActiveBar()->ReturnedFrom, OVector2(600, 650));
+    EXPECT_FALSE(OSpiritHOManager::G()->GetInventoryData()->MouseItem->IsValid());
+    EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->Items[0]->Start, OVector2(600, 650 + OItemBar::kStartDrop));
 }
 
 TEST_F(ViewInput, AClickPicksTheObjectUpAndTheNextReleaseDropsItOverAnActuation) {

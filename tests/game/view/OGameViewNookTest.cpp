@@ -4,7 +4,7 @@
 
 #include "engine/core/OTickTimer.h"
 #include "engine/widget/OMessageWindow.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
 #include "game/view/OGameViewNook.h"
@@ -73,7 +73,7 @@ TEST_F(NookView, APressBesideTheSquareOrOnTheCloseButtonWithAnItemHeldCloses) {
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.held << " " << c.x << "," << c.y << " " << c.closingEnabled);
         Open();
-        OInventory::G()->MouseItemName = c.held ? "key" : "";
+        OInventory::G()->MouseItem->Name = c.held ? "key" : "";
         OVariables::G()->ScriptVariables.NookClosingEnabled = c.closingEnabled;
         game->RelocateStartPos = OVector2();
         nook->OnMouseDown(0, c.x, c.y);
@@ -85,7 +85,7 @@ TEST_F(NookView, APressBesideTheSquareOrOnTheCloseButtonWithAnItemHeldCloses) {
         EXPECT_EQ(Count(events, "OnNookStartedToFadeOut_n "), c.closes ? 1 : 0) << events;
         EXPECT_EQ(Count(events, "OnNookFadedOut_n "), c.closes ? 1 : 0) << events;
     }
-    OInventory::G()->MouseItemName.clear();
+    OInventory::G()->MouseItem->Name.clear();
     OVariables::G()->ScriptVariables.NookClosingEnabled = true;
 }
 

@@ -4,11 +4,14 @@
 
 #include "engine/_include/IViewPort.h"
 #include "engine/core/OGameSaver.h"
+#include "engine/widget/OButton.h"
+#include "engine/widget/OMessageWindow.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/OGameViewMouses.h"
-#include "game/play/OInventory.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
+#include "game/view/OGameViewNook.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 namespace {
@@ -62,7 +65,7 @@ TEST_F(MainView, TheCursorFollowsTheHoveredStateAndWhatTheHandsHold) {
         for (bool pickedUp : {false, true}) {
             for (int i = 0; i < 4; ++i) {
                 SCOPED_TRACE(testing::Message() << hands << " " << pickedUp << " " << states[i]);
-                OInventory::G()->MouseItemName = hands == HELD ? "key" : "";
+                OInventory::G()->MouseItem->Name = hands == HELD ? "key" : "";
                 game->RelocatedEntityID = hands == DRAGGING ? elsewhere : OEntity::sEntityID(0, -1);
                 game->RotatedEntityID = hands == TURNING ? elsewhere : OEntity::sEntityID(0, -1);
                 game->RelocateStartPos = pickedUp ? OVector2(1.0f, 1.0f) : OVector2();
@@ -81,7 +84,7 @@ TEST_F(MainView, TheCursorFollowsTheHoveredStateAndWhatTheHandsHold) {
         }
     }
     game->RelocatedEntityID = game->RotatedEntityID = OEntity::sEntityID(0, -1);
-    OInventory::G()->MouseItemName.clear();
+    OInventory::G()->MouseItem->Name.clear();
 }
 
 TEST_F(MainView, APressWhileDraggingReachesNeitherBubblesNorObjects) {
@@ -114,6 +117,40 @@ TEST_F(MainView, AWorldChangeAndALoadPutTheCameraAtTheWorldsStartUnzoomed) {
     saver.CreateToRead(path.c_str());
     view->LoadGamePlay(saver);
     EXPECT_EQ(view->ViewPort->GetOffset(), OVector2(0.0f, 85.0f)) << "the saved offset is not applied";
+}
+
+// Taking an item onto the cursor shows its button 40 % of its size up-left
+// of the mouse, drawn by the view itself, the mouse captured by the view or
+// by the open close-up; giving it back takes both away.
+TEST_F(MainView, AHeldItemShowsAtTheMouseWhichTheViewOrTheCloseUpCaptures) {
+    OInventory* inventory = OInventory::G();
+    inventory->AddItem("key", OVector2());
+    inventory->Items[0]->T = 1.0f;
+    OMessageWindow* window = view->GetMessageWindow();
+    window->MousePos = OVector2(500, 400);
+    game->MessageQueue.Messages.resize(1);
+    inventory->PickUpItemToMouse(0);
+    view->Update(10.0f);
+    ASSERT_TRUE(view->MouseItemButton);
+    EXPECT_FALSE(inventory->MouseItemChanged) << "read and cleared";
+    EXPECT_FALSE(view->MouseItemButton->IsEnabled());
+    EXPECT_FALSE(view->MouseItemButton->UpdateWithParent);
+    EXPECT_EQ(view->MouseItemButton->GetPos(), OVector2(500 - 0.4f * 83, 400 - 0.4f * 87));
+    EXPECT_EQ(window->CapturedWidget, static_cast<OWidget*>(view));
+    EXPECT_EQ(game->RelocateStartPos, view->ScreenToWorldPos(OVector2(500, 400))) << "the pick-up's own release";
+    EXPECT_TRUE(game->MessageQueue.Messages.empty());
+
+    window->MousePos = OVector2(600, 300);
+    game->SetActiveNook("n");
+    view->Update(10.0f);
+    EXPECT_EQ(window->CapturedWidget, static_cast<OWidget*>(view->GameViewNook));
+    EXPECT_EQ(view->MouseItemButton->GetPos(), OVector2(600 - 0.4f * 83, 300 - 0.4f * 87));
+
+    inventory->ReturnMouseItem(OVector2(600, 300));
+    view->Update(10.0f);
+    EXPECT_FALSE(view->MouseItemButton);
+    EXPECT_EQ(window->CapturedWidget, nullptr);
+    EXPECT_EQ(game->RelocateStartPos, OVector2());
 }
 
 TEST_F(MainView, TheSkipButtonsShowOnRequestAndCallTheirEvents) {

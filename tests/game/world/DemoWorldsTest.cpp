@@ -34,7 +34,7 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
     EXPECT_EQ(static_cast<int32_t>(catalogue->ProtoCollection.size()), entries);
     for (const auto& [name, id] : catalogue->ProtoCollection) delete catalogue->CreateDesc(name.c_str());
 
-    for (const char* id : {"shore", "cellar", "chest", "ability", "missclick"}) {
+    for (const char* id : {"shore", "cellar", "chest", "attic", "ability", "missclick"}) {
         OWorld w;
         w.Create(id, &logic);
         w.SetActive(true);
@@ -42,7 +42,7 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         w.SetActive(false);
         if (std::string(id) == "shore") {
             EXPECT_EQ(w.StepsSoundID, "steps_sand");
-            EXPECT_EQ(w.EntityCollection.GetOccupied(), 6);
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 7);
             EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
         }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/_include/IModel.h"
@@ -10,6 +12,7 @@
 #include "game/entity/OEntity.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
+#include "game/world/OWorld.h"
 
 namespace testsupport {
 
@@ -18,7 +21,13 @@ namespace testsupport {
 class TestLogic : public ILogic {
 public:
     IWorld* GetCurrentWorld() override { return World; }
+    const char* GetActiveWorldID() override { return ActiveWorldID.c_str(); }
+    IWorld* GetActiveWorld() override { return ActiveWorld; }
     IWorld* GetActiveNook() override { return Nook; }
+    IWorld* FindWorld(const char* id) override {
+        auto found = WorldsByID.find(id);
+        return found == WorldsByID.end() ? nullptr : found->second;
+    }
     void Tick(uint64_t tick, int32_t tickFps) override;
     // The timers advance, the world ticks with the count, the count grows.
     void Step() {
@@ -28,7 +37,11 @@ public:
     }
 
     IWorld* World = nullptr;
+    // The active location, none by default.
+    std::string ActiveWorldID;
+    IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
+    std::map<std::string, IWorld*> WorldsByID;  // what FindWorld finds
 };
 
 // A world over the two entity collections, a list of parked entities and a
@@ -44,6 +57,7 @@ public:
                 if (collection->IsValid(i)) delete (*collection)[i];
         DeletePendingEntities();
         if (Logic.World == this) Logic.World = nullptr;
+        std::erase_if(Logic.WorldsByID, [this](const auto& entry) { return entry.second == this; });
     }
 
     int32_t AddEntityToCollection(OEntity* entity) override { return CollectionOf(entity->EntityID.Class).Add(entity); }
@@ -73,7 +87,10 @@ public:
     void LoadTransformations() override {}
     void UnloadTransformations() override {}
     ILogic* GetLogic() override { return &Logic; }
-    void SetLightningToAllEntities(const char* transformationID) override {}
+    void SetLightningToAllEntities(const char* transformationID) override { Lightnings.push_back(transformationID); }
+    void GetRandomHOGItems(int32_t count, std::vector<std::string>& items) override {
+        OWorld::PickRandomHOGItems(EntityCollection, count, items);
+    }
 
     // Decorations first, then the others, each in index order (one added on
     // the way is ticked too); parked entities are deleted at the end. A freed
@@ -96,6 +113,7 @@ public:
     OCollection<OEntity*> DumbCollection;
     OCollection<OEntity*> EntityCollection;
     std::vector<OEntity*> PendingDelete;
+    std::vector<std::string> Lightnings;  // the looks given to all entities
 
 private:
     OCollection<OEntity*>& CollectionOf(int32_t entityClass) {

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "_sdk/luakit/State.h"
+#include "game/entity/OEntity.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/main/OProfile.h"
+#include "game/menu/OMenuModule.h"
+#include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/lightning/OLightningManager.h"
+#include "game/play/minigame/OMinigameManager.h"
+#include "game/script/OScriptSystem.h"
+#include "game/world/OGameLogic.h"
+#include "game/world/OWorld.h"
+#include "tests/game/DemoGame.h"
+
+namespace {
+
+// The demo's storms and its mini-game "tiles" behind the cellar's panel.
+class DemoTiles : public gametest::DemoGame {
+protected:
+    // A new game on the shore, then the walk into the tiles.
+    void Play() {
+        Start();
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        Click(683, 500);
+        ASSERT_TRUE(FramesUntil(
+            [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));
+        game = OGameManager::G();
+    }
+    void EnterTiles() {
+        Run("_SetActiveWorld('cellar')");
+        ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
+        OScriptSystem::G()->CallEventFunction("OnObjectClicked_tiles_entry");
+        ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "tiles"; }));
+        ASSERT_EQ(game->GameMode, OGameManager::GAME_MODE_MINIGAME);
+    }
+    static void Run(const char* code) {
+        ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(code), 0) << code;
+    }
+    std::string ActiveWorld() const { return game->GetLogic()->GetActiveWorldID(); }
+    OEntity* Entity(const char* world, const char* id) const { return game->GetLogic()->GetWorld(world)->GetEntity(id); }
+    std::string LastMessage() const {
+        const auto& messages = game->MessageQueue.Messages;
+        return messages.empty() ? "" : messages.back().MainMessage;
+    }
+    void ClickTile(const char* id, int times) {
+        for (int i = 0; i < times; ++i)
+            OScriptSystem::G()->CallEventFunction((std::string("OnObjectClicked_") + id).c_str());
+    }
+
+    OGameManager* game = nullptr;
+};
+
+TEST_F(DemoTiles, TheShoreStormsAndTheCellarsThunderIsRarer) {
+    Play();
+    EXPECT_EQ(OLightningManager::G()->FrequencyInSec, 20);
+    EXPECT_EQ(OLightningManager::G()->GetWorldKind("shore"), OLightningManager::KIND_OUTDOOR);
+    Run("_SetActiveWorld('cellar')");
+    ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
+    EXPECT_EQ(OLightningManager::G()->FrequencyInSec, 45);
+    EXPECT_EQ(OLightningManager::G()->GetWorldKind("cellar"), OLightningManager::KIND_INDOOR);
+    // On the hardest difficulty the shore's flashes come half as often.
+    OProfile::G()->GetProgressData()->Difficulty = 2;
+    Run("_SetActiveWorld('shore')");
+    ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "shore"; }));
+    EXPECT_EQ(OLightningManager::G()->FrequencyInSec, 40);
+}
+
+TEST_F(DemoTiles, TurningEveryTileUprightSolvesThePuzzleAndLeadsBack) {
+    Play();
+    EXPECT_EQ(Entity("cellar", "tiles_entry")->GetState(), ENTITY_STATE_MAGNIFIER_TO_MINIGAME);
+    EXPECT_EQ(OHintManager::G()->WorldDatas["cellar"].MagnifierNookIDs.at("tiles_entry"), "tiles");
+    EnterTiles();
+    EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, "tiles");
+    ClickTile("tile_1", 3);
+    ClickTile("tile_2", 2);
+    ClickTile("tile_3", 1);
+    ClickTile("tile_4", 2);
+    EXPECT_NE(LastMessage(), "tiles_solved");
+    EXPECT_NEAR(Entity("tiles", "tile_4")->GetAngle(), -90.0f, 1e-3f);
+    ClickTile("tile_4", 1);
+    ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
+    EXPECT_EQ(LastMessage(), "tiles_solved");
+    EXPECT_EQ(Entity("cellar", "tiles_entry")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    EXPECT_EQ(Entity("tiles", "tile_2")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, "");
+}
+
+TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
+    Play();
+    EnterTiles();
+    OMinigameManager* manager = OMinigameManager::G();
+    manager->OnHelpButtonPressed();
+    EXPECT_EQ(LastMessage(), "tiles_help");
+    manager->OnSkipButtonPressed();
+    EXPECT_EQ(LastMessage(), "message_skip_button_pressed");
+    manager->MakeSkipReady();
+    manager->OnSkipButtonPressed();
+    for (const char* id : {"tile_1", "tile_2", "tile_3", "tile_4"})
+        EXPECT_EQ(Entity("tiles", id)->GetAngle(), 0.0f) << id;
+    ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
+    EXPECT_EQ(LastMessage(), "tiles_solved");
+}
+
+}  // namespace
