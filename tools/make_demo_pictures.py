@@ -105,6 +105,15 @@ images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
 images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
                           to the attic
 
+images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
+                          menu world: a moonlit bay (1366 x 1024) whose calm
+                          water below the horizon is flat, a lantern on a post
+                          (80 x 140) with a flat glowing core, and a gull
+                          (48 x 24). Points a test reads back from the window
+                          (picture x, y: colour, MENU_PROBES):
+                          menu_backdrop  (300, 900) water (30, 52, 110);
+                          menu_lantern   (40, 46) core (255, 214, 140)
+
 images/bubble/bubble.png, bubble_tutorial.png  the script's speech bubbles
                           (gui/bubble.gui, gui/bubble_tutorial.gui): a sheet
                           of rows top, middle, bottom, each a left piece, a
@@ -553,6 +562,7 @@ def main():
     write_tiles_pictures(data)
     write_interface_pictures(data)
     write_hidden_object_scene_pictures(data)
+    write_menu_world_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
 
@@ -1447,6 +1457,61 @@ def write_interface_pictures(data):
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
     paint.save_png(paint.flat((420, 4), paint.UI["gold_dark"]), os.path.join(images, "dialog_line.png"))
+
+
+
+# --- The menu world's pictures (models/menu_*.model): the bay behind the main
+# menu, the lantern that pulses on its post and the gull that crosses.
+
+MENU_WATER_TOP = 620
+MENU_PROBES = {
+    "menu_backdrop": ((300, 900), paint.MENU["blue"]),
+    "menu_lantern": ((40, 46), paint.SHORE["sun"]),
+}
+
+
+def menu_backdrop():
+    shade = paint.MENU
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, shade["deep"]), (MENU_WATER_TOP / float(WORLD_H), shade["light"]),
+                                           (1.0, shade["light"])])
+    paint.glow(scene, (980, 240), 260, shade["gold"], 0.35)
+    paint.soft_shape(scene, lambda d: d.ellipse((940, 200, 1020, 280), fill=255), (246, 236, 206), blur=2)
+    paint.soft_shape(scene, lambda d: d.polygon([(0, 560), (260, 500), (520, MENU_WATER_TOP + 2), (0, MENU_WATER_TOP + 2)],
+                                                fill=255), shade["deep"], blur=1)
+    paint.soft_shape(scene, lambda d: d.rectangle((0, MENU_WATER_TOP, WORLD_W, WORLD_H), fill=255), shade["blue"])
+    rng = random.Random(11)
+    for _ in range(40):  # the moon's path on the water, away from the probe
+        y = MENU_WATER_TOP + 6 + rng.random() * 260
+        x = 980 + rng.gauss(0, 20 + (y - MENU_WATER_TOP) * 0.3)
+        w = 8 + rng.random() * 20
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
+                         shade["gold"], blur=1, opacity=0.6)
+    return scene
+
+
+def menu_lantern(body, rng):
+    paint.soft_shape(body, lambda d: d.rectangle((36, 86, 44, 138), fill=255), paint.UI["wood_dark"])
+    paint.glow(body, (40, 46), 40, paint.MENU["gold"], 0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((6, 10, 74, 86), outline=255, width=5), (40, 36, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((14, 16, 66, 76), fill=255), paint.SHORE["sun"])
+    paint.soft_shape(body, lambda d: d.arc((20, 0, 60, 24), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
+
+
+def menu_bird(body, rng):
+    wings = [(2, 8), (14, 4), (24, 12), (34, 4), (46, 8), (34, 9), (24, 18), (14, 9)]
+    paint.soft_shape(body, lambda d: d.polygon(wings, fill=255), (226, 228, 236), blur=0.6)
+
+
+def write_menu_world_pictures(data):
+    folder = os.path.join(data, "images", "worlds", "menu")
+    backdrop = menu_backdrop()
+    lantern = cutout((80, 140), menu_lantern)
+    for name, picture in (("menu_backdrop", backdrop), ("menu_lantern", lantern)):
+        check_probes(picture, [MENU_PROBES[name]], name)
+    write_jpeg(os.path.join(folder, "menu_backdrop.jpg"), picture_bytes(backdrop))
+    paint.save_png(lantern, os.path.join(folder, "menu_lantern.png"))
+    paint.save_png(cutout((48, 24), menu_bird), os.path.join(folder, "menu_bird.png"))
 
 
 # --- The script's speech bubbles (gui/bubble.gui, gui/bubble_tutorial.gui).

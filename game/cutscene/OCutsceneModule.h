@@ -27,6 +27,8 @@ public:
     std::string GetMapID() const override;
     // "cutscene_%02u" of the progress's cut-scene number.
     std::string GetCutsceneID() const override;
+    // No worlds until cut-scenes are played.
+    ILogic* GetLogic() const override { return nullptr; }
 
 private:
     OCutsceneModule() = default;

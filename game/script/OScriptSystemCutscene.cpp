@@ -2,6 +2,7 @@
 
 #include "engine/main/Logger/ILogger.h"
 #include "game/script/ScriptTimerFunctions.h"
+#include "game/script/SharedScriptFunctions.h"
 
 OScriptSystemCutscene::OScriptSystemCutscene() {
     O_ASSERT_NAMED(Module != nullptr, "OCutsceneModule::IsInstance()", __FILE__, __LINE__,
@@ -23,5 +24,6 @@ void OScriptSystemCutscene::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystemCutscene>(*LuaState);
 }
 
-// The cut-scene script API comes with the cut-scene functions.
-void OScriptSystemCutscene::RegisterScriptFunctions() {}
+void OScriptSystemCutscene::RegisterScriptFunctions() {
+    SharedScriptFunctions::RegisterWithTransformationToAll<CurrentWorldLookup<OScriptSystemCutscene>>(*LuaState);
+}

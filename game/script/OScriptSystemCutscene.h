@@ -6,6 +6,8 @@
 #include "game/script/IScriptModule.h"
 #include "game/script/OScriptSystemBase.h"
 
+class ILogic;
+
 // The cut-scene module's script system: "cutscenes_<map id>/<cut-scene id>"
 // and its numbered files.
 class OScriptSystemCutscene final : public OScriptSystemBase {
@@ -19,12 +21,18 @@ public:
         virtual std::string GetMapID() const = 0;
         // The cut-scene played ("cutscene_00").
         virtual std::string GetCutsceneID() const = 0;
+        // The logic whose current world the entity functions act on; null
+        // while there is none.
+        virtual ILogic* GetLogic() const = 0;
 
     protected:
         ~IModule() = default;
     };
     // The module registers itself before New and clears itself when it goes.
     static void SetModule(IModule* module) { Module = module; }
+    static IModule* GetModule() { return Module; }
+    static constexpr const char* kScriptFunctionContext =
+        "OScriptSystemCutscene::RegisterScriptFunctions::ScriptFunctionClass::ScriptFunction";
 
     void Create() override;
     void FillEventTable(luakit::Table& table) override;

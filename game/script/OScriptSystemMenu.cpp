@@ -2,6 +2,7 @@
 
 #include "engine/main/Logger/ILogger.h"
 #include "game/script/ScriptTimerFunctions.h"
+#include "game/script/SharedScriptFunctions.h"
 
 OScriptSystemMenu::OScriptSystemMenu() {
     O_ASSERT_NAMED(Module != nullptr, "OMenuModule::IsInstance()", __FILE__, __LINE__,
@@ -23,5 +24,6 @@ void OScriptSystemMenu::RegisterTimerFunctions() {
     RegisterScriptTimerFunctions<OScriptSystemMenu>(*LuaState);
 }
 
-// The menu script API comes with the menu functions.
-void OScriptSystemMenu::RegisterScriptFunctions() {}
+void OScriptSystemMenu::RegisterScriptFunctions() {
+    SharedScriptFunctions::Register<CurrentWorldLookup<OScriptSystemMenu>>(*LuaState);
+}

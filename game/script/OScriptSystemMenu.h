@@ -6,6 +6,8 @@
 #include "game/script/IScriptModule.h"
 #include "game/script/OScriptSystemBase.h"
 
+class ILogic;
+
 // The main-menu module's script system: the menu world id, unchanged, is
 // the file base ("menu" runs "menu.script" and its numbered files).
 class OScriptSystemMenu final : public OScriptSystemBase {
@@ -16,12 +18,18 @@ public:
     class IModule : public IScriptModule {
     public:
         virtual std::string GetMenuWorldID() const = 0;
+        // The logic whose current world the entity functions act on; null
+        // while there is none.
+        virtual ILogic* GetLogic() const = 0;
 
     protected:
         ~IModule() = default;
     };
     // The module registers itself before New and clears itself when it goes.
     static void SetModule(IModule* module) { Module = module; }
+    static IModule* GetModule() { return Module; }
+    static constexpr const char* kScriptFunctionContext =
+        "OScriptSystemMenu::RegisterScriptFunctions::ScriptFunctionClass::ScriptFunction";
 
     void Create() override;
     void FillEventTable(luakit::Table& table) override;

@@ -65,6 +65,13 @@ public:
     static void SetEntityVisibleWithFade(const char* worldID, const char* scriptID, bool visible) {
         script_entity::SetVisibleWithBackArrow(Entity(worldID, scriptID), visible, true);
     }
+    // The worlds of the menu and the cut-scenes have no way back to show.
+    static void SetEntityVisibleOnly(const char* worldID, const char* scriptID, bool visible) {
+        Entity(worldID, scriptID)->SetVisible(visible, false, true);
+    }
+    static void SetEntityVisibleOnlyWithFade(const char* worldID, const char* scriptID, bool visible) {
+        Entity(worldID, scriptID)->SetVisible(visible, true, true);
+    }
     static void SetEntityInvisibleButNotBecomeGhost(const char* worldID, const char* scriptID) {
         Entity(worldID, scriptID)->SetVisible(false, false, false);
     }

@@ -4,7 +4,6 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/_include/IModel.h"
-#include "engine/_include/IScene.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
@@ -12,9 +11,9 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntityProto.h"
-#include "game/entity/OProtoCatalog.h"
 #include "game/main/OGame.h"
 #include "game/play/OVariables.h"
+#include "game/world/WorldEntityLine.h"
 
 namespace {
 constexpr int32_t kWorldWidth = 1366;
@@ -69,21 +68,8 @@ void OWorld::CreateEntities(OXmlData* worldData, bool decorationPass) {
     OXmlDataElement entities = worldData->CaptureFirstElementByName("entities");
     worldData->Release();
     for (OXmlDataElement line = entities.GetFirstChildElement(); line.GetElement(); line = line.GetNextSiblingElement()) {
-        std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc(line.GetString("proto", "")));
+        const std::unique_ptr<OEntity::sDesc> desc = ReadWorldEntityLine(line, "OWorld::CreateEntities");
         if (!desc) continue;
-        desc->Pos = OVector2(line.GetFloat("x", 0.0f), line.GetFloat("y", 0.0f));
-        desc->ModelCollectionID = line.GetInt32("model_collection_id", 0);
-        O_ASSERT_NAMED(desc->ModelCollectionID >= IScene::MODEL_COLLECTION_INVALID &&
-                           desc->ModelCollectionID < IScene::MODEL_COLLECTION_INVALID_MAX,
-                       "desc->ModelCollectionID >= IScene::MODEL_COLLECTION_INVALID && desc->ModelCollectionID < "
-                       "IScene::MODEL_COLLECTION_INVALID_MAX",
-                       __FILE__, __LINE__, "OWorld::CreateEntities");
-        desc->Layer = line.GetInt32("layer", INVALID_LAYER);
-        O_ASSERT_NAMED(INVALID_LAYER <= desc->Layer && desc->Layer <= MAX_LAYER,
-                       "INVALID_LAYER <= desc->Layer && desc->Layer <= MAX_LAYER", __FILE__, __LINE__,
-                       "OWorld::CreateEntities");
-        desc->ScriptID = line.GetString("script_id", "");
-        desc->TransformationID = line.GetString("transformation_id", "");
         const bool isDecoration = desc->Proto->Class == ENTITY_CLASS_DUMB_PROTO;
         if (isDecoration == decorationPass) OEntity::CreateFromDesc(*desc, this);
     }

@@ -173,7 +173,13 @@ TEST_F(LoadingScreens, PrototypesWeighAFiveHundredthOfAResourceAndNoStepsAddNoth
         SCOPED_TRACE(c.what);
         SetDataFile("resources.xml", c.resources);
         SetDataFile("resources_ce.xml", "<resources><resource_block id=\"game_ce\"/></resources>");
-        if (c.catalogue) SetDataFile("protos/protos_ce.xml", c.catalogue);
+        if (c.catalogue) {
+            SetDataFile("protos/protos_ce.xml", c.catalogue);
+            // The menu world's prototypes are not among them: an empty
+            // world, whose script looks for none of its entities.
+            SetDataFile("menu.world", "<world><entities/></world>");
+            SetDataFile("menu.script", "");
+        }
         Start();
         EXPECT_EQ(Big()->TotalSteps, c.totalSteps);
         ASSERT_TRUE(FramesUntil([] { return Big()->Done; }));
@@ -184,7 +190,9 @@ TEST_F(LoadingScreens, PrototypesWeighAFiveHundredthOfAResourceAndNoStepsAddNoth
     }
 }
 
-TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndGoesStraightToTheFadeWithNothingToLoad) {
+// The menu gives its block back when it goes, so the way back to it loads
+// the block again.
+TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndLoadsTheMenuBlockAgain) {
     Home.Write("data/maps/demo_resources.xml",
                "<resources><resource_block id=\"game\"><image id=\"images/dialog_line.png\"/></resource_block>"
                "</resources>");
@@ -194,9 +202,10 @@ TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndGoesStraightToTheFadeWi
     EXPECT_FALSE(DefaultCursorVisible());
     ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
     ASSERT_TRUE(OGameManager::Exists() && OGameManager::G()->Created);
+    OResourceManager* resources = OResourceManager::G();
+    EXPECT_EQ(resources->FindLoadedResourceBlock("resources.xml", "menu"), -1);
 
     // The map's own block, as game play loads it.
-    OResourceManager* resources = OResourceManager::G();
     resources->ClearResourceBlocksToLoad();
     resources->AddResourceBlockToLoad("maps/demo_resources.xml", "game");
     ASSERT_EQ(resources->StartLoading(), 1);
@@ -208,14 +217,12 @@ TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndGoesStraightToTheFadeWi
     Frame();
     ASSERT_TRUE(OLoadingScreenSmall::Exists());
     EXPECT_EQ(Small()->Type, OLoadingScreenSmall::TYPE_BEFORE_MENU);
-    EXPECT_EQ(Small()->TotalSteps, 0);
+    EXPECT_GT(Small()->TotalSteps, 0);
     EXPECT_EQ(Small()->PreviousBlockFile, "maps/demo_resources.xml");
     EXPECT_FALSE(DefaultCursorVisible());
-    // The overlay's fade-out ends in the fade to black at once.
-    ASSERT_TRUE(FramesUntil([] { return Small()->LoadingStarted; }));
-    EXPECT_TRUE(Small()->Loaded);
-    EXPECT_TRUE(Small()->Overlay.FadeData.FadeInRequested);
+    ASSERT_TRUE(FramesUntil([] { return Small()->Loaded; }));
     EXPECT_EQ(resources->FindLoadedResourceBlock("maps/demo_resources.xml", "game"), -1);
+    EXPECT_GE(resources->FindLoadedResourceBlock("resources.xml", "menu"), 0);
     ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
     EXPECT_FALSE(OLoadingScreenSmall::Exists());
     EXPECT_TRUE(DefaultCursorVisible());

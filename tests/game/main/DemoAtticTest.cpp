@@ -28,8 +28,7 @@ protected:
                !OGameManager::G()->FadeWidget;
     }
     void EnterAttic() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ReachMenu();
         Click(683, 500);
         ASSERT_TRUE(FramesUntil(Playing));
         ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("OnObjectClicked_attic_hatch()"), 0);

@@ -30,6 +30,7 @@
 #include "game/main/OSoundManager.h"
 #include "game/main/OSoundTrack.h"
 #include "game/menu/OMenuModule.h"
+#include "game/menu/OMenuView.h"
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
@@ -50,10 +51,6 @@ using ::testing::Not;
 // The demo from its start to the shore, through the menu stand-in.
 class DemoPlay : public gametest::DemoGame {
 protected:
-    void ReachMenu() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-    }
     // Game play made and its loading screen gone.
     static bool Playing() {
         return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();

@@ -53,6 +53,7 @@ protected:
         Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
         Home.Write("data/variables.xml", testsupport::ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
         Home.Write("data/menu.script", std::string(kScript) + "menuOnly = 1\n");
+        Home.Write("data/menu.world", "<world><entities/></world>");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);
         // The map's one location and the special worlds, all empty; worlds
@@ -149,14 +150,17 @@ TEST_F(ModuleScripts, TheMenuHearsItsStopBeforeItsScriptsGo) {
     EXPECT_EQ(testsupport::ReadFile(stopFile), "first s0 stop");
 }
 
+// The menu and game play each make the one lightning manager, so the menu
+// goes before game play comes.
 TEST_F(ModuleScripts, EachModuleNamesItsScriptsAndKeepsItsOwnState) {
     MakeMenu();
     OCutsceneModule::New()->Create();
-    MakeGamePlay();
     EXPECT_EQ(OScriptSystemMenu::G()->GetFileNameBase(), "menu");
+    EXPECT_EQ(Global(*OScriptSystemMenu::G(), "menuOnly"), "1");
+    OMenuModule::Delete();
+    MakeGamePlay();
     EXPECT_EQ(OScriptSystemCutscene::G()->GetFileNameBase(), "cutscenes_demo/cutscene_03");
     EXPECT_EQ(OScriptSystem::G()->GetFileNameBase(), "maps/demo");
-    EXPECT_EQ(Global(*OScriptSystemMenu::G(), "menuOnly"), "1");
     EXPECT_EQ(Global(*OScriptSystem::G(), "menuOnly"), "nil");
     EXPECT_EQ(Global(*OScriptSystemCutscene::G(), "menuOnly"), "nil");
 }

@@ -59,8 +59,18 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
     Modules.MapID = "demo";
     Modules.Ticks = 120;
 
+    // Without the modules' worlds the script functions answer 0 and do
+    // nothing; the demo game runs them on the real worlds.
+    const auto stubFunctions = [](OScriptSystemBase& system) {
+        ASSERT_EQ(system.GetLuaState()->runString(
+                      "for name, value in pairs(_G) do"
+                      "  if name:sub(1, 1) == '_' and type(value) == 'function' then _G[name] = function() return 0 end end "
+                      "end"),
+                  0);
+    };
     OScriptSystemMenu* menu = OScriptSystemMenu::New();
     menu->Create();
+    stubFunctions(*menu);
     menu->CallEventFunction(script_event::kOnBeforeFirstTick);
     menu->CallEventFunction(script_event::kOnEverySecond);
     menu->CallEventFunction(script_event::kOnMusicMenuStart);
@@ -76,13 +86,7 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
 
     OScriptSystem* gamePlay = OScriptSystem::New();
     gamePlay->Create();
-    // Without a game play's worlds the script functions answer 0 and do
-    // nothing; the demo game runs them on the real worlds.
-    ASSERT_EQ(gamePlay->GetLuaState()->runString(
-                  "for name, value in pairs(_G) do"
-                  "  if name:sub(1, 1) == '_' and type(value) == 'function' then _G[name] = function() return 0 end end "
-                  "end"),
-              0);
+    stubFunctions(*gamePlay);
     gamePlay->CallEventFunction(script_event::kOnBeforeFirstTick);
     gamePlay->CallEventFunction("OnWorldStart_shore");
     gamePlay->CallEventFunction(script_event::kOnEverySecond);

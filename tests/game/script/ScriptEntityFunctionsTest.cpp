@@ -107,13 +107,7 @@ protected:
         return lua->runString(code.c_str()) == 0 ? "" : lua->errorMessage();
     }
     // Runs code that must end the program: the text of its error box.
-    static std::string FatalText(const std::string& code) {
-        testsupport::ScopedExitThrows exits;
-        const size_t before = testsupport::RecordingMessageBoxes::Boxes().size();
-        Run(code);
-        const auto& boxes = testsupport::RecordingMessageBoxes::Boxes();
-        return boxes.size() > before ? boxes.back().text : "no exit";
-    }
+    static std::string FatalText(const std::string& code) { return scripttest::FatalText(*OScriptSystem::G(), code); }
     static OWorld* World() { return OGameManager::G()->GetLogic()->GetWorld("a"); }
     static OEntity* Entity(const char* scriptID) { return World()->GetEntity(scriptID); }
     static std::string Lua(const char* name) { return Global(*OScriptSystem::G(), name); }

@@ -53,6 +53,7 @@ public:
     std::string GetMapID() const override { return MapID; }
     std::string GetCutsceneID() const override { return CutsceneID; }
     std::string GetMenuWorldID() const override { return MenuWorldID; }
+    ILogic* GetLogic() const override { return Logic; }
     int32_t GetActiveProfileDirNum() const override { return ProfileDirNum; }
 
     uint64_t Ticks = 0;
@@ -60,6 +61,7 @@ public:
     std::string CutsceneID = "cutscene_00";
     std::string MenuWorldID = "menu";
     int32_t ProfileDirNum = 0;
+    ILogic* Logic = nullptr;
 };
 
 // A global of a script system as text: "nil", a number with %g, a string,
@@ -79,6 +81,18 @@ inline std::string Global(const OScriptSystemBase& system, const char* name) {
         case LUA_TNIL: return "nil";
         default: return lua_typename(L, lua_type(L, -1));
     }
+}
+
+// Runs code in the system's state that must end the program: the text of
+// its error box, "no exit" when it went on. Lua turns the thrown exit into
+// the script's error, so the box tells. Needs a RecordingMessageBoxes.
+inline std::string FatalText(const OScriptSystemBase& system, const std::string& code) {
+    testsupport::ScopedExitThrows exits;
+    const size_t before = testsupport::RecordingMessageBoxes::Boxes().size();
+    luakit::StackMark mark(*system.GetLuaState());
+    system.GetLuaState()->runString(code.c_str());
+    const auto& boxes = testsupport::RecordingMessageBoxes::Boxes();
+    return boxes.size() > before ? boxes.back().text : "no exit";
 }
 
 // A home folder whose data folder "data" holds the scripts a test writes.
