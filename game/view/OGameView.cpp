@@ -168,6 +168,7 @@ void OGameView::RefreshMouseItemButton() {
         // the guard compares world positions, as the objects' pick-ups do.
         if (MessageWindow) game->RelocateStartPos = ScreenToWorldPos(MessageWindow->MousePos);
         game->MessageQueue.Messages.clear();
+        game->MessageBubbleCloseRequested = true;
     } else if (MessageWindow) {
         MessageWindow->CapturedWidget = nullptr;
     }
