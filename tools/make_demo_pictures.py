@@ -114,6 +114,14 @@ images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
                           menu_backdrop  (300, 900) water (30, 52, 110);
                           menu_lantern   (40, 46) core (255, 214, 140)
 
+images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
+                          cutscene_00_boat.png  the intro cut-scene's stages:
+                          a dawn shore and a harbour at dusk (1366 x 1024,
+                          flat sky at CUTSCENE_PROBES) and the boat (160 x 96)
+images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
+                          frame_corner.png  the dark frame around a stage and
+                          its corner rings (gui/cutscene.gui)
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
