@@ -186,6 +186,7 @@ void OCutsceneView::ShowLine(size_t line) {
     if (OSoundManager* sounds = Sounds()) sounds->PlaySfx(SubtitleTextID.c_str(), true);
     DeleteMember(Subtitle);
     OTextProto::sTextProtoProperties properties;
+    properties.Text = SubtitleTextID;
     properties.MessageID = SubtitleTextID;
     properties.FontID = timings.LinesFontID[line];
     properties.TextType = OTextProto::TEXTTYPE_LOCALIZED_TEXT;

@@ -8,6 +8,7 @@
 #include "game/cutscene/OCutsceneModule.h"
 #include "game/cutscene/OCutsceneView.h"
 #include "game/cutscene/OCutsceneWorld.h"
+#include "engine/widget/OTextWidgetBox.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSoundManager.h"
 #include "tests/game/DemoGame.h"
@@ -39,6 +40,7 @@ TEST_F(CutsceneDemo, ANewGamePlaysTheIntroIntoTheChapter) {
     EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying("ambient_intro"));
     ASSERT_TRUE(FramesUntil([] { return View()->SubtitleTextID == "demo_cutscene_00_stage_01_line_01"; }, 100));
     EXPECT_TRUE(OSoundManager::G()->IsSfxPlaying("demo_cutscene_00_stage_01_line_01"));
+    EXPECT_GT(View()->Subtitle->GetWidth(), 0);  // the line's text, not its id
     ASSERT_TRUE(FramesUntil([] { return View()->SkipButton.IsVisible(); }, 400));
     ASSERT_TRUE(FramesUntil([] { return Stage() == "cutscene_00_stage_02"; }, 400));
     ASSERT_TRUE(FramesUntil([] { return View()->SubtitleTextID == "demo_cutscene_00_stage_02_line_02"; }, 400));
