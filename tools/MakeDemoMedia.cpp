@@ -3,9 +3,10 @@
 // music_general_01.ogg and bird_01.ogg to bird_03.ogg, the steps
 // steps_sand.ogg and steps_stone.ogg, the interface's clicks and chimes
 // (*.wav), the thunders thunder_outdoor_01.ogg to _03.ogg and
-// thunder_indoor_01.ogg and _02.ogg, and data/videos/demo_loop.ogv; the
-// journal's story 1 video book_story_01.ogv with its music story_01.ogg, six
-// voice-over tones and the closing sound.
+// thunder_indoor_01.ogg and _02.ogg, the intro cut-scene's music_intro.ogg,
+// ambient_intro.ogg and voice_intro_1.ogg to _4.ogg, data/videos/demo_loop.ogv,
+// and the journal's story 1 video book_story_01.ogv with its music
+// story_01.ogg, six voice-over tones and the closing sound.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -409,6 +410,55 @@ bool WriteBookMedia(const std::filesystem::path& home) {
     return ok;
 }
 
+// The intro cut-scene: a slow minor arpeggio for its music, the surf for its
+// ambience, and four voice-overs that sound like speech: syllables of a
+// voiced buzz whose pitch rises and falls, with short pauses between words.
+float IntroMusic(int64_t frame, int channel) {
+    static const double kNotes[] = {196.0, 233.08, 293.66, 349.23, 293.66, 233.08, 174.61, 220.0};
+    const double t = static_cast<double>(frame) / kRate;
+    const int step = static_cast<int>(t / 0.75);
+    const double inNote = t - step * 0.75;
+    const double note = kNotes[step % 8] * (channel ? 1.0 : 0.5);
+    const double drone = 0.07 * std::sin(2.0 * kPi * LoopFrequency(98.0, 20.0) * t);
+    return static_cast<float>(0.28 * std::exp(-inNote * 2.5) * std::sin(2.0 * kPi * note * t) + drone);
+}
+
+float Surf(int64_t frame, int channel) {
+    const double t = static_cast<double>(frame) / kRate;
+    const double swell = 0.55 + 0.45 * std::sin(2.0 * kPi * 0.25 * t);
+    double noise = 0.0;
+    for (int i = 0; i < 24; ++i) noise += Noise(frame - i + channel * 7);
+    return static_cast<float>(0.35 * swell * noise / 24.0 * 4.0);
+}
+
+constexpr double kSyllableSeconds = 0.22;
+
+template <int BaseHz, int Seed>
+float Voice(int64_t frame, int channel) {
+    const double t = static_cast<double>(frame) / kRate;
+    const int syllable = static_cast<int>(t / kSyllableSeconds);
+    const double inSyllable = t - syllable * kSyllableSeconds;
+    if ((syllable * 7 + Seed) % 5 == 0) return 0.0f;  // a pause between words
+    const double pitch = BaseHz * (1.0 + 0.12 * std::sin(syllable * 1.7 + Seed) + 0.05 * std::sin(2.0 * kPi * 3.0 * t));
+    const double envelope = std::sin(kPi * inSyllable / kSyllableSeconds);
+    // A buzz rich in harmonics, its vowel colour moving with the syllable.
+    double buzz = 0.0;
+    for (int h = 1; h <= 6; ++h)
+        buzz += std::sin(2.0 * kPi * pitch * h * t) / h * (1.0 + std::sin(syllable + h * 0.9 + Seed)) * 0.5;
+    return static_cast<float>((channel ? 0.3 : 0.28) * envelope * buzz);
+}
+
+bool WriteIntroSounds(const std::filesystem::path& sounds) {
+    const int64_t voiceFrames = static_cast<int64_t>(3.0 * kRate);
+    bool ok = Write(sounds / "music_intro.ogg", Ogg(20, IntroMusic));
+    ok = Write(sounds / "ambient_intro.ogg", Ogg(4, Surf)) && ok;
+    ok = Write(sounds / "voice_intro_1.ogg", OggFrames(voiceFrames, Voice<140, 1>)) && ok;
+    ok = Write(sounds / "voice_intro_2.ogg", OggFrames(voiceFrames, Voice<150, 2>)) && ok;
+    ok = Write(sounds / "voice_intro_3.ogg", OggFrames(voiceFrames, Voice<130, 3>)) && ok;
+    ok = Write(sounds / "voice_intro_4.ogg", OggFrames(voiceFrames, Voice<145, 4>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,5 +473,6 @@ int main(int argc, char** argv) {
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
+    ok = WriteIntroSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

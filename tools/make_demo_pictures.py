@@ -149,6 +149,14 @@ images/book/book_medals.png  the green, silver and gold medals, then their
 images/book/book_titles.png  the page titles, 400 x 60 each one below the
                           other: the locked page's, then stories 1 to 5
 
+images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
+                          cutscene_00_boat.png  the intro cut-scene's stages:
+                          a dawn shore and a harbour at dusk (1366 x 1024,
+                          flat sky at CUTSCENE_PROBES) and the boat (160 x 96)
+images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
+                          frame_corner.png  the dark frame around a stage and
+                          its corner rings (gui/cutscene.gui)
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -580,6 +588,7 @@ def main():
     write_menu_world_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
+    write_cutscene_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1773,6 +1782,53 @@ def write_book_pictures(data):
         sys.exit("book_medals: the green medal's centre is not its colour")
     paint.save_png(medals, os.path.join(folder, "book_medals.png"))
     paint.save_png(book_titles(), os.path.join(folder, "book_titles.png"))
+
+
+# --- The demo's intro cut-scene (cutscenes_demo/cutscene_00_*, gui/cutscene.gui):
+# a dawn shore for stage 1, a harbour at dusk for stage 2, the boat that
+# crosses both, and the dark frame around the stage with its skip button.
+
+CUTSCENE_FRAME = (18, 16, 20)
+CUTSCENE_PROBES = {
+    "cutscene_00_stage_01": ((200, 300), (236, 168, 112)),
+    "cutscene_00_stage_02": ((200, 300), (70, 52, 96)),
+}
+# name: size of the frame's pieces (gui/cutscene.gui places them).
+CUTSCENE_FRAME_PIECES = {
+    "frame_top": (683, 40),
+    "frame_bottom": (683, 130),
+    "frame_side": (24, 684),
+    "frame_corner": (48, 48),
+}
+
+
+def cutscene_stage(sky, sea):
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, sky), (0.55, sky), (0.6, sea), (1.0, sea)])
+    paint.glow(scene, (1000, 520), 200, (255, 240, 200), 0.25)
+    return scene
+
+
+def cutscene_boat(body, rng):
+    paint.soft_shape(body, lambda d: d.polygon([(4, 60), (156, 60), (132, 88), (28, 88)], fill=255), paint.UI["wood_dark"])
+    paint.soft_shape(body, lambda d: d.polygon([(80, 6), (80, 56), (130, 56)], fill=255), (236, 230, 214), blur=0.5)
+
+
+def cutscene_corner(body, rng):
+    paint.soft_shape(body, lambda d: d.ellipse((8, 8, 40, 40), outline=255, width=4), paint.MENU["gold"], blur=0.5)
+
+
+def write_cutscene_pictures(data):
+    folder = os.path.join(data, "images", "cutscenes", "demo")
+    stages = {"cutscene_00_stage_01": cutscene_stage((236, 168, 112), (60, 96, 140)),
+              "cutscene_00_stage_02": cutscene_stage((70, 52, 96), (24, 36, 70))}
+    for name, picture in stages.items():
+        check_probes(picture, [CUTSCENE_PROBES[name]], name)
+        write_jpeg(os.path.join(folder, name + ".jpg"), picture_bytes(picture))
+    paint.save_png(cutout((160, 96), cutscene_boat), os.path.join(folder, "cutscene_00_boat.png"))
+    for name, size in CUTSCENE_FRAME_PIECES.items():
+        piece = cutout(size, cutscene_corner) if name == "frame_corner" else paint.flat(size, CUTSCENE_FRAME)
+        paint.save_png(piece, os.path.join(folder, name + ".png"))
 
 
 if __name__ == "__main__":

@@ -7,30 +7,50 @@
 #include "game/main/OModule.h"
 #include "game/script/OScriptSystemCutscene.h"
 
-// Stand-in for the cut-scene module until cut-scenes are built: a module
-// with the cut-scene's script system, and a cut-scene that ends as soon as it
-// starts.
+class OCutsceneLogic;
+class OCutsceneView;
+class OXmlData;
+
+// A cut-scene as a module: its resource block, its properties, a logic with
+// the stage world, the lightning over it, its script and the view that runs
+// the stages' timeline. The game creates it with New and Create; the view
+// announces the end, on which the game deletes it.
 class OCutsceneModule final : public OModule, public OScriptSystemCutscene::IModule {
     O_SINGLETON(OCutsceneModule);
 
 public:
-    // The routers on the precise clock and the script system; then posts the
-    // cut-scene's end to the primary game window, which acts on it after
-    // this frame's update.
+    // The cut-scene of the active progress, its block loaded whole, then the
+    // logic, the lightning, the script, the routers and the view. Always true.
     bool Create() override;
-    // The script timers, then "OnEverySecond" once a second.
+    // The logic (unless paused), the lightning (with a frequency), the
+    // script timers, and "OnEverySecond" on every module tick that is a
+    // whole second.
     void Tick(uint64_t tick, int32_t tickFps) override;
-    void SetPauseDescendant(bool pause) override {}
+    // The logic pauses with the module.
+    void SetPauseDescendant(bool pause) override;
 
     uint64_t GetTickCount() const override { return OModule::GetTickCount(); }
     // The selected map of the active progress.
     std::string GetMapID() const override;
-    // "cutscene_%02u" of the progress's cut-scene number.
-    std::string GetCutsceneID() const override;
-    // No worlds until cut-scenes are played.
-    ILogic* GetLogic() const override { return nullptr; }
+    std::string GetCutsceneID() const override { return CutsceneID; }
+    ILogic* GetLogic() const override;
+    std::string GetStageWorldID() const { return StageWorldID; }
+
+    OCutsceneLogic* CutsceneLogic = nullptr;
+    OCutsceneView* CutsceneView = nullptr;
+    std::string CutsceneID;
+    std::string StageWorldID;
+    OXmlData* PropertiesData = nullptr;
 
 private:
     OCutsceneModule() = default;
+    // Lightning, view, logic with the world; a stage still loaded has its
+    // transformations unloaded (quietly); the properties, the block, the
+    // script.
     ~OCutsceneModule() override;
+
+    // "cutscenes_<map id>/<cut-scene id><suffix>".
+    std::string CutsceneFile(const char* suffix) const;
+    void LoadResourceBlock();
+    void UnloadStageTransformations();
 };

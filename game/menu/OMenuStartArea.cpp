@@ -40,5 +40,9 @@ bool OMenuStartArea::HasSave() {
         OProfile::GameSavePath(profile->GetActiveProfileDirNum(), progress->GetSelectedMapID()), error);
 }
 
-// The switch to game play deletes the menu module and this area with it.
-void OMenuStartArea::StartNewGame() { SendEvent(this, GAME_EVENT_NEW_GAME, 0); }
+// The switch to the cut-scene deletes the menu module and this area with it;
+// the new game starts when the intro ends.
+void OMenuStartArea::StartNewGame() {
+    OProfile::G()->GetProgressData()->CutsceneNumber = 0;
+    SendEvent(this, GAME_EVENT_PLAY_INTRO_CUTSCENE, 0);
+}

@@ -5,8 +5,9 @@
 #include "engine/widget/OWidget.h"
 
 // Stand-in for the main menu's screens until they are built: an invisible
-// area over the whole window that starts the chapter on a left click or
-// Return, and continues it on C when its map has a save.
+// area over the whole window that starts the chapter through its intro
+// cut-scene on a left click or Return, and continues it on C when its map
+// has a save.
 class OMenuStartArea : public OWidget {
 public:
     // Spans the parent and takes the key focus.

@@ -32,11 +32,15 @@ void ForEach(OCollection<OEntity*>& collection, Action action) {
 OSimpleWorld::~OSimpleWorld() { DeleteContents(); }
 
 void OSimpleWorld::DeleteContents() {
+    DeleteAllEntities();
+    if (Scene && gEngine) gEngine->DeleteScene(Scene);
+    Scene = nullptr;
+}
+
+void OSimpleWorld::DeleteAllEntities() {
     ForEach(EntityCollection, DeleteWithImages);
     EntityCollection.Clear();
     DeletePendingEntities();
-    if (Scene && gEngine) gEngine->DeleteScene(Scene);
-    Scene = nullptr;
 }
 
 void OSimpleWorld::Create(ILogic* logic, const std::string& worldFile) {

@@ -59,6 +59,8 @@ public:
 protected:
     // Every entity, the parked ones and the scene go; safe to call twice.
     void DeleteContents();
+    // Every entity and the parked ones go; the scene stays.
+    void DeleteAllEntities();
 
 private:
     // The images load at once unless the prototype belongs to a texture

@@ -11,6 +11,8 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/cutscene/OCutsceneModule.h"
+#include "game/cutscene/OCutsceneView.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
@@ -71,13 +73,20 @@ protected:
         gEngine->RenderFrame();
     }
     // Frames until `done` answers true, at most `limit` of them; false when
-    // it never did.
+    // it never did. A cut-scene on the way is skipped unless the test plays
+    // cut-scenes.
     bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
+            if (!PlayCutscenes) SkipCutscene();
             Frame();
         }
         return done();
+    }
+    static void SkipCutscene() {
+        if (!OCutsceneModule::Exists() || !OCutsceneModule::G()->CutsceneView) return;
+        OCutsceneView* view = OCutsceneModule::G()->CutsceneView;
+        if (!view->Skipping) view->SendEvent(view, GAME_EVENT_CUTSCENE_SKIP, 0);
     }
     // The game started and its menu faded in: the fade takes clicks while
     // it is on screen.
@@ -121,6 +130,7 @@ protected:
         Send(event);
     }
 
+    bool PlayCutscenes = false;
     testsupport::TempDir Home;
     testsupport::ScopedUserFolder User;  // the profiles' files
     testsupport::EngineTestSetup setup{false};

@@ -7,6 +7,7 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/cutscene/OCutsceneModule.h"
+#include "tests/game/cutscene/CutsceneFiles.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OGame.h"
 #include "game/main/OModuleEventRouter.h"
@@ -56,6 +57,7 @@ protected:
         Home.Write("data/menu.world", "<world><entities/></world>");
         Home.Write("data/maps/demo.script", kScript);
         Home.Write("data/cutscenes_demo/cutscene_03.script", kScript);
+        testsupport::WriteCutscene(Home, "demo", "cutscene_03", testsupport::StageXml(1, "stage_fade_out_start=\"9\""));
         // The map's one location and the special worlds, all empty; worlds
         // look for their transformations.
         if (!OTransformationResources::Exists()) OTransformationResources::New();
@@ -65,6 +67,7 @@ protected:
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
         // The demo's layouts for the game views.
         testsupport::UseHomeOverDemoData(Home.Path());
+        testsupport::LoadFontProperties();
         // The fixture's profile is made anew from this home's progress lists.
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();
@@ -150,17 +153,18 @@ TEST_F(ModuleScripts, TheMenuHearsItsStopBeforeItsScriptsGo) {
     EXPECT_EQ(testsupport::ReadFile(stopFile), "first s0 stop");
 }
 
-// The menu and game play each make the one lightning manager, so the menu
-// goes before game play comes.
+// Each module makes the one lightning manager, so each goes before the next
+// comes.
 TEST_F(ModuleScripts, EachModuleNamesItsScriptsAndKeepsItsOwnState) {
     MakeMenu();
-    OCutsceneModule::New()->Create();
     EXPECT_EQ(OScriptSystemMenu::G()->GetFileNameBase(), "menu");
     EXPECT_EQ(Global(*OScriptSystemMenu::G(), "menuOnly"), "1");
     OMenuModule::Delete();
-    MakeGamePlay();
+    OCutsceneModule::New()->Create();
     EXPECT_EQ(OScriptSystemCutscene::G()->GetFileNameBase(), "cutscenes_demo/cutscene_03");
+    EXPECT_EQ(Global(*OScriptSystemCutscene::G(), "menuOnly"), "nil");
+    OCutsceneModule::Delete();
+    MakeGamePlay();
     EXPECT_EQ(OScriptSystem::G()->GetFileNameBase(), "maps/demo");
     EXPECT_EQ(Global(*OScriptSystem::G(), "menuOnly"), "nil");
-    EXPECT_EQ(Global(*OScriptSystemCutscene::G(), "menuOnly"), "nil");
 }

@@ -30,17 +30,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using scripttest::Global;
+using scripttest::kRecordingScript;
 using testsupport::RecordingProto;
 using Strings = std::vector<std::string>;
-
-// Writes every event it hears into `heard`, "<name>;" each.
-constexpr char kRecordingScript[] = R"(
-heard = ''
-setmetatable(_G, {__index = function(_, name)
-    if string.sub(name, 1, 2) ~= 'On' then return nil end
-    return function() heard = heard .. name .. ';' end
-end})
-)";
 
 // What the module holds while its script hears its last event.
 Strings gProbes;

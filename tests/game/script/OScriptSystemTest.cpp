@@ -79,8 +79,9 @@ TEST_F(OScriptSystemTest, DemoScriptsRunTheirEvents) {
 
     OScriptSystemCutscene* cutscene = OScriptSystemCutscene::New();
     cutscene->Create();
+    stubFunctions(*cutscene);
     cutscene->CallEventFunction(script_event::kOnEverySecond);
-    cutscene->CallEventFunction("OnStageStart_stage_01");
+    cutscene->CallEventFunction("OnStageStart_cutscene_00_stage_01");
     ASSERT_EQ(cutscene->GetLuaState()->runString("probe = scene.stage .. ' ' .. scene.seconds"), 0);
     EXPECT_EQ(Global(*cutscene, "probe"), "stage_01 2");
 

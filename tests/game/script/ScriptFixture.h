@@ -20,6 +20,15 @@
 
 namespace scripttest {
 
+// A script that writes every event it hears into `heard`, "<name>;" each.
+inline constexpr char kRecordingScript[] = R"(
+heard = ''
+setmetatable(_G, {__index = function(_, name)
+    if string.sub(name, 1, 2) ~= 'On' then return nil end
+    return function() heard = heard .. name .. ';' end
+end})
+)";
+
 // Every script event the map hears, "<name> <IntValue>;" each, in order:
 // unknown globals whose names begin with "On" answer with a recorder.
 inline constexpr char kHearingScript[] = R"(
