@@ -15,6 +15,11 @@ class OAbility : public sStandInBar {
 public:
     void Tick(int32_t tickFps) { Calls.Count("Tick"); }
     void AddItem(const std::string& name, OVector2 from) { sStandInBar::AddItem("OAbility", name, from); }
+    bool HasItem(const std::string& name) const {
+        for (const sAddedItem& item : Added)
+            if (item.Name == name) return true;
+        return false;
+    }
 
     OGameLogic* Logic = nullptr;
     sStandInCalls Calls;
