@@ -7,7 +7,7 @@
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/entity/OEntity.h"
-#include "game/play/OAbility.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/OHintManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/play/hog/OReverseHOManager.h"

@@ -3,11 +3,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/play/OAbility.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/OHintManager.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/Death.h"
@@ -24,6 +25,12 @@ protected:
     ~HintSearch() override { OAbility::Delete(); }
 
     static OHintManager& Hints() { return *OHintManager::G(); }
+    // The ability panel holding the item at rest, without its layout.
+    static void HoldAbility(const std::string& name) {
+        OAbility* ability = OAbility::Exists() ? OAbility::G() : OAbility::New();
+        ability->Items.push_back(std::make_unique<OItemBar::sItem>());
+        ability->Items.back()->Name = name;
+    }
 
     void Activate(const std::string& worldID, const std::string& nookID = "") {
         if (!worlds.contains(worldID)) AddWorld(worldID);
@@ -87,7 +94,7 @@ TEST_F(HintSearch, EachGroupFindsItsLiveEntitiesOnly) {
         {"mini-game entry", ENTITY_STATE_MAGNIFIER_TO_MINIGAME, false, true, {}, false, "5"},
         {"hidden mini-game entry", ENTITY_STATE_MAGNIFIER_TO_MINIGAME, true, true, {}, false, ""},
     };
-    OAbility::New()->AddItem("wind", {});
+    HoldAbility("wind");
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         worlds.clear();
@@ -151,7 +158,7 @@ TEST_F(HintSearch, UsesInsideNooksWeighTheMagnifierByTheirNumber) {
     Hints().RegisterActuation("wind", "s3", "gust");
     Put("s3", "wheel", ENTITY_STATE_ACTUATION);
     Hints().RegisterActuation("click", "s3", "wheel");
-    OAbility::New()->AddItem("wind", {});
+    HoldAbility("wind");
 
     std::map<std::string, int> picks;
     for (int i = 0; i < 400; ++i) ++picks[IdOf(Hints().FindOneEntityFromHintGroup03InNookUseItems("a"))];
