@@ -92,6 +92,8 @@ public:
     // towards the first world with something to do.
     bool ShowOneArrow(const std::string& worldID);
     void ShowAllArrows(const std::string& worldID);
+    // The active view's zoom and swipe back to rest before a mark shows.
+    void ResetZoomAndSwipe();
 
     // The entity opens that nook; an older entry is replaced.
     void RegisterMagnifier(const std::string& worldID, const std::string& entityID, const std::string& nookID);
@@ -136,7 +138,6 @@ private:
     void DeleteRechargeTimer();
     bool Use(bool (OHintManager::*search)(), int32_t rechargeSeconds);
     bool OnHOHintPressed(const char* eventName);
-    void ResetZoomAndSwipe();
     void QueueMessage(const char* messageID);
 
     Candidates PickUps, DirectUses, InNookUses, Magnifiers, Entries;
