@@ -4,14 +4,26 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/OIdx.h"
 #include "engine/core/Singleton.h"
-#include "game/play/StandInCalls.h"
 
 class ILogic;
+class IWorld;
+class OEntity;
 class OGameSaver;
+
+// What the hints ask of the game-play module around them; tests install
+// their own (null: the game-play module itself).
+class IHintOutput {
+public:
+    virtual ~IHintOutput() = default;
+    virtual void ResetZoomAndSwipe() = 0;
+    // Queues a message for the message bubble.
+    virtual void QueueMessage(const char* messageID) = 0;
+};
 
 // The hint button's logic. Location scripts register, per world, which
 // entities open a nook, which lead to another world and which ids actuate
@@ -41,11 +53,47 @@ public:
     static constexpr const char* kClick = "click";
     static constexpr const char* kDeleteClick = "delete_click";
     static constexpr int32_t kRechargeSeconds = 45;
+    static constexpr int32_t kAdventureRechargeSeconds = 27;
+    static constexpr const char* kNothingToDo = "message_hint_nothing_to_do";
+    static constexpr const char* kNotReady = "message_hint_button_pressed_but_not_ready";
 
-    // The hint calls of the game-play module still only count here.
-    void Create(ILogic* logic) { Logic = logic, Calls.Count("Create"); }
-    void Tick(int32_t tickFps) { Calls.Count("Tick"); }
-    void MakeHintReady() { Calls.Count("MakeHintReady"); }
+    // Recharge: the hint is ready from the start; a hint that showed
+    // something starts a recharge at the next tick, whose length the
+    // difficulty multiplies.
+    void Create(ILogic* logic);
+    void Tick(int32_t tickFps);
+    // Not ready: queues the not-ready message.
+    bool IsHintReady();
+    void UseAdventureHint();
+    void UseSpiritHOHint();
+    void UseReverseHOHint();
+    // A hidden-object scene showed a hint.
+    void OnHintUsed();
+    void MakeHintReady();
+
+    // The scene's script marks, per candidate entity, whether it leads
+    // towards the red item by setting `RedItemHintGood`.
+    void OnRedItemHintPressed(const std::string& worldID, const std::string& redItemName);
+    bool OnSpiritHOHintPressed();
+    bool OnReverseHOHintPressed();
+    // True when an entity (not an arrow) was marked.
+    bool OnAdventureHintPressed();
+
+    // The hint groups, each picking one of its candidates at random.
+    OEntity* FindOneEntityFromHintGroup01PickUpItems(const std::string& worldID);
+    OEntity* FindOneEntityFromHintGroup02DirectUseItems(const std::string& worldID);
+    OEntity* FindOneEntityFromHintGroup03InNookUseItems(const std::string& worldID);
+    OEntity* FindOneEntityFromHintGroup04NotClickedMagnifiers(const std::string& worldID);
+    OEntity* FindOneEntityFromHintGroup05HOGsAndMinigames(const std::string& worldID);
+    // The groups in order, group 4 only while `ExamineMagnifiers`.
+    OEntity* FindOneEntity(const std::string& worldID);
+    void AddNeighbourWorldsToExamine(const std::string& worldID);
+    // Nearest first through the arrows: marks the start world's arrow
+    // towards the first world with something to do.
+    bool ShowOneArrow(const std::string& worldID);
+    void ShowAllArrows(const std::string& worldID);
+    // The active view's zoom and swipe back to rest before a mark shows.
+    void ResetZoomAndSwipe();
 
     // The entity opens that nook; an older entry is replaced.
     void RegisterMagnifier(const std::string& worldID, const std::string& entityID, const std::string& nookID);
@@ -60,7 +108,9 @@ public:
     void LoadGamePlay(OGameSaver& saver);
     // After a load: throws when a registration names a world, nook or arrow
     // target that `isWorld` does not know, which the next hint search would
-    // die on. Entities are not checked: scripts delete registered ones.
+    // die on, or when the recharge timer names no timer of the logic, which
+    // would end the game at the next press. Entities are not checked:
+    // scripts delete registered ones.
     void ValidateLoaded(const std::function<bool(const std::string&)>& isWorld) const;
 
     std::map<std::string, sWorldData> WorldDatas;
@@ -68,9 +118,28 @@ public:
     float RechargePercent = 100.0f;
     OIdx RechargeTimerIdx = -1;
     int32_t RechargeSeconds = kRechargeSeconds;
-    sStandInCalls Calls;
+    bool ExamineMagnifiers = true;
+    // {arrow id of the start world, world id}: the neighbour search's list.
+    std::vector<std::pair<std::string, std::string>> WorldsToExamine;
+    IHintOutput* Output = nullptr;
 
 private:
     OHintManager() = default;
-    ~OHintManager() = default;
+    ~OHintManager();
+
+    using Candidates = std::vector<OEntity*>;
+    template <typename Rule>
+    OEntity* PickFromGroup(Candidates& candidates, const std::string& worldID, Rule rule);
+    bool IsUsable(const std::string& id) const;
+    bool IsDirectlyUsable(OEntity& entity, const sWorldData& data) const;
+    IWorld& World(const std::string& id) const;
+    // The open nook's id, else the active world's.
+    std::string ActiveLocationID() const;
+    void DeleteRechargeTimer();
+    bool Use(bool (OHintManager::*search)(), int32_t rechargeSeconds);
+    bool OnHOHintPressed(const char* eventName);
+    void QueueMessage(const char* messageID);
+
+    Candidates PickUps, DirectUses, InNookUses, Magnifiers, Entries;
+    std::string Examined;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OCollection.h"
 #include "engine/core/OVector2.h"
 #include "game/entity/OEntity.h"
 
@@ -77,6 +78,11 @@ public:
     virtual void SetMapFastTravelEnabled(bool enabled) {}
     virtual void SaveGamePlay(OGameSaver& saver) {}
     virtual void LoadGamePlay(OGameSaver& saver) {}
+    // The entities other than decorations, in slot order; none in a world
+    // without them.
+    virtual const OCollection<OEntity*>* GetEntityCollection() { return nullptr; }
+    // Set by the first activation of the world, cleared by every later one.
+    virtual bool IsFirstVisit() { return false; }
     // The world owns its entities and deletes them.
     virtual ~IWorld() = 0;
 };

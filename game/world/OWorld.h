@@ -84,6 +84,8 @@ public:
     // Presses the first entity in the "back" state.
     void ClickBackArrow() override;
     bool IsVisited() override { return Visited; }
+    const OCollection<OEntity*>* GetEntityCollection() override { return &EntityCollection; }
+    bool IsFirstVisit() override { return FirstVisit; }
     bool IsMapFastTravelEnabled() override { return MapFastTravelEnabled; }
     void SetMapFastTravelEnabled(bool enabled) override { MapFastTravelEnabled = enabled; }
     // Size and flags, both collections slot by slot with each entity's

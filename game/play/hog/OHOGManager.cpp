@@ -12,6 +12,7 @@
 #include "game/entity/OHiddenObject.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
@@ -170,6 +171,52 @@ std::string OHOGManager::GetItemName(int32_t slot) {
     auto found = data->AppearedItemNames.find(slot);
     if (found == data->AppearedItemNames.end() || found->second.empty()) return "";
     return RequireEntity(RequireWorld(CurrentHOGWorldID), found->second)->Proto->Name;
+}
+
+// The entity of a list entry the player can still see and click.
+bool OHOGManager::IsHintable(const std::string& name) {
+    if (name.empty()) return false;
+    if (IsRedItem(name)) return true;
+    OEntity* entity = RequireEntity(RequireWorld(CurrentHOGWorldID), name);
+    return !entity->Hidden && entity->Visible && entity->State != ENTITY_STATE_NOT_CLICKABLE;
+}
+
+void OHOGManager::ShowHint(int32_t slot) {
+    O_PLAY_ASSERT(IsSlot(slot), "slot >= 0 && slot < OSettings::G()->GetNumAppearedItemNamesOnHiddenObjectScreens()");
+    const sHOGData* data = GetHOGData();
+    if (!data) return;
+    auto found = data->AppearedItemNames.find(slot);
+    if (found == data->AppearedItemNames.end() || found->second.empty()) return;
+    const std::string name = found->second;
+    if (!OHintManager::G()->IsHintReady()) return;
+    if (!IsHintable(name)) return;
+    OHintManager::G()->OnHintUsed();
+    ShowHintEffect(name);
+    if (IsRedItem(name)) OHintManager::G()->OnRedItemHintPressed(CurrentHOGWorldID, name);
+}
+
+void OHOGManager::ShowRandomHint() {
+    const sHOGData* data = GetHOGData();
+    if (!data) return;
+    int32_t slots[kNumSlots];
+    int32_t count = 0;
+    for (const auto& [slot, name] : data->AppearedItemNames)
+        if (IsSlot(slot) && IsHintable(name)) slots[count++] = slot;
+    if (count > 0) ShowHint(slots[Random::Next() % count]);
+}
+
+void OHOGManager::ShowLastItemHint() {
+    const sHOGData* data = GetHOGData();
+    if (!data || !OHintManager::G()->IsHintReady()) return;
+    OHintManager::G()->OnHintUsed();
+    ShowHintEffect(data->FinalItemScriptID);
+}
+
+void OHOGManager::ShowHintEffect(const std::string& scriptID) {
+    OHintManager::G()->ResetZoomAndSwipe();
+    OEntity* entity = RequireEntity(RequireWorld(CurrentHOGWorldID), scriptID);
+    if (!entity->Hidden && entity->Visible && entity->State != ENTITY_STATE_NOT_CLICKABLE)
+        entity->CreateHintEffect(false);
 }
 
 bool OHOGManager::IsRedItem(const std::string& name) {

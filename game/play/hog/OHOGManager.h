@@ -67,6 +67,13 @@ public:
     // The prototype name of the item shown in the slot, "" for a free slot.
     std::string GetItemName(int32_t slot);
     bool IsRedItem(const std::string& name);
+    // The hint on one list entry, a random one, or the final item: each
+    // asks the hint manager whether the hint is ready and uses it up; the
+    // script of the scene marks the way to a red item.
+    void ShowHint(int32_t slot);
+    void ShowRandomHint();
+    void ShowLastItemHint();
+    void ShowHintEffect(const std::string& scriptID);
     // Finds every listed item but the red ones, refilled slots included.
     void Cheat_AutomaticallyFindsAllHOItems();
 
@@ -90,4 +97,5 @@ private:
 
     // The logic's world of that id; fatal when none.
     IWorld* RequireWorld(const std::string& worldID);
+    bool IsHintable(const std::string& name);
 };

@@ -23,6 +23,7 @@
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/view/OGameViewNook.h"
+#include "game/world/ILogic.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
 
@@ -295,6 +296,12 @@ TEST_F(RunningGamePlay, AnUnhandledEventFromAnUnknownWindowIsFatal) {
     EXPECT_TRUE(setup.log.Contains("Unknown GameWindow"));
 }
 
+// The hint as right after a use: no recharge timer until the next tick.
+void SpendHint() {
+    OHintManager* hints = OHintManager::G();
+    hints->Logic->GetTickTimer()->DeleteTimer(hints->RechargeTimerIdx);
+}
+
 TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     const struct {
         int32_t mode;
@@ -309,25 +316,25 @@ TEST_F(RunningGamePlay, CheatKeysActOnlyInTheirModes) {
     OSettings::G()->KeyboardShortcutsEnabled = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.key);
-        OHintManager::G()->Calls = {};
+        SpendHint();
         OMinigameManager* minigames = OMinigameManager::G();
         minigames->RestartSkipTimer();
         minigames->MinigameWorldID = "a";
         game->GameMode = c.mode;
         game->GetActiveView()->OnKeyDown(c.key);
-        EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), c.hints);
+        EXPECT_EQ(OHintManager::G()->RechargeTimerIdx != -1, c.hints == 1) << "made ready";
         EXPECT_EQ(minigames->SkipTimer.IsValid(), c.skipsReady == 1);
         EXPECT_EQ(minigames->MinigameWorldID.empty(), c.skips == 1);
     }
     // Not while the cheats are off or a dialog is modal.
     game->GameMode = OGameManager::GAME_MODE_ADVENTURE;
-    OHintManager::G()->Calls = {};
+    SpendHint();
     OSettings::G()->KeyboardShortcutsEnabled = false;
     EXPECT_TRUE(game->GetActiveView()->OnKeyDown(ENGINE_KEY_H)) << "the view keeps every key";
     OSettings::G()->KeyboardShortcutsEnabled = true;
     Raise(GAME_EVENT_MAP_OPEN);
     game->GetActiveView()->OnKeyDown(ENGINE_KEY_H);
-    EXPECT_EQ(OHintManager::G()->Calls("MakeHintReady"), 0);
+    EXPECT_EQ(OHintManager::G()->RechargeTimerIdx, -1);
 }
 
 TEST_F(RunningGamePlay, ASwitchStopsTheOldWorldAtTheRequestAndStartsTheNewOneWhenBlack) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/OGameSaver.h"
+#include "game/world/ILogic.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SaveStreamErrors.h"
 #include "tests/support/TempDir.h"
@@ -140,7 +141,16 @@ TEST_F(HintManagerTest, ACutOrShiftedSectionThrows) {
     for (const auto& [bytes, error] : kCases) EXPECT_EQ(Load(bytes), error) << bytes;
 }
 
+// A logic with nothing but its tick timer.
+struct TimersOnly : ILogic {
+    IWorld* GetCurrentWorld() override { return nullptr; }
+    void Tick(uint64_t, int32_t) override {}
+};
+
 TEST_F(HintManagerTest, ALoadNamingAWorldTheLogicLacksIsRefused) {
+    TimersOnly logic;
+    for (int i = 0; i < 3; ++i) logic.TickTimer.AddTimer(0, 10);
+    Hints().Logic = &logic;
     ASSERT_EQ(Load(kGolden), "");
     std::set<std::string> worlds = {"Shore", "cellar", "lid", "chest_nook", "vase_nook"};
     auto isWorld = [&](const std::string& id) { return worlds.contains(id); };
@@ -152,6 +162,24 @@ TEST_F(HintManagerTest, ALoadNamingAWorldTheLogicLacksIsRefused) {
         EXPECT_TRUE(log.Contains(std::string("Saved hint registration names the unknown world '") + missing + "'"));
         worlds.insert(missing);
     }
+    Hints().Logic = nullptr;
+}
+
+// A recharge timer the loaded logic lacks would end the game at the next
+// press; a spent hint (no timer) is fine.
+TEST_F(HintManagerTest, ALoadNamingARechargeTimerTheLogicLacksIsRefused) {
+    TimersOnly logic;
+    logic.TickTimer.AddTimer(0, 10);
+    Hints().Logic = &logic;
+    ASSERT_EQ(Load(kGolden), "");
+    auto anyWorld = [](const std::string&) { return true; };
+    EXPECT_EQ(ErrorOf([&] { Hints().ValidateLoaded(anyWorld); }), "OHintManager Loading error: unknown recharge timer");
+    EXPECT_TRUE(log.Contains("Saved hint recharge names no timer (2)"));
+    Hints().RechargeTimerIdx = -1;
+    EXPECT_EQ(ErrorOf([&] { Hints().ValidateLoaded(anyWorld); }), "");
+    Hints().RechargeTimerIdx = 0;
+    EXPECT_EQ(ErrorOf([&] { Hints().ValidateLoaded(anyWorld); }), "");
+    Hints().Logic = nullptr;
 }
 
 }  // namespace

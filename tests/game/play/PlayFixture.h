@@ -42,6 +42,14 @@ protected:
         float Angle = 0.0f;
     };
 
+    // The hints' messages and view resets, in order.
+    struct RecordingHintOutput : IHintOutput {
+        std::vector<std::string> Messages;
+        int32_t Resets = 0;
+        void ResetZoomAndSwipe() override { ++Resets; }
+        void QueueMessage(const char* messageID) override { Messages.emplace_back(messageID); }
+    };
+
     static constexpr const char* kTrophies =
         "<trophy><tab>"
         "<item name_id=\"cartographer_guru\" target_value=\"3\"/>"
@@ -58,6 +66,7 @@ protected:
         OGame::G()->ExtraChapter = false;
         OGame::G()->LoadGamePlay = false;
         OHintManager::New()->Create(&logic);
+        OHintManager::G()->Output = &hintOutput;
         data.Write("maps/m.script", scripttest::kHearingScript);
         OScriptSystem::New()->Create();
         luakit::State& lua = *OScriptSystem::G()->GetLuaState();
@@ -144,6 +153,7 @@ protected:
     std::vector<std::string> calls;
     RecordingProto* proto = nullptr;
     size_t warningsBefore = 0;
+    RecordingHintOutput hintOutput;
 
 private:
     static inline PlayFixture* Current = nullptr;

@@ -84,6 +84,7 @@ public:
     }
     void SetLightning(const std::string& id) override { Record("SetLightning " + id); }
     void CreateHintEffect(bool circleOnArrow) override { Record(String_Format("CreateHintEffect %d", circleOnArrow)); }
+    bool IsAlreadyClicked() override { return AlreadyClicked; }
     void SaveGamePlay(OGameSaver& saver) override {
         Record("SaveGamePlay");
         OEntity::SaveGamePlay(saver);
@@ -98,6 +99,9 @@ protected:
         Log.Calls.push_back(ScriptID + " " + call);
         if (Log.SharedCalls) Log.SharedCalls->push_back(ScriptID + " " + call);
     }
+
+public:
+    bool AlreadyClicked = false;
 
 private:
     RecordingProto& Log;

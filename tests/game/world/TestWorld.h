@@ -24,6 +24,7 @@ public:
     const char* GetActiveWorldID() override { return ActiveWorldID.c_str(); }
     IWorld* GetActiveWorld() override { return ActiveWorld; }
     IWorld* GetActiveNook() override { return Nook; }
+    const char* GetActiveNookID() override { return NookID.c_str(); }
     IWorld* FindWorld(const char* id) override {
         auto found = WorldsByID.find(id);
         return found == WorldsByID.end() ? nullptr : found->second;
@@ -41,6 +42,7 @@ public:
     std::string ActiveWorldID;
     IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
+    std::string NookID;
     std::map<std::string, IWorld*> WorldsByID;  // what FindWorld finds
 };
 
@@ -107,6 +109,8 @@ public:
     }
 
     OEntity* Get(const OEntity::sEntityID& id) { return GetEntityByID(id.Class, id.Index); }
+    const OCollection<OEntity*>* GetEntityCollection() override { return &EntityCollection; }
+    bool IsFirstVisit() override { return FirstVisit; }
     int32_t Count() const { return DumbCollection.GetOccupied() + EntityCollection.GetOccupied(); }
 
     OScene Scene;
@@ -114,6 +118,7 @@ public:
     OCollection<OEntity*> EntityCollection;
     std::vector<OEntity*> PendingDelete;
     std::vector<std::string> Lightnings;  // the looks given to all entities
+    bool FirstVisit = false;
 
 private:
     OCollection<OEntity*>& CollectionOf(int32_t entityClass) {

@@ -12,7 +12,9 @@
 #include "game/entity/OHiddenObject.h"
 #include "game/entity/OHiddenObjectProto.h"
 #include "game/main/OSettings.h"
+#include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/game/world/WorldFiles.h"
 #include "tests/game/play/hog/SectionSeeds.h"
@@ -190,6 +192,52 @@ TEST_F(HOGManager, AFoundNameMakesRoomForTheNextUntilTheFinalObjectCanBePickedUp
 
     Start(12);
     EXPECT_EQ(scenes->GetNumRemainingItemNames(), 12) << "a scene entered again gets a fresh list";
+}
+
+// A hint is used up only when it can show something: a listed object the
+// player cannot see or click keeps it; the final object's hint always takes it.
+TEST_F(HOGManager, AHintOnTheListIsUsedOnlyOnAnObjectThePlayerCanSee) {
+    OHintManager& hints = *OHintManager::G();
+    auto trophy = [] { return OProfile::G()->TrophiesData.Trophies.at("smart_adventurer").Value; };
+    auto slotOf = [this](const std::string& name) {
+        for (int32_t slot = 0; slot < 8; ++slot)
+            if (Shown()[slot] == name) return slot;
+        return -1;
+    };
+    logic.Nook = worlds.at(kScene).get();  // the module has no views: the camera stays, as in a close-up
+    for (const char* ring : {"hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04"}) AddProto(ring);
+    Start(5);
+    const std::string ordinary = FirstOrdinary();
+    Entity(kScene, ordinary)->Hidden = true;
+    scenes->ShowHint(slotOf(ordinary));
+    EXPECT_EQ(trophy(), 0);
+    EXPECT_NE(hints.RechargeTimerIdx, -1) << "still ready";
+    Entity(kScene, ordinary)->Hidden = false;
+    Entity(kScene, ordinary)->State = ENTITY_STATE_NOT_CLICKABLE;
+    scenes->ShowHint(slotOf(ordinary));
+    EXPECT_EQ(trophy(), 0);
+
+    Entity(kScene, ordinary)->State = ENTITY_STATE_CLICKABLE;
+    scenes->ShowHint(slotOf(ordinary));
+    EXPECT_EQ(trophy(), 1);
+    EXPECT_EQ(hints.RechargeTimerIdx, -1) << "spent";
+    scenes->ShowHint(slotOf(ordinary));
+    EXPECT_EQ(trophy(), 1) << "not ready";
+
+    // Every shown object out of sight but the red ones, which always qualify.
+    for (const std::string& name : Shown())
+        if (!name.empty() && !List().IsRedItem(name)) Entity(kScene, name)->Hidden = true;
+    hints.MakeHintReady();
+    scenes->ShowRandomHint();
+    EXPECT_EQ(trophy(), 2) << "a red item's hint";
+    hints.MakeHintReady();
+    for (const std::string red : {"red1", "red2"}) List().RemoveItemName(red);
+    scenes->ShowRandomHint();
+    EXPECT_EQ(trophy(), 2) << "nothing eligible: nothing used";
+    scenes->ShowLastItemHint();
+    EXPECT_EQ(trophy(), 3);
+    EXPECT_EQ(hints.RechargeTimerIdx, -1);
+    logic.Nook = nullptr;
 }
 
 TEST_F(HOGManager, TheCheatFindsEveryListedNameButTheRedOnes) {
