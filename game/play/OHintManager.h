@@ -46,6 +46,10 @@ public:
     void Create(ILogic* logic) { Logic = logic, Calls.Count("Create"); }
     void Tick(int32_t tickFps) { Calls.Count("Tick"); }
     void MakeHintReady() { Calls.Count("MakeHintReady"); }
+    // The HUD's hint button in each kind of scene; counted until the search is built.
+    void UseAdventureHint() { Calls.Count("UseAdventureHint"); }
+    void UseReverseHOHint() { Calls.Count("UseReverseHOHint"); }
+    void UseSpiritHOHint() { Calls.Count("UseSpiritHOHint"); }
 
     // The entity opens that nook; an older entry is replaced.
     void RegisterMagnifier(const std::string& worldID, const std::string& entityID, const std::string& nookID);

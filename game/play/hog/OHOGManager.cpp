@@ -177,6 +177,11 @@ bool OHOGManager::IsRedItem(const std::string& name) {
     return data && data->IsRedItem(name);
 }
 
+void OHOGManager::ShowHint(int32_t slot) {
+    O_PLAY_ASSERT(slot >= 0 && slot < 8, "itemIdx >= 0 && itemIdx < 8");
+    Calls.Count("ShowHint " + std::to_string(slot));
+}
+
 void OHOGManager::Cheat_AutomaticallyFindsAllHOItems() {
     sHOGData* data = GetHOGData();
     if (!data) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "game/play/StandInCalls.h"
 
 class ILogic;
 class IWorld;
@@ -67,6 +68,11 @@ public:
     // The prototype name of the item shown in the slot, "" for a free slot.
     std::string GetItemName(int32_t slot);
     bool IsRedItem(const std::string& name);
+    // The hints of the list; counted until the hint search is built. A
+    // slot outside the eight is a broken invariant of the caller.
+    void ShowHint(int32_t slot);
+    void ShowRandomHint() { Calls.Count("ShowRandomHint"); }
+    void ShowLastItemHint() { Calls.Count("ShowLastItemHint"); }
     // Finds every listed item but the red ones, refilled slots included.
     void Cheat_AutomaticallyFindsAllHOItems();
 
@@ -83,6 +89,7 @@ public:
     bool Changed = false;           // the HUD rebuilds the list and clears it
     int32_t NewItemSlot = -1;       // where a name appeared after the last find
     int32_t ClickedItemSlot = -1;   // of the item clicked last
+    sStandInCalls Calls;
 
 private:
     OHOGManager() = default;
