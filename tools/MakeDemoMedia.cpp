@@ -374,6 +374,16 @@ bool WriteInterfaceSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// The HUD's sounds: the map and the journal opening, and the chime of a
+// hint or a skip that is ready again.
+bool WriteHudSounds(const std::filesystem::path& sounds) {
+    const int64_t frames = kRate / 8;
+    bool ok = Write(sounds / "open_map.wav", Wav(kRate, frames, Blip<587>));
+    ok = Write(sounds / "open_book.wav", Wav(kRate, frames, Blip<494>)) && ok;
+    ok = Write(sounds / "hint_reloaded.wav", Wav(kRate, kRate * 3 / 4, Chime<880, 1319>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -387,5 +397,6 @@ int main(int argc, char** argv) {
     ok = WriteStepSounds(sounds) && ok;
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
+    ok = WriteHudSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

@@ -12,7 +12,7 @@ class OGameViewNook;
 class OItemBar;
 
 // The main view of game play: the active world through a view port over the
-// whole window, the close-up view above it, the skip buttons, and the
+// whole window, the close-up view above it, the HUD, the skip buttons, and the
 // game-play module's open dialogs and the item held on the cursor drawn on
 // top of everything else.
 class OGameView : public OGameViewBase {
@@ -34,7 +34,10 @@ public:
         IViewPort* ViewPort = nullptr;
     };
 
-    OGameView() = default;
+    // The HUD (game/hud/OGuiPanels.h).
+    struct sGuiPanels;
+
+    OGameView();
     ~OGameView() override;
 
     void Render() override;
@@ -58,6 +61,7 @@ public:
     void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) override;
 
     OGameViewNook* GameViewNook = nullptr;
+    std::unique_ptr<sGuiPanels> GuiPanels;
     OWoodenButton SkipTutorialButton;
     OWoodenButton SkipCutsceneButton;
     OVector2 SwipeLastPos;
