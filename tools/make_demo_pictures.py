@@ -21,7 +21,8 @@ images/splash_1.png, splash_2.png  the splash screen's title cards, each
                                     (1150, 740) ground (23, 39, 74)
                           (SPLASH_PROBES; the generator checks them)
 images/items/<name>.png, <name>_shade.png  the items (ITEMS: key, coin,
-                          candle, letter, shell, ...), 96 x 96 with a soft
+                          candle, letter, shell, ..., and the
+                          journal's medal pieces), 96 x 96 with a soft
                           shadow, and their dark silhouettes; drawn from the
                           colour emoji font, whose licence goes beside them
                           (LICENSE-emoji.txt)
@@ -98,12 +99,25 @@ images/window_border_h.png, window_border_v.png  the close-up window's
                           wooden borders (544 x 16 and 16 x 544)
 images/window_close_button.png  its close button (40 x 40) in its four
                           looks, one below the other
+images/worlds/ability/ability_sheet.png, cellar_ability_sign1..3.png  the
+                          ability's music sheet (a parchment with a staff,
+                          460 x 260) and the three signs of the cellar's glyph
+                          wall written on it (72 x 72)
+images/worlds/shore/wishing_well.png, cellar/glyph_wall.png  the well that
+                          takes the coins, and the wall of glyphs the ability
+                          opens
 images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
                           hidden-object scene: a loft of beams and boards by
                           a dormer's light, and the chest's top drawer that
                           hides the red items
 images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
                           to the attic
+images/worlds/shelf/shelf_background.jpg, cellar/cellar_cabinet.png  the
+                          reverse scene: the cellar's cabinet opened wide, and
+                          the cabinet that leads to it
+images/worlds/garden/garden_background.jpg, garden_bed.png,
+shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
+                          bed, and the gate on the shore that leads to it
 
 images/hud/*.png           the HUD of gui/gui.gui: the grounds of the side
                           panels (180 x 176), of the centre bar's sub-panels
@@ -549,6 +563,7 @@ def main():
     write_widgets(data, shore)
     write_world_pictures(data)
     write_tiles_pictures(data)
+    write_ability_and_book_pictures(data)
     write_interface_pictures(data)
     write_hud_pictures(data)
     write_hidden_object_scene_pictures(data)
@@ -735,6 +750,8 @@ ITEMS = (
     ("butterfly", 0x1F98B), ("rose", 0x1F339), ("leaf", 0x1F341), ("chestnut", 0x1F330), ("hat", 0x1F3A9),
     ("dice", 0x1F3B2), ("teddy_bear", 0x1F9F8), ("basket", 0x1F9FA), ("broom", 0x1F9F9), ("map", 0x1F5FA),
     ("mirror", 0x1FA9E), ("vase", 0x1F3FA), ("shield", 0x1F6E1), ("owl", 0x1F989),
+    # The journal's medal pieces.
+    ("medal_green", 0x1F396), ("medal_silver", 0x1F948), ("medal_gold", 0x1F947),
 )
 ITEM_OUTLINE = (58, 38, 26)
 SILHOUETTE = (34, 28, 40)
@@ -1221,8 +1238,9 @@ def write_world_pictures(data):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
-# --- The hidden-object scenes: the attic (list scene) and the hatch on the
-# shore that leads up to it. The items themselves are the item pictures.
+# --- The hidden-object scenes: the attic (list scene), the shelf (reverse
+# scene) and the garden (silhouette scene), and the ways into them. The items
+# themselves are the item pictures and their silhouettes.
 
 ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
 
@@ -1269,15 +1287,77 @@ def attic_hatch(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
 
 
+def shelf_background():
+    """The cellar's cabinet opened wide: three shelves of dark wood where the
+    bar's items go back to their places."""
+    size = (WORLD_W, WORLD_H)
+    shade = paint.CELLAR
+    scene = paint.textured(size, paint.UI["wood_dark"], shade["wood"], seed=41, cell=28, octaves=3, contrast=0.55)
+    for y in (300, 540, 780):  # the shelves' boards and their shadows
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((80, y + 14, 1286, y + 40), fill=255), (20, 14, 10),
+                         blur=8, opacity=0.6)
+        paint.soft_shape(scene, lambda d, y=y: d.rectangle((80, y, 1286, y + 22), fill=255), paint.UI["wood_light"],
+                         blur=1)
+    for x in (60, 1286):  # the cabinet's sides
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 20, WORLD_H), fill=255), paint.UI["wood_dark"],
+                         blur=1)
+    paint.glow(scene, (683, 300), 520, shade["lamp_glow"], 0.4)
+    paint.vignette(scene, 0.6)
+    return scene
+
+
+def garden_background():
+    """A walled garden at dusk: grass, a gravel path and seven dug beds."""
+    size = (WORLD_W, WORLD_H)
+    scene = paint.vertical_gradient(size, [(0.0, (40, 36, 84)), (0.3, (120, 80, 120)), (0.36, (64, 96, 60)),
+                                           (1.0, (36, 70, 40))])
+    paint.soft_shape(scene, lambda d: d.rectangle((0, 250, WORLD_W, 330), fill=255), (120, 96, 86), blur=2)
+    paint.soft_shape(scene, lambda d: d.polygon([(600, 1024), (766, 1024), (700, 360), (666, 360)], fill=255),
+                     (170, 150, 120), blur=3, opacity=0.8)
+    paint.glow(scene, (683, 200), 500, (255, 200, 150), 0.3)
+    paint.vignette(scene, 0.55)
+    return scene
+
+
+def cellar_cabinet(body, rng):
+    """A tall cabinet with two doors ajar."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 134, 214), fill=255), paint.UI["wood"], blur=0.6)
+    for x in (10, 72):
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x, 12, x + 58, 208), outline=255, width=4),
+                         paint.UI["wood_dark"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((60, 100, 80, 120), fill=255), paint.UI["gold"], blur=0.5)
+
+
+def garden_gate(body, rng):
+    """An iron gate in an arch of hedge."""
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 134, 174), 60, fill=255), (52, 88, 48), blur=1)
+    for x in range(30, 120, 18):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 50), (x, 172)], fill=255, width=4), (30, 30, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.arc((24, 24, 116, 100), 180, 360, fill=255, width=4), (30, 30, 36), blur=0.5)
+
+
+def garden_bed(body, rng):
+    """A small dug bed of dark earth."""
+    paint.soft_shape(body, lambda d: d.ellipse((6, 10, 134, 74), fill=255), (70, 48, 30), blur=1.5)
+    for _ in range(20):
+        x, y = rng.uniform(20, 120), rng.uniform(20, 64)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x, y, x + 5, y + 3), fill=255), (110, 80, 52), blur=0.5)
+
+
 HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
     "attic/attic_drawer.png": ((262, 116), attic_drawer),
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
+    "cellar/cellar_cabinet.png": ((140, 220), cellar_cabinet),
+    "shore/garden_gate.png": ((140, 180), garden_gate),
+    "garden/garden_bed.png": ((140, 84), garden_bed),
 }
 
 
 def write_hidden_object_scene_pictures(data):
     folder = os.path.join(data, "images", "worlds")
     write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
+    write_jpeg(os.path.join(folder, "shelf", "shelf_background.jpg"), picture_bytes(shelf_background()))
+    write_jpeg(os.path.join(folder, "garden", "garden_background.jpg"), picture_bytes(garden_background()))
     for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
@@ -1353,6 +1433,90 @@ def write_tiles_pictures(data):
     for number, (column, row) in enumerate(((0, 0), (1, 0), (0, 1), (1, 1)), start=1):
         paint.save_png(tile_picture(column, row), os.path.join(folder, "tile_%d.png" % number))
     paint.save_png(cutout((120, 120), tiles_entry), os.path.join(data, "images", "worlds", "cellar", "tiles_entry.png"))
+
+
+# --- The ability and the journal (maps/ability_transformations.xml,
+# models/ability_world_*.model, models/wishing_well.model,
+# models/glyph_wall.model): the music sheet the ability raises over the
+# cellar with the three signs of the glyph wall, the shore's wishing well
+# that takes the coins, and the cellar's wall of glyphs.
+
+def ability_sheet(body, rng):
+    """A parchment with a five-line staff, rolled at both ends."""
+    parchment, dark, ink = paint.UI["parchment"], paint.UI["parchment_dark"], paint.UI["ink"]
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((20, 14, 440, 246), 12, fill=255), parchment, blur=0.8)
+    for x in (20, 440):
+        paint.soft_shape(body, lambda d, x=x: d.rounded_rectangle((x - 14, 4, x + 14, 256), 12, fill=255), dark,
+                         blur=0.8)
+    for k in range(5):
+        y = 80 + 22 * k
+        paint.soft_shape(body, lambda d, y=y: d.line([(50, y), (410, y)], fill=255, width=2), ink, blur=0.4,
+                         opacity=0.8)
+
+
+def glyph(kind):
+    """One of the glyph wall's signs in gold with a dark edge."""
+    def draw(body, rng):
+        gold, edge = paint.UI["gold"], paint.UI["wood_dark"]
+        for colour, width in ((edge, 9), (gold, 5)):
+            if kind == 1:  # a spiral
+                points = [(36 + (3 + 1.2 * t) * math.cos(t * 0.55), 36 + (3 + 1.2 * t) * math.sin(t * 0.55))
+                          for t in range(0, 24)]
+                paint.soft_shape(body, lambda d, p=points, w=width: d.line(p, fill=255, width=w), colour, blur=0.5)
+            elif kind == 2:  # an eye in a triangle
+                triangle = [(36, 6), (66, 62), (6, 62), (36, 6)]
+                paint.soft_shape(body, lambda d, w=width: d.line(triangle, fill=255, width=w), colour, blur=0.5)
+                paint.soft_shape(body, lambda d, w=width: d.ellipse((26, 34, 46, 50), outline=255, width=w - 2),
+                                 colour, blur=0.5)
+            else:  # three waves
+                for y in (18, 36, 54):
+                    wave = [(6 + 4 * t, y + 6 * math.sin(t * 0.9)) for t in range(16)]
+                    paint.soft_shape(body, lambda d, p=wave, w=width: d.line(p, fill=255, width=w), colour, blur=0.5)
+    return draw
+
+
+def wishing_well(body, rng):
+    """A round stone well under a little wooden roof."""
+    shade = paint.CELLAR
+    wood, dark = paint.UI["wood"], paint.UI["wood_dark"]
+    for x in (30, 132):
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x, 40, x + 8, 130), fill=255), wood, blur=0.5)
+    paint.soft_shape(body, lambda d: d.polygon([(10, 50), (85, 6), (160, 50)], fill=255), dark, blur=0.6)
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((16, 110, 154, 184), 14, fill=255), shade["stone"], blur=0.8)
+    paint.soft_shape(body, lambda d: d.ellipse((16, 96, 154, 128), fill=255), shade["stone_light"], blur=0.8)
+    paint.soft_shape(body, lambda d: d.ellipse((30, 102, 140, 122), fill=255), (20, 40, 52), blur=1)
+    for _ in range(10):
+        x, y = rng.uniform(24, 140), rng.uniform(134, 176)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.rounded_rectangle((x, y, x + 16, y + 9), 3, outline=255,
+                                                                        width=1), shade["stone_dark"], blur=0.4)
+
+
+def glyph_wall(body, rng):
+    """A dark slab in the wall carved with the three signs."""
+    shade = paint.CELLAR
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((8, 8, 192, 232), 10, fill=255), shade["stone_dark"], blur=1)
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((18, 18, 182, 222), 8, outline=255, width=3),
+                     shade["stone"], blur=0.6)
+    for k, (x, y) in enumerate(((64, 28), (64, 92), (64, 156)), start=1):
+        sign = Image.new("RGBA", (72, 72), (0, 0, 0, 0))
+        glyph(k)(sign, rng)
+        body.alpha_composite(sign.resize((60, 60), Image.LANCZOS), (x + 6, y))
+
+
+ABILITY_BOOK_CUTOUTS = {  # picture: size, drawing
+    "ability/ability_sheet.png": ((460, 260), ability_sheet),
+    "ability/cellar_ability_sign1.png": ((72, 72), glyph(1)),
+    "ability/cellar_ability_sign2.png": ((72, 72), glyph(2)),
+    "ability/cellar_ability_sign3.png": ((72, 72), glyph(3)),
+    "shore/wishing_well.png": ((170, 190), wishing_well),
+    "cellar/glyph_wall.png": ((200, 240), glyph_wall),
+}
+
+
+def write_ability_and_book_pictures(data):
+    folder = os.path.join(data, "images", "worlds")
+    for name, (size, draw) in sorted(ABILITY_BOOK_CUTOUTS.items()):
+        paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
 
 
 def picture_bytes(picture):

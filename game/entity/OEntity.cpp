@@ -86,7 +86,9 @@ void OEntity::SetAngle(float degrees) {
     BlitExParameters->Angle = NormalizeAngle(degrees);
     BlitExParameters->UsePivotPos = true;
     if (!Model) return;
-    BlitExParameters->CenterPosDelta = Model->GetPivot();
+    // The parts turn about the pivot given in the model's coordinates; each
+    // part works out its own centre offset from it.
+    BlitExParameters->PivotPos = Model->GetPivot();
     Model->SetBlitExParameters(kWholeModel, *BlitExParameters);
 }
 

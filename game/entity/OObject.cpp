@@ -11,19 +11,19 @@
 #include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/entity/OProtoCatalog.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
-#include "game/entity/OProtoCatalog.h"
-#include "game/play/OVariables.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
 #include "game/play/OGameManager.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/OVariables.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
@@ -118,7 +118,7 @@ bool OObject::PressAllowed() const {
             const OGameManager* game = OGameManager::G();
             const auto* bar = OSpiritHOManager::G()->GetInventoryData();
             return game->RelocatedEntityID.Index.IsNotValid() && game->RotatedEntityID.Index.IsNotValid() && bar &&
-                   !bar->MouseItem->IsValid();
+                   !bar->HoldsItem();
         }
         case ENTITY_STATE_PICKUP_TO_CURSOR:
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
@@ -254,7 +254,7 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     } bars[] = {{OSpiritHOManager::G()->GetInventoryData(), script_event::kOnSpiritHOInventoryItemUsedOn},
                 {OReverseHOManager::G()->GetInventoryData(), script_event::kOnReverseHOInventoryItemUsedOn}};
     for (const auto& [bar, event] : bars) {
-        if (!bar || !bar->MouseItem->IsValid()) continue;
+        if (!bar || !bar->HoldsItem()) continue;
         const std::string item = bar->GetMouseItemName();
         bar->ReturnMouseItem(worldPos);
         RaiseScriptEvent(event, stateName, item);

@@ -2,7 +2,7 @@
 #include "game/gui/GameEvent.h"
 #include "game/hud/HudPanel.h"
 #include "game/hud/OGuiCenter.h"
-#include "game/play/OAbility.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/hog/OHOGManager.h"

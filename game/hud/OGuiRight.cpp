@@ -4,7 +4,7 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/hud/HudPanel.h"
-#include "game/play/OAbility.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/hog/OHOGManager.h"

@@ -21,9 +21,6 @@
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/items/OInventory.h"
@@ -32,11 +29,14 @@
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
-#include "game/world/IWorld.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/view/OGameView.h"
+#include "game/world/IWorld.h"
 
 namespace {
 
@@ -100,9 +100,15 @@ void OGameManager::CreateManagers() {
     OMinigameManager::New()->Logic = GameLogic;
     OHintManager::New()->Create(GameLogic);
     OInventory::New()->LoadGui(OInventory::kGuiFile);
-    OAbility::New()->Logic = GameLogic;
-    OBookManager::New()->Logic = GameLogic;
-    OBookManagerCE::New()->Logic = GameLogic;
+    OAbility* ability = OAbility::New();
+    ability->Logic = GameLogic;
+    ability->AbilityWorld = GameLogic->AbilityWorld;
+    ability->LoadGui(OAbility::kGuiFile);
+    OJournalBook* books[] = {OBookManager::New(), OBookManagerCE::New()};
+    for (OJournalBook* book : books) {
+        book->Logic = GameLogic;
+        book->LoadGui(OJournalBook::kGuiFile);
+    }
     OSlipperWidgetsPanel::New();
 }
 
@@ -198,9 +204,9 @@ void OGameManager::ReturnHeldItems(float barY) {
     constexpr float kBarX = 683.0f;
     constexpr float kHOBarY = 884.0f;
     if (OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(OVector2(kBarX, barY));
-    if (OAbility::G()->MouseItem.IsValid()) OAbility::G()->ReturnMouseItem(kBarX, barY);
+    if (OAbility::G()->MouseItem->IsValid()) OAbility::G()->ReturnMouseItem(OVector2(kBarX, barY));
     for (OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
+        if (bar->HoldsItem()) bar->ReturnMouseItem(OVector2(kBarX, kHOBarY));
 }
 
 void OGameManager::CancelHeldObjects() {

@@ -24,6 +24,9 @@
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/items/OInventory.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/view/OGameView.h"
 
 namespace {
@@ -120,6 +123,15 @@ void ValidateHints(OGameManager& game) {
 
 void SaveInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->SaveGamePlay(saver); }
 void LoadInventory(OGameManager&, OGameSaver& saver) { OInventory::G()->LoadGamePlay(saver); }
+
+void SaveAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->SaveGamePlay(saver); }
+void LoadAbility(OGameManager&, OGameSaver& saver) { OAbility::G()->LoadGamePlay(saver); }
+
+void SaveBook(OGameManager&, OGameSaver& saver) { OBookManager::G()->SaveGamePlay(saver); }
+void LoadBook(OGameManager&, OGameSaver& saver) { OBookManager::G()->LoadGamePlay(saver); }
+
+void SaveExtraBook(OGameManager&, OGameSaver& saver) { OBookManagerCE::G()->SaveGamePlay(saver); }
+void LoadExtraBook(OGameManager&, OGameSaver& saver) { OBookManagerCE::G()->LoadGamePlay(saver); }
 
 void SaveModuleBase(OGameManager& game, OGameSaver& saver) {
     game.OModule::SaveGamePlay(saver);
@@ -264,6 +276,9 @@ const std::vector<sGamePlaySaveSection>& GamePlaySaveSectionsUpToLogic() {
         {"reverse scenes", SaveReverseScenes, LoadReverseScenes},
         {"hints", SaveHints, LoadHints, ValidateHints},
         {"inventory", SaveInventory, LoadInventory},
+        {"ability", SaveAbility, LoadAbility},
+        {"book", SaveBook, LoadBook},
+        {"extra book", SaveExtraBook, LoadExtraBook},
         {"module base", SaveModuleBase, LoadModuleBase},
         {"scripts", SaveScripts, LoadScripts},
         {"logic", SaveLogic, LoadLogic},

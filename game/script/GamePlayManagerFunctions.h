@@ -119,6 +119,7 @@ public:
         state.registerFunction("_DeleteInventoryItem", &script_manager::DeleteInventoryItem);
         state.registerFunction("_MiniGameStart", &script_manager::MiniGameStart);
         state.registerFunction("_MiniGameEnd", &script_manager::MiniGameEnd);
+
         state.registerFunction("_AddReverseHOItem", &script_manager::AddReverseHOItem);
         state.registerFunction("_DeleteReverseHOItem", &script_manager::DeleteReverseHOItem);
         state.registerFunction("_AddSpiritHOItem", &script_manager::AddSpiritHOItem);

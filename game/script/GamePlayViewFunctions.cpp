@@ -9,10 +9,10 @@
 #include "engine/main/Logger/ILogger.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/main/OGame.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include "engine/core/OFileSystem.h"
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/script/AbilityBookFunctions.h"
 #include "game/script/GamePlayLookup.h"
 #include "game/script/GamePlayManagerFunctions.h"
 #include "game/script/GamePlayViewFunctions.h"
 #include "game/script/ScriptEntityFunctions.h"
-#include "game/script/SoundScriptFunctions.h"
 #include "game/script/ScriptTimerFunctions.h"
+#include "game/script/SoundScriptFunctions.h"
 #include "platform/resource/KResource.h"
 
 namespace {
@@ -73,6 +74,7 @@ void OScriptSystem::RegisterScriptFunctions() {
     ScriptEntityFunctions<GamePlayLookup>::RegisterAll(*LuaState);
     GamePlayManagerFunctions<GamePlayLookup>::RegisterAll(*LuaState);
     GamePlayViewFunctions::RegisterAll(*LuaState);
+    RegisterAbilityBookFunctions(*LuaState);
     SoundScriptFunctions::RegisterShared(*LuaState);
     SoundScriptFunctions::RegisterGamePlay(*LuaState);
 }

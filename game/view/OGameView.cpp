@@ -1,5 +1,7 @@
 #include "game/view/OGameView.h"
 
+#include <vector>
+
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IViewPort.h"
 #include "engine/core/StringTools.h"
@@ -18,6 +20,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/hog/ActiveHOBars.h"
 #include "game/play/items/OInventory.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
@@ -149,7 +152,8 @@ bool OGameView::Update(float frameMs) {
 
 void OGameView::RefreshMouseItemButton() {
     // The bars that hand an item to the cursor, in the order they are asked.
-    OItemBar* sources[] = {OInventory::Exists() ? OInventory::G() : nullptr};
+    std::vector<OItemBar*> sources = ActiveHOBars();
+    sources.insert(sources.begin(), OInventory::Exists() ? OInventory::G() : nullptr);
     OItemBar* source = nullptr;
     for (OItemBar* bar : sources) {
         if (!bar || !bar->MouseItemChanged) continue;

@@ -108,7 +108,7 @@ bool OGameViewBase::ItemHeld() { return (OInventory::Exists() && OInventory::G()
 void OGameViewBase::ReturnHeldItems(const OVector2& pos) {
     if (OInventory::Exists() && OInventory::G()->HoldsItem()) OInventory::G()->ReturnMouseItem(pos);
     for (OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) bar->ReturnMouseItem(pos);
+        if (bar->HoldsItem()) bar->ReturnMouseItem(pos);
 }
 
 void OGameViewBase::UpdateMouseOverEntity() {

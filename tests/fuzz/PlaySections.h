@@ -7,5 +7,6 @@
 inline constexpr const char* kFuzzedPlaySections[] = {
     "variables", "module rows", "queue", "fixed bubble", "history", "widgets", "custom bubbles", "hints",
     "lightning", "inventory", "minigames", "hidden-object scenes", "spirit scenes", "reverse scenes",
+    "ability", "book", "extra book",
 };
 inline constexpr size_t kFuzzedPlaySectionCount = sizeof(kFuzzedPlaySections) / sizeof(kFuzzedPlaySections[0]);

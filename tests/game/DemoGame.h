@@ -16,6 +16,7 @@
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/menu/OMenuModule.h"
+#include "game/menu/OMenuView.h"
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "platform/resource/KMiscTools.h"
@@ -77,6 +78,13 @@ protected:
             Frame();
         }
         return done();
+    }
+    // The game started and its menu faded in: the fade takes clicks while
+    // it is on screen.
+    void ReachMenu() {
+        Start();
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
     }
     // Saves game play, leaves to the menu and continues the save until
     // `playing` answers true; false when the menu or game play never came.

@@ -14,6 +14,6 @@ std::vector<OItemBar*> ActiveHOBars() {
 
 bool HOBarHoldsItem() {
     for (const OItemBar* bar : ActiveHOBars())
-        if (bar->MouseItem->IsValid()) return true;
+        if (bar->HoldsItem()) return true;
     return false;
 }

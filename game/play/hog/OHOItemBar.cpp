@@ -3,7 +3,6 @@
 #include <set>
 
 #include "engine/core/OGameSaver.h"
-#include "engine/core/OGameSaverBlock.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
@@ -54,8 +53,7 @@ void OHOItemBar::SaveGamePlay(OGameSaver& saver) const {
     saver.WriteMarker();
     saver.Write(GuiName);
     saver.Write(Finished);
-    SaveBlock(saver, Items, [&](const std::unique_ptr<sItem>& item) { SaveItem(saver, *item); });
-    SaveItem(saver, *MouseItem);
+    SaveItemBlock(saver);
     // Loading sets Changed, so that the HUD rebuilds the bar.
     saver.Write(true);
     saver.Write(MouseItemChanged);
@@ -67,14 +65,7 @@ void OHOItemBar::LoadGamePlay(OGameSaver& saver) {
     saver.Read(GuiName);
     if (!IsPlainName(GuiName)) throw kBadLayoutName;
     saver.Read(Finished);
-    Items.clear();
-    LoadBlock(saver, [&] {
-        std::unique_ptr<sItem> item = NewItem();
-        LoadItem(saver, *item);
-        Items.push_back(std::move(item));
-    });
-    MouseItem = NewItem();
-    LoadItem(saver, *MouseItem);
+    LoadItemBlock(saver);
     saver.Read(Changed);
     saver.Read(MouseItemChanged);
     LoadTail(saver);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/_include/IModel.h"
@@ -8,6 +9,7 @@
 #include "game/entity/OObjectProto.h"
 #include "tests/game/world/RecordingEntity.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/ModelDataFolder.h"
 
 namespace {
 
@@ -65,7 +67,24 @@ TEST_F(OEntityModelTest, TheAngleRecordIsMadeOnceAndTurnsAboutThePivot) {
     EXPECT_EQ(entity->BlitExParameters.get(), record);
     EXPECT_FLOAT_EQ(entity->GetAngle(), 170.0f);
     EXPECT_TRUE(record->UsePivotPos);
-    EXPECT_EQ(record->CenterPosDelta, OVector2(4.0f, 6.0f));
+    EXPECT_EQ(record->PivotPos, OVector2(4.0f, 6.0f));
+    EXPECT_TRUE(record->CenterPosDelta.IsNull());
+}
+
+// A sprite works out its centre offset from the pivot itself and refuses a
+// record that already carries one.
+TEST_F(OEntityModelTest, ASpriteTurnsAboutTheModelsPivot) {
+    data.Write("images/a.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
+    data.WriteModel("wheel",
+                    "<sprite id=\"base\" image=\"images/a.png\" x=\"0\" y=\"0\" w=\"10\" h=\"6\" offset_x=\"0\" "
+                    "offset_y=\"0\"/><node id=\"pivot\" x=\"4\" y=\"2\" dir=\"0\"/>");
+    MakeProto<OObjectProto>("wheel", "<general class=\"OObjectProto\" model=\"wheel\" model_collection_id=\"4\" layer=\"7\"/>");
+    std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc("wheel"));
+    OEntity* wheel = world->Get(OEntity::CreateFromDesc(*desc, world.get()));
+    wheel->SetAngle(30.0f);
+    wheel->SetAngle(60.0f);
+    EXPECT_FLOAT_EQ(wheel->GetAngle(), 60.0f);
+    EXPECT_TRUE(wheel->BlitExParameters->CenterPosDelta.IsNull());
 }
 
 TEST_F(OEntityModelTest, TheBaseRecordComesBackWithOrWithoutAnAngle) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/main/OGame.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
-#include "game/play/OBookManagerCE.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
@@ -53,6 +53,10 @@ protected:
         for (const std::string& call : StandInSequence()) calls += call + ";";
         for (const auto& item : OInventory::G()->Items) calls += "OInventory::AddItem " + item->Name + ";";
         OInventory::G()->Items.clear();
+        for (const auto& item : OBookManager::G()->Items) calls += "book " + item->Name + ";";
+        OBookManager::G()->Items.clear();
+        for (const auto& item : OAbility::G()->Items) calls += "ability " + item->Name + ";";
+        OAbility::G()->Items.clear();
         if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
         if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
         StandInSequence().clear();
@@ -80,9 +84,9 @@ TEST_F(ObjectPresses, EachStateAnswersAPressByTheHandsThatAreFree) {
         {ENTITY_STATE_PICKUP_TO_INVENTORY, "OnItemPickedUpToInventory_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
          "OInventory::AddItem thing;", {false, true, true, true, true}},
         {ENTITY_STATE_PICKUP_TO_ABILITY, "OnItemPickedUpToAbility_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
-         "OAbility::AddItem thing;", {false, true, true, true, true}},
+         "ability thing;", {false, true, true, true, true}},
         {ENTITY_STATE_PICKUP_TO_BOOK, "OnItemPickedUpToBook_thing   0;", ENTITY_STATE_NOT_CLICKABLE,
-         "OBookManager::AddItem thing;", {false, true, true, true, true}},
+         "book thing;", {false, true, true, true, true}},
         // An item held from the inventory does not stop a spirit pick-up.
         {ENTITY_STATE_PICKUP_TO_SPIRIT_HO, "OnItemPickedUpToSpiritHOInventory_thing   0;",
          ENTITY_STATE_NOT_CLICKABLE, "", {false, false, true, true, true}},
@@ -200,9 +204,10 @@ TEST_F(ObjectPresses, TheExtraChapterKeepsItsOwnBook) {
     OGame::G()->ExtraChapter = true;
     Make("thing", "page", ENTITY_STATE_PICKUP_TO_BOOK)->OnMouseDown(OVector2(5, 6));
     OGame::G()->ExtraChapter = false;
-    ASSERT_EQ(OBookManagerCE::G()->Book.Added.size(), 1u);
-    EXPECT_EQ(OBookManagerCE::G()->Book.Added[0].Name, "page");
-    EXPECT_TRUE(OBookManager::G()->Book.Added.empty());
+    ASSERT_EQ(OBookManagerCE::G()->Items.size(), 1u);
+    EXPECT_EQ(OBookManagerCE::G()->Items[0]->Name, "page");
+    EXPECT_EQ(OBookManagerCE::G()->Items[0]->Start, OVector2(5, 122));
+    EXPECT_TRUE(OBookManager::G()->Items.empty());
 }
 
 TEST_F(ObjectPresses, AReleaseOverAnActuationUsesTheDraggedObjectOrTheHeldItem) {

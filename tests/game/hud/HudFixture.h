@@ -8,6 +8,8 @@
 #include "engine/core/OTickTimer.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/main/OSoundManager.h"
+#include "game/play/ability/OAbility.h"
+#include "game/world/ILogic.h"
 #include "game/play/OGameManager.h"
 #include "tests/game/play/GamePlayFixture.h"
 
@@ -38,6 +40,11 @@ protected:
         const std::string start = "play " + id + ".wav";
         return static_cast<int>(std::count_if(setup.sound.calls.begin(), setup.sound.calls.end(),
                                               [&](const std::string& call) { return call.starts_with(start); }));
+    }
+    // The ability's music sheet is up and has finished rising.
+    void RaiseMusicSheet() {
+        OAbility::G()->MusicSheetShown = true;
+        OAbility::G()->MusicSheetTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 100);
     }
     static float Bottom(OWidget& panel) { return panel.GetPos().y; }
     static float Top(OWidget& subPanel) { return subPanel.GetPos().y; }

@@ -6,8 +6,8 @@
 
 #include "engine/widget/WidgetEvent.h"
 #include "game/main/OGame.h"
-#include "game/play/OAbility.h"
-#include "game/play/OBookManager.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/items/OInventory.h"
@@ -104,20 +104,24 @@ TEST_F(HudCentre, TheBookButtonFollowsTheBookDialog) {
     OButton& book = centre.BookButton;
     EXPECT_FALSE(book.IsVisible());
     // Shown once the book itself is in the bar and no longer flies; never hidden again.
-    OBookManager::G()->Book.Added.push_back({"book_button", OVector2()});
-    OBookManager::G()->BookButtonFlying = true;
-    OBookManager::G()->Changed = true;
+    OBookManager* manager = OBookManager::G();
+    auto journal = std::make_unique<OJournalBook::sItem>();
+    journal->Name = "journal";
+    journal->GuiID = "book_button";
+    journal->T = 0.5f;
+    manager->Items.push_back(std::move(journal));
+    manager->Changed = true;
     Step();
     EXPECT_FALSE(book.IsVisible());
-    OBookManager::G()->BookButtonFlying = false;
+    manager->Items[0]->T = 1.0f;
     Step();
     EXPECT_FALSE(book.IsVisible()) << "waits for the next change";
-    OBookManager::G()->Changed = true;
+    manager->Changed = true;
     Step();
     EXPECT_TRUE(book.IsVisible());
-    EXPECT_FALSE(OBookManager::G()->Changed);
-    OBookManager::G()->Book.Added.clear();
-    OBookManager::G()->Changed = true;
+    EXPECT_FALSE(manager->Changed);
+    manager->Items.clear();
+    manager->Changed = true;
     Step();
     EXPECT_TRUE(book.IsVisible());
 
@@ -156,17 +160,16 @@ TEST_F(HudCentre, TheReleasesGoToTheirManagers) {
         SCOPED_TRACE(enabled);
         OVariables::G()->ScriptVariables.AbilityButtonEnabled = enabled;
         game->MessageQueue.Messages.clear();
-        const int32_t charged = ability->Calls("OnAbilityChargedButtonPressed");
-        const int32_t active = ability->Calls("OnAbilityActiveButtonPressed");
+        ability->Changed = false;
         EXPECT_TRUE(centre.OnEvent(&centre.AbilityInactiveButton, WIDGET_EVENT_BUTTON_UP, 0));
-        EXPECT_TRUE(centre.OnEvent(&centre.AbilityChargedButton, WIDGET_EVENT_BUTTON_UP, 0));
         EXPECT_TRUE(centre.OnEvent(&centre.AbilityActiveButton, WIDGET_EVENT_BUTTON_UP, 0));
         ASSERT_EQ(game->MessageQueue.Messages.size(), enabled ? 1u : 0u);
         if (enabled) {
             EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "message_ability_inactive_button_pressed");
         }
-        EXPECT_EQ(ability->Calls("OnAbilityChargedButtonPressed"), charged + (enabled ? 1 : 0));
-        EXPECT_EQ(ability->Calls("OnAbilityActiveButtonPressed"), active + (enabled ? 1 : 0));
+        // The charged button's press makes the ability rebuild its buttons.
+        EXPECT_TRUE(centre.OnEvent(&centre.AbilityChargedButton, WIDGET_EVENT_BUTTON_UP, 0));
+        EXPECT_EQ(ability->Changed, enabled);
     }
     // Scrolling moves a bar of seven items by one either way.
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) OInventory::G()->AddItem(name, OVector2());
@@ -179,22 +182,22 @@ TEST_F(HudCentre, TheReleasesGoToTheirManagers) {
     EXPECT_FALSE(centre.OnEvent(&centre.InventoryBar, WIDGET_EVENT_BUTTON_UP, 0));
 }
 
-// Every press hides the ability's sheet first; a slot press picks up the
+// Every press lowers the ability's music sheet first; a slot press picks up the
 // slot's item, a list entry asks for the hint on its item.
 TEST_F(HudCentre, ThePressesPickUpItemsAndAskForListHints) {
     OInventory::G()->AddItem("key", OVector2());
     OInventory::G()->AddItem("coin", OVector2());
     centre.InventoryItemButtons.push_back(std::make_unique<OItemButton>());
     centre.InventoryItemButtons.push_back(std::make_unique<OItemButton>());
-    const int32_t sheets = OAbility::G()->Calls("HideAbilityMusicSheet");
     EXPECT_TRUE(centre.OnEvent(centre.InventoryItemButtons[1].get(), WIDGET_EVENT_BUTTON_DOWN, 0));
     EXPECT_EQ(OInventory::G()->GetMouseItemName(), "coin");
     EXPECT_TRUE(centre.OnEvent(&centre.HOGRedEntries[6], WIDGET_EVENT_BUTTON_DOWN, 0));
     EXPECT_TRUE(centre.OnEvent(&centre.HOGBlackEntries[0], WIDGET_EVENT_BUTTON_DOWN, 0));
     EXPECT_EQ(OHOGManager::G()->Calls("ShowHint 6"), 1);
     EXPECT_EQ(OHOGManager::G()->Calls("ShowHint 0"), 1);
+    RaiseMusicSheet();
     EXPECT_FALSE(centre.OnEvent(&centre.SkipButton, WIDGET_EVENT_BUTTON_DOWN, 0));
-    EXPECT_EQ(OAbility::G()->Calls("HideAbilityMusicSheet"), sheets + 4);
+    EXPECT_FALSE(OAbility::G()->MusicSheetShown);
     centre.InventoryItemButtons.clear();
 }
 
@@ -202,15 +205,16 @@ TEST_F(HudCentre, ThePressesPickUpItemsAndAskForListHints) {
 // list's only while a list scene shows.
 TEST_F(HudCentre, TheTickClearsTheRequestFlags) {
     OInventory::G()->Changed = true;
-    OAbility::G()->Changed = true;
+    OAbility::G()->Changed = false;
     OAbility::G()->ChargedButtonPressRequested = true;
     OHOGManager::G()->Changed = true;
     OHOGManager::G()->ClickedItemSlot = 3;
     Step();
     EXPECT_FALSE(OInventory::G()->Changed);
-    EXPECT_FALSE(OAbility::G()->Changed);
     EXPECT_FALSE(OAbility::G()->ChargedButtonPressRequested);
-    EXPECT_EQ(OAbility::G()->Calls("OnAbilityChargedButtonPressed"), 1);
+    EXPECT_TRUE(OAbility::G()->Changed) << "the charged button was pressed";
+    Step();
+    EXPECT_FALSE(OAbility::G()->Changed);
     EXPECT_TRUE(OHOGManager::G()->Changed);
     SetMode(M::GAME_MODE_HOG);
     Step();

@@ -4,7 +4,7 @@
 
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
-#include "game/play/OAbility.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/hog/OHOGManager.h"
@@ -142,11 +142,11 @@ TEST_F(HudTest, TheHintButtonAsksForTheHintOfTheScene) {
     OHOGManager::G()->CurrentHOGWorldID = "a";
     right.OnEvent(&right.HintButton, WIDGET_EVENT_BUTTON_UP, 0);
     EXPECT_EQ(OHOGManager::G()->Calls("ShowRandomHint"), 1);
-    // Nothing in a mini-game; the press hides the ability's music sheet first.
+    // Nothing in a mini-game; the release lowers the ability's music sheet first.
     SetMode(5);
-    const int32_t sheets = OAbility::G()->Calls("HideAbilityMusicSheet");
+    RaiseMusicSheet();
     EXPECT_TRUE(right.OnEvent(&right.HintButton, WIDGET_EVENT_BUTTON_UP, 0));
-    EXPECT_EQ(OAbility::G()->Calls("HideAbilityMusicSheet"), sheets + 1);
+    EXPECT_FALSE(OAbility::G()->MusicSheetShown);
     EXPECT_FALSE(right.OnEvent(&right.HintButton, WIDGET_EVENT_BUTTON_DOWN, 0));
 }
 

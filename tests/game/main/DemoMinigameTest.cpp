@@ -23,8 +23,7 @@ class DemoTiles : public gametest::DemoGame {
 protected:
     // A new game on the shore, then the walk into the tiles.
     void Play() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+        ReachMenu();
         Click(683, 500);
         ASSERT_TRUE(FramesUntil(
             [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));

@@ -51,13 +51,6 @@ using ::testing::Not;
 // The demo from its start to the shore, through the menu stand-in.
 class DemoPlay : public gametest::DemoGame {
 protected:
-    // The menu open and its opening fade over: the overlay takes the clicks
-    // while it is there.
-    void ReachMenu() {
-        Start();
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
-    }
     // Game play made and its loading screen gone.
     static bool Playing() {
         return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
@@ -273,7 +266,8 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     OGameLogic* logic = OGameManager::G()->GetLogic();
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["shore"].MagnifierNookIDs,
-              (std::map<std::string, std::string>{{"attic_hatch", "attic"}, {"shore_chest", "chest"}}));
+              (std::map<std::string, std::string>{
+                  {"attic_hatch", "attic"}, {"garden_gate", "garden"}, {"shore_chest", "chest"}}));
     EXPECT_EQ(hints["cellar"].ArrowWorldIDs, (std::map<std::string, std::string>{{"cellar_arrow_back", "shore"}}));
     EXPECT_EQ(hints["attic"].ArrowWorldIDs, (std::map<std::string, std::string>{{"attic_arrow_back", "shore"}}));
     EXPECT_EQ(hints["shore"].ActuationItemIDs["cellar_door"].IDs, std::vector<std::string>{"key"});

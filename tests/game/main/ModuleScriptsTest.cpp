@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/cutscene/OCutsceneModule.h"
@@ -63,8 +64,10 @@ protected:
         for (const char* world : {"here", "ability", "missclick"})
             Home.Write(std::string("data/maps/") + world + ".world",
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
-        // The demo's layouts for the game views.
+        // The demo's layouts for the game views, with the fonts of their texts.
         testsupport::UseHomeOverDemoData(Home.Path());
+        if (!OMessageResources::Exists()) OMessageResources::New();
+        OMessageResources::G()->LoadFontProperties();
         // The fixture's profile is made anew from this home's progress lists.
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();

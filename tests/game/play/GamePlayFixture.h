@@ -30,7 +30,8 @@ protected:
     GamePlayFixture() {
         Home.Write("data/progress_data_story.xml", R"(<progress><maps><map id="demo"/></maps></progress>)");
         Home.Write("data/progress_data_extra.xml", R"(<progress><maps><map id="demo"/></maps></progress>)");
-        Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/></tab></trophy>");
+        Home.Write("data/trophy.xml",
+                   R"(<trophy><tab><item name_id="gatherer"/><item name_id="dragon_collector"/></tab></trophy>)");
         Home.Write("data/variables.xml", ReadFile(PROJECT_SOURCE_DIR "/demo/data/variables.xml"));
         Home.Write("data/maps/demo.script", scripttest::kHearingScript);
         if (!OTransformationResources::Exists()) OTransformationResources::New();

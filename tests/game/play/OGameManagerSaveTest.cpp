@@ -11,6 +11,9 @@
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
 #include "game/play/OVariables.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/book/OBookManagerCE.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/minigame/OMinigameManager.h"
@@ -78,6 +81,17 @@ protected:
         hints->RegisterMagnifier("a", "hint_chest", "n");
         hints->RegisterArrow("a", "hint_gate", "b");
         for (const char* id : {"hint_key", "click"}) hints->RegisterActuation(id, "b", "hint_door");
+        // An ability item in flight, the ability activated, a press asked for.
+        OAbility* ability = OAbility::G();
+        ability->AddItem("crystal", OVector2(500, 300));
+        ability->Items[0]->T = 0.5f;
+        ability->StartCharge(60);
+        ability->ActivateAbility("cellar");
+        ability->ChargedButtonPressRequested = true;
+        OBookManager::G()->AddItem("journal", OVector2(600, 200));
+        for (const char* piece : {"medal_01_green", "medal_01_silver", "medal_01_gold"})
+            OBookManager::G()->AddItem(piece, OVector2(700, 300));
+        OBookManagerCE::G()->AddItem("medal_02_green", OVector2(10, 20));
         // A storm with its thunder due.
         OLightningManager* lightning = OLightningManager::G();
         lightning->SetFrequencyInSec(kStormSeconds);
@@ -154,8 +168,9 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
 
     ASSERT_TRUE(Continue());
     EXPECT_EQ(Notice(), "");
-    // A continued game play raises only the world's start events.
-    EXPECT_EQ(Heard(), "OnAudioStart_a 0;OnWorldStart_a 0;");
+    // A continued game play raises only the world's start events, after the
+    // HUD pressed the charged button that a script asked for before the save.
+    EXPECT_EQ(Heard(), "OnAbilityChargedButtonPressed_a 0;OnAudioStart_a 0;OnWorldStart_a 0;");
     EXPECT_EQ(game->GetTickCount(), 130u);
     RunScript("assert(f.visits == 1)");
     ASSERT_EQ(game->MessageQueue.Messages.size(), 1u);
@@ -177,10 +192,21 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     ASSERT_EQ(inventory->Items.size(), 2u);
     EXPECT_EQ(inventory->Items[0]->T, 0.5f) << "the flight goes on from where it was";
     EXPECT_EQ(inventory->GetMouseItemName(), "inv_held");
-    EXPECT_TRUE(inventory->Changed) << "the HUD builds the bar anew";
+    EXPECT_FALSE(inventory->Changed) << "the HUD rebuilt the bar as the loaded world showed";
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
     EXPECT_EQ(hints["a"].MagnifierNookIDs.at("hint_chest"), "n");
     EXPECT_EQ(hints["b"].ActuationItemIDs.at("hint_door").IDs, (std::vector<std::string>{"hint_key", "click"}));
+    // Charging and activating were not saved: they have ended.
+    const OAbility* ability = OAbility::G();
+    EXPECT_TRUE(ability->IsCharged());
+    EXPECT_TRUE(ability->IsActivated());
+    EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");
+    EXPECT_FALSE(ability->ChargedButtonPressRequested);
+    EXPECT_FLOAT_EQ(ability->Items[0]->T, 0.5f);
+    EXPECT_FALSE(ability->MusicSheetShown);
+    EXPECT_EQ(OBookManager::G()->PageIdx, 0);
+    EXPECT_TRUE(OBookManager::G()->MedalComplete[0]);
+    EXPECT_EQ(OBookManagerCE::G()->Items.size(), 1u);
     const OLightningManager* lightning = OLightningManager::G();
     EXPECT_EQ(lightning->FrequencyInSec, kStormSeconds);
     EXPECT_FALSE(lightning->LightningTimer.IsValid());
@@ -194,6 +220,8 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     EXPECT_EQ(minigames->ReplaceDiscs.Disc2Name, "disc_b");
     EXPECT_EQ(minigames->ReplaceDiscs.Progress, 50.0f);
     EXPECT_EQ(minigames->ReplaceDiscs.StartAngle2, -170.0f);
+    // Everything else is written back as it was read.
+    OAbility::G()->ChargedButtonPressRequested = true;
     EXPECT_EQ(SaveBytes(), bytes);
 }
 

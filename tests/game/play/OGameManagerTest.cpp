@@ -6,22 +6,22 @@
 
 #include "engine/_include/IViewPort.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
-#include "engine/widget/OMessageWindow.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OMessageWindow.h"
 #include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
-#include "game/play/OAbility.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/play/OHintManager.h"
-#include "game/play/minigame/OMinigameManager.h"
-#include "game/play/OVariables.h"
 #include "game/play/items/OInventory.h"
+#include "game/play/OVariables.h"
+#include "game/play/ability/OAbility.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/minigame/OMinigameManager.h"
 #include "game/view/OGameViewNook.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
@@ -145,7 +145,7 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
     EXPECT_EQ(Pauses(), 1);
     EXPECT_FALSE(OInventory::G()->HoldsItem());
     EXPECT_EQ(OInventory::G()->Items[0]->Start, OVector2(683, 427 + 116));
-    EXPECT_EQ(OAbility::G()->Returns, 0);
+    EXPECT_FALSE(OAbility::G()->MouseItemReturned);
     EXPECT_FALSE(OSpiritHOManager::G()->GetInventoryData()->MouseItem->IsValid());
     EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
     // A click on the menu goes on.
@@ -156,13 +156,15 @@ TEST_F(RunningGamePlay, LosingTheFocusGivesHeldItemsBackAndPausesBehindTheMenu) 
 
 // The save taken on closing never holds an item on the cursor.
 TEST_F(RunningGamePlay, ClosingTheProgramGivesHeldItemsBackFromTheBarsRow) {
-    OAbility::G()->MouseItem = 2;
+    OAbility::G()->AddItem("crystal", OVector2());
+    OAbility::G()->MouseItem->Name = "crystal";
     Home.Write("data/gui/layout.gui", "<gui><button id=\"cup\"/></gui>");
     OReverseHOManager::G()->Start("b", "layout");
     OReverseHOManager::G()->GetInventoryData()->PickUpItemToMouse(0);
     game->OnClose();
-    EXPECT_EQ(OAbility::G()->Returns, 1);
-    EXPECT_EQ(OAbility::G()->ReturnedFrom.y, 884.0f);
+    EXPECT_TRUE(OAbility::G()->MouseItemReturned);
+    EXPECT_FALSE(OAbility::G()->MouseItem->IsValid());
+    EXPECT_EQ(OAbility::G()->Items[0]->Start, OVector2(683, 884 + 116));
     EXPECT_FALSE(OReverseHOManager::G()->GetInventoryData()->MouseItem->IsValid());
     EXPECT_EQ(OReverseHOManager::G()->GetInventoryData()->Items[0]->Start.y, 884.0f + OItemBar::kStartDrop);
     EXPECT_EQ(OInventory::G()->MouseItemChanged, false) << "nothing was held";

@@ -8,6 +8,7 @@
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/OGameViewMouses.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
@@ -151,6 +152,20 @@ TEST_F(MainView, AHeldItemShowsAtTheMouseWhichTheViewOrTheCloseUpCaptures) {
     EXPECT_FALSE(view->MouseItemButton);
     EXPECT_EQ(window->CapturedWidget, nullptr);
     EXPECT_EQ(game->RelocateStartPos, OVector2());
+}
+
+// The hidden-object scenes' bars hand their items to the cursor as well.
+TEST_F(MainView, AnItemHeldFromASceneBarShowsAtTheMouse) {
+    OSpiritHOManager::G()->Start("a", "garden_items");
+    OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
+    ASSERT_FALSE(bar->Items.empty());
+    bar->PickUpItemToMouse(0);
+    view->Update(10.0f);
+    ASSERT_TRUE(view->MouseItemButton);
+    EXPECT_FALSE(bar->MouseItemChanged);
+    bar->ReturnMouseItem(OVector2(600, 300));
+    view->Update(10.0f);
+    EXPECT_FALSE(view->MouseItemButton);
 }
 
 TEST_F(MainView, TheSkipButtonsShowOnRequestAndCallTheirEvents) {

@@ -34,7 +34,7 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
     EXPECT_EQ(static_cast<int32_t>(catalogue->ProtoCollection.size()), entries);
     for (const auto& [name, id] : catalogue->ProtoCollection) delete catalogue->CreateDesc(name.c_str());
 
-    for (const char* id : {"shore", "cellar", "chest", "attic", "ability", "missclick"}) {
+    for (const char* id : {"shore", "cellar", "chest", "attic", "shelf", "garden", "ability", "missclick"}) {
         OWorld w;
         w.Create(id, &logic);
         w.SetActive(true);
@@ -42,9 +42,16 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         w.SetActive(false);
         if (std::string(id) == "shore") {
             EXPECT_EQ(w.StepsSoundID, "steps_sand");
-            EXPECT_EQ(w.EntityCollection.GetOccupied(), 7);
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 8);
             EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
+        }
+        // The ability world starts empty and brings the music sheet's animations.
+        if (std::string(id) == "ability") {
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 0);
+            for (const char* name : {"ability_sheet_pop_up", "ability_sheet_hide", "ability_sign_pop_up",
+                                     "ability_sign_hide", "ability_fade_out"})
+                EXPECT_NE(OTransformationResources::G()->GetTransformationData(name), nullptr) << name;
         }
         EXPECT_EQ(w.CameraPosY, 85.0f) << id;
     }
