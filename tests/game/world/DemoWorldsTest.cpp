@@ -42,7 +42,7 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
         w.SetActive(false);
         if (std::string(id) == "shore") {
             EXPECT_EQ(w.StepsSoundID, "steps_sand");
-            EXPECT_EQ(w.EntityCollection.GetOccupied(), 8);
+            EXPECT_EQ(w.EntityCollection.GetOccupied(), 9);
             EXPECT_NE(w.GetEntity("butterflies"), nullptr);
             EXPECT_NE(w.GetEntity("key"), nullptr);
         }
