@@ -3,7 +3,9 @@
 // music_general_01.ogg and bird_01.ogg to bird_03.ogg, the steps
 // steps_sand.ogg and steps_stone.ogg, the interface's clicks and chimes
 // (*.wav), the thunders thunder_outdoor_01.ogg to _03.ogg and
-// thunder_indoor_01.ogg and _02.ogg, and data/videos/demo_loop.ogv.
+// thunder_indoor_01.ogg and _02.ogg, and data/videos/demo_loop.ogv; the
+// journal's story 1 video book_story_01.ogv with its music story_01.ogg, six
+// voice-over tones and the closing sound.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -305,18 +307,21 @@ oggwriter::YCbCr VideoPixel(int frame, int x, int y) {
     return kBars[((x + shift) / kBarWidth) % 8];
 }
 
-std::string Video() {
+// A silent video at kVideoFps frames a second.
+std::string OggVideo(int width, int height, int frames, oggwriter::YCbCr (*pixel)(int, int, int)) {
     oggwriter::VideoSpec spec;
-    spec.width = kVideoWidth;
-    spec.height = kVideoHeight;
+    spec.width = width;
+    spec.height = height;
     spec.fpsNumerator = kVideoFps;
     spec.fpsDenominator = 1;
-    spec.frames = kVideoFrames;
+    spec.frames = frames;
     // A page per second keeps the time table of a seekable open useful.
     spec.framesPerPage = kVideoFps;
-    spec.pixel = VideoPixel;
+    spec.pixel = pixel;
     return oggwriter::WriteOgg(&spec, nullptr);
 }
+
+std::string Video() { return OggVideo(kVideoWidth, kVideoHeight, kVideoFrames, VideoPixel); }
 
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -384,6 +389,36 @@ bool WriteHudSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// The journal's story 1: a 250 x 200 video of warm light drifting over
+// sepia at 15 frames a second for 3 s, its music, six voice-over tones one
+// pitch step apart and the book's closing thud.
+constexpr int kBookVideoWidth = 250;
+constexpr int kBookVideoHeight = 200;
+constexpr int kBookVideoFrames = 3 * kVideoFps;
+
+oggwriter::YCbCr BookVideoPixel(int frame, int x, int y) {
+    const double phase = 2.0 * kPi * frame / kBookVideoFrames;
+    const double light = 0.5 + 0.5 * std::sin(phase + x * 0.025 + y * 0.015);
+    return {static_cast<uint8_t>(70 + 110 * light), 110, static_cast<uint8_t>(140 + 10 * light)};
+}
+
+
+bool WriteBookMedia(const std::filesystem::path& home) {
+    const std::filesystem::path sounds = home / "data" / "sounds";
+    bool ok = Write(home / "data" / "videos" / "book_story_01.ogv",
+                    OggVideo(kBookVideoWidth, kBookVideoHeight, kBookVideoFrames, BookVideoPixel));
+    ok = Write(sounds / "story_01.ogg", Ogg(6, Theme)) && ok;
+    const int64_t toneFrames = kRate * 3 / 4;
+    ok = Write(sounds / "book_story_01_video_vo_01.wav", Wav(kRate, toneFrames, Chime<523, 659>)) && ok;
+    ok = Write(sounds / "book_story_01_video_vo_02.wav", Wav(kRate, toneFrames, Chime<587, 740>)) && ok;
+    ok = Write(sounds / "book_story_01_video_vo_03.wav", Wav(kRate, toneFrames, Chime<659, 831>)) && ok;
+    ok = Write(sounds / "book_story_01_video_vo_04.wav", Wav(kRate, toneFrames, Chime<698, 880>)) && ok;
+    ok = Write(sounds / "book_story_01_video_vo_05.wav", Wav(kRate, toneFrames, Chime<784, 988>)) && ok;
+    ok = Write(sounds / "book_story_01_video_vo_06.wav", Wav(kRate, toneFrames, Chime<880, 1109>)) && ok;
+    ok = Write(sounds / "close_book.wav", Wav(kRate, kRate / 8, Blip<260>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,5 +433,6 @@ int main(int argc, char** argv) {
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
     ok = WriteHudSounds(sounds) && ok;
+    ok = WriteBookMedia(home) && ok;
     return ok ? 0 : 1;
 }

@@ -138,6 +138,27 @@ images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
                           menu_backdrop  (300, 900) water (30, 52, 110);
                           menu_lantern   (40, 46) core (255, 214, 140)
 
+images/bubble/bubble.png, bubble_tutorial.png  the script's speech bubbles
+                          (gui/bubble.gui, gui/bubble_tutorial.gui): a sheet
+                          of rows top, middle, bottom, each a left piece, a
+                          middle strip as wide as the widest middle piece and
+                          a right piece; flat opaque parchment (246, 232, 196)
+                          (BUBBLE_FILL) in a wooden rim; a pixel test reads
+                          the fill back above the bottom edge of the screen
+images/bubble/click.png   the "click" sign of bubbles closed by a click, 20 x 20
+
+images/book/book_page_left.png, book_page_right.png  the journal's two
+                          pages, 600 x 700: parchment in a leather binding
+images/book/book_cover.png  the cover over the story video, 500 x 400
+images/book/book_page_fore.png  the binding's lower edge drawn over the
+                          sliding cover, 600 x 285
+images/book/book_medals.png  the green, silver and gold medals, then their
+                          empty places, 100 x 100 each in a row; a pixel test
+                          reads the green medal's centre (50, 50):
+                          (62, 170, 84) (BOOK_MEDAL_GREEN)
+images/book/book_titles.png  the page titles, 400 x 60 each one below the
+                          other: the locked page's, then stories 1 to 5
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -568,6 +589,8 @@ def main():
     write_hud_pictures(data)
     write_hidden_object_scene_pictures(data)
     write_menu_world_pictures(data)
+    write_bubble_pictures(data)
+    write_book_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1707,6 +1730,103 @@ def write_menu_world_pictures(data):
     write_jpeg(os.path.join(folder, "menu_backdrop.jpg"), picture_bytes(backdrop))
     paint.save_png(lantern, os.path.join(folder, "menu_lantern.png"))
     paint.save_png(cutout((48, 24), menu_bird), os.path.join(folder, "menu_bird.png"))
+
+
+# --- The script's speech bubbles (gui/bubble.gui, gui/bubble_tutorial.gui).
+
+BUBBLE_FILL = (246, 232, 196)
+# name: (edge width, top, middle and bottom row heights, widest middle piece)
+BUBBLE_SHEETS = {"bubble": (30, (12, 30, 12), 653), "bubble_tutorial": (16, (12, 30, 12), 200)}
+
+
+def bubble_sheet(edge, rows, widest):
+    """The rows of a bubble one below the other, each its left piece, its
+    middle strip and its right piece; rounded where the bubble's corners are."""
+    width, height = 2 * edge + widest, sum(rows)
+    sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(sheet)
+    draw.rounded_rectangle((0, 0, width - 1, height - 1), radius=10, fill=paint.rgba(paint.UI["wood_dark"]))
+    draw.rounded_rectangle((2, 2, width - 3, height - 3), radius=8, fill=paint.rgba(paint.UI["gold"]))
+    draw.rounded_rectangle((3, 3, width - 4, height - 4), radius=7, fill=paint.rgba(BUBBLE_FILL))
+    return sheet
+
+
+def bubble_click():
+    """A gold disc with a dark dot: the bubble waits for a click."""
+    click = Image.new("RGBA", (20, 20), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(click)
+    draw.ellipse((0, 0, 19, 19), fill=paint.rgba(paint.UI["wood_dark"]))
+    draw.ellipse((2, 2, 17, 17), fill=paint.rgba(paint.UI["gold"]))
+    draw.ellipse((7, 7, 12, 12), fill=paint.rgba(paint.UI["wood_dark"]))
+    return click
+
+
+def write_bubble_pictures(data):
+    folder = os.path.join(data, "images", "bubble")
+    for name, (edge, rows, widest) in BUBBLE_SHEETS.items():
+        sheet = bubble_sheet(edge, rows, widest)
+        if sheet.getpixel((edge + 5, sum(rows) - 8))[:3] != BUBBLE_FILL:
+            sys.exit("%s: the bottom row's middle is not the fill" % name)
+        paint.save_png(sheet, os.path.join(folder, name + ".png"))
+    paint.save_png(bubble_click(), os.path.join(folder, "click.png"))
+
+
+# --- The journal book (gui/book.gui).
+
+BOOK_MEDAL_GREEN = (62, 170, 84)
+BOOK_MEDALS = [BOOK_MEDAL_GREEN, (196, 200, 208), (236, 186, 64)]
+BOOK_TITLES = ["A page yet unwritten", "The Wishing Well", "The Glyph Wall", "Untold Story",
+               "Untold Story", "Untold Story"]
+
+
+def book_page():
+    page = paint.flat((600, 700), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 599, 699), 14, 12, wood=paint.UI["wood"], inner=paint.UI["parchment"])
+    return page
+
+
+def book_cover():
+    cover = paint.textured((500, 400), paint.UI["wood_dark"], paint.UI["wood"], seed=41)
+    draw = ImageDraw.Draw(cover)
+    draw.rectangle((0, 0, 499, 399), outline=paint.rgba(paint.UI["gold_dark"]), width=6)
+    draw.ellipse((200, 150, 300, 250), outline=paint.rgba(paint.UI["gold"]), width=6)
+    return cover
+
+
+def book_medals():
+    sheet = Image.new("RGBA", (600, 100), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(sheet)
+    for i, colour in enumerate(BOOK_MEDALS):
+        draw.ellipse((i * 100 + 6, 6, i * 100 + 93, 93), fill=paint.rgba(paint.UI["wood_dark"]))
+        draw.ellipse((i * 100 + 10, 10, i * 100 + 89, 89), fill=paint.rgba(colour))
+        draw.ellipse((300 + i * 100 + 10, 10, 300 + i * 100 + 89, 89), outline=paint.rgba(paint.UI["parchment_dark"]),
+                     width=4)
+    return sheet
+
+
+def book_titles():
+    sheet = Image.new("RGBA", (400, 60 * len(BOOK_TITLES)), (0, 0, 0, 0))
+    for i, title in enumerate(BOOK_TITLES):
+        row = Image.new("RGBA", (400, 60), (0, 0, 0, 0))
+        paint.outlined_text(row, (200, 30), title, 30, paint.UI["ink"], paint.UI["parchment"], width=1, shadow=False)
+        sheet.alpha_composite(row, (0, 60 * i))
+    return sheet
+
+
+def write_book_pictures(data):
+    folder = os.path.join(data, "images", "book")
+    page = book_page()
+    paint.save_png(page, os.path.join(folder, "book_page_left.png"))
+    paint.save_png(page.transpose(Image.FLIP_LEFT_RIGHT), os.path.join(folder, "book_page_right.png"))
+    paint.save_png(book_cover(), os.path.join(folder, "book_cover.png"))
+    fore = paint.flat((600, 285), paint.UI["wood_dark"])
+    paint.frame(fore, (0, 0, 599, 284), 8, 8, wood=paint.UI["wood"], inner=paint.UI["wood_dark"])
+    paint.save_png(fore, os.path.join(folder, "book_page_fore.png"))
+    medals = book_medals()
+    if medals.getpixel((50, 50))[:3] != BOOK_MEDAL_GREEN:
+        sys.exit("book_medals: the green medal's centre is not its colour")
+    paint.save_png(medals, os.path.join(folder, "book_medals.png"))
+    paint.save_png(book_titles(), os.path.join(folder, "book_titles.png"))
 
 
 if __name__ == "__main__":

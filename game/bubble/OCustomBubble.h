@@ -1,24 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "game/bubble/OBubbleStandIn.h"
+#include "engine/widget/OCustomBubbleBackGround.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/bubble/OBubbleWidget.h"
 
-// Stand-in for the custom bubble until the game GUI's bubbles are built: a
-// press also raises "OnCustomBubbleMouseDown_%s" with its id.
-class OCustomBubble : public OBubbleStandIn {
+// A bubble of the script's own, named by its id, which is also the id of
+// the text it shows: anchored where the script says, kept on the screen,
+// framed from "gui/bubble_tutorial.gui" round the text, or without frame
+// for subtitles. It raises GAME_EVENT_CUSTOM_BUBBLE_CLOSED when its closing
+// fade has ended.
+class OCustomBubble : public OBubbleWidget {
 public:
-    void Create(OWidget* parent, const char* bubbleID, const char* textID, int32_t x, int32_t y, int32_t width,
-                int32_t align, bool closeOnClick, bool subtitle);
-    using OWidget::Create;
-    // The script event may delete this bubble: nothing of it is touched after.
-    bool OnMouseDown(int32_t button, float x, float y) override;
+    static constexpr const char* kGuiFile = "gui/bubble_tutorial.gui";
+    // Room on the right of the text for the "click" picture.
+    static constexpr int32_t kClickRoom = 13;
 
+    OCustomBubble();
+    ~OCustomBubble() override;
+    // Raises "OnCustomBubbleMouseDown_%s", then closes a bubble that closes
+    // on a click. The script event may delete this bubble: nothing of it is
+    // touched after.
+    bool OnMouseDown(int32_t button, float x, float y) override;
+    // (x, y) is the point of the bubble that align names.
+    virtual void Create(OWidget* parent, const char* bubbleID, const char* fontID, int32_t x, int32_t y,
+                        int32_t textWidth, int32_t align, bool closeOnClick, bool noBackGround);
+    using OWidget::Create;
+
+    std::unique_ptr<OCustomBubbleBackGround> BackGround;  // none without frame
+    OTextWidgetBox TextBox;
+    bool NoBackGround = false;
     std::string BubbleID;
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t TextWidth = 0;
-    int32_t TextAlign = 0;
-    bool Subtitle = false;
 };

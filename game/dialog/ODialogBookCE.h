@@ -1,19 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "game/dialog/ODialogBook.h"
 
-#include "game/dialog/ODialogStandIn.h"
-#include "game/gui/GameEvent.h"
-
-// Stand-in for the journal of the extra chapter until it is built: a dark
-// veil whose click closes it.
-class ODialogBookCE : public ODialogStandIn {
+// The journal of the extra chapter: the same book over the extra chapter's
+// two stories, keys, music and video schedule.
+class ODialogBookCE : public ODialogBook {
 public:
-    void Create(OWidget* parent, bool open) {
-        Open = open;
-        CreateVeil(parent, "ODialogBookCE", GAME_EVENT_BOOK_CLOSED, 0);
-    }
-
-    bool Open = false;  // false: rebuilt while open
+    ODialogBookCE() : ODialogBook(ExtraBookEdition()) {}
 };

@@ -7,15 +7,14 @@
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/OGuiDescription.h"
-#include "engine/widget/OMessageWindow.h"
 #include "engine/widget/WidgetEvent.h"
+#include "game/gui/KeepOnScreen.h"
 
 namespace {
 
 const char kBubbleFile[] = "gui/tooltip.gui";
 const char kElementName[] = "tooltip";
 constexpr int32_t kTextAlign = OXmlDataElement::ALIGN_HCENTER | OXmlDataElement::ALIGN_VCENTER;
-constexpr int32_t kTopLeft = ALIGN_LEFT | ALIGN_TOP;
 
 // The text properties and box width of a "tooltip" element.
 void ReadElement(const OXmlDataElement& element, const OTooltip::sTooltipData& data,
@@ -90,28 +89,10 @@ void OTooltip::BuildBox(OWidget* parent, const OTextProto::sTextProtoProperties&
     OWidget::SetAlign(properties.Align);
     OWidget::SetPosSize(properties.Offset + properties.Blit, BubbleBackGround.TotalWidth,
                         BubbleBackGround.TotalHeight);
-    KeepOnScreen();
+    ::KeepOnScreen(*this);
 
     if (rows == 0 && hasText) TextWidgetBox.CalculateNumRows(text, static_cast<uint32_t>(std::max(frame.TextWidth, 0)));
     TextWidgetBox.CreateTextWidgets(this);
     TextWidgetBox.SetPos(Width / 2, Height / 2);
     OXmlDataCache::G()->Release(bubble);
-}
-
-void OTooltip::KeepOnScreen() {
-    float x = 0.0f;
-    float y = 0.0f;
-    GetAbsolutePos(x, y);
-    const float windowWidth = static_cast<float>(MessageWindow->Width);
-    const float windowHeight = static_cast<float>(MessageWindow->Height);
-    const float width = static_cast<float>(Width);
-    const float height = static_cast<float>(Height);
-    bool moved = false;
-    if (x + width > windowWidth) x = windowWidth - width, moved = true;
-    if (y + height > windowHeight) y = windowHeight - height, moved = true;
-    if (x < 0.0f) x = 0.0f, moved = true;
-    if (y < 0.0f) y = 0.0f, moved = true;
-    if (!moved) return;
-    OWidget::SetAlign(kTopLeft);
-    OWidget::SetPos(x, y);
 }

@@ -33,6 +33,4 @@ public:
 
 private:
     void BuildBox(OWidget* parent, const OTextProto::sTextProtoProperties& properties, int32_t boxWidth);
-    // Moves the box inside the window, anchored at its top-left then.
-    void KeepOnScreen();
 };

@@ -96,7 +96,7 @@ public:
 
         OCustomBubble* Bubble = nullptr;
         std::string BubbleID;
-        std::string TextID;
+        std::string TextID;  // the font of the text, which the bubble id names
         OVector2 Pos;  // whole pixels
         int32_t Width = 0;
         int32_t Align = 0;

@@ -166,6 +166,7 @@ void OGameManager::CreateCustomBubbleFromScript(const char* bubbleID, const char
     }
     auto record = std::make_unique<sCustomBubbleParameters>();
     record->Bubble = new OCustomBubble();
+    // The script's second argument is the font; the bubble's id names its text.
     record->Bubble->Create(GetActiveView(), bubbleID, textID, x, y, width, align, closeOnClick, subtitle);
     record->BubbleID = bubbleID;
     record->TextID = textID;

@@ -45,7 +45,14 @@ constexpr char kUnknownPendingWorld[] = "OGameManager::LoadGamePlay - Unknown pe
 constexpr char kBadPosition[] = "OGameManager::LoadGamePlay - Invalid position";
 constexpr char kBadWidth[] = "OGameManager::LoadGamePlay - Invalid bubble width";
 constexpr char kBadGuiFile[] = "OGameManager::LoadGamePlay - Invalid layout file";
+constexpr char kBadBubbleAlign[] = "OGameManager::LoadGamePlay - Invalid bubble alignment";
+constexpr char kUnknownFont[] = "OGameManager::LoadGamePlay - Unknown bubble font";
 constexpr char kEmptyMessage[] = "OGameManager::LoadGamePlay - Queued message without a main text";
+
+// A bubble's text in a font the fonts file lacks would stop the program.
+void CheckFont(const std::string& font) {
+    if (!OMessageResources::G()->FontProperties.count(font)) throw kUnknownFont;
+}
 
 // A saved position becomes whole pixels: it must fit an int32.
 void CheckPosition(const OVector2& pos) {
@@ -318,6 +325,7 @@ void OGameManager::sFixedBubbleParameters::LoadGamePlay(OGameSaver& saver) {
     saver.Read(IsValid);
     saver.Read(TextID);
     saver.Read(StyleID);
+    if (IsValid) CheckFont(StyleID);
     saver.Read(AtTop);
     saver.Read(CloseOnClick);
 }
@@ -367,11 +375,14 @@ void OGameManager::sCustomBubbleParameters::SaveGamePlay(OGameSaver& saver) cons
 void OGameManager::sCustomBubbleParameters::LoadGamePlay(OGameSaver& saver, OWidget* parent) {
     saver.Read(BubbleID);
     saver.Read(TextID);
+    CheckFont(TextID);
     saver.Read(Pos);
     CheckPosition(Pos);
     saver.Read(Width);
     if (Width < 0 || Width > kMaxBubbleWidth) throw kBadWidth;
     saver.Read(Align);
+    // An alignment without a corner stops the program.
+    if (Align <= 0) throw kBadBubbleAlign;
     saver.Read(CloseOnClick);
     saver.Read(Subtitle);
     Bubble = new OCustomBubble();

@@ -97,6 +97,7 @@ void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarg
     SkipTutorialButton.SetVisible(false);
     SkipCutsceneButton.SetVisible(false);
     OXmlDataCache::G()->Release(layout);
+    MessageBubble.Create(this);
     ViewPort->SetBounds(0.0f, 0.0f, kWorldWidth, kWorldHeight);
     // One cursor set serves every window: the first view makes it.
     OwnsMouses = !OGameViewMouses::Exists();
@@ -172,6 +173,7 @@ void OGameView::RefreshMouseItemButton() {
         // the guard compares world positions, as the objects' pick-ups do.
         if (MessageWindow) game->RelocateStartPos = ScreenToWorldPos(MessageWindow->MousePos);
         game->MessageQueue.Messages.clear();
+        game->MessageBubbleCloseRequested = true;
     } else if (MessageWindow) {
         MessageWindow->CapturedWidget = nullptr;
     }
@@ -190,7 +192,13 @@ void OGameView::UpdateMouseItemButton(float frameMs) {
     MouseItemButton->Update(frameMs);
 }
 
-void OGameView::Tick(uint64_t tick, int32_t tickFps) { OGameViewBase::Tick(tick, tickFps); }
+// The messages are the main view's: a view of another window would take
+// them from it.
+void OGameView::Tick(uint64_t tick, int32_t tickFps) {
+    OGameViewBase::Tick(tick, tickFps);
+    OGameManager* game = OGameManager::G();
+    if (!game->GameViewsPrimaryWindow.empty() && game->GetActiveView() == this) MessageBubble.Update();
+}
 
 bool OGameView::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id != WIDGET_EVENT_BUTTON_UP || !OScriptSystem::Exists()) return false;

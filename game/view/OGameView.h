@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/OVector2.h"
+#include "game/bubble/OMessageBubble.h"
 #include "game/gui/GameButtons.h"
 #include "game/view/OGameViewBase.h"
 
@@ -12,9 +13,9 @@ class OGameViewNook;
 class OItemBar;
 
 // The main view of game play: the active world through a view port over the
-// whole window, the close-up view above it, the HUD, the skip buttons, and the
-// game-play module's open dialogs and the item held on the cursor drawn on
-// top of everything else.
+// whole window, the close-up view above it, the HUD, the message bubble, the
+// skip buttons, and the game-play module's open dialogs and the item held on
+// the cursor drawn on top of everything else.
 class OGameView : public OGameViewBase {
 public:
     static constexpr float kWorldWidth = 1366.0f;
@@ -62,6 +63,7 @@ public:
 
     OGameViewNook* GameViewNook = nullptr;
     std::unique_ptr<sGuiPanels> GuiPanels;
+    OMessageBubble MessageBubble;
     OWoodenButton SkipTutorialButton;
     OWoodenButton SkipCutsceneButton;
     OVector2 SwipeLastPos;

@@ -16,6 +16,7 @@
 #include "game/play/items/OInventory.h"
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/ability/OAbility.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
@@ -181,6 +182,8 @@ bool OGameViewBase::OnMouseDown(int32_t button, float x, float y) {
         if (entity->GetState() != ENTITY_STATE_CLICKABLE_WITHOUT_CLICK_SOUND && OSoundManager::Exists())
             OSoundManager::G()->PlaySfxAtPosition("good_click", pos, false);
     }
+    // Any press on the world puts the ability's music sheet away.
+    if (OAbility::Exists()) OAbility::G()->HideAbilityMusicSheet();
     return true;
 }
 

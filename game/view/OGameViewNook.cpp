@@ -14,6 +14,7 @@
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
+#include "game/play/ability/OAbility.h"
 #include "game/script/OScriptSystem.h"
 #include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
@@ -160,7 +161,9 @@ bool OGameViewNook::OnEvent(OWidget* sender, int32_t id, int32_t param) {
             OGameManager::G()->GetLogic()->SetActiveNook("");
             return true;
         case WIDGET_EVENT_BUTTON_DOWN:
-            if (sender == &CloseButton) CloseButtonPressed = true;
+            if (sender != &CloseButton) return false;
+            if (OAbility::Exists()) OAbility::G()->HideAbilityMusicSheet();
+            CloseButtonPressed = true;
             return false;
         case WIDGET_EVENT_BUTTON_UP:
             if (sender != &CloseButton || !CloseButtonPressed || !ClosingEnabled()) return false;

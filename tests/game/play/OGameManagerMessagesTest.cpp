@@ -57,7 +57,7 @@ protected:
         return message;
     }
     void Bubble(const char* id, bool closeOnClick = false) {
-        game->CreateCustomBubbleFromScript(id, "text", 10, 20, 300, ALIGN_LEFT | ALIGN_TOP, closeOnClick, false);
+        game->CreateCustomBubbleFromScript(id, "mono", 10, 20, 300, ALIGN_LEFT | ALIGN_TOP, closeOnClick, false);
     }
     void Widget(const char* scriptID, const char* widgetID, int32_t align = ALIGN_LEFT | ALIGN_TOP) {
         game->CreateWidgetFromScript(testsupport::kScriptGuiFile, scriptID, widgetID, 100, 200, align);
@@ -80,7 +80,7 @@ TEST_F(ScriptMessages, APressClosesTheMessageBubbleButNotAFixedBubbleThatStaysOn
     EXPECT_TRUE(game->MessageQueue.Messages.empty());
     EXPECT_TRUE(game->MessageBubbleCloseRequested);
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
-    EXPECT_EQ(game->FixedBubbleFromScript->Presses, 1);
+    EXPECT_FALSE(game->FixedBubbleFromScript->FadeData.FadeOutRequested);
     Frames(30);
     EXPECT_NE(game->FixedBubbleFromScript, nullptr);
 }
@@ -90,18 +90,17 @@ TEST_F(ScriptMessages, APressClosesTheMessageBubbleButNotAFixedBubbleThatStaysOn
 TEST_F(ScriptMessages, FixedBubblesOpenOneAfterTheOther) {
     game->CreateFixedBubbleFromScript("message_bubble_normal", "first", true, true);
     game->CreateFixedBubbleFromScript("message_bubble_normal", "second", true, false);
-    game->CreateFixedBubbleFromScript("style", "third", false, false);
-    EXPECT_EQ(game->FixedBubbleFromScript->TextID, "first");
+    game->CreateFixedBubbleFromScript("mono", "third", false, false);
+    EXPECT_EQ(game->FixedBubbleFromScriptDataToSave.TextID, "first");
     Frames(30);
     EXPECT_EQ(HeardSinceStart().find("OnBubbleClosed_first 0;"), 0u);
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
-    EXPECT_EQ(game->FixedBubbleFromScript->TextID, "third");
-    EXPECT_EQ(game->FixedBubbleFromScript->StyleID, "style");
-    EXPECT_FALSE(game->FixedBubbleFromScript->AtTop);
     EXPECT_EQ(game->FixedBubbleFromScriptDataToSave.TextID, "third");
+    EXPECT_EQ(game->FixedBubbleFromScriptDataToSave.StyleID, "mono");
+    EXPECT_EQ(game->FixedBubbleFromScript->GetAlign(), ALIGN_LEFT | ALIGN_BOTTOM) << "at the bottom";
     EXPECT_FALSE(game->NextFixedBubble.IsValid);
     // A press fades one that closes on click.
-    game->CreateFixedBubbleFromScript("style", "fourth", true, true);
+    game->CreateFixedBubbleFromScript("mono", "fourth", true, true);
     Frames(30);
     game->OnMouseDown(OVector2(5, 5), 0);
     Frames(30);

@@ -72,9 +72,9 @@ protected:
         game->AddToHistory("history_1");
         game->AddToHistory("history_2");
         game->CreateFixedBubbleFromScript("message_bubble_normal", "fixed_open", true, false);
-        game->CreateFixedBubbleFromScript("style_2", "fixed_waiting", false, true);
-        game->CreateCustomBubbleFromScript("bubble_a", "text_a", 111, 222, 321, 9, true, false);
-        game->CreateCustomBubbleFromScript("bubble_b", "text_b", 30, 40, 200, 0, false, true);
+        game->CreateFixedBubbleFromScript("mono", "fixed_waiting", false, true);
+        game->CreateCustomBubbleFromScript("bubble_a", "mono", 111, 222, 321, 9, true, false);
+        game->CreateCustomBubbleFromScript("bubble_b", "message_bubble_normal", 30, 40, 200, 18, false, true);
         game->CreateWidgetFromScript(testsupport::kScriptGuiFile, "w_script", "pic", 444, 555, ALIGN_LEFT | ALIGN_TOP);
         game->Music.GeneralMusicIndex = 3;
         OHintManager* hints = OHintManager::G();
@@ -178,13 +178,13 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
               std::vector<std::string>{"s"});
     EXPECT_EQ(game->MessageHistory, (std::vector<std::string>{"history_1", "history_2"}));
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
-    EXPECT_EQ(game->FixedBubbleFromScript->TextID, "fixed_open");
+    EXPECT_EQ(game->FixedBubbleFromScriptDataToSave.TextID, "fixed_open");
     EXPECT_TRUE(game->FixedBubbleFromScript->FadeData.FadeOutRequested) << "its fade state comes back";
     EXPECT_TRUE(game->NextFixedBubble.IsValid);
     EXPECT_EQ(game->NextFixedBubble.TextID, "fixed_waiting");
     EXPECT_EQ(BubbleIDs(), (std::vector<std::string>{"bubble_a", "bubble_b"}));
-    EXPECT_EQ(game->CustomBubbles[0]->Bubble->TextWidth, 321);
-    EXPECT_TRUE(game->CustomBubbles[1]->Bubble->Subtitle);
+    EXPECT_EQ(game->CustomBubbles[0]->Width, 321);
+    EXPECT_TRUE(game->CustomBubbles[1]->Bubble->NoBackGround);
     ASSERT_EQ(game->WidgetsFromScript.count("w_script"), 1u);
     EXPECT_EQ(game->WidgetsFromScript["w_script"]->Widget->GetPos(), OVector2(454, 575));
     EXPECT_EQ(game->Music.GeneralMusicIndex, 3);
@@ -231,7 +231,7 @@ TEST_F(GamePlaySave, BubblesAndWidgetsComeBackAtWholePixels) {
     lines[IndexOf(lines, "111")] = "111.75";
     lines[IndexOf(lines, "444")] = "-444.5";
     ASSERT_TRUE(ContinueFrom(lines));
-    EXPECT_EQ(game->CustomBubbles[0]->Bubble->X, 111);
+    EXPECT_EQ(game->CustomBubbles[0]->Bubble->GetPos().x, 111.0f);
     EXPECT_EQ(game->WidgetsFromScript["w_script"]->Pos, OVector2(-444, 555));
 }
 
@@ -299,6 +299,10 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"layout file absolute", testsupport::kScriptGuiFile, 0, "/tmp/x.gui", "Invalid layout file"},
         {"layout file with a drive", testsupport::kScriptGuiFile, 0, "C:x.gui", "Invalid layout file"},
         {"bubble width", "321", 0, "1000000000", "Invalid bubble width"},
+        {"bubble without a corner", "bubble_a", 5, "0", "Invalid bubble alignment"},
+        {"custom bubble font unknown", "bubble_a", 1, "nofont", "Unknown bubble font"},
+        {"fixed bubble font unknown", "fixed_open", 1, "nofont", "Unknown bubble font"},
+        {"waiting bubble font unknown", "fixed_waiting", 1, "nofont", "Unknown bubble font"},
         {"negative bubble width", "321", 0, "-1", "Invalid bubble width"},
         {"position nan", "111", 0, "nan", "Invalid position"},
         {"position past int32", "555", 0, "3e9", "Invalid position"},

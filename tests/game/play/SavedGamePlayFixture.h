@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,22 @@ inline constexpr char kScriptGuiFile[] = "gui/script.gui";
 // for a new game play.
 class SavedGamePlayFixture : public GamePlayFixture {
 protected:
-    // The text's font is the system's mono font, at 20 pixels.
+    // The text's font and the bubbles' are the system's mono font, at 20
+    // pixels.
     SavedGamePlayFixture() {
         Home.Write(std::string("data/") + kScriptGuiFile, kScriptGui);
-        Home.Write("data/fonts.xml",
-                   "<fonts><font id=\"mono\" file=\"fonts/mono.ttf\" font_type=\"vector\" height_in_pixels=\"20\" "
-                   "color_r=\"255\" color_g=\"255\" color_b=\"255\"/></fonts>");
         Home.Write("data/fonts/mono.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+        UseMonoFonts({"mono", "message_bubble_normal"});
+    }
+
+    // Fonts of these ids, each the mono font.
+    void UseMonoFonts(std::initializer_list<const char*> ids) {
+        std::string fonts = "<fonts>";
+        for (const char* id : ids)
+            fonts += std::string("<font id=\"") + id +
+                     "\" file=\"fonts/mono.ttf\" font_type=\"vector\" height_in_pixels=\"20\" "
+                     "color_r=\"255\" color_g=\"255\" color_b=\"255\"/>";
+        Home.Write("data/fonts.xml", fonts + "</fonts>");
         // The resource manager deletes the message resources with itself.
         (OMessageResources::Exists() ? OMessageResources::G() : OMessageResources::New())->LoadFontProperties();
     }

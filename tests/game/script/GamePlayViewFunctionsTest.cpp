@@ -37,6 +37,8 @@ protected:
         Home.Write(
             "data/gui/view.gui",
             R"(<gui><sprite id="pic" image="images/p.png" x="0" y="0" offset_x="0" offset_y="0" w="60" h="30"/></gui>)");
+        // The fonts the rows give the bubbles.
+        UseMonoFonts({"mono", "message_bubble_normal", "bubble_style", "font_a", "font_b", "font_c", "f"});
         Restart();
     }
     void Restart() {
@@ -188,7 +190,7 @@ TEST_F(ViewFunctionRows, MessagesDialogsBubblesAndWidgetsReachTheModuleWithTheir
              EXPECT_EQ(seen, (std::vector<std::string>{"font_a 10 -20 300 9 1 0 0", "font_b 11 21 301 10 1 1 1",
                                                        "font_c 12 22 302 12 0 1 0"}));
          }},
-        {"_CreateCustomBubble('b1', 'f', 1, 2, 3, 9, false) "
+        {"_CreateCustomBubble('b1', 'f', 1, 2, 300, 9, false) "
          "_DeleteAllCustomBubbles()",
          [this](OGameManager&) {
              EXPECT_TRUE(BubbleIDs().empty());

@@ -8,6 +8,8 @@
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/script/OScriptSystem.h"
 #include "game/view/OGameView.h"
+#include "engine/core/OTickTimer.h"
+#include "game/play/ability/OAbility.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 #include <lua.hpp>
@@ -146,6 +148,19 @@ TEST_F(ViewInput, TheWheelTurnsWithThePointerAndLeavingTheViewCancelsTheTurnAndT
     view->OnMouseOut();
     EXPECT_EQ(wood->Pos, OVector2(300, 300));
     EXPECT_EQ(game->RelocatedEntityID.Index, -1);
+}
+
+// A press on the world, on an object or beside one, puts the ability's
+// music sheet away.
+TEST_F(ViewInput, APressPutsTheAbilityMusicSheetAway) {
+    Make("thing", "lever", ENTITY_STATE_CLICKABLE, OVector2(100, 100));
+    for (const OVector2& at : {OVector2(105, 105), OVector2(500, 500)}) {
+        OAbility* ability = OAbility::G();
+        ability->MusicSheetShown = true;
+        ability->MusicSheetTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 10);
+        view->OnMouseDown(0, at.x, at.y);
+        EXPECT_FALSE(ability->MusicSheetShown) << at.x;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
 #include "game/view/OGameViewNook.h"
+#include "engine/widget/WidgetEvent.h"
+#include "game/play/ability/OAbility.h"
 #include "_sdk/luakit/State.h"
 #include "game/script/OScriptSystem.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
@@ -165,6 +167,17 @@ TEST_F(NookView, ClosingTheNookInTheLogicHidesTheViewWithoutEvents) {
     EXPECT_FALSE(nook->IsVisible());
     EXPECT_FALSE(nook->CloseButton.IsVisible());
     EXPECT_EQ(Events(), "");
+}
+
+// Pressing the close button puts the ability's music sheet away too.
+TEST_F(NookView, PressingTheCloseButtonPutsTheAbilityMusicSheetAway) {
+    Open();
+    OAbility* ability = OAbility::G();
+    ability->MusicSheetShown = true;
+    ability->MusicSheetTimer = game->GetLogic()->GetTickTimer()->AddTimer(0, 10);
+    nook->OnEvent(&nook->CloseButton, WIDGET_EVENT_BUTTON_DOWN, 0);
+    EXPECT_FALSE(ability->MusicSheetShown);
+    EXPECT_TRUE(nook->CloseButtonPressed);
 }
 
 }  // namespace

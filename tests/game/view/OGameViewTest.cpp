@@ -130,6 +130,7 @@ TEST_F(MainView, AHeldItemShowsAtTheMouseWhichTheViewOrTheCloseUpCaptures) {
     OMessageWindow* window = view->GetMessageWindow();
     window->MousePos = OVector2(500, 400);
     game->MessageQueue.Messages.resize(1);
+    game->MessageBubbleCloseRequested = false;
     inventory->PickUpItemToMouse(0);
     view->Update(10.0f);
     ASSERT_TRUE(view->MouseItemButton);
@@ -140,6 +141,7 @@ TEST_F(MainView, AHeldItemShowsAtTheMouseWhichTheViewOrTheCloseUpCaptures) {
     EXPECT_EQ(window->CapturedWidget, static_cast<OWidget*>(view));
     EXPECT_EQ(game->RelocateStartPos, view->ScreenToWorldPos(OVector2(500, 400))) << "the pick-up's own release";
     EXPECT_TRUE(game->MessageQueue.Messages.empty());
+    EXPECT_TRUE(game->MessageBubbleCloseRequested) << "the shown message closes too";
 
     window->MousePos = OVector2(600, 300);
     game->SetActiveNook("n");

@@ -11,12 +11,17 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/bubble/OFixedBubble.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
+#include "engine/core/OTickTimer.h"
+#include "game/dialog/ODialogBook.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
+#include "game/main/OSoundManager.h"
+#include "game/play/book/OBookManager.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
@@ -172,6 +177,10 @@ TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
         }
     };
     ticks(40);
+    // The shore's greeting bubble lies over the bottom edge: it is not looked at here.
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    game->FixedBubbleFromScript->SetVisible(false);
+    ticks(1);
     const std::string data = std::string(PROJECT_SOURCE_DIR) + "/demo/data/";
     std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
@@ -188,6 +197,58 @@ TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     EXPECT_TRUE(Near(at(683, 800), shore)) << std::hex << at(683, 800) << " " << shore;
     OGameManager::Delete();
     OSettings::Delete();
+}
+
+// The first arrival on the shore shows the fixed bubble on the bottom edge:
+// its bottom row's parchment just above the edge, in a middle piece.
+TEST_F(GameViewPixelTest, TheFirstFixedBubbleLiesOnTheBottomEdge) {
+    OGameManager* game = StartGamePlay();
+    for (int frame = 0; frame < 30; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    constexpr uint32_t kBubbleFill = 0xF6E8C4;  // BUBBLE_FILL of tools/make_demo_pictures.py
+    for (const int x : {40, 683, 1320}) {
+        const uint32_t pixel = pixels[static_cast<size_t>(kHeight - 8) * kWidth + x];
+        EXPECT_TRUE(Near(pixel, kBubbleFill)) << std::hex << pixel << " at " << std::dec << x;
+    }
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
+// The journal open on story 1 with its green medal: the shore darkened to
+// 15 % beside the book, the medal drawn at its place.
+TEST_F(GameViewPixelTest, TheOpenJournalDarkensTheShoreAroundItAndShowsTheMedal) {
+    OSoundManager::New()->Create();
+    OSoundManager::G()->LoadGroup("game_common");
+    OGameManager* game = StartGamePlay();
+    OBookManager* book = OBookManager::G();
+    book->AddItem("medal_01_green", OVector2(0, 0));
+    book->MedalLocked[0] = false;
+    game->CreateDialogBook();
+    ASSERT_NE(game->DialogBook, nullptr);
+    // The book shows itself after 18 GUI ticks, then fades in.
+    for (int tick = 0; tick < ODialogBook::kOpenDelayTicks; ++tick) {
+        gGuiTickTimer.TickAll();
+        game->GetActiveView()->TickTree(static_cast<uint64_t>(tick), 60);
+    }
+    for (int frame = 0; frame < 30; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    const std::string background =
+        std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/worlds/shore/shore_background.jpg";
+    for (const auto& [x, y] : {std::pair{30, 300}, std::pair{1330, 300}, std::pair{683, 20}}) {
+        const uint32_t shore = PicturePixel(background, x, y + 85);
+        uint32_t dimmed = 0;
+        for (int shift : {16, 8, 0})
+            dimmed |= static_cast<uint32_t>(((shore >> shift) & 0xFF) * 0.15f + 0.5f) << shift;
+        EXPECT_TRUE(Near(at(x, y), dimmed)) << std::hex << at(x, y) << " " << dimmed << " at " << std::dec << x;
+    }
+    // The green medal, 100 x 100 at (768, 300) of the book, 85 above the
+    // screen: BOOK_MEDAL_GREEN of tools/make_demo_pictures.py.
+    EXPECT_TRUE(Near(at(818, 265), 0x3EAA54)) << std::hex << at(818, 265);
+    OGameManager::Delete();
+    OSettings::Delete();
+    OSoundManager::Delete();
 }
 
 }  // namespace
