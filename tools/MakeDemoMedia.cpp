@@ -380,6 +380,16 @@ bool WriteInterfaceSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// The HUD's sounds: the map and the journal opening, and the chime of a
+// hint or a skip that is ready again.
+bool WriteHudSounds(const std::filesystem::path& sounds) {
+    const int64_t frames = kRate / 8;
+    bool ok = Write(sounds / "open_map.wav", Wav(kRate, frames, Blip<587>));
+    ok = Write(sounds / "open_book.wav", Wav(kRate, frames, Blip<494>)) && ok;
+    ok = Write(sounds / "hint_reloaded.wav", Wav(kRate, kRate * 3 / 4, Chime<880, 1319>)) && ok;
+    return ok;
+}
+
 // The journal's story 1: a 250 x 200 video of warm light drifting over
 // sepia at 15 frames a second for 3 s, its music, six voice-over tones one
 // pitch step apart and the book's closing thud.
@@ -472,6 +482,7 @@ int main(int argc, char** argv) {
     ok = WriteStepSounds(sounds) && ok;
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
+    ok = WriteHudSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
     ok = WriteIntroSounds(sounds) && ok;
     return ok ? 0 : 1;

@@ -119,6 +119,16 @@ images/worlds/garden/garden_background.jpg, garden_bed.png,
 shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
                           bed, and the gate on the shore that leads to it
 
+images/hud/*.png           the HUD of gui/gui.gui: the grounds of the side
+                          panels (180 x 176), of the centre bar's sub-panels
+                          (1006 x 116) and of the skip bar (1006 x 62), a
+                          wooden frame round a flat dark inside (58, 40, 28)
+                          (HUD_FILL) that a test reads back from the window;
+                          the wooden buttons in their four looks, one below
+                          the other (button 140 x 52, small 56 x 56, wide
+                          110 x 56); the hint light, and the needle and skip
+                          bars that fill from the left
+
 images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
                           menu world: a moonlit bay (1366 x 1024) whose calm
                           water below the horizon is flat, a lantern on a post
@@ -584,6 +594,7 @@ def main():
     write_tiles_pictures(data)
     write_ability_and_book_pictures(data)
     write_interface_pictures(data)
+    write_hud_pictures(data)
     write_hidden_object_scene_pictures(data)
     write_menu_world_pictures(data)
     write_bubble_pictures(data)
@@ -1631,6 +1642,49 @@ def write_interface_pictures(data):
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
     paint.save_png(paint.flat((420, 4), paint.UI["gold_dark"]), os.path.join(images, "dialog_line.png"))
 
+
+
+# --- The HUD (gui/gui.gui): the panels' grounds, the wooden buttons, the hint
+# light and the bars that fill.
+
+HUD_FILL = (58, 40, 28)
+
+
+def hud_ground(size):
+    ground = Image.new("RGBA", size, (0, 0, 0, 0))
+    paint.frame(ground, (0, 0, size[0] - 1, size[1] - 1), 10, 8, inner=HUD_FILL)
+    return ground
+
+
+def hud_light():
+    """A gold lamp lit from its middle."""
+    light = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    paint.soft_shape(light, lambda d: d.ellipse((1, 1, 30, 30), fill=255), paint.UI["gold_dark"], blur=0.8)
+    paint.soft_shape(light, lambda d: d.ellipse((5, 5, 26, 26), fill=255), (255, 236, 170), blur=1.5)
+    return light
+
+
+def hud_bar(size, colour):
+    bar = paint.flat(size, colour)
+    paint.soft_shape(bar, lambda d: d.rectangle((0, 0, size[0] - 1, size[1] - 1), outline=255, width=1),
+                     paint.UI["wood_dark"])
+    return bar
+
+
+def write_hud_pictures(data):
+    hud = os.path.join(data, "images", "hud")
+    centre = hud_ground((1006, 116))
+    if centre.getpixel((503, 62))[:3] != HUD_FILL:
+        sys.exit("hud centre: the inside is not flat")
+    paint.save_png(centre, os.path.join(hud, "centre.png"))
+    paint.save_png(hud_ground((180, 176)), os.path.join(hud, "side.png"))
+    paint.save_png(hud_ground((1006, 62)), os.path.join(hud, "skip.png"))
+    for name, size in (("button", (140, 52)), ("small_button", (56, 56)), ("wide_button", (110, 56))):
+        paint.save_png(dialog_button(size), os.path.join(hud, name + ".png"))
+    paint.save_png(hud_light(), os.path.join(hud, "light.png"))
+    paint.save_png(hud_bar((100, 10), paint.UI["gold"]), os.path.join(hud, "needle.png"))
+    paint.save_png(hud_bar((560, 20), paint.UI["gold_dark"]), os.path.join(hud, "skip_indicator.png"))
+    paint.save_png(hud_bar((560, 20), paint.UI["gold"]), os.path.join(hud, "skip_indicator_full.png"))
 
 
 # --- The menu world's pictures (models/menu_*.model): the bay behind the main

@@ -16,6 +16,7 @@
 #include "game/dialog/ODialogIngameOptions.h"
 #include "game/dialog/ODialogSmall.h"
 #include "game/gui/OGameViewMouses.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/play/PlayAssert.h"
@@ -87,6 +88,8 @@ void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarg
     GameViewNook = new OGameViewNook();
     GameViewNook->Create(logic, this, renderTarget);
     AbilityView.Create(logic, this, renderTarget);
+    GuiPanels = std::make_unique<sGuiPanels>();
+    GuiPanels->Create(this);
     OXmlData* layout = OXmlDataCache::G()->Load(kLayoutFile, true, kGuiRoot, true);
     SkipTutorialButton.Create(this, layout, kLayoutFile, "skip_tutorial_button");
     SkipTutorialButton.SetPos(SkipTutorialButton.GetPos().x, kSkipTutorialY);
@@ -104,6 +107,8 @@ void OGameView::Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarg
     OnCreated();
     ResetZoomAndSwipe();
 }
+
+OGameView::OGameView() = default;
 
 OGameView::~OGameView() {
     Created = false;
@@ -288,6 +293,7 @@ void OGameView::OnWorldChanged() {
     O_PLAY_ASSERT(World, "World");
     ResetZoomAndSwipe();
     AbilityView.ResetCamera();
+    if (GuiPanels) GuiPanels->TickPanels();
 }
 
 void OGameView::OnNookChanged() {

@@ -13,9 +13,9 @@ class OGameViewNook;
 class OItemBar;
 
 // The main view of game play: the active world through a view port over the
-// whole window, the close-up view above it, the message bubble, the skip
-// buttons, and the game-play module's open dialogs and the item held on the
-// cursor drawn on top of everything else.
+// whole window, the close-up view above it, the HUD, the message bubble, the
+// skip buttons, and the game-play module's open dialogs and the item held on
+// the cursor drawn on top of everything else.
 class OGameView : public OGameViewBase {
 public:
     static constexpr float kWorldWidth = 1366.0f;
@@ -35,7 +35,10 @@ public:
         IViewPort* ViewPort = nullptr;
     };
 
-    OGameView() = default;
+    // The HUD (game/hud/OGuiPanels.h).
+    struct sGuiPanels;
+
+    OGameView();
     ~OGameView() override;
 
     void Render() override;
@@ -59,6 +62,7 @@ public:
     void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) override;
 
     OGameViewNook* GameViewNook = nullptr;
+    std::unique_ptr<sGuiPanels> GuiPanels;
     OMessageBubble MessageBubble;
     OWoodenButton SkipTutorialButton;
     OWoodenButton SkipCutsceneButton;

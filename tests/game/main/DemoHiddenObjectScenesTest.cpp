@@ -95,7 +95,7 @@ TEST_F(DemoScenes, SaveAndContinueKeepTheList) {
     EXPECT_STREQ(OGameManager::G()->GetLogic()->GetActiveWorldID(), "attic");
     EXPECT_EQ(OGameManager::G()->GameMode, OGameManager::GAME_MODE_HOG);
     scenes = OHOGManager::G();
-    EXPECT_TRUE(scenes->Changed);
+    EXPECT_FALSE(scenes->Changed) << "the HUD refilled the list as the scene showed";
     EXPECT_EQ(Listed(), listed);
     EXPECT_EQ(scenes->GetHOGData()->NotAppearedItemNames, waiting);
 }

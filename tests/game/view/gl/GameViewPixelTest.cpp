@@ -11,6 +11,7 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/bubble/OFixedBubble.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
@@ -29,6 +30,7 @@
 #include "platform/image/KImage.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/DemoEngine.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -154,6 +156,45 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
     EXPECT_TRUE(dark(centre())) << std::hex << centre();
     for (int frame = 0; frame < 25; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
     EXPECT_TRUE(Near(centre(), shore)) << std::hex << centre() << " " << shore;
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
+// The HUD slides in over the shore: the centre bar's flat inside and the
+// map button at their places. In a monologue it slides away again and the
+// shore shows there.
+TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
+    testsupport::FakeClock clock;
+    OGameManager* game = StartGamePlay();
+    OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
+    // Frames 17 ms apart on the hand-driven clock until the GUI clock has
+    // run that many more ticks.
+    const auto ticks = [window](uint64_t count) {
+        const uint64_t end = window->GuiTickCounter + count;
+        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
+            testsupport::FakeClock::Advance(17);
+            gEngine->GetMainMessageWindow()->Update(17.0f);
+        }
+    };
+    ticks(40);
+    // The shore's greeting bubble lies over the bottom edge: it is not looked at here.
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    game->FixedBubbleFromScript->SetVisible(false);
+    ticks(1);
+    const std::string data = std::string(PROJECT_SOURCE_DIR) + "/demo/data/";
+    std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    const uint32_t bar = PicturePixel(data + "images/hud/centre.png", 503, 62);
+    EXPECT_TRUE(Near(at(683, 800), bar)) << std::hex << at(683, 800) << " " << bar;
+    // The map button lies at (20, 26) of the left panel, whose top is at 678.
+    const uint32_t map = PicturePixel(data + "images/hud/button.png", 10, 26);
+    EXPECT_TRUE(Near(at(30, 730), map)) << std::hex << at(30, 730) << " " << map;
+
+    game->GameMode = OGameManager::GAME_MODE_MONOLOGUE;
+    ticks(40);
+    pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const uint32_t shore = PicturePixel(data + "images/worlds/shore/shore_background.jpg", 683, 800 + 85);
+    EXPECT_TRUE(Near(at(683, 800), shore)) << std::hex << at(683, 800) << " " << shore;
     OGameManager::Delete();
     OSettings::Delete();
 }

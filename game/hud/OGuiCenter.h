@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/OIdx.h"
+#include "engine/widget/OEffectWidget.h"
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidget.h"
+#include "engine/widget/OWidget.h"
+#include "game/gui/GameButtons.h"
+
+class OXmlData;
+
+// The middle of the HUD: a bar of five sub-panels of which the game mode
+// shows one (the inventory in adventures, the list or the bar of a
+// hidden-object scene, the skip bar of mini-games). On a change of mode
+// the old sub-panel slides down out of the bar before the new one slides
+// up. It owns no game state: each tick it reads and clears the managers'
+// request flags and rebuilds what they name, and it hands the player's
+// presses to the managers.
+class OGuiCenter : public OWidget {
+public:
+    static constexpr int32_t kHOGEntries = 8;
+    static constexpr int32_t kBookRestTicks = 44;
+    using ItemButtons = std::vector<std::unique_ptr<OButton>>;
+    using HOGEntries = std::array<OHOGItemButton, kHOGEntries>;
+    using HOGEffects = std::array<OEffectWidget, kHOGEntries>;
+
+    OGuiCenter() = default;
+    ~OGuiCenter() override;
+    void Tick(uint64_t tick, int32_t ticksPerSecond) override { TickInternal(); }
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    virtual void Create(OWidget* parent, OXmlData* guiData);
+
+    void TickInternal();
+
+    // The slot buttons of each bar, rebuilt from their manager.
+    void CreateInventoryItemButtons();
+    void DeleteInventoryItemButtons();
+    void CreateAbilityItemButtons();
+    void DeleteAbilityItemButtons();
+    void CreateBookItemButtons();
+    void DeleteBookItemButtons();
+    void CreateReverseHOItemButtons();
+    void DeleteReverseHOItemButtons();
+    void CreateSpiritHOItemButtons();
+    void DeleteSpiritHOItemButtons();
+    // The list's entries and the final items of the three scenes.
+    void UpdateHOGItemButtons();
+    void UpdateHOGFinalItem();
+    void UpdateReverseHOFinalItem();
+    void UpdateSpiritHOFinalItem();
+
+    OXmlData* GuiData = nullptr;
+
+    OWidget InventoryBar;
+    OPicture InventoryBackground;
+    OWoodenButton InventoryLeftButton;
+    OWoodenButton InventoryRightButton;
+    ItemButtons InventoryItemButtons;
+    ItemButtons AbilityItemButtons;
+    OWoodenButton AbilityInactiveButton;
+    OWoodenButton AbilityChargedButton;
+    OWoodenButton AbilityActiveButton;
+    OWoodenButton BookButton;
+    OIdx BookButtonTimer;
+    ItemButtons BookItemButtons;
+    std::unique_ptr<OEffectWidget> AbilityChargeEffect;
+    std::unique_ptr<OPicture> AbilityCharge;
+    std::unique_ptr<OPicture> AbilityActivate;
+    std::unique_ptr<OPicture> AbilityUse;
+
+    OWidget HOGList;
+    OPicture HOGBackground;
+    OPicture HOGFinalItem;
+    std::array<std::unique_ptr<OTextWidget>, 2> HOGFinalItemTexts;
+    HOGEntries HOGBlackEntries;
+    HOGEntries HOGRedEntries;
+    HOGEffects HOGBlackFoundEffects;
+    HOGEffects HOGRedFoundEffects;
+    HOGEffects HOGBlackNewEffects;
+    HOGEffects HOGRedNewEffects;
+    OTextWidget HOGItemNumber;
+
+    OWidget ReverseBar;
+    OPicture ReverseBackground;
+    OPicture ReverseFinalItem;
+    std::array<std::unique_ptr<OTextWidget>, 2> ReverseFinalItemTexts;
+    OWoodenButton ReverseLeftButton;
+    OWoodenButton ReverseRightButton;
+    ItemButtons ReverseHOItemButtons;
+
+    OWidget SpiritBar;
+    OPicture SpiritBackground;
+    OPicture SpiritFinalItem;
+    std::array<std::unique_ptr<OTextWidget>, 2> SpiritFinalItemTexts;
+    ItemButtons SpiritHOItemButtons;
+
+    OWidget SkipBar;
+    OPicture SkipBackground;
+    OPicture SkipIndicator;
+    OPicture SkipIndicatorFull;
+    OWoodenButton SkipButton;
+
+    int32_t LastGameMode = 0;
+    OWidget* PanelToHide = nullptr;
+    OWidget* PanelToShow = nullptr;
+
+private:
+    void CreateSubPanel(OWidget& panel, float y, int32_t height);
+    void CreateInventoryBar();
+    void CreateHOGList();
+    void CreateReverseBar();
+    void CreateSpiritBar();
+    void CreateSkipBar();
+
+    // The sub-panel a mode shows; null outside modes 1 to 5.
+    OWidget* SubPanelOf(int32_t mode);
+    float HiddenYOf(const OWidget* panel) const;
+    float ShownYOf(const OWidget* panel) const;
+    void MoveSubPanels();
+    void AdaptToGameMode(int32_t mode);
+
+    void TickHOGList();
+    void TickSpiritBar();
+    void TickReverseBar();
+    void TickInventory();
+    void TickBookButton();
+    void TickBookItems();
+    void TickAbility();
+    void TickSkipBar();
+
+    void PressBookButton();
+    // The slot of `sender` among the buttons; -1 when it is none of them.
+    static int32_t SlotOf(const ItemButtons& buttons, const OWidget* sender);
+    static int32_t EntryOf(const HOGEntries& entries, const OWidget* sender);
+    bool OnButtonUp(OWidget* sender);
+    bool OnButtonDown(OWidget* sender);
+};
