@@ -216,6 +216,36 @@ TEST_F(HudCentre, ThePressesPickUpItemsAndAskForListHints) {
 
 // The flags the managers raise are read and cleared on the next tick; the
 // list's only while a list scene shows.
+// The inventory's items stand in six slots from the scroll offset on; the
+// scroll buttons are enabled only towards hidden items.
+TEST_F(HudCentre, TheInventoryFillsSixSlotsAndScrollsOnlyWhereItemsAreHidden) {
+    const char* const names[] = {"key", "attic_coin", "shelf_coin", "garden_coin"};
+    struct Case {
+        int32_t items, offset;
+        size_t buttons;
+        bool left, right;
+    };
+    for (const Case& c : {Case{3, 0, 3, false, false}, Case{8, 0, 6, false, true}, Case{8, 1, 6, true, true},
+                          Case{8, 2, 6, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " items from " << c.offset);
+        OInventory* inventory = OInventory::G();
+        inventory->Items.clear();
+        for (int32_t i = 0; i < c.items; ++i) {
+            inventory->AddItem(names[i % 4], OVector2());
+            inventory->Items.back()->T = 1.0f;
+        }
+        inventory->ScrollOffset = c.offset;
+        inventory->Changed = true;
+        Step();
+        ASSERT_EQ(centre.InventoryItemButtons.size(), c.buttons);
+        for (size_t slot = 0; slot < c.buttons; ++slot) {
+            EXPECT_EQ(centre.InventoryItemButtons[slot]->GetPos(), OVector2(217.0f + 98.0f * slot, 14.0f)) << slot;
+        }
+        EXPECT_EQ(centre.InventoryLeftButton.IsEnabled(), c.left);
+        EXPECT_EQ(centre.InventoryRightButton.IsEnabled(), c.right);
+    }
+}
+
 TEST_F(HudCentre, TheTickClearsTheRequestFlags) {
     OInventory::G()->Changed = true;
     OAbility::G()->Changed = false;

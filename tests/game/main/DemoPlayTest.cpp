@@ -294,7 +294,7 @@ TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsConti
     ASSERT_EQ(OInventory::G()->Items.size(), 1u);
     const OItemBar::sItem& key = *OInventory::G()->Items[0];
     EXPECT_EQ(key.Start, OVector2(100, 416)) << "the script's point is whole";
-    const std::vector<OVector2> flight = {key.Start, key.End, key.Control1, key.Control2, key.Pos};
+    const std::vector<OVector2> flight = {key.Start, key.End, key.Control1, key.Control2};
     const float progress = key.T;
     const std::map<std::string, OHintManager::sWorldData> hints = OHintManager::G()->WorldDatas;
     ASSERT_TRUE(SaveLeaveAndContinue(Playing));
@@ -304,8 +304,10 @@ TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsConti
     ASSERT_EQ(OInventory::G()->Items.size(), 1u);
     const OItemBar::sItem& loaded = *OInventory::G()->Items[0];
     EXPECT_EQ(loaded.Name, "key");
-    EXPECT_EQ((std::vector<OVector2>{loaded.Start, loaded.End, loaded.Control1, loaded.Control2, loaded.Pos}), flight);
-    EXPECT_EQ(loaded.T, progress);
+    // The same curve, the flight going on from where it was saved (the HUD
+    // moves it on while the game comes back).
+    EXPECT_EQ((std::vector<OVector2>{loaded.Start, loaded.End, loaded.Control1, loaded.Control2}), flight);
+    EXPECT_GE(loaded.T, progress);
     EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
     EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
