@@ -15,6 +15,8 @@
 #include "game/entity/OEntityProto.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
+#include "game/hud/OGuiCenter.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OSplashScreen.h"
@@ -281,6 +283,37 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     EXPECT_EQ(logic->GetWorld("shore")->GetEntity("cellar_door")->GetState(), ENTITY_STATE_DOWN);
     EXPECT_EQ(hints["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The player's way through the shore: the key clicked flies into the HUD's
+// inventory bar, its slot puts it on the cursor, and a click on the cellar
+// door opens it.
+TEST_F(DemoPlay, TheKeyGoesIntoTheBarAndFromItsSlotOntoTheDoor) {
+    ReachMenu();
+    Click(683, 500);
+    ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
+    // The greeting bubble goes at the first click.
+    ASSERT_NE(OGameManager::G()->FixedBubbleFromScript, nullptr);
+    Click(683, 300);
+    ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->FixedBubbleFromScript == nullptr; }));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    OEntity* key = logic->GetWorld("shore")->GetEntity("key");
+    ASSERT_NE(key, nullptr);
+    const OVector2 keyAt = key->GetPos() - OVector2(0, logic->GetCameraPosY()) + OVector2(10, 10);
+    Click(keyAt.x, keyAt.y);
+    ASSERT_TRUE(FramesUntil([] { return OInventory::G()->Items.size() == 1 && OInventory::G()->Items[0]->T >= 1.0f; }));
+    OGuiCenter& centre = OGameManager::G()->GetActiveView()->GuiPanels->GuiCenter;
+    ASSERT_TRUE(FramesUntil([&] { return centre.InventoryItemButtons.size() == 1; }));
+    for (int i = 0; i < 60; ++i) Frame();  // the HUD has slid in
+    float x = 0, y = 0;
+    centre.InventoryItemButtons[0]->GetAbsolutePos(x, y);
+    Click(x + 40, y + 40);
+    Frame();
+    ASSERT_EQ(OInventory::G()->GetMouseItemName(), "key");
+    Click(260, 550);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return logic->GetWorld("shore")->GetEntity("cellar_door")->GetState() == ENTITY_STATE_DOWN; }, 200));
+    EXPECT_TRUE(OInventory::G()->Items.empty()) << "the door takes the key";
 }
 
 // A continued game takes its registrations and variables from the save: the
