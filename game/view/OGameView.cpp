@@ -1,6 +1,7 @@
 #include "game/view/OGameView.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include "engine/_include/IRenderTarget.h"
 #include "engine/_include/IViewPort.h"
@@ -152,9 +153,11 @@ bool OGameView::Update(float frameMs) {
 }
 
 void OGameView::RefreshMouseItemButton() {
-    // The bars that hand an item to the cursor, in the order they are asked.
-    std::vector<OItemBar*> sources = ActiveHOBars();
-    sources.insert(sources.begin(), OInventory::Exists() ? OInventory::G() : nullptr);
+    // The bars that hand an item to the cursor, in the order they are asked:
+    // the inventory, then the scenes' bars.
+    const sActiveHOBars sceneBars = ActiveHOBars();
+    std::array<OItemBar*, 3> sources{OInventory::Exists() ? OInventory::G() : nullptr};
+    std::copy(sceneBars.begin(), sceneBars.end(), sources.begin() + 1);
     OItemBar* source = nullptr;
     for (OItemBar* bar : sources) {
         if (!bar || !bar->MouseItemChanged) continue;

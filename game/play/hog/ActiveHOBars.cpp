@@ -3,12 +3,12 @@
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
 
-std::vector<OItemBar*> ActiveHOBars() {
-    std::vector<OItemBar*> bars;
+sActiveHOBars ActiveHOBars() {
+    sActiveHOBars bars;
     if (OSpiritHOManager::Exists())
-        if (OItemBar* bar = OSpiritHOManager::G()->GetInventoryData()) bars.push_back(bar);
+        if (OItemBar* bar = OSpiritHOManager::G()->GetInventoryData()) bars.Bars[bars.Count++] = bar;
     if (OReverseHOManager::Exists())
-        if (OItemBar* bar = OReverseHOManager::G()->GetInventoryData()) bars.push_back(bar);
+        if (OItemBar* bar = OReverseHOManager::G()->GetInventoryData()) bars.Bars[bars.Count++] = bar;
     return bars;
 }
 
