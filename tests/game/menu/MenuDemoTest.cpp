@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OFileSystem.h"
+#include "game/main/OGame.h"
 #include "game/main/OProfile.h"
+#include "tests/support/TempDir.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMainMenuExit.h"
+#include "game/menu/OMenuDialogSmall.h"
 #include "game/menu/OMenuLogic.h"
 #include "game/menu/OMenuModule.h"
 #include "game/menu/OMenuView.h"
@@ -70,6 +74,23 @@ TEST_F(MenuDemo, ExitAsksAndQuits) {
     EXPECT_FALSE(gEngine->IsQuitRequested());
     ASSERT_TRUE(FramesUntil([] { return gEngine->IsQuitRequested(); }, 80));
     EXPECT_EQ(OSoundManager::G()->MusicFade.FadeInSec, 1.5f);
+}
+
+// A damaged profile list is made anew at start: the main menu comes with the
+// notice over it, and its OK closes it.
+TEST_F(MenuDemo, ADamagedProfileListShowsTheNoticeOverTheMainMenu) {
+    ReachMenu();
+    OGame::Delete();
+    testsupport::WriteFile(OFileSystem::MakeUserPath("profile.xml"), "<profile><data");
+    Start();
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+    ASSERT_NE(MenuView()->MainMenu, nullptr);
+    ASSERT_NE(MenuView()->DialogSmall, nullptr);
+    ClickOn(&MenuView()->MainMenu->PlayButton);  // the notice is modal
+    EXPECT_EQ(MenuView()->DifficultyMenu, nullptr);
+    ClickOn(&MenuView()->DialogSmall->YesButton);
+    ASSERT_TRUE(FramesUntil([] { return MenuView()->DialogSmall == nullptr; }, 30));
+    EXPECT_NE(MenuView()->MainMenu, nullptr);
 }
 
 }  // namespace

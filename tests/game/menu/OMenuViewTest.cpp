@@ -32,7 +32,9 @@
 #include "game/world/ILogic.h"
 #include "platform/os/Account.h"
 #include "tests/game/menu/MenuViewFixture.h"
+#include "tests/support/DemoEngine.h"
 #include "tests/support/Death.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/RecordingWidget.h"
 
 namespace {
@@ -342,6 +344,15 @@ TEST_F(MenuViewTest, TheSmallDialogSendsItsAnswerAfterItsFade) {
                     dialog.Create(view.get(), view->GuiData, "dialog_menu_corrupt_profile", 150, 2);
                 }),
                 HasSubstr("kind == KIND_YES_NO || kind == KIND_OK"));
+}
+
+// Every screen builds from the menu's layout: without it the menu stops at
+// once, naming the file.
+TEST_F(MenuViewTest, AMissingLayoutStopsTheMenuNamingIt) {
+    testsupport::TempDir home;
+    home.Write("data/gui/mainmenu.gui", "<gui><button");
+    testsupport::UseHomeOverDemoData(home.Path());
+    EXPECT_THAT(Fatal([this] { Open(); }), HasSubstr("gui/mainmenu.gui"));
 }
 
 }  // namespace
