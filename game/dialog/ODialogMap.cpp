@@ -103,15 +103,12 @@ void ODialogMap::Create(OWidget* parent) {
     LoadAllItemsData();
     GuiData = OpenFrame(parent, frame);
     for (size_t n = 0; n < Tabs.size(); ++n) CreateTab(*Tabs[n], static_cast<uint32_t>(n + 1));
-    int32_t& youAreHereTab = OVariables::G()->MapYouAreHereTab;
     if (Tabs.size() >= 2) {
-        for (size_t n = 0; n < Tabs.size(); ++n) {
-            const std::string id = String_Format("%s_tab_%02u_button", Name.c_str(), static_cast<unsigned>(n + 1));
-            Tabs[n]->TabButton.Create(this, GuiData, nullptr, id.c_str());
-        }
+        for (size_t n = 0; n < Tabs.size(); ++n)
+            Tabs[n]->TabButton.Create(this, GuiData, nullptr, TabID(static_cast<uint32_t>(n + 1), "button").c_str());
         ClampYouAreHereTab();
     } else {
-        youAreHereTab = 0;
+        OVariables::G()->MapYouAreHereTab = 0;
     }
     Legend.Create(this, GuiData, nullptr, "map_legend", nullptr);
     CloseButton.Create(this, GuiData, nullptr, "map_close_button");
@@ -131,13 +128,14 @@ void ODialogMap::ClampYouAreHereTab() {
     tab = tab < 0 ? 0 : count - 1;
 }
 
+std::string ODialogMap::TabID(uint32_t number, const char* part) const {
+    return String_Format("%s_tab_%02u_%s", Name.c_str(), number, part);
+}
+
 void ODialogMap::CreateTab(sTabData& tab, uint32_t number) {
     tab.Container.Create(this, GuiData, nullptr, "map_tab_widget_button");
-    for (const char* part : {"p1", "p2"}) {
-        const std::string id = String_Format("%s_tab_%02u_background_%s", Name.c_str(), number, part);
-        (part[1] == '1' ? tab.BackgroundP1 : tab.BackgroundP2).Create(&tab.Container, GuiData, nullptr, id.c_str(),
-                                                                       nullptr);
-    }
+    tab.BackgroundP1.Create(&tab.Container, GuiData, nullptr, TabID(number, "background_p1").c_str(), nullptr);
+    tab.BackgroundP2.Create(&tab.Container, GuiData, nullptr, TabID(number, "background_p2").c_str(), nullptr);
     for (auto& item : tab.Items) CreateLocation(tab, *item);
 }
 
@@ -240,9 +238,7 @@ void ODialogMap::Travel() {
     CallScriptEvent(String_Format(script_event::kOnDialogMapFastTravelFrom, leaving.c_str()));
     if (logic->GetActiveNook())
         OVariables::G()->ScriptVariables.RequestNookClose(logic->GetActiveNookID(), kNookCloseSeconds);
-    // The script may have changed the selection: the target is copied first.
-    const std::string target = TargetWorldID;
-    game->SetActiveWorld(target.c_str());
+    game->SetActiveWorld(TargetWorldID.c_str());
 }
 
 bool ODialogMap::OnButtonUp(OWidget* sender) {

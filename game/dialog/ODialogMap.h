@@ -84,6 +84,8 @@ public:
     OIdx OpenTimerIdx = -1;
 
 private:
+    // "<map name>_tab_<two-digit number>_<part>".
+    std::string TabID(uint32_t number, const char* part) const;
     void CreateTab(sTabData& tab, uint32_t number);
     void CreateLocation(sTabData& tab, sItemData& item);
     // Brings MapYouAreHereTab into the tabs.

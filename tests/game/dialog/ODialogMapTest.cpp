@@ -25,6 +25,8 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
+#include "platform/os/MessageBox.h"
+#include "tests/support/Death.h"
 
 namespace {
 
@@ -395,6 +397,29 @@ TEST_F(MapDialog, AMapWithoutTabsStillCloses) {
     Release(map->CloseButton);
     Frames(12);
     EXPECT_EQ(game->DialogMap, nullptr);
+}
+
+// Game data: a map that cannot be read ends the program.
+TEST_F(MapDialog, ADamagedMapFileIsFatal) {
+    const struct {
+        const char* xml;
+        const char* panic;
+    } cases[] = {
+        {"<other/>", "Unable to load data from file: map.xml"},
+        {"<map><page/></map>", "tabXmlDataElement.GetElementName"},
+        {"<map><tab><place/></tab></map>", "itemXmlDataElement.GetElementName"},
+        {"<map><tab><item world_id=\"nowhere\"/></tab></map>", "No World found for 'nowhere'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panic);
+        Home.Write("data/map.xml", c.xml);
+        EXPECT_PANIC(
+            {
+                os::SetMessageBoxSink(nullptr);  // the error box to stderr
+                Open();
+            },
+            c.panic);
+    }
 }
 
 }  // namespace
