@@ -92,10 +92,9 @@ protected:
     // The shore: the pick-ups, the journal in the chest and the key on the door.
     void PlayTheShore() {
         EXPECT_THAT(HintPress(), AnyOf("key;", "shore_chest;", "driftwood;"));
-        // Moved once, the driftwood settles.
+        // Moved once, the driftwood settles; the view ends drags.
         Press("shore", "driftwood");
-        OGameView* view = OGameManager::G()->GetActiveView();
-        view->OnMouseUp(MOUSE_BUTTON_LEFT, 600, 860);
+        OGameManager::G()->GetActiveView()->OnMouseUp(MOUSE_BUTTON_LEFT, 600, 700);
         EXPECT_EQ(In("shore", "driftwood")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
         Press("shore", "key");
         ASSERT_TRUE(OInventory::G()->HasItem("key"));
