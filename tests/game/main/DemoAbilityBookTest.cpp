@@ -9,6 +9,7 @@
 #include "engine/main/OModel.h"
 #include "game/entity/OEntityProto.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
@@ -93,9 +94,16 @@ TEST_F(DemoAbilityBook, TheCrystalOfTheSolvedTilesOpensTheGlyphWallOntoStoryTwo)
     OAbility* ability = OAbility::G();
     Press("cellar", "crystal");
     ASSERT_TRUE(ability->HasItem("crystal"));
-    // The panel's button would see it arrive.
-    ability->StartCharge(60);
+    // It flies into the HUD's ability button and charges it there.
+    OGuiCenter& centre = game->GetActiveView()->GuiPanels->GuiCenter;
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsCharging(); }));
+    Frame();
+    EXPECT_NE(centre.AbilityCharge, nullptr);
+    EXPECT_FALSE(centre.AbilityInactiveButton.IsVisible());
     ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
+    Frame();
+    EXPECT_TRUE(centre.AbilityChargedButton.IsVisible());
+    EXPECT_EQ(centre.AbilityCharge, nullptr);
     ability->OnAbilityChargedButtonPressed();
     EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");
     ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));

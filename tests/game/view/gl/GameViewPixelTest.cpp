@@ -22,6 +22,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/book/OBookManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
@@ -100,6 +101,26 @@ protected:
         return game;
     }
 
+    // The alpha of a picture's pixel.
+    static uint32_t PictureAlpha(const std::string& file, int x, int y) {
+        const std::string bytes = testsupport::ReadFile(file);
+        KImage image;
+        EXPECT_TRUE(KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()),
+                                             reinterpret_cast<const uint8_t*>(bytes.data()),
+                                             static_cast<uint32_t>(bytes.size()), &image));
+        return image.pixels[static_cast<size_t>(y) * image.width + x] >> 24;
+    }
+    // Frames 17 ms apart on the hand-driven clock until the GUI clock has
+    // run that many more ticks.
+    static void Ticks(uint64_t count) {
+        OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
+        const uint64_t end = window->GuiTickCounter + count;
+        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
+            testsupport::FakeClock::Advance(17);
+            gEngine->GetMainMessageWindow()->Update(17.0f);
+        }
+    }
+
     testsupport::LogCapture log;
     std::unique_ptr<OGameLogic> logic;
 };
@@ -166,21 +187,11 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
 TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     testsupport::FakeClock clock;
     OGameManager* game = StartGamePlay();
-    OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
-    // Frames 17 ms apart on the hand-driven clock until the GUI clock has
-    // run that many more ticks.
-    const auto ticks = [window](uint64_t count) {
-        const uint64_t end = window->GuiTickCounter + count;
-        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
-            testsupport::FakeClock::Advance(17);
-            gEngine->GetMainMessageWindow()->Update(17.0f);
-        }
-    };
-    ticks(40);
+    Ticks(40);
     // The shore's greeting bubble lies over the bottom edge: it is not looked at here.
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
     game->FixedBubbleFromScript->SetVisible(false);
-    ticks(1);
+    Ticks(1);
     const std::string data = std::string(PROJECT_SOURCE_DIR) + "/demo/data/";
     std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
@@ -191,7 +202,7 @@ TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     EXPECT_TRUE(Near(at(30, 730), map)) << std::hex << at(30, 730) << " " << map;
 
     game->GameMode = OGameManager::GAME_MODE_MONOLOGUE;
-    ticks(40);
+    Ticks(40);
     pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const uint32_t shore = PicturePixel(data + "images/worlds/shore/shore_background.jpg", 683, 800 + 85);
     EXPECT_TRUE(Near(at(683, 800), shore)) << std::hex << at(683, 800) << " " << shore;
@@ -249,6 +260,49 @@ TEST_F(GameViewPixelTest, TheOpenJournalDarkensTheShoreAroundItAndShowsTheMedal)
     OGameManager::Delete();
     OSettings::Delete();
     OSoundManager::Delete();
+}
+
+// The key held by the inventory lies in the first slot of the bar, at
+// (397, 752) and its picture's offset (-6, -4).
+TEST_F(GameViewPixelTest, TheKeyLiesInTheFirstInventorySlot) {
+    testsupport::FakeClock clock;
+    OGameManager* game = StartGamePlay();
+    OInventory::G()->AddItem("key", OVector2(683, 400));
+    OInventory::G()->Items[0]->T = 1.0f;
+    OInventory::G()->Changed = true;
+    Ticks(40);
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    game->FixedBubbleFromScript->SetVisible(false);
+    Ticks(1);
+    const std::string key = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/items/key.png";
+    int keyX = -1;
+    int keyY = 48;
+    for (int x = 30; x < 66 && keyX < 0; ++x)
+        if (PictureAlpha(key, x, keyY) == 255) keyX = x;
+    ASSERT_GE(keyX, 0) << "an opaque pixel on the key's middle row";
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const int x = 397 - 6 + keyX;
+    const int y = 752 - 4 + keyY;
+    const uint32_t pixel = pixels[static_cast<size_t>(y) * kWidth + x];
+    EXPECT_TRUE(Near(pixel, PicturePixel(key, keyX, keyY))) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
+// A trophy won in game play slides its notice in from the left: 78 ticks
+// later the card's flat parchment (SLIPPER_PROBE of
+// tools/make_demo_pictures.py) lies at its middle.
+TEST_F(GameViewPixelTest, AWonTrophySlidesItsNoticeIn) {
+    testsupport::FakeClock clock;
+    StartGamePlay();
+    Ticks(40);
+    OProfile::G()->TrophiesData.SetAchieved("gatherer");
+    Ticks(78);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const uint32_t pixel = pixels[static_cast<size_t>(113) * kWidth + 168];
+    EXPECT_TRUE(Near(pixel, 0xF6E8C4)) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
 }
 
 }  // namespace
