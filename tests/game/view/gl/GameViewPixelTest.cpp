@@ -66,16 +66,21 @@ protected:
         testsupport::StopDemoEngine();
     }
 
-    // A pixel of the picture in the back buffer's layout.
-    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+    // A pixel of the picture as decoded: red in the low byte, alpha in the high.
+    static uint32_t DecodedPixel(const std::string& file, int x, int y) {
         const std::string bytes = testsupport::ReadFile(file);
         KImage image;
         EXPECT_TRUE(KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()),
                                              reinterpret_cast<const uint8_t*>(bytes.data()),
                                              static_cast<uint32_t>(bytes.size()), &image));
-        const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+        return image.pixels[static_cast<size_t>(y) * image.width + x];
+    }
+    // A pixel of the picture in the back buffer's layout.
+    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+        const uint32_t p = DecodedPixel(file, x, y);
         return (p & 0xFF) << 16 | (p >> 8 & 0xFF) << 8 | (p >> 16 & 0xFF);
     }
+    static uint32_t PictureAlpha(const std::string& file, int x, int y) { return DecodedPixel(file, x, y) >> 24; }
     static bool Near(uint32_t pixel, uint32_t expected) {
         using testsupport::Blue, testsupport::Green, testsupport::Red;
         return std::abs(Red(pixel) - Red(expected)) <= 3 && std::abs(Green(pixel) - Green(expected)) <= 3 &&
@@ -101,15 +106,6 @@ protected:
         return game;
     }
 
-    // The alpha of a picture's pixel.
-    static uint32_t PictureAlpha(const std::string& file, int x, int y) {
-        const std::string bytes = testsupport::ReadFile(file);
-        KImage image;
-        EXPECT_TRUE(KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()),
-                                             reinterpret_cast<const uint8_t*>(bytes.data()),
-                                             static_cast<uint32_t>(bytes.size()), &image));
-        return image.pixels[static_cast<size_t>(y) * image.width + x] >> 24;
-    }
     // Frames 17 ms apart on the hand-driven clock until the GUI clock has
     // run that many more ticks.
     static void Ticks(uint64_t count) {
