@@ -28,11 +28,6 @@ const char kSlotTooltip[] = "tooltip_inventory_item";
 constexpr float kSlotTooltipY = 738.0f;
 const char kAbilityChargedSound[] = "ability_charged";
 
-// Six inventory slots 98 pixels apart, eight reverse ones, five spirit ones
-// 168 apart.
-constexpr int32_t kInventorySlots = 6;
-constexpr int32_t kReverseSlots = 8;
-
 // Left while items lie before the first slot, right while some lie past
 // the last.
 void SetScrollButtons(OButton& left, OButton& right, int32_t offset, int32_t count, int32_t slots) {
@@ -89,7 +84,7 @@ OTooltipManager* OGuiCenter::Tooltips() const {
 void OGuiCenter::CreateInventoryItemButtons() {
     O_PLAY_ASSERT(InventoryItemButtons.empty(), "InventoryItemButtons.size() == 0");
     OInventory* inventory = OInventory::G();
-    const sSlotRow row{kInventorySlots, 217.0f, 98.0f, 14.0f, 805.0f};
+    const sSlotRow row{OInventory::kSlots, 217.0f, 98.0f, 14.0f, 805.0f};
     CreateSlots(*inventory, InventoryBar, InventoryItemButtons, row, CountOf(*inventory) - inventory->ScrollOffset);
 }
 
@@ -98,14 +93,14 @@ void OGuiCenter::DeleteInventoryItemButtons() { DeleteSlots(InventoryItemButtons
 void OGuiCenter::UpdateInventoryScrollButtons() {
     OInventory* inventory = OInventory::G();
     SetScrollButtons(InventoryLeftButton, InventoryRightButton, inventory->ScrollOffset, CountOf(*inventory),
-                     kInventorySlots);
+                     OInventory::kSlots);
 }
 
 void OGuiCenter::CreateReverseHOItemButtons() {
     O_PLAY_ASSERT(ReverseHOItemButtons.empty(), "ReverseHOItemButtons.size() == 0");
     OReverseHOManager::sInventoryData* data = OReverseHOManager::G()->GetInventoryData();
     if (!data) return;
-    const sSlotRow row{kReverseSlots, 119.0f, 98.0f, 15.0f, 903.0f};
+    const sSlotRow row{OReverseHOManager::sInventoryData::kSlots, 119.0f, 98.0f, 15.0f, 903.0f};
     CreateSlots(*data, ReverseBar, ReverseHOItemButtons, row, CountOf(*data) - data->ScrollOffset);
 }
 
@@ -118,7 +113,8 @@ void OGuiCenter::UpdateReverseScrollButtons() {
         ReverseRightButton.SetEnabled(false);
         return;
     }
-    SetScrollButtons(ReverseLeftButton, ReverseRightButton, data->ScrollOffset, CountOf(*data), kReverseSlots);
+    SetScrollButtons(ReverseLeftButton, ReverseRightButton, data->ScrollOffset, CountOf(*data),
+                     OReverseHOManager::sInventoryData::kSlots);
 }
 
 void OGuiCenter::CreateSpiritHOItemButtons() {
