@@ -476,6 +476,16 @@ bool WriteIntroSounds(const std::filesystem::path& sounds) {
 
 }  // namespace
 
+// The slide-in notices (a page for the journal, a trophy won) and the
+// ability coming to its charge.
+bool WriteNoticeSounds(const std::filesystem::path& sounds) {
+    const int64_t frames = kRate / 2;
+    bool ok = Write(sounds / "slipper_book.wav", Wav(kRate, frames, Chime<659, 988>));
+    ok = Write(sounds / "slipper_trophy.wav", Wav(kRate, frames, Chime<784, 1319>)) && ok;
+    ok = Write(sounds / "ability_charged.wav", Wav(kRate, kRate * 3 / 4, Chime<523, 1047>)) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv) {
     std::filesystem::path home = argc > 1 ? argv[1] : "demo";
     std::filesystem::path sounds = home / "data" / "sounds";
@@ -491,5 +501,6 @@ int main(int argc, char** argv) {
     ok = WriteMapSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
     ok = WriteIntroSounds(sounds) && ok;
+    ok = WriteNoticeSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

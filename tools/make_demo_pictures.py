@@ -185,6 +185,17 @@ images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
                           frame_corner.png  the dark frame around a stage and
                           its corner rings (gui/cutscene.gui)
 
+images/hud/slipper.png    the slide-in notice's card (gui/slippers.gui), 336 x
+                          106 in four looks one below the other: parchment in
+                          a wooden frame, flat at SLIPPER_PROBE (168, 53):
+                          (246, 232, 196) in the normal look, which a test
+                          reads back from the window
+images/hud/slipper_trophy.png  the trophy notices' picture, 96 x 96
+images/hud/ability_charge.png, ability_activate.png, ability_use.png  the
+                          ability's phases over its buttons, eight frames of
+                          110 x 56, four to a row: the charge filling, the
+                          activation glowing, the use ringing out
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -619,6 +630,7 @@ def main():
     write_book_pictures(data)
     write_map_pictures(data)
     write_cutscene_pictures(data)
+    write_slipper_and_ability_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -2066,6 +2078,71 @@ def write_cutscene_pictures(data):
     for name, size in CUTSCENE_FRAME_PIECES.items():
         piece = cutout(size, cutscene_corner) if name == "frame_corner" else paint.flat(size, CUTSCENE_FRAME)
         paint.save_png(piece, os.path.join(folder, name + ".png"))
+
+
+# --- The slide-in notices (gui/slippers.gui) and the ability's phases over
+# its HUD buttons (gui/gui.gui): a parchment card in four looks, the trophy's
+# picture, and three strips of eight frames. SLIPPER_PROBE is the flat patch
+# the slipper read-back test finds in the card's normal look.
+
+SLIPPER_SIZE = (336, 106)
+SLIPPER_FILLS = (paint.UI["parchment"], (252, 244, 218), paint.UI["parchment_dark"], (206, 200, 190))
+SLIPPER_PROBE = ((168, 53), paint.UI["parchment"])
+ABILITY_FRAME = (110, 56)
+
+
+def slipper_card():
+    width, height = SLIPPER_SIZE
+    looks = Image.new("RGBA", (width, height * 4), (0, 0, 0, 0))
+    for look, fill in enumerate(SLIPPER_FILLS):
+        card = Image.new("RGBA", SLIPPER_SIZE, (0, 0, 0, 0))
+        paint.frame(card, (0, 0, width - 1, height - 1), 14, 8, inner=fill)
+        looks.alpha_composite(card, (0, look * height))
+    if looks.getpixel(SLIPPER_PROBE[0])[:3] != SLIPPER_PROBE[1]:
+        sys.exit("slipper: the probe is not flat")
+    return looks
+
+
+def ability_strip(frame_layer):
+    """Eight frames of the ability's button size, four to a row."""
+    width, height = ABILITY_FRAME
+    strip = Image.new("RGBA", (width * 4, height * 2), (0, 0, 0, 0))
+    for frame in range(8):
+        layer = Image.new("RGBA", ABILITY_FRAME, (0, 0, 0, 0))
+        frame_layer(layer, frame)
+        strip.alpha_composite(layer, ((frame % 4) * width, (frame // 4) * height))
+    return strip
+
+
+def ability_charge(layer, frame):
+    """Gold light filling the button from the left."""
+    right = max(2, round(ABILITY_FRAME[0] * (frame + 1) / 8.0) - 1)
+    paint.soft_shape(layer, lambda d: d.rounded_rectangle((0, 0, right, ABILITY_FRAME[1] - 1), 8, fill=255),
+                     paint.UI["gold"], opacity=0.55)
+
+
+def ability_activate(layer, frame):
+    """A glow that swells and ebbs."""
+    strength = 0.35 + 0.3 * math.sin(frame * math.pi / 4.0)
+    paint.glow(layer, (55, 28), 52, (255, 236, 170), strength)
+
+
+def ability_use(layer, frame):
+    """A ring that widens and fades."""
+    radius = 8 + frame * 6
+    paint.soft_shape(layer, lambda d: d.ellipse((55 - radius, 28 - radius, 55 + radius, 28 + radius),
+                                                outline=255, width=4), paint.UI["gold"], blur=0.8,
+                     opacity=1.0 - frame / 9.0)
+
+
+def write_slipper_and_ability_pictures(data):
+    hud = os.path.join(data, "images", "hud")
+    paint.save_png(slipper_card(), os.path.join(hud, "slipper.png"))
+    trophy, _ = item_layers(0x1F3C6)
+    paint.save_png(trophy, os.path.join(hud, "slipper_trophy.png"))
+    for name, draw in (("ability_charge", ability_charge), ("ability_activate", ability_activate),
+                       ("ability_use", ability_use)):
+        paint.save_png(ability_strip(draw), os.path.join(hud, name + ".png"))
 
 
 if __name__ == "__main__":

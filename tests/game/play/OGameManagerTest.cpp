@@ -365,7 +365,8 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
         bool fadesForTheSameWorld;
     } cases[] = {
         {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
-        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "r1", "r2", "f"); }, 2,
+        // No red items: the HUD's list would look for them in the empty world.
+        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }, 2,
          true},
         {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
         {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},

@@ -24,6 +24,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/book/OBookManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
@@ -67,16 +68,21 @@ protected:
         testsupport::StopDemoEngine();
     }
 
-    // A pixel of the picture in the back buffer's layout.
-    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+    // A pixel of the picture as decoded: red in the low byte, alpha in the high.
+    static uint32_t DecodedPixel(const std::string& file, int x, int y) {
         const std::string bytes = testsupport::ReadFile(file);
         KImage image;
         EXPECT_TRUE(KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()),
                                              reinterpret_cast<const uint8_t*>(bytes.data()),
                                              static_cast<uint32_t>(bytes.size()), &image));
-        const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+        return image.pixels[static_cast<size_t>(y) * image.width + x];
+    }
+    // A pixel of the picture in the back buffer's layout.
+    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+        const uint32_t p = DecodedPixel(file, x, y);
         return (p & 0xFF) << 16 | (p >> 8 & 0xFF) << 8 | (p >> 16 & 0xFF);
     }
+    static uint32_t PictureAlpha(const std::string& file, int x, int y) { return DecodedPixel(file, x, y) >> 24; }
     static bool Near(uint32_t pixel, uint32_t expected) {
         using testsupport::Blue, testsupport::Green, testsupport::Red;
         return std::abs(Red(pixel) - Red(expected)) <= 3 && std::abs(Green(pixel) - Green(expected)) <= 3 &&
@@ -277,6 +283,49 @@ TEST_F(GameViewPixelTest, TheOpenJournalDarkensTheShoreAroundItAndShowsTheMedal)
     OGameManager::Delete();
     OSettings::Delete();
     OSoundManager::Delete();
+}
+
+// The key held by the inventory lies in the first slot of the bar, at
+// (397, 752) and its picture's offset (-6, -4).
+TEST_F(GameViewPixelTest, TheKeyLiesInTheFirstInventorySlot) {
+    testsupport::FakeClock clock;
+    OGameManager* game = StartGamePlay();
+    OInventory::G()->AddItem("key", OVector2(683, 400));
+    OInventory::G()->Items[0]->T = 1.0f;
+    OInventory::G()->Changed = true;
+    GuiTicks(40);
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    game->FixedBubbleFromScript->SetVisible(false);
+    GuiTicks(1);
+    const std::string key = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/items/key.png";
+    int keyX = -1;
+    int keyY = 48;
+    for (int x = 30; x < 66 && keyX < 0; ++x)
+        if (PictureAlpha(key, x, keyY) == 255) keyX = x;
+    ASSERT_GE(keyX, 0) << "an opaque pixel on the key's middle row";
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const int x = 397 - 6 + keyX;
+    const int y = 752 - 4 + keyY;
+    const uint32_t pixel = pixels[static_cast<size_t>(y) * kWidth + x];
+    EXPECT_TRUE(Near(pixel, PicturePixel(key, keyX, keyY))) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
+// A trophy won in game play slides its notice in from the left: 78 ticks
+// later the card's flat parchment (SLIPPER_PROBE of
+// tools/make_demo_pictures.py) lies at its middle.
+TEST_F(GameViewPixelTest, AWonTrophySlidesItsNoticeIn) {
+    testsupport::FakeClock clock;
+    StartGamePlay();
+    GuiTicks(40);
+    OProfile::G()->TrophiesData.SetAchieved("gatherer");
+    GuiTicks(78);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const uint32_t pixel = pixels[static_cast<size_t>(113) * kWidth + 168];
+    EXPECT_TRUE(Near(pixel, 0xF6E8C4)) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
 }
 
 }  // namespace
