@@ -258,6 +258,8 @@ TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
     // Every other name found, the red ones from the drawer last.
     OSettings::G()->KeyboardShortcutsEnabled = true;
     OGameManager::G()->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
+    OEntity* drawer = Attic("attic_drawer");
+    drawer->OnMouseDown(drawer->GetPos());
     for (const auto& [redSlot, name] : Listed()) Attic(name)->OnMouseDown(Attic(name)->GetPos());
     ASSERT_TRUE(FramesUntil([&] { return scenes->GetNumRemainingItemNames() == 0 && !centre.HOGItemNumber.IsVisible(); }));
     EXPECT_TRUE(centre.HOGFinalItem.IsVisible());
