@@ -167,6 +167,17 @@ images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
                           frame_corner.png  the dark frame around a stage and
                           its corner rings (gui/cutscene.gui)
 
+images/trophy/achievements_left.png, achievements_right.png  the
+                          achievements page's ground in two halves of
+                          683 x 854: a wooden frame round flat parchment
+                          under the gold title
+images/trophy/trophy_icons.png  the trophies' icons, 88 x 88, one column
+                          per trophy of trophy.xml, the plain icon (a wooden
+                          ring round a flat core (222, 198, 150)) above the
+                          achieved one (a gold ring round a flat gold core
+                          (240, 198, 96)); a pixel test reads the core at
+                          (44, 30) of an icon (TROPHY_CORES)
+
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
 import math
@@ -600,6 +611,7 @@ def main():
     write_bubble_pictures(data)
     write_book_pictures(data)
     write_cutscene_pictures(data)
+    write_trophy_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1883,6 +1895,50 @@ def write_cutscene_pictures(data):
     for name, size in CUTSCENE_FRAME_PIECES.items():
         piece = cutout(size, cutscene_corner) if name == "frame_corner" else paint.flat(size, CUTSCENE_FRAME)
         paint.save_png(piece, os.path.join(folder, name + ".png"))
+
+
+# --- The achievements page (gui/dialog_trophy.gui): its ground in two halves
+# and the trophies' icons, plain and achieved.
+
+# The trophies in the order of trophy.xml, with the letter on their icon.
+TROPHY_ICONS = [("gatherer", "G"), ("never_boring", "N"), ("smart_adventurer", "S"), ("cartographer_guru", "C"),
+                ("dragon_collector", "D"), ("musician_ace", "M")]
+TROPHY_ICON = 88
+TROPHY_CORE_PROBE = (44, 30)
+TROPHY_CORES = {"plain": paint.UI["parchment_dark"], "achieved": paint.UI["gold"]}
+
+
+def full_page(title):
+    """A full-screen framed parchment with a gold title, cut into two halves."""
+    page = paint.flat((1366, 854), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 1365, 853), 24, 20, inner=paint.UI["parchment"])
+    paint.gold_text(page, (683, 56), title, 44)
+    return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
+
+
+def trophy_icon(letter, achieved):
+    icon = Image.new("RGBA", (TROPHY_ICON, TROPHY_ICON), (0, 0, 0, 0))
+    ring = paint.UI["gold_dark"] if achieved else paint.UI["wood_dark"]
+    core = TROPHY_CORES["achieved" if achieved else "plain"]
+    paint.soft_shape(icon, lambda d: d.ellipse((2, 2, 85, 85), fill=255), ring, blur=0.8)
+    paint.soft_shape(icon, lambda d: d.ellipse((10, 10, 77, 77), fill=255), core, blur=0.8)
+    paint.outlined_text(icon, (44, 62), letter, 22, paint.UI["ink"], core, width=1, shadow=False, bold=True)
+    return icon
+
+
+def write_trophy_pictures(data):
+    folder = os.path.join(data, "images", "trophy")
+    left, right = full_page("Achievements")
+    paint.save_png(left, os.path.join(folder, "achievements_left.png"))
+    paint.save_png(right, os.path.join(folder, "achievements_right.png"))
+    sheet = Image.new("RGBA", (TROPHY_ICON * len(TROPHY_ICONS), TROPHY_ICON * 2), (0, 0, 0, 0))
+    for column, (name, letter) in enumerate(TROPHY_ICONS):
+        for row, achieved in enumerate((False, True)):
+            icon = trophy_icon(letter, achieved)
+            look = "achieved" if achieved else "plain"
+            check_probes(icon, [(TROPHY_CORE_PROBE, TROPHY_CORES[look])], name + " " + look)
+            sheet.alpha_composite(icon, (column * TROPHY_ICON, row * TROPHY_ICON))
+    paint.save_png(sheet, os.path.join(folder, "trophy_icons.png"))
 
 
 if __name__ == "__main__":
