@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/modelparts/OSpriteProto.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OTextWidget.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
@@ -35,9 +34,6 @@ protected:
     TrophyDialog() { testsupport::UseHomeOverDemoData(Home.Path()); }
 
     void UseTrophies(const char* trophies) {
-        // The profile's list leaves the file in the cache: it is read anew.
-        OXmlDataCache* cache = OXmlDataCache::G();
-        if (OXmlData* cached = cache->Load("trophy.xml", true, "trophy", false)) cache->Release(cached);
         Home.Write("data/trophy.xml", trophies);
         OProfile::G()->TrophiesData.Create();
     }
