@@ -182,8 +182,9 @@ images/strategy_guide/guide_left.png, guide_right.png  the strategy guide's
                           achievements page's under its own title
 images/strategy_guide/big_left.png, big_right.png  the dark ground of a
                           screenshot opened large, two halves of 683 x 854
-images/strategy_guide/thumbnail_frame.png  a thumbnail's frame (240 x 150,
-                          open inside) in its four looks, one below the other
+images/strategy_guide/thumbnail_frame.png  a thumbnail's frame (240 x 153,
+                          4 pixels round the thumbnail, open inside) in its
+                          four looks, one below the other
 strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
                           screenshots (960 x 600) and their thumbnails
                           (232 x 145): the shore, the attic, the garden and
@@ -1970,11 +1971,12 @@ def dark_page():
 
 
 def thumbnail_frame():
-    looks = Image.new("RGBA", (240, 600), (0, 0, 0, 0))
+    width, height = GUIDE_THUMBNAIL[0] + 8, GUIDE_THUMBNAIL[1] + 8
+    looks = Image.new("RGBA", (width, height * 4), (0, 0, 0, 0))
     for look, wood in enumerate((paint.UI["wood"], paint.UI["gold"], paint.UI["wood_dark"], (110, 104, 98))):
-        face = Image.new("RGBA", (240, 150), (0, 0, 0, 0))
-        paint.soft_shape(face, lambda d: d.rectangle((0, 0, 239, 149), outline=255, width=4), wood)
-        looks.alpha_composite(face, (0, look * 150))
+        face = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, width - 1, height - 1), outline=255, width=4), wood)
+        looks.alpha_composite(face, (0, look * height))
     return looks
 
 
