@@ -49,10 +49,11 @@ void ODialogTrophy::LoadOneTabItemsData(sTabData& tab, const OXmlDataElement& ta
     for (OXmlDataElement item = tabElement.GetFirstChildElement(); item.GetElement();
          item = item.GetNextSiblingElement()) {
         AssertName(item, "item", "itemXmlDataElement.GetElementName() == std::string(\"item\")");
-        item.SetReportErrors(false);
         auto record = std::make_unique<sItemData>();
         record->name_id = item.GetString("name_id", "");
-        record->hidden = item.GetBool("hidden", false);
+        OXmlDataElement optional = item;
+        optional.SetReportErrors(false);
+        record->hidden = optional.GetBool("hidden", false);
         tab.Items.push_back(std::move(record));
     }
 }
