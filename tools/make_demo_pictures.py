@@ -195,6 +195,28 @@ images/hud/ability_charge.png, ability_activate.png, ability_use.png  the
                           ability's phases over its buttons, eight frames of
                           110 x 56, four to a row: the charge filling, the
                           activation glowing, the use ringing out
+images/trophy/achievements_left.png, achievements_right.png  the
+                          achievements page's ground in two halves of
+                          683 x 854: a wooden frame round flat parchment
+                          under the gold title
+images/trophy/trophy_icons.png  the trophies' icons, 88 x 88, one column
+                          per trophy of trophy.xml, the plain icon (a wooden
+                          ring round a flat core (222, 198, 150)) above the
+                          achieved one (a gold ring round a flat gold core
+                          (240, 198, 96)); a pixel test reads the core at
+                          (44, 30) of an icon (TROPHY_CORES)
+images/strategy_guide/guide_left.png, guide_right.png  the strategy guide's
+                          ground in two halves of 683 x 854, as the
+                          achievements page's under its own title
+images/strategy_guide/big_left.png, big_right.png  the dark ground of a
+                          screenshot opened large, two halves of 683 x 854
+images/strategy_guide/thumbnail_frame.png  a thumbnail's frame (240 x 153,
+                          4 pixels round the thumbnail, open inside) in its
+                          four looks, one below the other
+strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
+                          screenshots (960 x 600) and their thumbnails
+                          (232 x 145): the shore, the attic, the garden and
+                          the cellar as their backgrounds show them
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -631,6 +653,8 @@ def main():
     write_map_pictures(data)
     write_cutscene_pictures(data)
     write_slipper_and_ability_pictures(data)
+    write_trophy_pictures(data)
+    write_guide_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -2143,6 +2167,95 @@ def write_slipper_and_ability_pictures(data):
     for name, draw in (("ability_charge", ability_charge), ("ability_activate", ability_activate),
                        ("ability_use", ability_use)):
         paint.save_png(ability_strip(draw), os.path.join(hud, name + ".png"))
+# --- The achievements page (gui/dialog_trophy.gui): its ground in two halves
+# and the trophies' icons, plain and achieved.
+
+# The trophies in the order of trophy.xml, with the letter on their icon.
+TROPHY_ICONS = [("gatherer", "G"), ("never_boring", "N"), ("smart_adventurer", "S"), ("cartographer_guru", "C"),
+                ("dragon_collector", "D"), ("musician_ace", "M")]
+TROPHY_ICON = 88
+TROPHY_CORE_PROBE = (44, 30)
+TROPHY_CORES = {"plain": paint.UI["parchment_dark"], "achieved": paint.UI["gold"]}
+
+
+def full_page(title):
+    """A full-screen framed parchment with a gold title, cut into two halves."""
+    page = paint.flat((1366, 854), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 1365, 853), 24, 20, inner=paint.UI["parchment"])
+    paint.gold_text(page, (683, 56), title, 44)
+    return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
+
+
+def trophy_icon(letter, achieved):
+    icon = Image.new("RGBA", (TROPHY_ICON, TROPHY_ICON), (0, 0, 0, 0))
+    ring = paint.UI["gold_dark"] if achieved else paint.UI["wood_dark"]
+    core = TROPHY_CORES["achieved" if achieved else "plain"]
+    paint.soft_shape(icon, lambda d: d.ellipse((2, 2, 85, 85), fill=255), ring, blur=0.8)
+    paint.soft_shape(icon, lambda d: d.ellipse((10, 10, 77, 77), fill=255), core, blur=0.8)
+    paint.outlined_text(icon, (44, 62), letter, 22, paint.UI["ink"], core, width=1, shadow=False, bold=True)
+    return icon
+
+
+def write_trophy_pictures(data):
+    folder = os.path.join(data, "images", "trophy")
+    left, right = full_page("Achievements")
+    paint.save_png(left, os.path.join(folder, "achievements_left.png"))
+    paint.save_png(right, os.path.join(folder, "achievements_right.png"))
+    sheet = Image.new("RGBA", (TROPHY_ICON * len(TROPHY_ICONS), TROPHY_ICON * 2), (0, 0, 0, 0))
+    for column, (name, letter) in enumerate(TROPHY_ICONS):
+        for row, achieved in enumerate((False, True)):
+            icon = trophy_icon(letter, achieved)
+            look = "achieved" if achieved else "plain"
+            check_probes(icon, [(TROPHY_CORE_PROBE, TROPHY_CORES[look])], name + " " + look)
+            sheet.alpha_composite(icon, (column * TROPHY_ICON, row * TROPHY_ICON))
+    paint.save_png(sheet, os.path.join(folder, "trophy_icons.png"))
+
+
+# --- The strategy guide (gui/strategy_guide.gui, strategy_guide/guide.xml):
+# its ground, the dark ground behind a screenshot opened large, the
+# thumbnails' frame, and the screenshots with their thumbnails.
+
+GUIDE_SCREEN = (960, 600)
+GUIDE_THUMBNAIL = (232, 145)
+GUIDE_SCREENS = {"shore": shore_background, "attic": attic_background, "garden": garden_background,
+                 "cellar": cellar_background}
+
+
+def dark_page():
+    page = paint.flat((1366, 854), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 1365, 853), 24, 20, inner=(20, 14, 10))
+    return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
+
+
+def thumbnail_frame():
+    width, height = GUIDE_THUMBNAIL[0] + 8, GUIDE_THUMBNAIL[1] + 8
+    looks = Image.new("RGBA", (width, height * 4), (0, 0, 0, 0))
+    for look, wood in enumerate((paint.UI["wood"], paint.UI["gold"], paint.UI["wood_dark"], (110, 104, 98))):
+        face = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, width - 1, height - 1), outline=255, width=4), wood)
+        looks.alpha_composite(face, (0, look * height))
+    return looks
+
+
+def guide_screen(background):
+    """The part of a background the screen shows, 16 by 10, made smaller."""
+    picture = background().convert("RGB")
+    top = (picture.size[1] - 854) // 2
+    return picture.crop((0, top, 1366, top + 854)).resize(GUIDE_SCREEN, Image.LANCZOS)
+
+
+def write_guide_pictures(data):
+    folder = os.path.join(data, "images", "strategy_guide")
+    for name, halves in (("guide", full_page("Strategy Guide")), ("big", dark_page())):
+        paint.save_png(halves[0], os.path.join(folder, name + "_left.png"))
+        paint.save_png(halves[1], os.path.join(folder, name + "_right.png"))
+    paint.save_png(thumbnail_frame(), os.path.join(folder, "thumbnail_frame.png"))
+    guide = os.path.join(data, "strategy_guide")
+    for name, background in sorted(GUIDE_SCREENS.items()):
+        screen = guide_screen(background)
+        write_jpeg(os.path.join(guide, "screens", name + ".jpg"), picture_bytes(screen))
+        thumbnail = screen.resize(GUIDE_THUMBNAIL, Image.LANCZOS)
+        write_jpeg(os.path.join(guide, "thumbnails", name + ".jpg"), picture_bytes(thumbnail))
 
 
 if __name__ == "__main__":

@@ -41,6 +41,11 @@ public:
     // The answer stored by the last FadeOut.
     int32_t GetAnswer() const { return FadeData.FadeOutParam; }
 
+    // The frame's fades with their sounds, also for a dialog that does not
+    // darken the screen and so is no frame itself.
+    static void FadeInWithSound(OWidget& dialog);
+    static void FadeOutWithSound(OWidget& dialog, int32_t answer);
+
     OIdx ImageIdx = -1;
 
 protected:
@@ -54,5 +59,5 @@ protected:
         ((widgets.GuiData = nullptr), ...);
     }
     // The fade in with its sound.
-    void FadeInWithSound();
+    void FadeInWithSound() { FadeInWithSound(*this); }
 };

@@ -8,9 +8,11 @@
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "engine/widget/WidgetEvent.h"
 #include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
+#include "game/dialog/ODialogTrophy.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
@@ -230,6 +232,27 @@ TEST_F(RunningGamePlay, EventsOpenAndCloseTheDialogsWithNestedPauses) {
     }
     EXPECT_NE(Heard().find("OnDialogStrategyGuideClosed 0;"), std::string::npos);
     EXPECT_FALSE(Raise(kUnknownEvent));  // not handled: on to the game window
+}
+
+// Only game play has the script system that hears the trophy page.
+TEST_F(RunningGamePlay, TheTrophyPageTellsTheScriptWhenItHasOpenedAndWhenItCloses) {
+    Raise(GAME_EVENT_TROPHIES_OPEN);
+    ODialogTrophy* trophy = game->DialogTrophy;
+    ASSERT_NE(trophy, nullptr);
+    auto frames = [this](int count) {
+        for (int i = 0; i < count && game->DialogTrophy; ++i) {
+            now += 10;
+            SetNow(now);
+            GameWindow(0)->GetMessageWindow()->Update(10.0f);
+        }
+    };
+    frames(30);
+    EXPECT_NE(Heard().find("OnDialogTrophyOpened 0;"), std::string::npos);
+    trophy->CloseButton.SendEvent(&trophy->CloseButton, WIDGET_EVENT_BUTTON_UP, 0);
+    EXPECT_NE(Heard().find("OnDialogTrophyClosed 0;"), std::string::npos);
+    frames(30);
+    EXPECT_EQ(game->DialogTrophy, nullptr);
+    EXPECT_EQ(Pauses(), 0);
 }
 
 TEST_F(RunningGamePlay, TheExtraChapterHasItsOwnJournal) {
