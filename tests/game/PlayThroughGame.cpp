@@ -68,6 +68,9 @@ bool PlayThroughGame::Start() {
         {"DISPLAY", Screen.Name()},
         {"GAME_ASSUME_FOREGROUND", "1"},  // no window manager hands out the focus
         {"SDL_AUDIODRIVER", "dummy"},
+        // Two drawing threads, as on the smallest machine the game targets;
+        // the other tests keep the rest of the cores.
+        {"LP_NUM_THREADS", "2"},
         {"ASAN_OPTIONS", std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0"},
     };
     Game = std::make_unique<testsupport::ChildProcess>(GAME_PATH, (Temp.Path() / "home").string(), environment);
