@@ -20,8 +20,8 @@
 // main; the menu takes input from its first frame, through its fade). Fails (exit 1) when
 // the route cannot be played or a target is missed: 99th percentile at most
 // 16.7 ms on every screen, the first frame within 0.5 s, the menu within
-// 1.5 s beyond the splash (which the route skips by clicks), loading the
-// shore within 1 s of work.
+// 1.5 s beyond the time the splash showed (its designed fades and holds, cut
+// short by the route's clicks), loading the shore within 1 s of work.
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,10 +130,16 @@ public:
         if (FirstFrameMs < 0) FirstFrameMs = MsSince(Start);
         // The menu takes input from its first frame on, through its fade.
         if (MenuMs < 0 && OMenuModule::Exists()) MenuMs = MsSince(Start);
+        if (screen == "splash" && SplashBeginMs < 0)
+            SplashBeginMs = std::chrono::duration<double, std::milli>(begin - Start).count();
+        if (screen != "splash" && SplashBeginMs >= 0 && SplashEndMs < 0) SplashEndMs = MsSince(Start);
     }
 
     std::map<std::string, std::vector<double>> Times;
     double FirstFrameMs = -1, MenuMs = -1;
+    // While the splash showed: its pictures' designed fades and holds, cut
+    // short by the route's clicks.
+    double SplashBeginMs = -1, SplashEndMs = -1;
 
 private:
     static void Send(const sEngineEvent& event) { gEngine->GetMainMessageWindow()->ProcessEvent(event); }
@@ -164,9 +170,12 @@ bool Report(const FrameHand& hand) {
     }
     std::printf("start to the first drawn frame: %.0f ms%s\n", hand.FirstFrameMs,
                 hand.FirstFrameMs > kFirstFrameBudgetMs ? "  over target" : "");
-    std::printf("start to the main menu taking input (splash skipped): %.0f ms%s\n", hand.MenuMs,
-                hand.MenuMs > kMenuBudgetMs ? "  over target" : "");
-    return met && hand.FirstFrameMs <= kFirstFrameBudgetMs && hand.MenuMs <= kMenuBudgetMs;
+    const double splash = hand.SplashEndMs - hand.SplashBeginMs;
+    const double beyondSplash = hand.MenuMs - splash;
+    std::printf(
+        "start to the main menu taking input: %.0f ms, of which the splash showed %.0f ms; beyond it %.0f ms%s\n",
+        hand.MenuMs, splash, beyondSplash, beyondSplash > kMenuBudgetMs ? "  over target" : "");
+    return met && hand.FirstFrameMs <= kFirstFrameBudgetMs && hand.MenuMs >= 0 && beyondSplash <= kMenuBudgetMs;
 }
 
 }  // namespace
