@@ -73,6 +73,7 @@ bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player) {
     player.Drag(data.InventorySlot(0, "key").Centre(), data.Entity("shore", "cellar_door"));
     return player.WaitFor("the door opened by the key",
                           PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
+                                                  player.Showing(data.EntityPicture("shore", "cellar_door", "open")),
                                                   player.NotShowing(data.EntityPicture("shore", "cellar_door")),
                                                   player.NotShowing(InFirstSlot(data, "key"))}));
 }

@@ -18,7 +18,8 @@ bool ContinueGame(PlayThroughPlayer& player);
 bool SkipIntroToTheShore(PlayThroughPlayer& player);
 // The greeting dismissed; the key clicked flies into the first inventory slot.
 bool TakeTheKey(PlayThroughPlayer& player);
-// The key dragged from its slot onto the cellar door opens it.
+// The key dragged from its slot onto the cellar door spends it and opens
+// the door: the closed leaf fades out, the open one in.
 bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player);
 // The open door leads down into the cellar.
 bool WalkIntoTheCellar(PlayThroughPlayer& player);
