@@ -179,14 +179,24 @@ sPoint DemoLayout::HudCentrePanel() const {
     return {(kWindowWidth - bar.w) / 2, kWindowHeight - bar.h};
 }
 
-sRect DemoLayout::PlayArea() const {
-    // The side panels stand highest: their ground is the map button's.
-    const auto document = Load(Data / "gui/gui.gui");
-    const TiXmlElement* button = Require(Find(document->RootElement(), {"button"}, "map_button"), "map_button");
-    const TiXmlElement* data = Require(button->FirstChildElement("data"), "map_button data");
-    const float side = Attribute(Require(data->FirstChildElement("sprite"), "map_button ground"), "h");
-    return {0, 0, kWindowWidth, kWindowHeight - side};
+sPoint DemoLayout::Dialog(const std::string& gui, const std::string& background) const {
+    const sRect ground = Widget(gui, background);
+    return {(kWindowWidth - ground.w) / 2, (kWindowHeight - ground.h) / 2};
 }
+
+namespace {
+// The side panels' height: their ground is the map button's first sprite.
+float SidePanelHeight(const std::filesystem::path& data) {
+    const auto document = Load(data / "gui/gui.gui");
+    const TiXmlElement* button = Require(Find(document->RootElement(), {"button"}, "map_button"), "map_button");
+    const TiXmlElement* sprites = Require(button->FirstChildElement("data"), "map_button data");
+    return Attribute(Require(sprites->FirstChildElement("sprite"), "map_button ground"), "h");
+}
+}  // namespace
+
+sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelHeight(Data)}; }
+
+sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelHeight(Data)}; }
 
 sRect DemoLayout::InventorySlot(int slot, const std::string& item) const {
     const sPoint panel = HudCentrePanel();

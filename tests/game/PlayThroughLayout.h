@@ -53,9 +53,14 @@ public:
     // The world's backdrop: the base sprite of its first entity.
     sPicture WorldPicture(const std::string& world) const;
 
-    // The HUD of game play: the top left corner of its centre panel once it
-    // has slid in, the window part above its panels, and the click
-    // rectangle of an inventory slot (0 the leftmost) holding `item`.
+    // The top left corner of a dialog whose ground is the sprite
+    // `background` of `gui`: the dialogs stand in the middle of the window.
+    sPoint Dialog(const std::string& gui, const std::string& background) const;
+
+    // The HUD of game play: the top left corners of its left and centre
+    // panels once they have slid in, the window part above its panels, and
+    // the click rectangle of an inventory slot (0 the leftmost) holding `item`.
+    sPoint HudLeftPanel() const;
     sPoint HudCentrePanel() const;
     sRect PlayArea() const;
     sRect InventorySlot(int slot, const std::string& item) const;

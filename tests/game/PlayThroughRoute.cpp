@@ -80,7 +80,22 @@ bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player) {
 
 bool WalkIntoTheCellar(PlayThroughPlayer& player) {
     player.Click(player.Layout().Entity("shore", "cellar_door"));
-    return player.WaitFor("the cellar", ShowsWorld(player, "cellar"));
+    // The first visit's monologue covers the HUD until it ends.
+    return player.WaitFor("the cellar", PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}));
+}
+
+bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Widget("gui/gui.gui", "menu_button", data.HudLeftPanel()).Centre());
+    const sPicture exit = data.WidgetPicture("gui/dialog_ingame_menu.gui", "dialog_menu_exit_button",
+                                             data.Dialog("gui/dialog_ingame_menu.gui", "dialog_menu_background"));
+    if (!player.WaitFor("the in-game menu", player.Showing(exit))) return false;
+    player.Click(exit.at.Centre());
+    const sPicture yes = data.WidgetPicture("gui/dialog.gui", "dialog_small_yes_button",
+                                            data.Dialog("gui/dialog.gui", "dialog_small_background"));
+    if (!player.WaitFor("the question whether to leave", player.Showing(yes))) return false;
+    player.Click(yes.at.Centre());
+    return player.WaitFor("the main menu after game play", player.Showing(data.WorldPicture("menu")));
 }
 
 bool InTheCellarWithoutTheKey(PlayThroughPlayer& player) {

@@ -30,13 +30,14 @@ protected:
 
 // From the splash to the cellar: the key picked up on the shore, dragged
 // from its inventory slot onto the cellar door, and the open door walked
-// through. The window's close saves; the program started again continues
-// in the cellar without the key.
+// through; the in-game menu saves and leaves to the main menu, and the
+// window's close ends the program. Started again, it continues in the
+// cellar without the key; there the window's close saves and ends it.
 TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARestart) {
     ASSERT_TRUE(Game.Start()) << Player().Report();
     for (bool (*step)(PlayThroughPlayer&) :
          {route::ReachMenu, route::StartNewGame, route::SkipIntroToTheShore, route::TakeTheKey,
-          route::OpenTheCellarDoorWithTheKey, route::WalkIntoTheCellar})
+          route::OpenTheCellarDoorWithTheKey, route::WalkIntoTheCellar, route::SaveAndLeaveToTheMainMenu})
         ASSERT_TRUE(step(Player())) << Player().Report();
     ExpectCleanEnd();
     EXPECT_TRUE(std::filesystem::exists(Game.UserFolder() / "data/00/demo.save"));
