@@ -55,6 +55,10 @@ void ExpectRect(const sRect& rect, float x, float y, float w, float h) {
 TEST_F(PlayThroughLayout, WidgetsLieWhereTheirLayoutPutsThemFromTheirPanelsCorner) {
     ExpectRect(Data.Widget("gui/panel.gui", "ok", {100, 200}), 130, 240, 100, 50);
     ExpectRect(Data.Widget("gui/panel.gui", "bar"), 12, 23, 300, 60);
+    // A dialog stands in the middle of the window, its ground's size.
+    const sPoint dialog = Data.Dialog("gui/panel.gui", "bar");
+    EXPECT_EQ(dialog.x, 533);
+    EXPECT_EQ(dialog.y, 397);
     // A button shows its face, the last of its resting sprites.
     const sPicture face = Data.WidgetPicture("gui/panel.gui", "ok", {100, 200});
     EXPECT_EQ(face.file, "face.png");
