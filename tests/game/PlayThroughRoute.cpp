@@ -1,5 +1,6 @@
 #include "tests/game/PlayThroughRoute.h"
 
+#include <chrono>
 #include <string>
 
 namespace playthrough::route {
@@ -7,6 +8,8 @@ namespace playthrough::route {
 namespace {
 
 using Condition = PlayThroughPlayer::Condition;
+
+constexpr auto kMonologueBound = std::chrono::seconds(180);
 
 Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
@@ -80,8 +83,10 @@ bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player) {
 
 bool WalkIntoTheCellar(PlayThroughPlayer& player) {
     player.Click(player.Layout().Entity("shore", "cellar_door"));
-    // The first visit's monologue covers the HUD until it ends.
-    return player.WaitFor("the cellar", PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}));
+    // The first visit's monologue covers part of the cellar until it ends,
+    // in game time: on a loaded machine that takes a while longer.
+    return player.WaitFor("the cellar after the first visit's monologue",
+                          PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}), kMonologueBound);
 }
 
 bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {

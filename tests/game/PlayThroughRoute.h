@@ -21,8 +21,8 @@ bool TakeTheKey(PlayThroughPlayer& player);
 // The key dragged from its slot onto the cellar door spends it and opens
 // the door: the closed leaf fades out, the open one in.
 bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player);
-// The open door leads down into the cellar, whose HUD shows once the
-// first visit's monologue is over.
+// The open door leads down into the cellar, shown whole once the first
+// visit's monologue is over.
 bool WalkIntoTheCellar(PlayThroughPlayer& player);
 // The HUD's menu button, the in-game menu's exit and the question's yes:
 // game play saved, the main menu.
