@@ -390,6 +390,11 @@ bool WriteHudSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// The map dialog closing: a low blip.
+bool WriteMapSounds(const std::filesystem::path& sounds) {
+    return Write(sounds / "close_map.wav", Wav(kRate, kRate / 8, Blip<330>));
+}
+
 // The journal's story 1: a 250 x 200 video of warm light drifting over
 // sepia at 15 frames a second for 3 s, its music, six voice-over tones one
 // pitch step apart and the book's closing thud.
@@ -471,6 +476,16 @@ bool WriteIntroSounds(const std::filesystem::path& sounds) {
 
 }  // namespace
 
+// The slide-in notices (a page for the journal, a trophy won) and the
+// ability coming to its charge.
+bool WriteNoticeSounds(const std::filesystem::path& sounds) {
+    const int64_t frames = kRate / 2;
+    bool ok = Write(sounds / "slipper_book.wav", Wav(kRate, frames, Chime<659, 988>));
+    ok = Write(sounds / "slipper_trophy.wav", Wav(kRate, frames, Chime<784, 1319>)) && ok;
+    ok = Write(sounds / "ability_charged.wav", Wav(kRate, kRate * 3 / 4, Chime<523, 1047>)) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv) {
     std::filesystem::path home = argc > 1 ? argv[1] : "demo";
     std::filesystem::path sounds = home / "data" / "sounds";
@@ -483,7 +498,9 @@ int main(int argc, char** argv) {
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
     ok = WriteHudSounds(sounds) && ok;
+    ok = WriteMapSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
     ok = WriteIntroSounds(sounds) && ok;
+    ok = WriteNoticeSounds(sounds) && ok;
     return ok ? 0 : 1;
 }

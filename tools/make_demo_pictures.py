@@ -159,6 +159,24 @@ images/book/book_medals.png  the green, silver and gold medals, then their
 images/book/book_titles.png  the page titles, 400 x 60 each one below the
                           other: the locked page's, then stories 1 to 5
 
+images/map/map_background_p1.png, map_background_p2.png  the map dialog's
+                          chart of the bay (gui/map.gui, gui/map_ce.gui), its
+                          left and right halves, 683 x 854 each
+images/map/map_visited.png, map_objectives.png, map_locked.png  a location's
+                          markers, 56 x 56: a green seal with a tick, whose
+                          centre (28, 28) is flat (62, 150, 84) (MAP_VISITED)
+                          for a pixel test, a gold disc with a "!", a grey
+                          disc with a padlock
+images/map/map_you_are_here.png  the red pin over the player's location, 48 x 72
+images/map/map_visited_border.png, map_select.png  the gold ring round a
+                          location that can be travelled to, 140 x 140, and its
+                          select button's four looks one below the other
+images/map/map_screen_shore.png, map_screen_cellar.png  the travel buttons:
+                          a framed view of the location, 360 x 230, in four
+                          looks one below the other
+images/map/map_legend.png, map_close_button.png  the legend of the markers
+                          (300 x 210) and the close button (48 x 48, four looks)
+
 images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
                           cutscene_00_boat.png  the intro cut-scene's stages:
                           a dawn shore and a harbour at dusk (1366 x 1024,
@@ -166,6 +184,39 @@ images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
 images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
                           frame_corner.png  the dark frame around a stage and
                           its corner rings (gui/cutscene.gui)
+
+images/hud/slipper.png    the slide-in notice's card (gui/slippers.gui), 336 x
+                          106 in four looks one below the other: parchment in
+                          a wooden frame, flat at SLIPPER_PROBE (168, 53):
+                          (246, 232, 196) in the normal look, which a test
+                          reads back from the window
+images/hud/slipper_trophy.png  the trophy notices' picture, 96 x 96
+images/hud/ability_charge.png, ability_activate.png, ability_use.png  the
+                          ability's phases over its buttons, eight frames of
+                          110 x 56, four to a row: the charge filling, the
+                          activation glowing, the use ringing out
+images/trophy/achievements_left.png, achievements_right.png  the
+                          achievements page's ground in two halves of
+                          683 x 854: a wooden frame round flat parchment
+                          under the gold title
+images/trophy/trophy_icons.png  the trophies' icons, 88 x 88, one column
+                          per trophy of trophy.xml, the plain icon (a wooden
+                          ring round a flat core (222, 198, 150)) above the
+                          achieved one (a gold ring round a flat gold core
+                          (240, 198, 96)); a pixel test reads the core at
+                          (44, 30) of an icon (TROPHY_CORES)
+images/strategy_guide/guide_left.png, guide_right.png  the strategy guide's
+                          ground in two halves of 683 x 854, as the
+                          achievements page's under its own title
+images/strategy_guide/big_left.png, big_right.png  the dark ground of a
+                          screenshot opened large, two halves of 683 x 854
+images/strategy_guide/thumbnail_frame.png  a thumbnail's frame (240 x 153,
+                          4 pixels round the thumbnail, open inside) in its
+                          four looks, one below the other
+strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
+                          screenshots (960 x 600) and their thumbnails
+                          (232 x 145): the shore, the attic, the garden and
+                          the cellar as their backgrounds show them
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -599,7 +650,11 @@ def main():
     write_menu_world_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
+    write_map_pictures(data)
     write_cutscene_pictures(data)
+    write_slipper_and_ability_pictures(data)
+    write_trophy_pictures(data)
+    write_guide_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -1838,6 +1893,170 @@ def write_book_pictures(data):
     paint.save_png(book_titles(), os.path.join(folder, "book_titles.png"))
 
 
+# --- The map dialog (gui/map.gui, gui/map_ce.gui): a chart of the bay with
+# the shore and the cellar, the markers of a location, the travel buttons and
+# the legend.
+
+MAP_VISITED = (62, 150, 84)
+MAP_SEA = (150, 178, 170)
+# Where the locations lie on the chart (the layouts place the markers there).
+MAP_PLACES = {"shore": (430, 560), "cellar": (940, 330)}
+
+
+def map_chart():
+    """The bay drawn in ink on parchment: sea, the coast, a headland, the
+    cellar's ruin, a compass and the title."""
+    size = (1366, 854)
+    chart = paint.textured(size, paint.UI["parchment_dark"], paint.UI["parchment"], seed=61, cell=64, octaves=2,
+                           contrast=0.5).convert("RGBA")
+    coast = [(0, 420), (220, 470), (380, 610), (560, 640), (760, 560), (900, 420), (1100, 380), (1366, 300),
+             (1366, 854), (0, 854)]
+    sea = [(0, 0), (1366, 0), (1366, 300), (1100, 380), (900, 420), (760, 560), (560, 640), (380, 610),
+           (220, 470), (0, 420)]
+    paint.soft_shape(chart, lambda d: d.polygon(sea, fill=255), MAP_SEA, blur=2, opacity=0.8)
+    paint.soft_shape(chart, lambda d: d.line(coast[:8], fill=255, width=4, joint="curve"), paint.UI["ink"], blur=0.6)
+    for step in range(1, 4):
+        shifted = [(x, y - 18 * step) for x, y in coast[:8]]
+        paint.soft_shape(chart, lambda d, line=shifted: d.line(line, fill=255, width=1), paint.UI["ink"], blur=0.4,
+                         opacity=0.35)
+    paint.soft_shape(chart, lambda d: d.polygon([(1100, 380), (1220, 520), (1366, 560), (1366, 300)], fill=255),
+                     paint.UI["parchment_dark"], blur=1)
+    cellar_x, cellar_y = MAP_PLACES["cellar"]
+    paint.soft_shape(chart, lambda d: d.rectangle((cellar_x - 26, cellar_y - 8, cellar_x + 26, cellar_y + 24),
+                                                   outline=255, width=3), paint.UI["ink"], blur=0.5)
+    paint.soft_shape(chart, lambda d: d.polygon([(cellar_x - 32, cellar_y - 6), (cellar_x, cellar_y - 30),
+                                                 (cellar_x + 32, cellar_y - 6)], outline=255, width=3),
+                     paint.UI["ink"], blur=0.5)
+    compass = (1180, 140)
+    for angle in range(0, 360, 45):
+        reach = 70 if angle % 90 == 0 else 40
+        tip = (compass[0] + reach * math.sin(math.radians(angle)), compass[1] - reach * math.cos(math.radians(angle)))
+        paint.soft_shape(chart, lambda d, tip=tip: d.line((compass, tip), fill=255, width=3), paint.UI["ink"],
+                         blur=0.5)
+    paint.gold_text(chart, (420, 70), "The Bay of Emberhollow", 44)
+    paint.vignette(chart, 0.35, paint.UI["wood_dark"])
+    return chart
+
+
+def map_marker(draw_sign, colour):
+    marker = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    paint.soft_shape(marker, lambda d: d.ellipse((1, 1, 54, 54), fill=255), paint.UI["wood_dark"], blur=0.6)
+    paint.soft_shape(marker, lambda d: d.ellipse((4, 4, 51, 51), fill=255), colour)
+    draw_sign(marker)
+    return marker
+
+
+def map_visited():
+    """A green seal with a tick below its middle: the centre stays flat."""
+    def tick(marker):
+        paint.soft_shape(marker, lambda d: d.line([(17, 36), (24, 43), (39, 32)], fill=255, width=4),
+                         paint.UI["parchment"], blur=0.4)
+    return map_marker(tick, MAP_VISITED)
+
+
+def map_objectives():
+    def sign(marker):
+        paint.soft_shape(marker, lambda d: d.rounded_rectangle((24, 10, 32, 34), 3, fill=255), paint.UI["wood_dark"])
+        paint.soft_shape(marker, lambda d: d.ellipse((23, 38, 33, 48), fill=255), paint.UI["wood_dark"])
+    return map_marker(sign, paint.UI["gold"])
+
+
+def map_locked():
+    def padlock(marker):
+        paint.soft_shape(marker, lambda d: d.arc((18, 10, 38, 34), 180, 360, fill=255, width=4), (40, 40, 44))
+        paint.soft_shape(marker, lambda d: d.rounded_rectangle((14, 22, 42, 44), 4, fill=255), (40, 40, 44))
+    return map_marker(padlock, (150, 148, 150))
+
+
+def map_you_are_here():
+    pin = Image.new("RGBA", (48, 72), (0, 0, 0, 0))
+    paint.soft_shape(pin, lambda d: d.polygon([(8, 30), (40, 30), (24, 71)], fill=255), (150, 30, 30), blur=0.5)
+    paint.soft_shape(pin, lambda d: d.ellipse((2, 2, 45, 45), fill=255), (150, 30, 30), blur=0.5)
+    paint.soft_shape(pin, lambda d: d.ellipse((6, 6, 41, 41), fill=255), (220, 60, 50))
+    paint.soft_shape(pin, lambda d: d.ellipse((16, 14, 28, 26), fill=255), (255, 220, 200), blur=1)
+    return pin
+
+
+def map_ring(colour, width, opacity=1.0):
+    ring = Image.new("RGBA", (140, 140), (0, 0, 0, 0))
+    paint.soft_shape(ring, lambda d: d.ellipse((4, 4, 135, 135), outline=255, width=width), colour, blur=1,
+                     opacity=opacity)
+    return ring
+
+
+def map_select():
+    """Unmarked at rest; lit while the mouse is over it or it is pressed."""
+    looks = Image.new("RGBA", (140, 140 * 4), (0, 0, 0, 0))
+    looks.alpha_composite(map_ring(paint.UI["gold"], 8, 0.7), (0, 140))
+    looks.alpha_composite(map_ring(paint.UI["gold_dark"], 8), (0, 280))
+    return looks
+
+
+def map_screen(view):
+    """A framed view of a location in four looks: normal, over, pressed and
+    disabled."""
+    looks = Image.new("RGBA", (360, 230 * 4), (0, 0, 0, 0))
+    inside = view.convert("RGB").resize((332, 202), Image.LANCZOS)
+    for look, (wood, light) in enumerate(((paint.UI["wood"], 1.0), (paint.UI["wood_light"], 1.15),
+                                          (paint.UI["wood_dark"], 0.85), (paint.UI["wood_dark"], 0.5))):
+        face = Image.new("RGBA", (360, 230), (0, 0, 0, 0))
+        paint.frame(face, (0, 0, 359, 229), 12, 14, wood=wood)
+        shown = ImageEnhance.Brightness(inside).enhance(light)
+        if look == 3:
+            shown = ImageEnhance.Color(shown).enhance(0.2)
+        face.paste(shown, (14, 14))
+        looks.alpha_composite(face, (0, look * 230))
+    return looks
+
+
+def map_legend():
+    legend = Image.new("RGBA", (300, 210), (0, 0, 0, 0))
+    paint.frame(legend, (0, 0, 299, 209), 12, 10, inner=paint.UI["parchment"])
+    rows = [(map_you_are_here().resize((24, 36), Image.LANCZOS), "You are here"),
+            (map_visited().resize((32, 32), Image.LANCZOS), "Visited"),
+            (map_objectives().resize((32, 32), Image.LANCZOS), "Something to do"),
+            (map_locked().resize((32, 32), Image.LANCZOS), "Locked")]
+    for i, (icon, label) in enumerate(rows):
+        y = 22 + i * 44
+        legend.alpha_composite(icon, (40 - icon.size[0] // 2, y + 16 - icon.size[1] // 2))
+        ImageDraw.Draw(legend).text((70, y + 16), label, font=paint.font(20), fill=paint.rgba(paint.UI["ink"]),
+                                    anchor="lm")
+    return legend
+
+
+def map_close_button():
+    looks = dialog_button((48, 48))
+    for look in range(4):
+        top = look * 48
+        paint.soft_shape(looks, lambda d, t=top: d.line((14, t + 14, 33, t + 33), fill=255, width=5),
+                         paint.UI["parchment"], blur=0.4)
+        paint.soft_shape(looks, lambda d, t=top: d.line((33, t + 14, 14, t + 33), fill=255, width=5),
+                         paint.UI["parchment"], blur=0.4)
+    return looks
+
+
+def write_map_pictures(data):
+    folder = os.path.join(data, "images", "map")
+    chart = map_chart()
+    paint.save_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, "map_background_p1.png"))
+    paint.save_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, "map_background_p2.png"))
+    visited = map_visited()
+    if visited.getpixel((28, 28))[:3] != MAP_VISITED:
+        sys.exit("map_visited: the centre is not flat")
+    paint.save_png(visited, os.path.join(folder, "map_visited.png"))
+    paint.save_png(map_objectives(), os.path.join(folder, "map_objectives.png"))
+    paint.save_png(map_locked(), os.path.join(folder, "map_locked.png"))
+    paint.save_png(map_you_are_here(), os.path.join(folder, "map_you_are_here.png"))
+    paint.save_png(map_ring(paint.UI["gold_dark"], 4), os.path.join(folder, "map_visited_border.png"))
+    paint.save_png(map_select(), os.path.join(folder, "map_select.png"))
+    worlds = os.path.join(data, "images", "worlds")
+    for name in MAP_PLACES:
+        with Image.open(os.path.join(worlds, name, name + "_background.jpg")) as view:
+            paint.save_png(map_screen(view), os.path.join(folder, "map_screen_%s.png" % name))
+    paint.save_png(map_legend(), os.path.join(folder, "map_legend.png"))
+    paint.save_png(map_close_button(), os.path.join(folder, "map_close_button.png"))
+
+
 # --- The demo's intro cut-scene (cutscenes_demo/cutscene_00_*, gui/cutscene.gui):
 # a dawn shore for stage 1, a harbour at dusk for stage 2, the boat that
 # crosses both, and the dark frame around the stage with its skip button.
@@ -1883,6 +2102,160 @@ def write_cutscene_pictures(data):
     for name, size in CUTSCENE_FRAME_PIECES.items():
         piece = cutout(size, cutscene_corner) if name == "frame_corner" else paint.flat(size, CUTSCENE_FRAME)
         paint.save_png(piece, os.path.join(folder, name + ".png"))
+
+
+# --- The slide-in notices (gui/slippers.gui) and the ability's phases over
+# its HUD buttons (gui/gui.gui): a parchment card in four looks, the trophy's
+# picture, and three strips of eight frames. SLIPPER_PROBE is the flat patch
+# the slipper read-back test finds in the card's normal look.
+
+SLIPPER_SIZE = (336, 106)
+SLIPPER_FILLS = (paint.UI["parchment"], (252, 244, 218), paint.UI["parchment_dark"], (206, 200, 190))
+SLIPPER_PROBE = ((168, 53), paint.UI["parchment"])
+ABILITY_FRAME = (110, 56)
+
+
+def slipper_card():
+    width, height = SLIPPER_SIZE
+    looks = Image.new("RGBA", (width, height * 4), (0, 0, 0, 0))
+    for look, fill in enumerate(SLIPPER_FILLS):
+        card = Image.new("RGBA", SLIPPER_SIZE, (0, 0, 0, 0))
+        paint.frame(card, (0, 0, width - 1, height - 1), 14, 8, inner=fill)
+        looks.alpha_composite(card, (0, look * height))
+    if looks.getpixel(SLIPPER_PROBE[0])[:3] != SLIPPER_PROBE[1]:
+        sys.exit("slipper: the probe is not flat")
+    return looks
+
+
+def ability_strip(frame_layer):
+    """Eight frames of the ability's button size, four to a row."""
+    width, height = ABILITY_FRAME
+    strip = Image.new("RGBA", (width * 4, height * 2), (0, 0, 0, 0))
+    for frame in range(8):
+        layer = Image.new("RGBA", ABILITY_FRAME, (0, 0, 0, 0))
+        frame_layer(layer, frame)
+        strip.alpha_composite(layer, ((frame % 4) * width, (frame // 4) * height))
+    return strip
+
+
+def ability_charge(layer, frame):
+    """Gold light filling the button from the left."""
+    right = max(2, round(ABILITY_FRAME[0] * (frame + 1) / 8.0) - 1)
+    paint.soft_shape(layer, lambda d: d.rounded_rectangle((0, 0, right, ABILITY_FRAME[1] - 1), 8, fill=255),
+                     paint.UI["gold"], opacity=0.55)
+
+
+def ability_activate(layer, frame):
+    """A glow that swells and ebbs."""
+    strength = 0.35 + 0.3 * math.sin(frame * math.pi / 4.0)
+    paint.glow(layer, (55, 28), 52, (255, 236, 170), strength)
+
+
+def ability_use(layer, frame):
+    """A ring that widens and fades."""
+    radius = 8 + frame * 6
+    paint.soft_shape(layer, lambda d: d.ellipse((55 - radius, 28 - radius, 55 + radius, 28 + radius),
+                                                outline=255, width=4), paint.UI["gold"], blur=0.8,
+                     opacity=1.0 - frame / 9.0)
+
+
+def write_slipper_and_ability_pictures(data):
+    hud = os.path.join(data, "images", "hud")
+    paint.save_png(slipper_card(), os.path.join(hud, "slipper.png"))
+    trophy, _ = item_layers(0x1F3C6)
+    paint.save_png(trophy, os.path.join(hud, "slipper_trophy.png"))
+    for name, draw in (("ability_charge", ability_charge), ("ability_activate", ability_activate),
+                       ("ability_use", ability_use)):
+        paint.save_png(ability_strip(draw), os.path.join(hud, name + ".png"))
+# --- The achievements page (gui/dialog_trophy.gui): its ground in two halves
+# and the trophies' icons, plain and achieved.
+
+# The trophies in the order of trophy.xml, with the letter on their icon.
+TROPHY_ICONS = [("gatherer", "G"), ("never_boring", "N"), ("smart_adventurer", "S"), ("cartographer_guru", "C"),
+                ("dragon_collector", "D"), ("musician_ace", "M")]
+TROPHY_ICON = 88
+TROPHY_CORE_PROBE = (44, 30)
+TROPHY_CORES = {"plain": paint.UI["parchment_dark"], "achieved": paint.UI["gold"]}
+
+
+def full_page(title):
+    """A full-screen framed parchment with a gold title, cut into two halves."""
+    page = paint.flat((1366, 854), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 1365, 853), 24, 20, inner=paint.UI["parchment"])
+    paint.gold_text(page, (683, 56), title, 44)
+    return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
+
+
+def trophy_icon(letter, achieved):
+    icon = Image.new("RGBA", (TROPHY_ICON, TROPHY_ICON), (0, 0, 0, 0))
+    ring = paint.UI["gold_dark"] if achieved else paint.UI["wood_dark"]
+    core = TROPHY_CORES["achieved" if achieved else "plain"]
+    paint.soft_shape(icon, lambda d: d.ellipse((2, 2, 85, 85), fill=255), ring, blur=0.8)
+    paint.soft_shape(icon, lambda d: d.ellipse((10, 10, 77, 77), fill=255), core, blur=0.8)
+    paint.outlined_text(icon, (44, 62), letter, 22, paint.UI["ink"], core, width=1, shadow=False, bold=True)
+    return icon
+
+
+def write_trophy_pictures(data):
+    folder = os.path.join(data, "images", "trophy")
+    left, right = full_page("Achievements")
+    paint.save_png(left, os.path.join(folder, "achievements_left.png"))
+    paint.save_png(right, os.path.join(folder, "achievements_right.png"))
+    sheet = Image.new("RGBA", (TROPHY_ICON * len(TROPHY_ICONS), TROPHY_ICON * 2), (0, 0, 0, 0))
+    for column, (name, letter) in enumerate(TROPHY_ICONS):
+        for row, achieved in enumerate((False, True)):
+            icon = trophy_icon(letter, achieved)
+            look = "achieved" if achieved else "plain"
+            check_probes(icon, [(TROPHY_CORE_PROBE, TROPHY_CORES[look])], name + " " + look)
+            sheet.alpha_composite(icon, (column * TROPHY_ICON, row * TROPHY_ICON))
+    paint.save_png(sheet, os.path.join(folder, "trophy_icons.png"))
+
+
+# --- The strategy guide (gui/strategy_guide.gui, strategy_guide/guide.xml):
+# its ground, the dark ground behind a screenshot opened large, the
+# thumbnails' frame, and the screenshots with their thumbnails.
+
+GUIDE_SCREEN = (960, 600)
+GUIDE_THUMBNAIL = (232, 145)
+GUIDE_SCREENS = {"shore": shore_background, "attic": attic_background, "garden": garden_background,
+                 "cellar": cellar_background}
+
+
+def dark_page():
+    page = paint.flat((1366, 854), paint.UI["wood_dark"])
+    paint.frame(page, (0, 0, 1365, 853), 24, 20, inner=(20, 14, 10))
+    return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
+
+
+def thumbnail_frame():
+    width, height = GUIDE_THUMBNAIL[0] + 8, GUIDE_THUMBNAIL[1] + 8
+    looks = Image.new("RGBA", (width, height * 4), (0, 0, 0, 0))
+    for look, wood in enumerate((paint.UI["wood"], paint.UI["gold"], paint.UI["wood_dark"], (110, 104, 98))):
+        face = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        paint.soft_shape(face, lambda d: d.rectangle((0, 0, width - 1, height - 1), outline=255, width=4), wood)
+        looks.alpha_composite(face, (0, look * height))
+    return looks
+
+
+def guide_screen(background):
+    """The part of a background the screen shows, 16 by 10, made smaller."""
+    picture = background().convert("RGB")
+    top = (picture.size[1] - 854) // 2
+    return picture.crop((0, top, 1366, top + 854)).resize(GUIDE_SCREEN, Image.LANCZOS)
+
+
+def write_guide_pictures(data):
+    folder = os.path.join(data, "images", "strategy_guide")
+    for name, halves in (("guide", full_page("Strategy Guide")), ("big", dark_page())):
+        paint.save_png(halves[0], os.path.join(folder, name + "_left.png"))
+        paint.save_png(halves[1], os.path.join(folder, name + "_right.png"))
+    paint.save_png(thumbnail_frame(), os.path.join(folder, "thumbnail_frame.png"))
+    guide = os.path.join(data, "strategy_guide")
+    for name, background in sorted(GUIDE_SCREENS.items()):
+        screen = guide_screen(background)
+        write_jpeg(os.path.join(guide, "screens", name + ".jpg"), picture_bytes(screen))
+        thumbnail = screen.resize(GUIDE_THUMBNAIL, Image.LANCZOS)
+        write_jpeg(os.path.join(guide, "thumbnails", name + ".jpg"), picture_bytes(thumbnail))
 
 
 if __name__ == "__main__":

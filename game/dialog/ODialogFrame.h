@@ -41,10 +41,10 @@ public:
     // The answer stored by the last FadeOut.
     int32_t GetAnswer() const { return FadeData.FadeOutParam; }
 
-    // The opening and closing of any dialog widget, with their sounds at its
-    // centre; the closing fade keeps the time of the opening one.
-    static void FadeInWithSound(OWidget* dialog);
-    static void FadeOutWithSound(OWidget* dialog, int32_t answer);
+    // The frame's fades with their sounds, also for a dialog that does not
+    // darken the screen and so is no frame itself.
+    static void FadeInWithSound(OWidget& dialog);
+    static void FadeOutWithSound(OWidget& dialog, int32_t answer);
 
     OIdx ImageIdx = -1;
 
@@ -58,5 +58,6 @@ protected:
     static void ForgetLayout(Widgets&... widgets) {
         ((widgets.GuiData = nullptr), ...);
     }
-    void FadeInWithSound() { FadeInWithSound(this); }
+    // The fade in with its sound.
+    void FadeInWithSound() { FadeInWithSound(*this); }
 };

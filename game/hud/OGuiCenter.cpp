@@ -216,21 +216,12 @@ void OGuiCenter::AdaptToGameMode(int32_t mode) {
         PanelToShow = SubPanelOf(mode);
         PanelToHide = SubPanelOf(last);
     }
-    if (mode == M::GAME_MODE_HOG) UpdateHOGFinalItem();
+    if (mode == M::GAME_MODE_HOG) {
+        // Fades that ran while the list was away start over.
+        ResetHOGFades(true);
+        UpdateHOGFinalItem();
+    }
     LastGameMode = mode;
-}
-
-void OGuiCenter::TickHOGList() {
-    if (LastGameMode != OGameManager::GAME_MODE_HOG || !OHOGManager::Exists()) return;
-    OHOGManager* hog = OHOGManager::G();
-    if (!Take(hog->Changed)) return;
-    UpdateHOGItemButtons();
-    UpdateHOGFinalItem();
-    const int32_t found = std::exchange(hog->ClickedItemSlot, -1);
-    const int32_t appeared = std::exchange(hog->NewItemSlot, -1);
-    // The entries' fades for these slots come with the list's entries.
-    static_cast<void>(found);
-    static_cast<void>(appeared);
 }
 
 void OGuiCenter::TickSpiritBar() {
@@ -253,12 +244,14 @@ void OGuiCenter::TickReverseBar() {
     DeleteReverseHOItemButtons();
     CreateReverseHOItemButtons();
     UpdateReverseHOFinalItem();
+    UpdateReverseScrollButtons();
 }
 
 void OGuiCenter::TickInventory() {
     if (!OInventory::Exists() || !Take(OInventory::G()->Changed)) return;
     DeleteInventoryItemButtons();
     CreateInventoryItemButtons();
+    UpdateInventoryScrollButtons();
 }
 
 void OGuiCenter::TickBookButton() {

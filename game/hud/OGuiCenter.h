@@ -12,6 +12,8 @@
 #include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
 
+class OItemBar;
+class OTooltipManager;
 class OXmlData;
 
 // The middle of the HUD: a bar of five sub-panels of which the game mode
@@ -124,6 +126,36 @@ private:
     void MoveSubPanels();
     void AdaptToGameMode(int32_t mode);
 
+    // The slots of a bar: from slot 0 up, one per item shown, each at its
+    // place with its tooltip.
+    struct sSlotRow {
+        int32_t Slots;
+        float X;
+        float Step;
+        float Y;
+        float EndX;  // no slot starts here or further right
+    };
+    void CreateSlots(OItemBar& bar, OWidget& parent, ItemButtons& buttons, const sSlotRow& row, int32_t count);
+    // The ability's and the book's single button stays hidden at the bar's
+    // corner: their own buttons show them.
+    static void HideLastSlot(ItemButtons& buttons);
+    void DeleteSlots(ItemButtons& buttons);
+    // Of the panel's game window; null while the panel is in none.
+    OTooltipManager* Tooltips() const;
+    void UpdateInventoryScrollButtons();
+    void UpdateReverseScrollButtons();
+    // The ability buttons and the widgets showing the ability's phase.
+    void UpdateAbilityDisplay();
+    void ShowAbilityButton(OWoodenButton* shown, bool enabled);
+    // Made when missing, from the panel's layout, never a mouse target;
+    // true when it was made now.
+    bool CreateAbilityPicture(std::unique_ptr<OPicture>& picture, const char* id);
+    void CreateAbilityChargeEffect();
+
+    // Every entry fully shown again; with onlyResting, only those not fading.
+    void ResetHOGFades(bool onlyResting);
+    // The entry of the slot that shows its name; fatal outside the list.
+    OHOGItemButton& ShownEntry(int32_t slot);
     void TickHOGList();
     void TickSpiritBar();
     void TickReverseBar();

@@ -65,7 +65,10 @@ bool OGuiCenter::OnButtonDown(OWidget* sender) {
         return true;
     }
     if (const int32_t slot = SlotOf(SpiritHOItemButtons, sender); slot >= 0) {
-        if (auto* data = OSpiritHOManager::G()->GetInventoryData()) data->PickUpItemToMouse(slot);
+        // A silhouette takes the mouse only for its tooltip: its object is
+        // not found yet, so there is nothing to pick up.
+        auto* data = OSpiritHOManager::G()->GetInventoryData();
+        if (data && !data->Item(static_cast<size_t>(slot)).Shade) data->PickUpItemToMouse(slot);
         return true;
     }
     if (const int32_t slot = SlotOf(ReverseHOItemButtons, sender); slot >= 0) {

@@ -12,7 +12,7 @@ namespace {
 const char kProgressRoot[] = "progress";
 // The state the first map starts in, ready to be played.
 constexpr int32_t kFirstMapState = 1;
-constexpr int32_t kInitialGuideState = 1;
+constexpr int32_t kFirstGuidePage = 1;
 }  // namespace
 
 void OProfileProgressData::Create(const char* fileName) {
@@ -46,8 +46,8 @@ void OProfileProgressData::Reset(int32_t folder) {
     ChapterStarted = false;
     Difficulty = 0;
     NumMarkers = 0;
-    StrategyGuideState = kInitialGuideState;
-    TrophyPage = 0;
+    GuidePage = kFirstGuidePage;
+    TrophyTab = 0;
     const std::string fileName = FileName;
     Create(fileName.c_str());
 }
@@ -77,8 +77,8 @@ void OProfileProgressData::Save(OGameSaver& saver) const {
     saver.Write(ChapterStarted);
     saver.Write(StoryFinished);
     saver.Write(Difficulty);
-    saver.Write(StrategyGuideState);
-    saver.Write(TrophyPage);
+    saver.Write(GuidePage);
+    saver.Write(TrophyTab);
     saver.Write(NumMarkers);
     saver.Write(SelectedMapIdx);
     saver.Write(ReservedNumber);
@@ -99,8 +99,8 @@ void OProfileProgressData::Load(OGameSaver& saver, const char* source) {
     saver.Read(read.ChapterStarted);
     saver.Read(read.StoryFinished);
     saver.Read(read.Difficulty);
-    saver.Read(read.StrategyGuideState);
-    saver.Read(read.TrophyPage);
+    saver.Read(read.GuidePage);
+    saver.Read(read.TrophyTab);
     saver.Read(read.NumMarkers);
     saver.Read(read.SelectedMapIdx);
     saver.Read(read.ReservedNumber);
@@ -139,12 +139,12 @@ void OProfileProgressData::Repair(const char* source) {
         O_WARNING("Difficulty %d in %s outside 0..%d", Difficulty, source, kMaxDifficulty);
         Difficulty = Difficulty < 0 ? 0 : kMaxDifficulty;
     }
-    if (StrategyGuideState < 0) {
-        O_WARNING("Strategy guide state %d in %s reset", StrategyGuideState, source);
-        StrategyGuideState = kInitialGuideState;
+    if (GuidePage < 0) {
+        O_WARNING("Strategy guide state %d in %s reset", GuidePage, source);
+        GuidePage = kFirstGuidePage;
     }
-    if (TrophyPage < 0) {
-        O_WARNING("Trophy page %d in %s reset", TrophyPage, source);
-        TrophyPage = 0;
+    if (TrophyTab < 0) {
+        O_WARNING("Trophy page %d in %s reset", TrophyTab, source);
+        TrophyTab = 0;
     }
 }

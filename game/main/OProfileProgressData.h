@@ -47,8 +47,8 @@ public:
     int32_t ReservedNumber = 0;
     int32_t Difficulty = 0;
     int32_t NumMarkers = 0;  // of the selected map's game-play save; 0 = none
-    int32_t StrategyGuideState = 1;
-    int32_t TrophyPage = 0;
+    int32_t GuidePage = 1;
+    int32_t TrophyTab = 0;
     std::vector<std::string> MapsData;
     std::vector<sMapProgress> MapsProgress;
 

@@ -9,6 +9,9 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
+#include "game/hud/OSlipperWidgetsPanel.h"
+#include "game/play/OGameManager.h"
+#include "game/view/OGameView.h"
 
 namespace {
 
@@ -96,6 +99,8 @@ void OProfileTrophiesData::SetAchieved(const char* name) {
     if (!trophy || trophy->Achieved) return;
     // Saved with the next progress save.
     trophy->Achieved = true;
+    if (OGameManager::Exists() && OSlipperWidgetsPanel::Exists())
+        OSlipperWidgetsPanel::G()->CreateTrophySlipperWidget(name, OGameManager::G()->GetActiveView());
 }
 
 bool OProfileTrophiesData::GetAchieved(const char* name) {

@@ -33,10 +33,10 @@ void OMenuDialogSmall::Create(OWidget* parent, OXmlData* guiData, const char* te
         YesButton.Create(this, guiData, nullptr, "menu_dialog_ok_button");
     }
     Text.Create(this, guiData, "menu_dialog_text", textID);
-    ODialogFrame::FadeInWithSound(this);
+    ODialogFrame::FadeInWithSound(*this);
 }
 
-void OMenuDialogSmall::FadeOut(int32_t answer) { ODialogFrame::FadeOutWithSound(this, answer); }
+void OMenuDialogSmall::FadeOut(int32_t answer) { ODialogFrame::FadeOutWithSound(*this, answer); }
 
 bool OMenuDialogSmall::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     switch (id) {

@@ -2,6 +2,7 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/StringTools.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OFadeWidget.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogBook.h"
@@ -109,7 +110,8 @@ void OGameManager::CreateManagers() {
         book->Logic = GameLogic;
         book->LoadGui(OJournalBook::kGuiFile);
     }
-    OSlipperWidgetsPanel::New();
+    OSlipperWidgetsPanel::New()->GuiData =
+        OXmlDataCache::G()->Load(OSlipperWidgetsPanel::kGuiFile, true, "gui", true);
 }
 
 void OGameManager::CreateViews() {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
-#include "tests/startup/GameWindowCloser.h"
+#include "tests/support/GameWindowCloser.h"
 #include "tests/support/VirtualScreen.h"
 #include "tests/support/TempDir.h"
 

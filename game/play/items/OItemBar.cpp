@@ -106,7 +106,9 @@ OItemBar::sItem& OItemBar::GetItem(int32_t visibleIdx) const {
 void OItemBar::CreateItemButton(OWidget* parent, int32_t visibleIdx, std::unique_ptr<OButton>& button) {
     if (visibleIdx == 0) PrepareSplineWidgets(parent);
     const sItem& item = GetItem(visibleIdx);
-    button = std::make_unique<OButton>();
+    // A button the caller made for the slot and has not built yet (the
+    // HUD's item button) is built in place; anything else is replaced.
+    if (!button || button->GetParent()) button = std::make_unique<OButton>();
     button->Create(parent, GuiData, nullptr, item.Name.c_str());
     ShowSlotButton(item, *button);
 }

@@ -86,7 +86,8 @@ public:
     // The item shown at that visible index; a broken invariant outside the bar.
     sItem& GetItem(int32_t visibleIdx) const;
     // The HUD rebuilds a slot: `button` becomes the item's button under
-    // `parent`. The first slot also makes or parks the flying copies.
+    // `parent`, built in place when it holds a button not yet made. The
+    // first slot also makes or parks the flying copies.
     void CreateItemButton(OWidget* parent, int32_t visibleIdx, std::unique_ptr<OButton>& button);
 
     void PickUpItemToMouse(int32_t visibleIdx);

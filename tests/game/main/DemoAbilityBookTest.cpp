@@ -9,6 +9,7 @@
 #include "engine/main/OModel.h"
 #include "game/entity/OEntityProto.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
@@ -59,10 +60,15 @@ protected:
         }
         return pictures;
     }
+    // "<kind> <title>;" per notice on screen, top slot first.
     std::string Slippers() {
         std::string shown;
-        for (const auto& slipper : OSlipperWidgetsPanel::G()->StorySlippers)
-            shown += slipper.PictureID + " " + std::to_string(slipper.Story) + " " + std::to_string(slipper.Value) + ";";
+        for (const auto& slipper : OSlipperWidgetsPanel::G()->SlipperWidgets) {
+            if (!slipper) continue;
+            shown += std::to_string(slipper->Kind);
+            for (const auto& row : slipper->TextBox->Rows) shown += " " + row.Text;
+            shown += ";";
+        }
         return shown;
     }
 
@@ -88,9 +94,16 @@ TEST_F(DemoAbilityBook, TheCrystalOfTheSolvedTilesOpensTheGlyphWallOntoStoryTwo)
     OAbility* ability = OAbility::G();
     Press("cellar", "crystal");
     ASSERT_TRUE(ability->HasItem("crystal"));
-    // The panel's button would see it arrive.
-    ability->StartCharge(60);
+    // It flies into the HUD's ability button and charges it there.
+    OGuiCenter& centre = game->GetActiveView()->GuiPanels->GuiCenter;
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsCharging(); }));
+    Frame();
+    EXPECT_NE(centre.AbilityCharge, nullptr);
+    EXPECT_FALSE(centre.AbilityInactiveButton.IsVisible());
     ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
+    Frame();
+    EXPECT_TRUE(centre.AbilityChargedButton.IsVisible());
+    EXPECT_EQ(centre.AbilityCharge, nullptr);
     ability->OnAbilityChargedButtonPressed();
     EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");
     ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
@@ -108,7 +121,7 @@ TEST_F(DemoAbilityBook, TheCrystalOfTheSolvedTilesOpensTheGlyphWallOntoStoryTwo)
     Press("cellar", "medal_02_green");
     EXPECT_TRUE(OBookManager::G()->HasItem("book_story_02_medal_green"));
     EXPECT_FALSE(OBookManager::G()->MedalLocked[1]);
-    EXPECT_EQ(Slippers(), "book_story_02_medal_green 2 1;");
+    EXPECT_EQ(Slippers(), "1 The Glyph Wall: piece 1 of 3;");
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
@@ -132,8 +145,10 @@ TEST_F(DemoAbilityBook, TheJournalLiesInTheChestAndTheWellTurnsCoinsIntoStoryOne
     EXPECT_TRUE(book->MedalComplete[0]);
     EXPECT_TRUE(book->MedalUnseen[0]);
     EXPECT_EQ(book->PageIdx, 0);
+    // A trophy won on the way took the first slot; every notice beyond three
+    // replaces the one there.
     EXPECT_EQ(Slippers(),
-              "book_story_01_medal_green 1 1;book_story_01_medal_silver 1 2;book_story_01_medal_gold 1 3;");
+              "1 The Wishing Well: piece 3 of 3;1 The Wishing Well: piece 1 of 3;1 The Wishing Well: piece 2 of 3;");
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 

@@ -6,8 +6,11 @@
 #include "_sdk/luakit/State.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OTooltipManager.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/main/OSettings.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
@@ -19,7 +22,10 @@
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OVariables.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoHintMarks.h"
 
 namespace {
 
@@ -55,6 +61,13 @@ protected:
         return OGameManager::G()->GetLogic()->GetWorld(world)->GetEntity(id.c_str());
     }
     static OEntity* Attic(const std::string& id) { return In("attic", id); }
+    static OGuiCenter& Centre() { return OGameManager::G()->GetActiveView()->GuiPanels->GuiCenter; }
+    // The text of the slot's tooltip, "" without one.
+    static std::string TooltipOf(const OWidget& slot) {
+        for (const auto& [widget, tooltip] : GameWindow()->TooltipManager->Tooltips)
+            if (widget == &slot && !tooltip->TextWidgetBox.Rows.empty()) return tooltip->TextWidgetBox.Rows[0].Text;
+        return "";
+    }
 };
 
 TEST_F(DemoScenes, TheAtticListsEightNamesAndTheCheatLeavesTheRedOnes) {
@@ -75,13 +88,45 @@ TEST_F(DemoScenes, TheAtticListsEightNamesAndTheCheatLeavesTheRedOnes) {
     OSettings::G()->KeyboardShortcutsEnabled = true;
     game->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
     ASSERT_EQ(Listed().size(), 2u);
+    OEntity* drawer = Attic("attic_drawer");
+    EXPECT_EQ(drawer->GetState(), ENTITY_STATE_ACTUATION) << "a red item listed, the drawer opens";
     for (const auto& [slot, name] : Listed()) {
         EXPECT_TRUE(scenes->IsRedItem(name)) << name;
+        EXPECT_EQ(Attic(name)->GetState(), ENTITY_STATE_NOT_CLICKABLE) << name << " is in the closed drawer";
+    }
+    drawer->OnMouseDown(drawer->GetPos());
+    for (const auto& [slot, name] : Listed()) {
         EXPECT_EQ(Attic(name)->GetState(), ENTITY_STATE_CLICKABLE) << "the drawer gave " << name;
         EXPECT_FALSE(Attic(name)->Hidden);
     }
-    EXPECT_FALSE(Attic("attic_drawer")->Visible);
+    EXPECT_FALSE(drawer->Visible);
+    EXPECT_EQ(drawer->GetState(), ENTITY_STATE_NOT_CLICKABLE);
     EXPECT_EQ(Attic("attic_coin")->GetState(), ENTITY_STATE_NOT_CLICKABLE) << "two names are left";
+}
+
+// The hint on a listed red item marks the closed drawer that holds it; once
+// the drawer is open, the item itself.
+TEST_F(DemoScenes, TheRedItemHintMarksTheClosedDrawerThenTheItem) {
+    EnterAttic();
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    OGameManager::G()->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
+    ASSERT_EQ(Listed().size(), 2u) << "the red ones";
+    const auto [slot, red] = *Listed().begin();
+    gametest::RecordHintMarks();
+    auto hint = [&] {
+        OHintManager::G()->MakeHintReady();
+        Frame();
+        OHOGManager::G()->ShowHint(slot);
+        return gametest::TakeHintMarks();
+    };
+    EXPECT_EQ(hint(), "attic_drawer;");
+    EXPECT_FALSE(OVariables::G()->ScriptVariables.RedItemHintGood) << "cleared after the mark";
+    EXPECT_EQ(OHintManager::G()->RechargePercent, 0.0f) << "spent";
+
+    OEntity* drawer = Attic("attic_drawer");
+    drawer->OnMouseDown(drawer->GetPos());
+    EXPECT_EQ(hint(), red + ";");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
 TEST_F(DemoScenes, SaveAndContinueKeepTheList) {
@@ -109,6 +154,19 @@ TEST_F(DemoScenes, TheShelfIsEmptiedIntoItsPlacesAndLeavesTheCoin) {
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->Items.size(), 9u);
     EXPECT_EQ(bar->Items[0]->Name, "shelf_anchor");
+    // The HUD shows eight of them by name and scrolls to the ninth and back.
+    OGuiCenter& centre = Centre();
+    ASSERT_TRUE(FramesUntil([&] { return centre.ReverseHOItemButtons.size() == 8u; }));
+    EXPECT_EQ(TooltipOf(*centre.ReverseHOItemButtons[0]), "Anchor");
+    EXPECT_FALSE(centre.ReverseLeftButton.IsEnabled());
+    EXPECT_TRUE(centre.ReverseRightButton.IsEnabled());
+    centre.OnEvent(&centre.ReverseRightButton, WIDGET_EVENT_BUTTON_UP, 0);
+    Frame();
+    EXPECT_EQ(TooltipOf(*centre.ReverseHOItemButtons[7]), "Crystal Ball");
+    EXPECT_FALSE(centre.ReverseRightButton.IsEnabled());
+    centre.OnEvent(&centre.ReverseLeftButton, WIDGET_EVENT_BUTTON_UP, 0);
+    Frame();
+    EXPECT_EQ(TooltipOf(*centre.ReverseHOItemButtons[0]), "Anchor");
     bar->PickUpItemToMouse(0);
     In("shelf", "shelf_place_compass")->OnMouseUp(OVector2(300, 300));
     EXPECT_EQ(bar->Items.size(), 9u) << "the wrong place gives it back";
@@ -135,6 +193,11 @@ TEST_F(DemoScenes, TheGardensSilhouettesFillAndLeaveTheCoin) {
     OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->Items.size(), 7u);
+    // The HUD shows the first five silhouettes by name.
+    OGuiCenter& centre = Centre();
+    ASSERT_TRUE(FramesUntil([&] { return centre.SpiritHOItemButtons.size() == 5u; }));
+    EXPECT_EQ(TooltipOf(*centre.SpiritHOItemButtons[0]), "Apple");
+    EXPECT_TRUE(centre.SpiritHOItemButtons[0]->IsChecked()) << "a silhouette";
     EXPECT_EQ(In("garden", "garden_apple")->GetState(), ENTITY_STATE_PICKUP_TO_SPIRIT_HO);
     EXPECT_EQ(In("garden", "garden_owl")->GetState(), ENTITY_STATE_NOT_CLICKABLE) << "still waiting";
     while (bar->GetNumRemainingItems() > 0) {
@@ -155,5 +218,55 @@ TEST_F(DemoScenes, TheGardensSilhouettesFillAndLeaveTheCoin) {
     EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData(), nullptr);
     EXPECT_TRUE(OInventory::G()->HasItem("garden_coin"));
 }
+
+// The HUD's list follows the attic: each name in its black or red entry, a
+// found name fading out with its sparkle while the next name fades in, the
+// counter falling, and the coin's two lines once every name is found.
+TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
+    EnterAttic();
+    OGuiCenter& centre = Centre();
+    ASSERT_TRUE(FramesUntil([&] { return centre.HOGList.GetPos().y == 0.0f; }));
+    OHOGManager* scenes = OHOGManager::G();
+    for (const auto& [slot, name] : Listed()) {
+        const bool red = scenes->IsRedItem(name);
+        EXPECT_EQ(centre.HOGRedEntries[slot].IsVisible(), red) << name;
+        EXPECT_EQ(centre.HOGBlackEntries[slot].IsVisible(), !red) << name;
+    }
+    EXPECT_EQ(centre.HOGItemNumber.Text->Text, "10");
+
+    int32_t slot = -1;
+    std::string found;
+    for (const auto& [listedSlot, name] : Listed())
+        if (slot < 0 && !scenes->IsRedItem(name)) slot = listedSlot, found = name;
+    ASSERT_GE(slot, 0);
+    Attic(found)->OnMouseDown(Attic(found)->GetPos());
+    Frame();
+    EXPECT_EQ(centre.HOGBlackEntries[slot].FadeData.FadeState, OWidget::FADE_STATE_OUT);
+    EXPECT_FLOAT_EQ(centre.HOGBlackEntries[slot].FadeData.FadeTime, 0.8f);
+    EXPECT_TRUE(centre.HOGBlackFoundEffects[slot].Effect->GetInternalEffectIdx().IsValid());
+    EXPECT_TRUE(centre.HOGBlackEntries[slot].IsVisible()) << "the name stays while it fades";
+    // The next waiting name takes the slot once the find is done.
+    ASSERT_TRUE(FramesUntil([&] { return Listed()[slot] != found; }));
+    Frame();
+    const bool red = scenes->IsRedItem(Listed()[slot]);
+    const OHOGItemButton& next = red ? centre.HOGRedEntries[slot] : centre.HOGBlackEntries[slot];
+    EXPECT_TRUE(next.IsVisible());
+    EXPECT_FLOAT_EQ(next.FadeData.FadeTime, 0.6f);
+    EXPECT_TRUE((red ? centre.HOGRedNewEffects : centre.HOGBlackNewEffects)[slot].Effect->GetInternalEffectIdx().IsValid());
+    EXPECT_EQ(centre.HOGItemNumber.Text->Text, "9");
+
+    // Every other name found, the red ones from the drawer last.
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    OGameManager::G()->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
+    OEntity* drawer = Attic("attic_drawer");
+    drawer->OnMouseDown(drawer->GetPos());
+    for (const auto& [redSlot, name] : Listed()) Attic(name)->OnMouseDown(Attic(name)->GetPos());
+    ASSERT_TRUE(FramesUntil([&] { return scenes->GetNumRemainingItemNames() == 0 && !centre.HOGItemNumber.IsVisible(); }));
+    EXPECT_TRUE(centre.HOGFinalItem.IsVisible());
+    ASSERT_NE(centre.HOGFinalItemTexts[1], nullptr);
+    EXPECT_EQ(centre.HOGFinalItemTexts[0]->Text->Text, "Everything is found.");
+    EXPECT_EQ(centre.HOGFinalItemTexts[1]->Text->Text, "Now pick up the coin");
+}
+
 
 }  // namespace

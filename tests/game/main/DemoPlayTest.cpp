@@ -107,13 +107,13 @@ TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
     EXPECT_FALSE(game->IsPaused());
 }
 
-// Everything game play still holds goes with it on the way to the menu.
-TEST_F(DemoPlay, LeavingWithAnOverlayAndTwoDialogsOpenTearsDownCleanly) {
+// Everything game play still holds goes with it on the way to the menu. The
+// dialogs are modal, so only one is ever open.
+TEST_F(DemoPlay, LeavingWithAnOverlayAndADialogOpenTearsDownCleanly) {
     ReachMenu();
     PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameManager* game = OGameManager::G();
-    game->OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0);
     game->OnEvent(nullptr, nullptr, GAME_EVENT_TROPHIES_OPEN, 0);
     ASSERT_NE(game->FadeWidget, nullptr);
     OWidget* view = game->GetActiveView();

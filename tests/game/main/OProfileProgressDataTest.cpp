@@ -29,8 +29,8 @@ TEST_F(ProfileTest, ProgressIsWrittenAsVersionStoryExtraTrophiesAndAMarker) {
     OProfileProgressData& story = profile->StoryProgress;
     story.ChapterStarted = true;
     story.Difficulty = 2;
-    story.StrategyGuideState = 3;
-    story.TrophyPage = 1;
+    story.GuidePage = 3;
+    story.TrophyTab = 1;
     story.SelectedMapIdx = 1;
     story.MapsProgress[0].State = 2;
     story.MapsProgress[1].State = 1;
@@ -68,14 +68,14 @@ TEST_F(ProfileTest, ResetStartsTheChapterAnewButKeepsTheStoryFinished) {
     story.StoryFinished = story.ChapterStarted = true;
     story.Difficulty = 2;
     story.NumMarkers = 9;
-    story.StrategyGuideState = 4;
-    story.TrophyPage = 3;
+    story.GuidePage = 4;
+    story.TrophyTab = 3;
     story.SelectedMapIdx = 2;
     story.MapsProgress[2].State = 1;
     story.Reset(0);
     EXPECT_TRUE(story.StoryFinished);
     EXPECT_FALSE(story.ChapterStarted);
-    EXPECT_EQ(std::vector<int32_t>({story.Difficulty, story.NumMarkers, story.StrategyGuideState, story.TrophyPage,
+    EXPECT_EQ(std::vector<int32_t>({story.Difficulty, story.NumMarkers, story.GuidePage, story.TrophyTab,
                                     story.SelectedMapIdx}),
               std::vector<int32_t>({0, 0, 1, 0, 0}));
     EXPECT_EQ(story.MapsProgress[0].State + story.MapsProgress[1].State + story.MapsProgress[2].State, 1);

@@ -222,8 +222,8 @@ TEST_F(PlayerFiles, ProgressThatCannotBeReadOrHoldsBadValues) {
              ProgressLine(6, "-1")(t);
          },
          [](OProfile* p) {
-             EXPECT_EQ(p->StoryProgress.StrategyGuideState, 1);
-             EXPECT_EQ(p->StoryProgress.TrophyPage, 0);
+             EXPECT_EQ(p->StoryProgress.GuidePage, 1);
+             EXPECT_EQ(p->StoryProgress.TrophyTab, 0);
          }},
         {"four states for three maps", file,
          [](PlayerFiles&) {

@@ -219,16 +219,15 @@ TEST_F(MenuViewTest, DeletingTheProgressResetsAndSavesItThenPlays) {
 TEST_F(MenuViewTest, DialogsOpenBelowTheOverhangAndCloseOnlyWhenOpen) {
     OpenFaded();
     Send(GAME_EVENT_TROPHIES_OPEN);
-    Send(GAME_EVENT_MENU_GUIDE_OPEN);
-    for (OWidget* dialog : {static_cast<OWidget*>(view->DialogTrophy), static_cast<OWidget*>(view->DialogStrategyGuide)}) {
-        EXPECT_EQ(dialog->GetPos(), OVector2(0, OMenuView::kTopOverhang));
-        EXPECT_EQ(dialog->GetHeight(), view->GetHeight() + 85);
-    }
-    EXPECT_TRUE(view->DialogStrategyGuide->Open);
-    Send(GAME_EVENT_GUIDE_REBUILD);
-    EXPECT_FALSE(view->DialogStrategyGuide->Open);
-    Send(GAME_EVENT_GUIDE_CLOSED);
+    ASSERT_NE(view->DialogTrophy, nullptr);
+    EXPECT_EQ(view->DialogTrophy->GetPos(), OVector2(0, OMenuView::kTopOverhang));
+    EXPECT_EQ(view->DialogTrophy->GetHeight(), view->GetHeight() + 85);
     Send(GAME_EVENT_TROPHIES_CLOSED);
+    Send(GAME_EVENT_MENU_GUIDE_OPEN);
+    Send(GAME_EVENT_GUIDE_REBUILD);
+    ASSERT_NE(view->DialogStrategyGuide, nullptr);
+    EXPECT_EQ(view->DialogStrategyGuide->GetPos(), OVector2(0, OMenuView::kTopOverhang));
+    Send(GAME_EVENT_GUIDE_CLOSED);
     EXPECT_EQ(Alive(), Strings{"MainMenu"});
     EXPECT_THAT(Fatal([this] { Send(GAME_EVENT_TROPHIES_CLOSED); }), HasSubstr("-> DialogTrophy <-"));
     EXPECT_THAT(Fatal([this] { Send(GAME_EVENT_GUIDE_CLOSED); }), HasSubstr("-> DialogStrategyGuide <-"));

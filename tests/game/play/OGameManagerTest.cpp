@@ -8,9 +8,11 @@
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "engine/widget/WidgetEvent.h"
 #include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogSmall.h"
+#include "game/dialog/ODialogTrophy.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OSettings.h"
@@ -232,6 +234,27 @@ TEST_F(RunningGamePlay, EventsOpenAndCloseTheDialogsWithNestedPauses) {
     EXPECT_FALSE(Raise(kUnknownEvent));  // not handled: on to the game window
 }
 
+// Only game play has the script system that hears the trophy page.
+TEST_F(RunningGamePlay, TheTrophyPageTellsTheScriptWhenItHasOpenedAndWhenItCloses) {
+    Raise(GAME_EVENT_TROPHIES_OPEN);
+    ODialogTrophy* trophy = game->DialogTrophy;
+    ASSERT_NE(trophy, nullptr);
+    auto frames = [this](int count) {
+        for (int i = 0; i < count && game->DialogTrophy; ++i) {
+            now += 10;
+            SetNow(now);
+            GameWindow(0)->GetMessageWindow()->Update(10.0f);
+        }
+    };
+    frames(30);
+    EXPECT_NE(Heard().find("OnDialogTrophyOpened 0;"), std::string::npos);
+    trophy->CloseButton.SendEvent(&trophy->CloseButton, WIDGET_EVENT_BUTTON_UP, 0);
+    EXPECT_NE(Heard().find("OnDialogTrophyClosed 0;"), std::string::npos);
+    frames(30);
+    EXPECT_EQ(game->DialogTrophy, nullptr);
+    EXPECT_EQ(Pauses(), 0);
+}
+
 TEST_F(RunningGamePlay, TheExtraChapterHasItsOwnJournal) {
     OGame::G()->ExtraChapter = true;
     for (int32_t id : {GAME_EVENT_BOOK_OPEN, GAME_EVENT_BOOK_REBUILD}) {
@@ -365,7 +388,8 @@ TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) 
         bool fadesForTheSameWorld;
     } cases[] = {
         {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
-        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "r1", "r2", "f"); }, 2,
+        // No red items: the HUD's list would look for them in the empty world.
+        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }, 2,
          true},
         {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
         {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},

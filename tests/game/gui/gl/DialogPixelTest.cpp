@@ -1,5 +1,6 @@
-// The exit dialog and the big loading screen's indicator drawn from the demo
-// data on a real window, read back pixel by pixel.
+// The exit dialog, the achievements page and the big loading screen's
+// indicator drawn from the demo data on a real window, read back pixel by
+// pixel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/dialog/ODialogSmall.h"
+#include "game/dialog/ODialogTrophy.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
@@ -30,6 +32,8 @@ constexpr uint32_t kGrey = 0x808080;
 // The parchment inside the dialogs' frame and the loading bar's gold and
 // groove, as the header of tools/make_demo_pictures.py lists them.
 constexpr uint32_t kParchment = 0xF6E8C4, kBar = 0xE8B040, kGroove = 0x140E0A;
+// The core of a trophy's plain and achieved icon, at (44, 30) of the icon.
+constexpr uint32_t kPlainCore = 0xDEC696, kAchievedCore = 0xF0C660;
 
 using pixeltest::Near;
 
@@ -66,6 +70,21 @@ TEST_F(DialogPixelTest, TheOpenExitDialogDarkensEverythingOutsideItAndShowsItsGr
         EXPECT_TRUE(Near(At(pixels, x, y), darkened, 3)) << x << "," << y << " " << std::hex << At(pixels, x, y);
     // Inside its frame, below the text and beside the buttons.
     EXPECT_TRUE(Near(At(pixels, 358, 458), kParchment, 3)) << std::hex << At(pixels, 358, 458);
+}
+
+TEST_F(DialogPixelTest, TheAchievementsPageShowsItsFirstIconAtTheTabsCorner) {
+    OProfile::G()->TrophiesData.Create();
+    OProfile::G()->TrophiesData.SetAchieved("never_boring");
+    ODialogTrophy dialog;
+    dialog.Create(Window());
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 12; ++i) pixels = Frame();
+    // The tab at (106, 97), the icon at (6, 39) of its cell, the second
+    // cell 392 to the right.
+    const int x = 106 + 6 + 44, y = 97 + 39 + 30;
+    EXPECT_TRUE(Near(At(pixels, x, y), kPlainCore, 3)) << std::hex << At(pixels, x, y);
+    EXPECT_TRUE(Near(At(pixels, x + 392, y), kAchievedCore, 3)) << std::hex << At(pixels, x + 392, y);
+    EXPECT_TRUE(Near(At(pixels, 683, 700), kParchment, 3)) << std::hex << At(pixels, 683, 700);
 }
 
 TEST_F(DialogPixelTest, TheIndicatorAtHalfShowsTheBarLeftOfItsMiddleOnly) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Both books over a small layout file, the slipper panel and a profile
-// counting the medal pieces.
+// Both books over a small layout file, the slipper panel (with no view to
+// show notices in) and a profile counting the medal pieces.
 class JournalBooks : public testsupport::PlayFixture {
 protected:
     JournalBooks() {
@@ -44,13 +44,6 @@ protected:
     static OJournalBook* Main() { return OBookManager::Exists() ? OBookManager::G() : OBookManager::New(); }
     static OJournalBook* Extra() { return OBookManagerCE::Exists() ? OBookManagerCE::G() : OBookManagerCE::New(); }
     static const std::vector<std::string>& Pieces() { return OProfile::G()->TrophiesData.Trophies[kTrophy].Strings; }
-    // "<picture> <story> <count>;" per story slipper shown.
-    static std::string Slippers() {
-        std::string shown;
-        for (const auto& slipper : OSlipperWidgetsPanel::G()->StorySlippers)
-            shown += slipper.PictureID + " " + std::to_string(slipper.Story) + " " + std::to_string(slipper.Value) + ";";
-        return shown;
-    }
     static std::vector<bool> Flags(const OJournalBook& book, int32_t medal) {
         const size_t i = static_cast<size_t>(medal - 1);
         return {book.MedalLocked[i], book.MedalComplete[i], book.MedalUnseen[i]};
@@ -59,7 +52,7 @@ protected:
     static constexpr const char* kTrophy = "dragon_collector";
 };
 
-TEST_F(JournalBooks, ThreeColoursCompleteTheirMedalAndEachPieceShowsASlipper) {
+TEST_F(JournalBooks, ThreeColoursCompleteTheirMedal) {
     OJournalBook& book = *Main();
     book.AddItem("g3", OVector2(100, 200));
     EXPECT_EQ(Flags(book, 3), (std::vector<bool>{false, false, false}));
@@ -69,7 +62,6 @@ TEST_F(JournalBooks, ThreeColoursCompleteTheirMedalAndEachPieceShowsASlipper) {
     book.AddItem("o3", OVector2(100, 200));
     EXPECT_EQ(Flags(book, 3), (std::vector<bool>{false, true, true}));
     EXPECT_EQ(book.PageIdx, 2);
-    EXPECT_EQ(Slippers(), "book_story_03_medal_green 3 1;book_story_03_medal_silver 3 2;book_story_03_medal_gold 3 3;");
     EXPECT_EQ(Pieces().size(), 3u);
     EXPECT_TRUE(book.Changed);
     EXPECT_TRUE(Extra()->Items.empty());
@@ -82,14 +74,11 @@ TEST_F(JournalBooks, ARepeatedPieceCountsOnceAndANonMedalItemOnlyChangesTheBook)
     book.AddItem("g3", OVector2());
     EXPECT_EQ(book.Items.size(), 2u);
     EXPECT_EQ(Pieces(), std::vector<std::string>{"book_story_03_medal_green"});
-    EXPECT_EQ(Slippers(), "book_story_03_medal_green 3 1;book_story_03_medal_green 3 1;");
-    OSlipperWidgetsPanel::G()->StorySlippers.clear();
     book.Changed = false;
     book.AddItem("letter", OVector2());
     book.AddItem("bare", OVector2());
     EXPECT_TRUE(book.Changed);
     EXPECT_TRUE(NewWarnings().empty());
-    EXPECT_EQ(Slippers(), "");
     EXPECT_EQ(Pieces().size(), 1u);
     EXPECT_TRUE(book.HasItem("book_story_03_medal_green"));
     EXPECT_FALSE(book.HasItem("book_story_03_medal_gold"));
@@ -101,7 +90,6 @@ TEST_F(JournalBooks, TheExtraChapterBookHasTwoMedals) {
     EXPECT_EQ(book.GetMedalCount(), 2);
     EXPECT_EQ(Flags(book, 1), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(Flags(book, 2), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(Slippers(), "book_story_ce_01_medal_green 1 1;book_story_ce_02_medal_green 2 1;");
     ASSERT_EQ(NewWarnings().size(), 1u);
     EXPECT_NE(NewWarnings()[0].find("Journal item 'book_story_ce_03_medal_green' names no medal of this book"),
               std::string::npos);
@@ -126,7 +114,6 @@ TEST_F(JournalBooks, APieceNamingNoMedalOfTheBookLeavesTheMedalsAlone) {
         EXPECT_EQ(Flags(book, medal), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(book.Items.size(), 4u);
     EXPECT_EQ(Pieces().size(), 4u);
-    EXPECT_EQ(Slippers(), "");
     // A piece without a colour suffix unlocks its medal and shows nothing.
     book.AddItem("m5", OVector2());
     EXPECT_EQ(Flags(book, 1), (std::vector<bool>{false, false, false}));

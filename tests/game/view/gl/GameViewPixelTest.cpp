@@ -13,15 +13,18 @@
 #include "engine/widget/OMessageWindow.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/entity/OProtoCatalog.h"
+#include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
 #include "engine/core/OTickTimer.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
+#include "game/main/OProfileProgressData.h"
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/book/OBookManager.h"
+#include "game/play/items/OInventory.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OVariables.h"
 #include "game/view/OGameView.h"
@@ -65,16 +68,21 @@ protected:
         testsupport::StopDemoEngine();
     }
 
-    // A pixel of the picture in the back buffer's layout.
-    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+    // A pixel of the picture as decoded: red in the low byte, alpha in the high.
+    static uint32_t DecodedPixel(const std::string& file, int x, int y) {
         const std::string bytes = testsupport::ReadFile(file);
         KImage image;
         EXPECT_TRUE(KImage::decodeFromMemory(KImage::getFormatFromName(file.c_str()),
                                              reinterpret_cast<const uint8_t*>(bytes.data()),
                                              static_cast<uint32_t>(bytes.size()), &image));
-        const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+        return image.pixels[static_cast<size_t>(y) * image.width + x];
+    }
+    // A pixel of the picture in the back buffer's layout.
+    static uint32_t PicturePixel(const std::string& file, int x, int y) {
+        const uint32_t p = DecodedPixel(file, x, y);
         return (p & 0xFF) << 16 | (p >> 8 & 0xFF) << 8 | (p >> 16 & 0xFF);
     }
+    static uint32_t PictureAlpha(const std::string& file, int x, int y) { return DecodedPixel(file, x, y) >> 24; }
     static bool Near(uint32_t pixel, uint32_t expected) {
         using testsupport::Blue, testsupport::Green, testsupport::Red;
         return std::abs(Red(pixel) - Red(expected)) <= 3 && std::abs(Green(pixel) - Green(expected)) <= 3 &&
@@ -98,6 +106,17 @@ protected:
         window->setClearColor(0, 0, 0, 1);
         window->setViewTransform(0, 0, 0, 1, true);
         return game;
+    }
+
+    // Frames 17 ms apart on a hand-driven clock (a FakeClock of the test)
+    // until the GUI clock has run that many more ticks.
+    static void GuiTicks(uint64_t count) {
+        OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
+        const uint64_t end = window->GuiTickCounter + count;
+        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
+            testsupport::FakeClock::Advance(17);
+            gEngine->GetMainMessageWindow()->Update(17.0f);
+        }
     }
 
     testsupport::LogCapture log;
@@ -166,21 +185,11 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
 TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     testsupport::FakeClock clock;
     OGameManager* game = StartGamePlay();
-    OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
-    // Frames 17 ms apart on the hand-driven clock until the GUI clock has
-    // run that many more ticks.
-    const auto ticks = [window](uint64_t count) {
-        const uint64_t end = window->GuiTickCounter + count;
-        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
-            testsupport::FakeClock::Advance(17);
-            gEngine->GetMainMessageWindow()->Update(17.0f);
-        }
-    };
-    ticks(40);
+    GuiTicks(40);
     // The shore's greeting bubble lies over the bottom edge: it is not looked at here.
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
     game->FixedBubbleFromScript->SetVisible(false);
-    ticks(1);
+    GuiTicks(1);
     const std::string data = std::string(PROJECT_SOURCE_DIR) + "/demo/data/";
     std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
@@ -191,7 +200,7 @@ TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     EXPECT_TRUE(Near(at(30, 730), map)) << std::hex << at(30, 730) << " " << map;
 
     game->GameMode = OGameManager::GAME_MODE_MONOLOGUE;
-    ticks(40);
+    GuiTicks(40);
     pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const uint32_t shore = PicturePixel(data + "images/worlds/shore/shore_background.jpg", 683, 800 + 85);
     EXPECT_TRUE(Near(at(683, 800), shore)) << std::hex << at(683, 800) << " " << shore;
@@ -213,6 +222,31 @@ TEST_F(GameViewPixelTest, TheFirstFixedBubbleLiesOnTheBottomEdge) {
     }
     OGameManager::Delete();
     OSettings::Delete();
+}
+
+// The map opened from the shore on the advanced difficulty, which shows no
+// objectives: 28 GUI ticks after the HUD's event it has faded in, with the
+// shore's visited seal centred on (430, 560) and the red pin the demo's
+// script puts there above it.
+TEST_F(GameViewPixelTest, TheOpenMapShowsTheShoreVisitedWithThePinAboveIt) {
+    testsupport::FakeClock clock;
+    OSoundManager::New()->Create();
+    OSoundManager::G()->LoadGroup("game_common");
+    OProfile::G()->GetProgressData()->Difficulty = 2;
+    OGameManager* game = StartGamePlay();
+    GuiTicks(40);
+    game->OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0);
+    ASSERT_NE(game->DialogMap, nullptr);
+    GuiTicks(28);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    // MAP_VISITED of tools/make_demo_pictures.py, and the pin's red at (24,
+    // 36) of its 48 x 72 picture placed at (406, 418).
+    EXPECT_TRUE(Near(at(430, 560), 0x3E9654)) << std::hex << at(430, 560);
+    EXPECT_TRUE(Near(at(430, 454), 0xDC3C32)) << std::hex << at(430, 454);
+    OGameManager::Delete();
+    OSettings::Delete();
+    OSoundManager::Delete();
 }
 
 // The journal open on story 1 with its green medal: the shore darkened to
@@ -249,6 +283,49 @@ TEST_F(GameViewPixelTest, TheOpenJournalDarkensTheShoreAroundItAndShowsTheMedal)
     OGameManager::Delete();
     OSettings::Delete();
     OSoundManager::Delete();
+}
+
+// The key held by the inventory lies in the first slot of the bar, at
+// (397, 752) and its picture's offset (-6, -4).
+TEST_F(GameViewPixelTest, TheKeyLiesInTheFirstInventorySlot) {
+    testsupport::FakeClock clock;
+    OGameManager* game = StartGamePlay();
+    OInventory::G()->AddItem("key", OVector2(683, 400));
+    OInventory::G()->Items[0]->T = 1.0f;
+    OInventory::G()->Changed = true;
+    GuiTicks(40);
+    ASSERT_NE(game->FixedBubbleFromScript, nullptr);
+    game->FixedBubbleFromScript->SetVisible(false);
+    GuiTicks(1);
+    const std::string key = std::string(PROJECT_SOURCE_DIR) + "/demo/data/images/items/key.png";
+    int keyX = -1;
+    int keyY = 48;
+    for (int x = 30; x < 66 && keyX < 0; ++x)
+        if (PictureAlpha(key, x, keyY) == 255) keyX = x;
+    ASSERT_GE(keyX, 0) << "an opaque pixel on the key's middle row";
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const int x = 397 - 6 + keyX;
+    const int y = 752 - 4 + keyY;
+    const uint32_t pixel = pixels[static_cast<size_t>(y) * kWidth + x];
+    EXPECT_TRUE(Near(pixel, PicturePixel(key, keyX, keyY))) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
+}
+
+// A trophy won in game play slides its notice in from the left: 78 ticks
+// later the card's flat parchment (SLIPPER_PROBE of
+// tools/make_demo_pictures.py) lies at its middle.
+TEST_F(GameViewPixelTest, AWonTrophySlidesItsNoticeIn) {
+    testsupport::FakeClock clock;
+    StartGamePlay();
+    GuiTicks(40);
+    OProfile::G()->TrophiesData.SetAchieved("gatherer");
+    GuiTicks(78);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const uint32_t pixel = pixels[static_cast<size_t>(113) * kWidth + 168];
+    EXPECT_TRUE(Near(pixel, 0xF6E8C4)) << std::hex << pixel;
+    OGameManager::Delete();
+    OSettings::Delete();
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-#include "tests/startup/GameWindowCloser.h"
+#include "tests/support/GameWindowCloser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,8 +24,8 @@ long WindowPid(Display* display, Window window, Atom pidAtom) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && type == XA_CARDINAL && format == 32 && count == 1)
         pid = *reinterpret_cast<long*>(data);
     if (data) XFree(data);
@@ -100,12 +104,10 @@ bool GameWindowCloser::GetSize(unsigned long window, int& width, int& height) {
     return true;
 }
 
-bool GameWindowCloser::ReadPixel(unsigned long window, int x, int y, unsigned long& rgb) {
-    if (!Display) return false;
-    XImage* image = XGetImage(Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return false;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    // Each channel scaled to 8 bits from wherever the visual keeps it.
+namespace {
+// A pixel as 0xRRGGBB, each channel scaled to 8 bits from wherever the
+// visual keeps it.
+unsigned long ToRgb(const XImage& image, unsigned long pixel) {
     auto channel = [pixel](unsigned long mask) -> unsigned long {
         if (!mask) return 0;
         int shift = 0;
@@ -113,7 +115,42 @@ bool GameWindowCloser::ReadPixel(unsigned long window, int x, int y, unsigned lo
         const unsigned long max = mask >> shift;
         return (((pixel & mask) >> shift) * 255 + max / 2) / max;
     };
-    rgb = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+    return (channel(image.red_mask) << 16) | (channel(image.green_mask) << 8) | channel(image.blue_mask);
+}
+}  // namespace
+
+bool GameWindowCloser::ReadPixel(unsigned long window, int x, int y, unsigned long& rgb) {
+    if (!Display) return false;
+    XImage* image = XGetImage(Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgb = ToRgb(*image, XGetPixel(image, 0, 0));
+    XDestroyImage(image);
+    return true;
+}
+
+bool GameWindowCloser::ReadWindow(unsigned long window, std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!GetSize(window, width, height)) return false;
+    XImage* image = XGetImage(Display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The usual 24-bit visual's words are copied as they are; any other
+    // layout goes pixel by pixel through Xlib.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const char* data = image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < width; ++x) {
+            if (direct) {
+                uint32_t word;
+                std::memcpy(&word, data + static_cast<ptrdiff_t>(x) * 4, 4);
+                row[x] = word & 0xFFFFFFu;
+            } else {
+                row[x] = static_cast<uint32_t>(ToRgb(*image, XGetPixel(image, x, y)));
+            }
+        }
+    }
     XDestroyImage(image);
     return true;
 }

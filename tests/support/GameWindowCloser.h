@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 struct _XDisplay;
 
@@ -34,6 +36,11 @@ public:
     // The colour at (x, y) of the window as 0xRRGGBB; false when it cannot
     // be read.
     bool ReadPixel(unsigned long window, int x, int y, unsigned long& rgb);
+    // The whole window, rows top to bottom, each pixel 0xRRGGBB; false when
+    // it cannot be read.
+    bool ReadWindow(unsigned long window, std::vector<uint32_t>& pixels, int& width, int& height);
+    // The connection, for other requests on the same display.
+    ::_XDisplay* GetDisplay() const { return Display; }
 
 private:
     unsigned long FindWindow(unsigned long window, pid_t pid);

@@ -1,0 +1,102 @@
+#include "tests/game/PlayThroughGame.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "tests/support/XTestInput.h"
+
+namespace playthrough {
+
+namespace {
+
+constexpr char kUserFolder[] = "Corvandel/Emberhollow 2 - Wistmere CE/QHO/en";
+// Start-up with the sanitizers and a software renderer can take a while.
+constexpr auto kWindowTimeout = std::chrono::seconds(60);
+
+}  // namespace
+
+// The program runs on its own: the hand waits in real time.
+class PlayThroughGame::XTestHand : public IPlayerHand {
+public:
+    XTestHand(const char* displayName, unsigned long window, testsupport::ChildProcess& game)
+        : Input(displayName, window), Game(game) {}
+    bool Usable() const { return Input.Usable(); }
+    void Focus() { Input.Focus(); }
+
+    void MoveTo(int x, int y) override { Input.MoveTo(x, y); }
+    void LeftButton(bool down) override { Input.LeftButton(down); }
+    bool Key(const char* name) override { return Input.Key(name); }
+    void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
+    bool GameRunning() override { return !Game.HasEnded(); }
+
+private:
+    testsupport::XTestInput Input;
+    testsupport::ChildProcess& Game;
+};
+
+PlayThroughGame::PlayThroughGame() : Screen(1920, 1080) {
+    std::filesystem::copy(PROJECT_SOURCE_DIR "/demo", Temp.Path() / "home", std::filesystem::copy_options::recursive);
+    for (const char* folder : {"user", "run", "profile"}) std::filesystem::create_directories(Temp.Path() / folder);
+    User = std::make_unique<PlayThroughPlayer>(Temp.Path() / "home", UserFolder() / "game.log",
+                                               Screen.Name().empty() ? ":-1" : Screen.Name().c_str());
+    // The pointer waits in the screen's corner, away from where the window opens.
+    User->Windows().MovePointer(0, 0);
+}
+
+PlayThroughGame::~PlayThroughGame() = default;
+
+std::filesystem::path PlayThroughGame::UserFolder() const { return Temp.Path() / "user" / kUserFolder; }
+
+bool PlayThroughGame::Start() {
+    User->SetStep("start");
+    if (Screen.Name().empty() || !User->Windows().IsOpen()) {
+        User->SetProgramErrors("no virtual X screen: " + Screen.ErrorText());
+        return false;
+    }
+    // As in the drawing tests: the leak checker's pass at exit now and then
+    // crashes inside its tracer while Mesa's threads wind down.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::map<std::string, std::string> environment = {
+        {"HOME", Temp / "profile"},
+        {"XDG_DATA_HOME", Temp / "user"},
+        {"XDG_RUNTIME_DIR", Temp / "run"},
+        {"DISPLAY", Screen.Name()},
+        {"GAME_ASSUME_FOREGROUND", "1"},  // no window manager hands out the focus
+        {"SDL_AUDIODRIVER", "dummy"},
+        // Two drawing threads, as on the smallest machine the game targets;
+        // the other tests keep the rest of the cores.
+        {"LP_NUM_THREADS", "2"},
+        {"ASAN_OPTIONS", std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0"},
+    };
+    Game = std::make_unique<testsupport::ChildProcess>(GAME_PATH, (Temp.Path() / "home").string(), environment);
+    if (!User->FindWindow(
+            Game->GetPid(), [this] { return !Game->HasEnded(); }, kWindowTimeout))
+        return false;
+    Hand = std::make_unique<XTestHand>(Screen.Name().c_str(), User->Window(), *Game);
+    if (!Hand->Usable()) return false;
+    Hand->Focus();
+    User->SetHand(Hand.get());
+    return true;
+}
+
+bool PlayThroughGame::CloseAndWait() {
+    User->SetStep("close the window");
+    if (!Game) return false;
+    User->Windows().Close(User->Window());
+    const int status = Game->Wait();
+    const std::string errors = Game->ErrorText();
+    User->SetProgramErrors(errors);
+    User->SetHand(nullptr);
+    Hand.reset();
+    Game.reset();
+    const bool reported =
+        errors.find("runtime error:") != std::string::npos || errors.find("Sanitizer") != std::string::npos;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported;
+}
+
+}  // namespace playthrough

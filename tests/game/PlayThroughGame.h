@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "tests/game/PlayThroughPlayer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VirtualScreen.h"
+
+namespace playthrough {
+
+// The built game program played as a user plays it: started from a copy of
+// the demo's home folder with a user folder of its own, on an X screen of
+// its own, given only pointer and key input through XTest.
+class PlayThroughGame {
+public:
+    PlayThroughGame();
+    ~PlayThroughGame();
+
+    PlayThroughPlayer& Player() { return *User; }
+    // The game's user folder (profiles, saves, game.log).
+    std::filesystem::path UserFolder() const;
+
+    // Starts the program and waits for its window.
+    bool Start();
+    // Asks the window to close as a window manager's close button does and
+    // waits for the program to end; true when it ended with code 0 and the
+    // sanitizers reported nothing.
+    bool CloseAndWait();
+
+private:
+    class XTestHand;
+
+    testsupport::TempDir Temp;
+    testsupport::VirtualScreen Screen;
+    std::unique_ptr<PlayThroughPlayer> User;
+    std::unique_ptr<testsupport::ChildProcess> Game;
+    std::unique_ptr<XTestHand> Hand;
+};
+
+}  // namespace playthrough

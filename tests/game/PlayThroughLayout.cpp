@@ -1,0 +1,211 @@
+#include "tests/game/PlayThroughLayout.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace playthrough {
+
+namespace {
+
+// The inventory bar shows this many slots side by side between its scroll
+// buttons.
+constexpr int kInventorySlots = 6;
+
+std::unique_ptr<TiXmlDocument> Load(const std::filesystem::path& file) {
+    auto document = std::make_unique<TiXmlDocument>();
+    if (!document->LoadFile(file.string().c_str())) throw std::runtime_error("cannot read " + file.string());
+    return document;
+}
+
+float Attribute(const TiXmlElement* element, const char* name, float otherwise = 0) {
+    double value = otherwise;
+    return element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? static_cast<float>(value) : otherwise;
+}
+
+std::string Text(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
+
+// The first element below `parent` (at any depth) named one of `names`
+// whose "id" (or `key`) is `id`.
+const TiXmlElement* Find(const TiXmlElement* parent, std::initializer_list<const char*> names, const std::string& id,
+                         const char* key = "id") {
+    for (const TiXmlElement* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        for (const char* name : names)
+            if (child->ValueStr() == name && Text(child, key) == id) return child;
+        if (const TiXmlElement* found = Find(child, names, id, key)) return found;
+    }
+    return nullptr;
+}
+
+const TiXmlElement* Require(const TiXmlElement* element, const std::string& what) {
+    if (!element) throw std::runtime_error(what + " not found");
+    return element;
+}
+
+// A button's face at rest: its last "normal" sprite (a ground may lie
+// below it).
+const TiXmlElement* NormalSprite(const TiXmlElement* button) {
+    const TiXmlElement* face = nullptr;
+    const TiXmlElement* data = button->FirstChildElement("data");
+    for (const TiXmlElement* sprite = data ? data->FirstChildElement("sprite") : nullptr; sprite;
+         sprite = sprite->NextSiblingElement("sprite"))
+        if (Text(sprite, "id") == "normal") face = sprite;
+    return face;
+}
+
+sPicture SpritePicture(const TiXmlElement* sprite, sPoint at) {
+    sPicture picture;
+    picture.file = Text(sprite, "image");
+    picture.sourceX = Attribute(sprite, "x");
+    picture.sourceY = Attribute(sprite, "y");
+    picture.at = {at.x + Attribute(sprite, "offset_x"), at.y + Attribute(sprite, "offset_y"), Attribute(sprite, "w"),
+                  Attribute(sprite, "h")};
+    return picture;
+}
+
+// Catalogue paths are written either way, some with the data folder ahead.
+std::string DataPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.rfind("data/", 0) == 0) path.erase(0, 5);
+    return path;
+}
+
+}  // namespace
+
+DemoLayout::DemoLayout(std::filesystem::path dataFolder) : Data(std::move(dataFolder)) {}
+
+sRect DemoLayout::Widget(const std::string& gui, const std::string& id, sPoint origin) const {
+    const auto document = Load(Data / gui);
+    const TiXmlElement* element =
+        Require(Find(document->RootElement(), {"button", "sprite", "sprite_ex"}, id), gui + " widget " + id);
+    if (element->ValueStr() == "button") {
+        const TiXmlElement* at = Require(element->FirstChildElement("parameters"), gui + " " + id + " parameters");
+        return {origin.x + Attribute(at, "blit_x"), origin.y + Attribute(at, "blit_y"), Attribute(at, "rect_width"),
+                Attribute(at, "rect_height")};
+    }
+    return {origin.x + Attribute(element, "blit_x") + Attribute(element, "offset_x"),
+            origin.y + Attribute(element, "blit_y") + Attribute(element, "offset_y"), Attribute(element, "w"),
+            Attribute(element, "h")};
+}
+
+sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id, sPoint origin) const {
+    const auto document = Load(Data / gui);
+    const TiXmlElement* element =
+        Require(Find(document->RootElement(), {"button", "sprite", "sprite_ex"}, id), gui + " widget " + id);
+    if (element->ValueStr() != "button") {
+        sPicture picture = SpritePicture(element, origin);
+        picture.at.x += Attribute(element, "blit_x");
+        picture.at.y += Attribute(element, "blit_y");
+        return picture;
+    }
+    const sRect rect = Widget(gui, id, origin);
+    return SpritePicture(Require(NormalSprite(element), gui + " " + id + " normal sprite"), {rect.x, rect.y});
+}
+
+namespace {
+
+struct sPlacedModel {
+    std::unique_ptr<TiXmlDocument> model;
+    sPoint at;  // the entity's place in the window
+};
+
+// A map's worlds lie in maps/, the menu's in the data folder itself.
+std::filesystem::path WorldFile(const std::filesystem::path& data, const std::string& world) {
+    const std::filesystem::path map = data / "maps" / (world + ".world");
+    return std::filesystem::exists(map) ? map : data / (world + ".world");
+}
+
+sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const TiXmlElement* entity) {
+    const auto worldFile = Load(WorldFile(data, world));
+    const TiXmlElement* parameters = worldFile->RootElement()->FirstChildElement("parameters");
+    const float camera = parameters ? Attribute(parameters, "camera_pos_y") : 0;
+    const std::string proto = Text(entity, "proto");
+    const auto catalogue = Load(data / "protos" / "protos_ce.xml");
+    std::string protoFile;
+    for (const TiXmlElement* p = catalogue->RootElement()->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
+        if (std::filesystem::path(DataPath(Text(p, "f"))).stem() == proto) protoFile = DataPath(Text(p, "f"));
+    if (protoFile.empty()) throw std::runtime_error("prototype " + proto + " not in the catalogue");
+    const auto protoDocument = Load(data / protoFile);
+    const TiXmlElement* general =
+        Require(protoDocument->RootElement()->FirstChildElement("general"), protoFile + " general");
+    return {Load(data / "models" / (Text(general, "model") + ".model")),
+            {Attribute(entity, "x"), Attribute(entity, "y") - camera}};
+}
+
+sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const std::string& scriptID) {
+    const auto worldFile = Load(WorldFile(data, world));
+    const TiXmlElement* entity =
+        Require(Find(worldFile->RootElement(), {"entity"}, scriptID, "script_id"), world + " entity " + scriptID);
+    return PlaceEntity(data, world, entity);
+}
+
+}  // namespace
+
+sPoint DemoLayout::Entity(const std::string& world, const std::string& scriptID) const {
+    const sPlacedModel placed = PlaceEntity(Data, world, scriptID);
+    const TiXmlElement* root = placed.model->RootElement();
+    if (const TiXmlElement* hint = Find(root, {"node"}, "hint"))
+        return {placed.at.x + Attribute(hint, "x"), placed.at.y + Attribute(hint, "y")};
+    return SpritePicture(Require(Find(root, {"sprite", "sprite_ex"}, "base"), scriptID + " base sprite"), placed.at)
+        .at.Centre();
+}
+
+sPicture DemoLayout::EntityPicture(const std::string& world, const std::string& scriptID,
+                                   const std::string& sprite) const {
+    const sPlacedModel placed = PlaceEntity(Data, world, scriptID);
+    return SpritePicture(
+        Require(Find(placed.model->RootElement(), {"sprite", "sprite_ex"}, sprite), scriptID + " sprite " + sprite),
+        placed.at);
+}
+
+sPicture DemoLayout::WorldPicture(const std::string& world) const {
+    const auto worldFile = Load(WorldFile(Data, world));
+    const TiXmlElement* entities = worldFile->RootElement()->FirstChildElement("entities");
+    const TiXmlElement* first =
+        Require(entities ? entities->FirstChildElement("entity") : nullptr, world + " first entity");
+    const sPlacedModel placed = PlaceEntity(Data, world, first);
+    return SpritePicture(
+        Require(Find(placed.model->RootElement(), {"sprite", "sprite_ex"}, "base"), world + " backdrop sprite"),
+        placed.at);
+}
+
+sPoint DemoLayout::HudCentrePanel() const {
+    const sRect bar = Widget("gui/gui.gui", "inventory_background");
+    return {(kWindowWidth - bar.w) / 2, kWindowHeight - bar.h};
+}
+
+sPoint DemoLayout::Dialog(const std::string& gui, const std::string& background) const {
+    const sRect ground = Widget(gui, background);
+    return {(kWindowWidth - ground.w) / 2, (kWindowHeight - ground.h) / 2};
+}
+
+namespace {
+// The side panels' height: their ground is the map button's first sprite.
+float SidePanelHeight(const std::filesystem::path& data) {
+    const auto document = Load(data / "gui/gui.gui");
+    const TiXmlElement* button = Require(Find(document->RootElement(), {"button"}, "map_button"), "map_button");
+    const TiXmlElement* sprites = Require(button->FirstChildElement("data"), "map_button data");
+    return Attribute(Require(sprites->FirstChildElement("sprite"), "map_button ground"), "h");
+}
+}  // namespace
+
+sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelHeight(Data)}; }
+
+sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelHeight(Data)}; }
+
+sRect DemoLayout::InventorySlot(int slot, const std::string& item) const {
+    const sPoint panel = HudCentrePanel();
+    const sRect left = Widget("gui/gui.gui", "inventory_left_button", panel);
+    const sRect right = Widget("gui/gui.gui", "inventory_right_button", panel);
+    const sRect button = Widget("gui/inventory_items.gui", item);
+    const float step = (right.x - (left.x + left.w)) / kInventorySlots;
+    return {left.x + left.w + step * static_cast<float>(slot) + (step - button.w) / 2,
+            left.y + left.h / 2 - button.h / 2, button.w, button.h};
+}
+
+}  // namespace playthrough

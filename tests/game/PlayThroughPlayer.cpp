@@ -1,0 +1,196 @@
+#include "tests/game/PlayThroughPlayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "platform/image/KImage.h"
+#include "tests/support/TempDir.h"
+
+namespace playthrough {
+
+namespace {
+
+// How often the window is read back while a step waits.
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+// A hand's pace: between the moves and presses of a click or a drag.
+constexpr auto kHandPause = std::chrono::milliseconds(60);
+constexpr int kDragSteps = 8;
+// A picture counts as shown when this share of its sampled points is
+// within kChannelTolerance of it in every channel: moving things (a crab,
+// butterflies, glints, rain) cover some of them, and the renderer filters
+// and rounds.
+constexpr float kShownShare = 0.8f;
+constexpr int kChannelTolerance = 24;
+constexpr int kSamplesAcross = 16, kSamplesDown = 10;
+constexpr int kLogTailLines = 30;
+
+bool Near(uint32_t seen, uint32_t expected) {
+    for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((seen >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > kChannelTolerance) return false;
+    }
+    return true;
+}
+
+sRect Intersect(sRect a, sRect b) {
+    const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+}  // namespace
+
+PlayThroughPlayer::PlayThroughPlayer(const std::filesystem::path& home, std::filesystem::path log,
+                                     const char* displayName)
+    : Data(home / "data"), DataFolder(home / "data"), Log(std::move(log)), Reader(displayName) {}
+
+PlayThroughPlayer::~PlayThroughPlayer() = default;
+
+bool PlayThroughPlayer::FindWindow(pid_t pid, const std::function<bool()>& stillRunning, std::chrono::seconds bound) {
+    Step = "the game's window";
+    WindowID = Reader.WaitForWindow(pid, static_cast<int>(bound / std::chrono::milliseconds(1)), stillRunning);
+    return WindowID != 0;
+}
+
+void PlayThroughPlayer::MoveTo(sPoint at) {
+    int width = 0, height = 0;
+    if (!Reader.GetSize(WindowID, width, height))
+        width = static_cast<int>(DemoLayout::kWindowWidth), height = static_cast<int>(DemoLayout::kWindowHeight);
+    Hand->MoveTo(static_cast<int>(at.x * static_cast<float>(width) / DemoLayout::kWindowWidth),
+                 static_cast<int>(at.y * static_cast<float>(height) / DemoLayout::kWindowHeight));
+}
+
+void PlayThroughPlayer::Click(sPoint at) {
+    MoveTo(at);
+    Hand->Pause(kHandPause);
+    Hand->LeftButton(true);
+    Hand->Pause(kHandPause);
+    Hand->LeftButton(false);
+}
+
+void PlayThroughPlayer::Drag(sPoint from, sPoint to) {
+    MoveTo(from);
+    Hand->Pause(kHandPause);
+    Hand->LeftButton(true);
+    for (int i = 1; i <= kDragSteps; ++i) {
+        Hand->Pause(kHandPause);
+        const float t = static_cast<float>(i) / kDragSteps;
+        MoveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    Hand->Pause(kHandPause);
+    Hand->LeftButton(false);
+}
+
+bool PlayThroughPlayer::Key(const char* name) { return Hand->Key(name); }
+
+bool PlayThroughPlayer::WaitFor(const std::string& step, const Condition& shown, std::chrono::seconds bound) {
+    Step = step;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    sFrame frame;
+    while (Hand->GameRunning()) {
+        if (Reader.ReadWindow(WindowID, frame.pixels, frame.width, frame.height) && shown(frame)) return true;
+        if (std::chrono::steady_clock::now() > end) break;
+        Hand->Pause(kPollInterval);
+    }
+    if (!frame.pixels.empty()) SaveScreenshot(frame);
+    return false;
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Showing(const sPicture& picture, sRect clip) {
+    return [this, picture, clip](const sFrame& frame) { return Shows(frame, picture, clip); };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::All(std::vector<Condition> conditions) {
+    return [conditions](const sFrame& frame) {
+        return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& shown) { return shown(frame); });
+    };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::NotShowing(const sPicture& picture, sRect clip) {
+    return [this, picture, clip](const sFrame& frame) { return !Shows(frame, picture, clip); };
+}
+
+const KImage& PlayThroughPlayer::Picture(const std::string& file) {
+    std::unique_ptr<KImage>& image = Pictures[file];
+    if (!image) {
+        image = std::make_unique<KImage>();
+        const std::string bytes = testsupport::ReadFile((DataFolder / file).string());
+        KImage::decodeNamedFromMemory(file.c_str(), bytes.data(), static_cast<int>(bytes.size()), image.get());
+    }
+    return *image;
+}
+
+bool PlayThroughPlayer::Shows(const sFrame& frame, const sPicture& picture, sRect clip) {
+    const KImage& image = Picture(picture.file);
+    const sRect area =
+        Intersect(Intersect(picture.at, clip), {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
+    if (!image.pixels || area.w < 1 || area.h < 1) return false;
+    const float scaleX = static_cast<float>(frame.width) / DemoLayout::kWindowWidth;
+    const float scaleY = static_cast<float>(frame.height) / DemoLayout::kWindowHeight;
+    int considered = 0, matched = 0;
+    for (int row = 0; row < kSamplesDown; ++row)
+        for (int column = 0; column < kSamplesAcross; ++column) {
+            const float x = area.x + area.w * (static_cast<float>(column) + 0.5f) / kSamplesAcross;
+            const float y = area.y + area.h * (static_cast<float>(row) + 0.5f) / kSamplesDown;
+            const int sourceX = static_cast<int>(picture.sourceX + x - picture.at.x);
+            const int sourceY = static_cast<int>(picture.sourceY + y - picture.at.y);
+            if (sourceX < 0 || sourceY < 0 || sourceX >= image.width || sourceY >= image.height) continue;
+            const uint32_t rgba = image.pixels[static_cast<size_t>(sourceY) * static_cast<size_t>(image.width) +
+                                               static_cast<size_t>(sourceX)];
+            if ((rgba >> 24) < 250) continue;  // see-through: shows what lies behind
+            const uint32_t expected = ((rgba & 0xFF) << 16) | (rgba & 0xFF00) | ((rgba >> 16) & 0xFF);
+            const int frameX = static_cast<int>(x * scaleX), frameY = static_cast<int>(y * scaleY);
+            if (frameX >= frame.width || frameY >= frame.height) continue;
+            ++considered;
+            if (Near(frame.pixels[static_cast<size_t>(frameY) * static_cast<size_t>(frame.width) +
+                                  static_cast<size_t>(frameX)],
+                     expected))
+                ++matched;
+        }
+    return considered > 0 && static_cast<float>(matched) >= kShownShare * static_cast<float>(considered);
+}
+
+void PlayThroughPlayer::SaveScreenshot(const sFrame& frame) {
+    KImage image;
+    image.width = frame.width;
+    image.height = frame.height;
+    image.pixels = KImage::allocatePixels(frame.width, frame.height);
+    if (!image.pixels) return;
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const uint32_t rgb = frame.pixels[i];
+        image.pixels[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    }
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    if (!KImage::encodeToMemory(K_IMAGE_FORMAT_PNG, &bytes, &size, &image)) return;
+    std::string name = Step;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    Screenshot = std::string(TEST_BINARY_DIR) + "/playthrough/" + name + ".png";
+    testsupport::WriteFile(Screenshot, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+    delete[] bytes;
+}
+
+std::vector<std::string> PlayThroughPlayer::LogLines() const {
+    std::vector<std::string> lines;
+    std::istringstream text(testsupport::ReadFile(Log.string()));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string PlayThroughPlayer::Report() const {
+    std::string report =
+        "step: " + Step + "\nlast screenshot: " + (Screenshot.empty() ? "none" : Screenshot) + "\ngame.log's tail:\n";
+    const std::vector<std::string> lines = LogLines();
+    for (size_t i = lines.size() > kLogTailLines ? lines.size() - kLogTailLines : 0; i < lines.size(); ++i)
+        report += "  " + lines[i] + "\n";
+    if (!ProgramErrors.empty()) report += "the program's errors:\n" + ProgramErrors;
+    return report;
+}
+
+}  // namespace playthrough

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/PlayThroughLayout.h"
+#include "tests/support/GameWindowCloser.h"
+
+class KImage;
+
+namespace playthrough {
+
+// One picture of the window read back, rows top to bottom, 0xRRGGBB.
+struct sFrame {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+// A player's hand on the game, and the time that passes between the
+// player's looks at the screen: XTest input to the program's window while
+// the program runs on its own, or events handed to the game's message
+// window while the caller runs its frames.
+class IPlayerHand {
+public:
+    virtual ~IPlayerHand() = default;
+    // Window pixels.
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LeftButton(bool down) = 0;
+    // An X key name ("Return", "Escape", "c"); false when there is no such key.
+    virtual bool Key(const char* name) = 0;
+    // Lets the game go on for about `time`.
+    virtual void Pause(std::chrono::milliseconds time) = 0;
+    virtual bool GameRunning() = 0;
+};
+
+// The player of the demo's route: clicks and drags where the demo's data
+// puts things, and waits, with a bound, for what a player would wait for,
+// a picture on the screen (the game's window read back with XGetImage) or
+// a line in game.log. Report() tells the step that failed, the last
+// screenshot's path and the log's tail.
+class PlayThroughPlayer {
+public:
+    // `home`: the game's home folder (its data folder below it); `log`: the
+    // game's log file; `displayName`: the X display of the game's window.
+    PlayThroughPlayer(const std::filesystem::path& home, std::filesystem::path log, const char* displayName);
+    ~PlayThroughPlayer();
+
+    const DemoLayout& Layout() const { return Data; }
+    testsupport::GameWindowCloser& Windows() { return Reader; }
+    // Finds the window of process `pid` and gives the player `hand`.
+    bool FindWindow(pid_t pid, const std::function<bool()>& stillRunning, std::chrono::seconds bound);
+    unsigned long Window() const { return WindowID; }
+    void SetHand(IPlayerHand* hand) { Hand = hand; }
+    // Names what is being done for the report, and what the program said.
+    void SetStep(std::string step) { Step = std::move(step); }
+    void SetProgramErrors(std::string text) { ProgramErrors = std::move(text); }
+
+    void Click(sPoint at);
+    // Presses the button at `from`, moves in a few steps and lets go at `to`.
+    void Drag(sPoint from, sPoint to);
+    bool Key(const char* name);
+
+    using Condition = std::function<bool(const sFrame&)>;
+    // Reads the window back until `shown` answers true, the game ends or
+    // `bound` passes.
+    bool WaitFor(const std::string& step, const Condition& shown,
+                 std::chrono::seconds bound = std::chrono::seconds(60));
+    // The window shows `picture` (its opaque part inside `clip`).
+    Condition Showing(const sPicture& picture,
+                      sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
+    Condition NotShowing(const sPicture& picture,
+                         sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
+    static Condition All(std::vector<Condition> conditions);
+
+    std::vector<std::string> LogLines() const;
+    // The failed step, the last screenshot and the log's tail.
+    std::string Report() const;
+
+private:
+    bool Shows(const sFrame& frame, const sPicture& picture, sRect clip);
+    const KImage& Picture(const std::string& file);
+    void MoveTo(sPoint at);
+    void SaveScreenshot(const sFrame& frame);
+
+    DemoLayout Data;
+    std::filesystem::path DataFolder;
+    std::filesystem::path Log;
+    testsupport::GameWindowCloser Reader;
+    IPlayerHand* Hand = nullptr;
+    unsigned long WindowID = 0;
+    std::string Step;
+    std::string Screenshot;
+    std::string ProgramErrors;
+    std::map<std::string, std::unique_ptr<KImage>> Pictures;
+};
+
+}  // namespace playthrough

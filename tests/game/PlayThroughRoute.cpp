@@ -1,0 +1,132 @@
+#include "tests/game/PlayThroughRoute.h"
+
+#include <chrono>
+#include <string>
+
+namespace playthrough::route {
+
+namespace {
+
+using Condition = PlayThroughPlayer::Condition;
+
+constexpr auto kMonologueBound = std::chrono::seconds(180);
+
+Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
+    return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
+}
+
+// The menu world where no screen, logo or version line of the main menu
+// lies over it.
+Condition MenuWorldShown(PlayThroughPlayer& player) {
+    return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
+}
+
+Condition HudShown(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
+}
+
+// `item`'s picture in the inventory's first slot.
+sPicture InFirstSlot(const DemoLayout& data, const char* item) {
+    const sRect slot = data.InventorySlot(0, item);
+    return data.WidgetPicture("gui/inventory_items.gui", item, {slot.x, slot.y});
+}
+
+}  // namespace
+
+bool ReachMenu(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    for (const char* id : {"splash_1", "splash_2"}) {
+        const sPicture picture = data.WidgetPicture("splash_widescreens.xml", id, {0, -DemoLayout::kScreenTop});
+        if (!player.WaitFor(std::string("splash picture ") + id, player.Showing(picture))) return false;
+        player.Click(picture.at.Centre());
+    }
+    return player.WaitFor("the main menu", MenuWorldShown(player));
+}
+
+// A button of the main menu's screens, drawn on the menu's view, which
+// reaches above the window.
+static sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
+    return player.Layout().WidgetPicture("gui/mainmenu.gui", id, {0, -DemoLayout::kScreenTop});
+}
+
+static bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
+    const sPicture button = MenuButton(player, id);
+    if (!player.WaitFor(what, player.Showing(button))) return false;
+    player.Click(button.at.Centre());
+    return true;
+}
+
+// A first start asks for a name first; cancelled, the default profile stays.
+bool StartNewGame(PlayThroughPlayer& player) {
+    player.SetStep("new game from the menu");
+    return PressMenuButton(player, "the name screen's cancel", "new_profile_menu_cancel_button") &&
+           PressMenuButton(player, "the main menu's play", "main_menu_play_button");
+}
+
+bool ContinueGame(PlayThroughPlayer& player) {
+    player.SetStep("continue from the menu");
+    return PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
+           PressMenuButton(player, "the continue button", "play_continue_menu_continue_button");
+}
+
+bool SkipIntroToTheShore(PlayThroughPlayer& player) {
+    const sPicture skip =
+        player.Layout().WidgetPicture("gui/cutscene.gui", "skip_button", {0, -DemoLayout::kScreenTop});
+    if (!player.WaitFor("the intro's skip button", player.Showing(skip))) return false;
+    player.Click(skip.at.Centre());
+    return player.WaitFor("the shore", ShowsWorld(player, "shore"));
+}
+
+bool TakeTheKey(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    // The greeting at the bottom goes at a click and lets the HUD show; a
+    // click on the key while it is up only dismisses it.
+    const sPoint key = data.Entity("shore", "key");
+    player.Click(key);
+    if (!player.WaitFor("the greeting gone", HudShown(player))) return false;
+    player.Click(key);
+    return player.WaitFor("the key in the inventory",
+                          PlayThroughPlayer::All({player.Showing(InFirstSlot(data, "key")),
+                                                  player.NotShowing(data.EntityPicture("shore", "key"))}));
+}
+
+bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Drag(data.InventorySlot(0, "key").Centre(), data.Entity("shore", "cellar_door"));
+    return player.WaitFor("the door opened by the key",
+                          PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
+                                                  player.Showing(data.EntityPicture("shore", "cellar_door", "open")),
+                                                  player.NotShowing(data.EntityPicture("shore", "cellar_door")),
+                                                  player.NotShowing(InFirstSlot(data, "key"))}));
+}
+
+bool WalkIntoTheCellar(PlayThroughPlayer& player) {
+    player.Click(player.Layout().Entity("shore", "cellar_door"));
+    // The first visit's monologue covers part of the cellar until it ends,
+    // in game time: on a loaded machine that takes a while longer.
+    return player.WaitFor("the cellar after the first visit's monologue",
+                          PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}), kMonologueBound);
+}
+
+bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Widget("gui/gui.gui", "menu_button", data.HudLeftPanel()).Centre());
+    const sPicture exit = data.WidgetPicture("gui/dialog_ingame_menu.gui", "dialog_menu_exit_button",
+                                             data.Dialog("gui/dialog_ingame_menu.gui", "dialog_menu_background"));
+    if (!player.WaitFor("the in-game menu", player.Showing(exit))) return false;
+    player.Click(exit.at.Centre());
+    const sPicture yes = data.WidgetPicture("gui/dialog.gui", "dialog_small_yes_button",
+                                            data.Dialog("gui/dialog.gui", "dialog_small_background"));
+    if (!player.WaitFor("the question whether to leave", player.Showing(yes))) return false;
+    player.Click(yes.at.Centre());
+    return player.WaitFor("the main menu after game play", MenuWorldShown(player));
+}
+
+bool InTheCellarWithoutTheKey(PlayThroughPlayer& player) {
+    return player.WaitFor("the cellar without the key",
+                          PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player),
+                                                  player.NotShowing(InFirstSlot(player.Layout(), "key"))}));
+}
+
+}  // namespace playthrough::route

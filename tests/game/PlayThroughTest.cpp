@@ -1,0 +1,51 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/game/PlayThroughGame.h"
+#include "tests/game/PlayThroughRoute.h"
+
+namespace {
+
+using namespace playthrough;
+
+// The demo played through the built program with mouse and keyboard only.
+class PlayThrough : public ::testing::Test {
+protected:
+    // The program ended with code 0, no sanitizer report and a log without
+    // warnings.
+    void ExpectCleanEnd() {
+        ASSERT_TRUE(Game.CloseAndWait()) << Player().Report();
+        for (const std::string& line : Player().LogLines()) {
+            EXPECT_THAT(line, testing::Not(testing::HasSubstr("# WARNING #")));
+            EXPECT_THAT(line, testing::Not(testing::HasSubstr("# PANIC #")));
+        }
+    }
+    PlayThroughPlayer& Player() { return Game.Player(); }
+
+    PlayThroughGame Game;
+};
+
+// From the splash to the cellar: the key picked up on the shore, dragged
+// from its inventory slot onto the cellar door, and the open door walked
+// through; the in-game menu saves and leaves to the main menu, and the
+// window's close ends the program. Started again, it continues in the
+// cellar without the key; there the window's close saves and ends it.
+TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARestart) {
+    ASSERT_TRUE(Game.Start()) << Player().Report();
+    for (bool (*step)(PlayThroughPlayer&) :
+         {route::ReachMenu, route::StartNewGame, route::SkipIntroToTheShore, route::TakeTheKey,
+          route::OpenTheCellarDoorWithTheKey, route::WalkIntoTheCellar, route::SaveAndLeaveToTheMainMenu})
+        ASSERT_TRUE(step(Player())) << Player().Report();
+    ExpectCleanEnd();
+    EXPECT_TRUE(std::filesystem::exists(Game.UserFolder() / "data/00/demo.save"));
+
+    ASSERT_TRUE(Game.Start()) << Player().Report();
+    for (bool (*step)(PlayThroughPlayer&) : {route::ReachMenu, route::ContinueGame, route::InTheCellarWithoutTheKey})
+        ASSERT_TRUE(step(Player())) << Player().Report();
+    ExpectCleanEnd();
+}
+
+}  // namespace
