@@ -15,6 +15,12 @@ Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
 }
 
+// The menu world where no screen, logo or version line of the main menu
+// lies over it.
+Condition MenuWorldShown(PlayThroughPlayer& player) {
+    return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
+}
+
 Condition HudShown(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
@@ -35,19 +41,33 @@ bool ReachMenu(PlayThroughPlayer& player) {
         if (!player.WaitFor(std::string("splash picture ") + id, player.Showing(picture))) return false;
         player.Click(picture.at.Centre());
     }
-    return player.WaitFor("the main menu", player.Showing(data.WorldPicture("menu")));
+    return player.WaitFor("the main menu", MenuWorldShown(player));
 }
 
-// The menu is still the stand-in that takes Return for a new game and C to
-// continue.
+// A button of the main menu's screens, drawn on the menu's view, which
+// reaches above the window.
+static sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
+    return player.Layout().WidgetPicture("gui/mainmenu.gui", id, {0, -DemoLayout::kScreenTop});
+}
+
+static bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
+    const sPicture button = MenuButton(player, id);
+    if (!player.WaitFor(what, player.Showing(button))) return false;
+    player.Click(button.at.Centre());
+    return true;
+}
+
+// A first start asks for a name first; cancelled, the default profile stays.
 bool StartNewGame(PlayThroughPlayer& player) {
     player.SetStep("new game from the menu");
-    return player.Key("Return");
+    return PressMenuButton(player, "the name screen's cancel", "new_profile_menu_cancel_button") &&
+           PressMenuButton(player, "the main menu's play", "main_menu_play_button");
 }
 
 bool ContinueGame(PlayThroughPlayer& player) {
     player.SetStep("continue from the menu");
-    return player.Key("c");
+    return PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
+           PressMenuButton(player, "the continue button", "play_continue_menu_continue_button");
 }
 
 bool SkipIntroToTheShore(PlayThroughPlayer& player) {
@@ -100,7 +120,7 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
                                             data.Dialog("gui/dialog.gui", "dialog_small_background"));
     if (!player.WaitFor("the question whether to leave", player.Showing(yes))) return false;
     player.Click(yes.at.Centre());
-    return player.WaitFor("the main menu after game play", player.Showing(data.WorldPicture("menu")));
+    return player.WaitFor("the main menu after game play", MenuWorldShown(player));
 }
 
 bool InTheCellarWithoutTheKey(PlayThroughPlayer& player) {

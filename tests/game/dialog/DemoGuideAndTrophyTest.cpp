@@ -20,7 +20,7 @@ protected:
     // On the shore, the greeting gone and the HUD in its place.
     void Play() {
         ReachMenu();
-        Click(683, 500);
+        PressPlay();
         ASSERT_TRUE(FramesUntil([] {
             return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists() &&
                    !OGameManager::G()->FadeWidget;

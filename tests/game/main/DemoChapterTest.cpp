@@ -84,7 +84,7 @@ protected:
     }
     void NewGame() {
         ReachMenu();
-        Click(683, 500);
+        PressPlay();
         ASSERT_TRUE(FramesUntil(Playing));
         gametest::RecordHintMarks();
     }

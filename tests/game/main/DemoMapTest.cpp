@@ -39,7 +39,7 @@ protected:
 // lead down again.
 TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil([] { return Playing() && In("shore"); }));
     OGameManager* game = OGameManager::G();
     OScriptSystem* script = OScriptSystem::G();
