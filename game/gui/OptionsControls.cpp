@@ -5,6 +5,7 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
+#include "game/main/WindowMode.h"
 
 namespace optionscontrols {
 
@@ -66,12 +67,7 @@ void ApplyVolume(int32_t row, int32_t percent) {
 
 void ApplySwitch(int32_t row, bool checked) {
     SwitchOption(row) = checked;
-    if (row != SWITCH_FULLSCREEN) return;
-    // Switching on also goes to full screen, with the stored correction.
-    if (checked)
-        gEngine->SetAspectCorrection(Options().AspectRatioCorrection);
-    else
-        gEngine->SetFullscreen(false);
+    if (row == SWITCH_FULLSCREEN) ApplyWindowMode();
 }
 
 void RefreshFullscreen(OButton& box, OTextWidgetBox& notice) {

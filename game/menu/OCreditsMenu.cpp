@@ -7,7 +7,6 @@
 #include "engine/main/Logger/ILogger.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
-#include "game/menu/MenuScreen.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ OTextProto::sTextProtoProperties LineText(const OXmlDataElement& element, float 
 }  // namespace
 
 void OCreditsMenu::Create(OWidget* parent, OXmlData* guiData) {
-    menuscreen::Open(this, parent);
+    OpenScreen(parent);
     LineAboveBack.Create(this, guiData, nullptr, "credits_menu_line_above_back", nullptr);
     BackButton.Create(this, guiData, nullptr, "credits_menu_back_button");
     LoadCreditsLines();
@@ -98,7 +97,6 @@ void OCreditsMenu::RestartWhenOver() {
 }
 
 bool OCreditsMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
-    if (id != WIDGET_EVENT_BUTTON_UP || sender != &BackButton) return false;
-    SendEvent(this, GAME_EVENT_MENU_OPTIONS, 0);
-    return true;
+    if (id != WIDGET_EVENT_BUTTON_UP) return false;
+    return FollowWay(sender, {{&BackButton, GAME_EVENT_MENU_OPTIONS}});
 }

@@ -7,6 +7,7 @@
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
@@ -14,7 +15,7 @@ class OXmlData;
 // column, each fading in once it is wholly above the column's foot and out
 // once its top passes near the top; when the last line is nearly gone the
 // column starts again from the foot, endlessly. Back leads to the options.
-class OCreditsMenu : public OWidget {
+class OCreditsMenu : public OMenuScreen {
 public:
     static constexpr float kFootY = 500.0f;     // where the column starts
     static constexpr float kFadeOutY = 100.0f;  // a line above this fades out

@@ -5,7 +5,6 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OGame.h"
-#include "game/menu/MenuScreen.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ std::string ModeId(int32_t mode, const char* suffix) {
 }  // namespace
 
 void ODifficultyMenu::Create(OWidget* parent, OXmlData* guiData) {
-    menuscreen::Open(this, parent);
+    OpenScreen(parent);
     BlackArea.Create(this, guiData, nullptr, "difficulty_menu_black_area", nullptr);
     SelectDifficulty.Create(this, guiData, "difficulty_menu_select_difficulty");
     LineBelowSelectDifficulty.Create(this, guiData, nullptr, "difficulty_menu_line_below_select_difficulty", nullptr);
@@ -57,15 +56,15 @@ difficultyboxes::Boxes ODifficultyMenu::ModeBoxes() {
 void ODifficultyMenu::OnOk() {
     difficultyboxes::StoreChecked(ModeBoxes());
     if (!NewGame) {
-        SendEvent(this, GAME_EVENT_MENU_OPTIONS, 0);
+        Post(GAME_EVENT_MENU_OPTIONS);
         return;
     }
     OkButton.SetChecked(true);
-    SendEvent(this, GAME_EVENT_MENU_DIFFICULTY_CHOSEN, 0);
+    Post(GAME_EVENT_MENU_DIFFICULTY_CHOSEN);
 }
 
 void ODifficultyMenu::OnCancel() {
     int32_t next = GAME_EVENT_MENU_OPTIONS;
     if (NewGame) next = OGame::G()->ExtraChapter ? GAME_EVENT_MENU_EXTRAS : GAME_EVENT_MENU_MAIN;
-    SendEvent(this, next, 0);
+    Post(next);
 }

@@ -7,6 +7,7 @@
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/gui/DifficultyBoxes.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
@@ -14,7 +15,7 @@ class OXmlData;
 // first step of a new game: three boxes of which at most one is checked. Ok
 // stores the choice and saves the progress; in a new game it goes on to the
 // game, else back to the options.
-class ODifficultyMenu : public OWidget {
+class ODifficultyMenu : public OMenuScreen {
 public:
     struct sModeRow {
         OTextWidget Title;

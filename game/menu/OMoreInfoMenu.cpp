@@ -2,7 +2,6 @@
 
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
-#include "game/menu/MenuScreen.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ const char kCopyright[] = "more_info_menu_copyright";
 }  // namespace
 
 void OMoreInfoMenu::Create(OWidget* parent, OXmlData* guiData) {
-    menuscreen::Open(this, parent);
+    OpenScreen(parent);
     for (int32_t i = 0; i < kInfoButtonCount; ++i) InfoButtons[i].Create(this, guiData, nullptr, kInfoButtonIds[i]);
     BackButton.Create(this, guiData, nullptr, "more_info_menu_back_button");
     Back.Create(this, guiData, nullptr, "more_info_menu_back", nullptr);
@@ -27,10 +26,7 @@ void OMoreInfoMenu::Create(OWidget* parent, OXmlData* guiData) {
 
 bool OMoreInfoMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id != WIDGET_EVENT_BUTTON_UP) return false;
-    if (sender == &BackButton) {
-        SendEvent(this, GAME_EVENT_MENU_OPTIONS, 0);
-        return true;
-    }
+    if (FollowWay(sender, {{&BackButton, GAME_EVENT_MENU_OPTIONS}})) return true;
     for (const OMenuButton& button : InfoButtons)
         if (sender == &button) return true;  // nothing to show in this game
     return false;

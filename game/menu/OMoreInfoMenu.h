@@ -5,12 +5,13 @@
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
 // More about the game: four information buttons that lead nowhere in this
 // game, the copyright and the way back to the options.
-class OMoreInfoMenu : public OWidget {
+class OMoreInfoMenu : public OMenuScreen {
 public:
     static constexpr int32_t kInfoButtonCount = 4;
 

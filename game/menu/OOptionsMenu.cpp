@@ -3,7 +3,6 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
-#include "game/menu/MenuScreen.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ const char* const kSwitchIds[][2] = {
 
 void OOptionsMenu::Create(OWidget* parent, OXmlData* guiData) {
     using namespace optionscontrols;
-    menuscreen::Open(this, parent);
+    OpenScreen(parent);
     for (int32_t row = 0; row < VOLUME_COUNT; ++row) {
         sVolumeRow& volume = Volumes[row];
         volume.Title.Create(this, guiData, kVolumeIds[row][0]);
@@ -56,6 +55,6 @@ bool OOptionsMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id != WIDGET_EVENT_BUTTON_UP || (sender != &OkButton && sender != &GameModeButton)) return false;
     OProfile::G()->SaveOptions();
     // The view may delete the screen inside the send: nothing follows it.
-    SendEvent(this, sender == &OkButton ? GAME_EVENT_MENU_MAIN : GAME_EVENT_MENU_DIFFICULTY, 0);
+    Post(sender == &OkButton ? GAME_EVENT_MENU_MAIN : GAME_EVENT_MENU_DIFFICULTY);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 #include "game/gui/OptionsControls.h"
 
 class OXmlData;
@@ -14,7 +15,7 @@ class OXmlData;
 // when the screen is left by ok (back to the main menu) or game mode (on to
 // the difficulty). Full screen cannot be left where the desktop has no room
 // for the window.
-class OOptionsMenu : public OWidget {
+class OOptionsMenu : public OMenuScreen {
 public:
     ~OOptionsMenu() override = default;
 

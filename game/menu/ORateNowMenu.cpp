@@ -7,7 +7,6 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
-#include "game/menu/MenuScreen.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ ORateNowMenu::~ORateNowMenu() {
 }
 
 void ORateNowMenu::Create(OWidget* parent) {
-    menuscreen::Open(this, parent);
+    OpenScreen(parent);
     const char* layoutFile = gEngine->IsAlternateLayout() ? kPhoneLayout : kTabletLayout;
     OXmlData* layout = OXmlDataCache::G()->Load(layoutFile, true, "gui", true);
     Background.Create(this, layout, nullptr, "rate_now_menu_background", nullptr);
@@ -77,11 +76,8 @@ int32_t ORateNowMenu::PageOfDot(const OWidget* sender) const {
 
 bool ORateNowMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id != WIDGET_EVENT_BUTTON_UP) return false;
-    if (sender == &RateNowButton || sender == &ExitButton) {
-        if (sender == &RateNowButton) RateNowButton.SetVisible(false);
-        SendEvent(this, GAME_EVENT_MENU_MAIN, 0);
-        return true;
-    }
+    if (sender == &RateNowButton) RateNowButton.SetVisible(false);
+    if (FollowWay(sender, {{&RateNowButton, GAME_EVENT_MENU_MAIN}, {&ExitButton, GAME_EVENT_MENU_MAIN}})) return true;
     const int32_t page = PageOfDot(sender);
     if (page < 0) return false;
     // A chosen page stays: the show stops for good.

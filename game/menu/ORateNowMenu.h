@@ -8,11 +8,12 @@
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 // The rate prompt, on its own layout: a show of six pages that turns on its
 // own (the first after 2 s, then every 3 s) until a page's dot is clicked,
 // a plea, and two buttons that both go back to the main menu.
-class ORateNowMenu : public OWidget {
+class ORateNowMenu : public OMenuScreen {
 public:
     static constexpr int32_t kPageCount = 6;
     static constexpr int32_t kFirstPageTicks = 120;
