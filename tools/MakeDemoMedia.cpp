@@ -390,6 +390,11 @@ bool WriteHudSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// The map dialog closing: a low blip.
+bool WriteMapSounds(const std::filesystem::path& sounds) {
+    return Write(sounds / "close_map.wav", Wav(kRate, kRate / 8, Blip<330>));
+}
+
 // The journal's story 1: a 250 x 200 video of warm light drifting over
 // sepia at 15 frames a second for 3 s, its music, six voice-over tones one
 // pitch step apart and the book's closing thud.
@@ -483,6 +488,7 @@ int main(int argc, char** argv) {
     ok = WriteInterfaceSounds(sounds) && ok;
     ok = WriteThunderSounds(sounds) && ok;
     ok = WriteHudSounds(sounds) && ok;
+    ok = WriteMapSounds(sounds) && ok;
     ok = WriteBookMedia(home) && ok;
     ok = WriteIntroSounds(sounds) && ok;
     return ok ? 0 : 1;

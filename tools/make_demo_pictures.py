@@ -159,6 +159,24 @@ images/book/book_medals.png  the green, silver and gold medals, then their
 images/book/book_titles.png  the page titles, 400 x 60 each one below the
                           other: the locked page's, then stories 1 to 5
 
+images/map/map_background_p1.png, map_background_p2.png  the map dialog's
+                          chart of the bay (gui/map.gui, gui/map_ce.gui), its
+                          left and right halves, 683 x 854 each
+images/map/map_visited.png, map_objectives.png, map_locked.png  a location's
+                          markers, 56 x 56: a green seal with a tick, whose
+                          centre (28, 28) is flat (62, 150, 84) (MAP_VISITED)
+                          for a pixel test, a gold disc with a "!", a grey
+                          disc with a padlock
+images/map/map_you_are_here.png  the red pin over the player's location, 48 x 72
+images/map/map_visited_border.png, map_select.png  the gold ring round a
+                          location that can be travelled to, 140 x 140, and its
+                          select button's four looks one below the other
+images/map/map_screen_shore.png, map_screen_cellar.png  the travel buttons:
+                          a framed view of the location, 360 x 230, in four
+                          looks one below the other
+images/map/map_legend.png, map_close_button.png  the legend of the markers
+                          (300 x 210) and the close button (48 x 48, four looks)
+
 images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
                           cutscene_00_boat.png  the intro cut-scene's stages:
                           a dawn shore and a harbour at dusk (1366 x 1024,
@@ -599,6 +617,7 @@ def main():
     write_menu_world_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
+    write_map_pictures(data)
     write_cutscene_pictures(data)
 
 
@@ -1836,6 +1855,170 @@ def write_book_pictures(data):
         sys.exit("book_medals: the green medal's centre is not its colour")
     paint.save_png(medals, os.path.join(folder, "book_medals.png"))
     paint.save_png(book_titles(), os.path.join(folder, "book_titles.png"))
+
+
+# --- The map dialog (gui/map.gui, gui/map_ce.gui): a chart of the bay with
+# the shore and the cellar, the markers of a location, the travel buttons and
+# the legend.
+
+MAP_VISITED = (62, 150, 84)
+MAP_SEA = (150, 178, 170)
+# Where the locations lie on the chart (the layouts place the markers there).
+MAP_PLACES = {"shore": (430, 560), "cellar": (940, 330)}
+
+
+def map_chart():
+    """The bay drawn in ink on parchment: sea, the coast, a headland, the
+    cellar's ruin, a compass and the title."""
+    size = (1366, 854)
+    chart = paint.textured(size, paint.UI["parchment_dark"], paint.UI["parchment"], seed=61, cell=64, octaves=2,
+                           contrast=0.5).convert("RGBA")
+    coast = [(0, 420), (220, 470), (380, 610), (560, 640), (760, 560), (900, 420), (1100, 380), (1366, 300),
+             (1366, 854), (0, 854)]
+    sea = [(0, 0), (1366, 0), (1366, 300), (1100, 380), (900, 420), (760, 560), (560, 640), (380, 610),
+           (220, 470), (0, 420)]
+    paint.soft_shape(chart, lambda d: d.polygon(sea, fill=255), MAP_SEA, blur=2, opacity=0.8)
+    paint.soft_shape(chart, lambda d: d.line(coast[:8], fill=255, width=4, joint="curve"), paint.UI["ink"], blur=0.6)
+    for step in range(1, 4):
+        shifted = [(x, y - 18 * step) for x, y in coast[:8]]
+        paint.soft_shape(chart, lambda d, line=shifted: d.line(line, fill=255, width=1), paint.UI["ink"], blur=0.4,
+                         opacity=0.35)
+    paint.soft_shape(chart, lambda d: d.polygon([(1100, 380), (1220, 520), (1366, 560), (1366, 300)], fill=255),
+                     paint.UI["parchment_dark"], blur=1)
+    cellar_x, cellar_y = MAP_PLACES["cellar"]
+    paint.soft_shape(chart, lambda d: d.rectangle((cellar_x - 26, cellar_y - 8, cellar_x + 26, cellar_y + 24),
+                                                   outline=255, width=3), paint.UI["ink"], blur=0.5)
+    paint.soft_shape(chart, lambda d: d.polygon([(cellar_x - 32, cellar_y - 6), (cellar_x, cellar_y - 30),
+                                                 (cellar_x + 32, cellar_y - 6)], outline=255, width=3),
+                     paint.UI["ink"], blur=0.5)
+    compass = (1180, 140)
+    for angle in range(0, 360, 45):
+        reach = 70 if angle % 90 == 0 else 40
+        tip = (compass[0] + reach * math.sin(math.radians(angle)), compass[1] - reach * math.cos(math.radians(angle)))
+        paint.soft_shape(chart, lambda d, tip=tip: d.line((compass, tip), fill=255, width=3), paint.UI["ink"],
+                         blur=0.5)
+    paint.gold_text(chart, (420, 70), "The Bay of Emberhollow", 44)
+    paint.vignette(chart, 0.35, paint.UI["wood_dark"])
+    return chart
+
+
+def map_marker(draw_sign, colour):
+    marker = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    paint.soft_shape(marker, lambda d: d.ellipse((1, 1, 54, 54), fill=255), paint.UI["wood_dark"], blur=0.6)
+    paint.soft_shape(marker, lambda d: d.ellipse((4, 4, 51, 51), fill=255), colour)
+    draw_sign(marker)
+    return marker
+
+
+def map_visited():
+    """A green seal with a tick below its middle: the centre stays flat."""
+    def tick(marker):
+        paint.soft_shape(marker, lambda d: d.line([(17, 36), (24, 43), (39, 32)], fill=255, width=4),
+                         paint.UI["parchment"], blur=0.4)
+    return map_marker(tick, MAP_VISITED)
+
+
+def map_objectives():
+    def sign(marker):
+        paint.soft_shape(marker, lambda d: d.rounded_rectangle((24, 10, 32, 34), 3, fill=255), paint.UI["wood_dark"])
+        paint.soft_shape(marker, lambda d: d.ellipse((23, 38, 33, 48), fill=255), paint.UI["wood_dark"])
+    return map_marker(sign, paint.UI["gold"])
+
+
+def map_locked():
+    def padlock(marker):
+        paint.soft_shape(marker, lambda d: d.arc((18, 10, 38, 34), 180, 360, fill=255, width=4), (40, 40, 44))
+        paint.soft_shape(marker, lambda d: d.rounded_rectangle((14, 22, 42, 44), 4, fill=255), (40, 40, 44))
+    return map_marker(padlock, (150, 148, 150))
+
+
+def map_you_are_here():
+    pin = Image.new("RGBA", (48, 72), (0, 0, 0, 0))
+    paint.soft_shape(pin, lambda d: d.polygon([(8, 30), (40, 30), (24, 71)], fill=255), (150, 30, 30), blur=0.5)
+    paint.soft_shape(pin, lambda d: d.ellipse((2, 2, 45, 45), fill=255), (150, 30, 30), blur=0.5)
+    paint.soft_shape(pin, lambda d: d.ellipse((6, 6, 41, 41), fill=255), (220, 60, 50))
+    paint.soft_shape(pin, lambda d: d.ellipse((16, 14, 28, 26), fill=255), (255, 220, 200), blur=1)
+    return pin
+
+
+def map_ring(colour, width, opacity=1.0):
+    ring = Image.new("RGBA", (140, 140), (0, 0, 0, 0))
+    paint.soft_shape(ring, lambda d: d.ellipse((4, 4, 135, 135), outline=255, width=width), colour, blur=1,
+                     opacity=opacity)
+    return ring
+
+
+def map_select():
+    """Unmarked at rest; lit while the mouse is over it or it is pressed."""
+    looks = Image.new("RGBA", (140, 140 * 4), (0, 0, 0, 0))
+    looks.alpha_composite(map_ring(paint.UI["gold"], 8, 0.7), (0, 140))
+    looks.alpha_composite(map_ring(paint.UI["gold_dark"], 8), (0, 280))
+    return looks
+
+
+def map_screen(view):
+    """A framed view of a location in four looks: normal, over, pressed and
+    disabled."""
+    looks = Image.new("RGBA", (360, 230 * 4), (0, 0, 0, 0))
+    inside = view.convert("RGB").resize((332, 202), Image.LANCZOS)
+    for look, (wood, light) in enumerate(((paint.UI["wood"], 1.0), (paint.UI["wood_light"], 1.15),
+                                          (paint.UI["wood_dark"], 0.85), (paint.UI["wood_dark"], 0.5))):
+        face = Image.new("RGBA", (360, 230), (0, 0, 0, 0))
+        paint.frame(face, (0, 0, 359, 229), 12, 14, wood=wood)
+        shown = ImageEnhance.Brightness(inside).enhance(light)
+        if look == 3:
+            shown = ImageEnhance.Color(shown).enhance(0.2)
+        face.paste(shown, (14, 14))
+        looks.alpha_composite(face, (0, look * 230))
+    return looks
+
+
+def map_legend():
+    legend = Image.new("RGBA", (300, 210), (0, 0, 0, 0))
+    paint.frame(legend, (0, 0, 299, 209), 12, 10, inner=paint.UI["parchment"])
+    rows = [(map_you_are_here().resize((24, 36), Image.LANCZOS), "You are here"),
+            (map_visited().resize((32, 32), Image.LANCZOS), "Visited"),
+            (map_objectives().resize((32, 32), Image.LANCZOS), "Something to do"),
+            (map_locked().resize((32, 32), Image.LANCZOS), "Locked")]
+    for i, (icon, label) in enumerate(rows):
+        y = 22 + i * 44
+        legend.alpha_composite(icon, (40 - icon.size[0] // 2, y + 16 - icon.size[1] // 2))
+        ImageDraw.Draw(legend).text((70, y + 16), label, font=paint.font(20), fill=paint.rgba(paint.UI["ink"]),
+                                    anchor="lm")
+    return legend
+
+
+def map_close_button():
+    looks = dialog_button((48, 48))
+    for look in range(4):
+        top = look * 48
+        paint.soft_shape(looks, lambda d, t=top: d.line((14, t + 14, 33, t + 33), fill=255, width=5),
+                         paint.UI["parchment"], blur=0.4)
+        paint.soft_shape(looks, lambda d, t=top: d.line((33, t + 14, 14, t + 33), fill=255, width=5),
+                         paint.UI["parchment"], blur=0.4)
+    return looks
+
+
+def write_map_pictures(data):
+    folder = os.path.join(data, "images", "map")
+    chart = map_chart()
+    paint.save_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, "map_background_p1.png"))
+    paint.save_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, "map_background_p2.png"))
+    visited = map_visited()
+    if visited.getpixel((28, 28))[:3] != MAP_VISITED:
+        sys.exit("map_visited: the centre is not flat")
+    paint.save_png(visited, os.path.join(folder, "map_visited.png"))
+    paint.save_png(map_objectives(), os.path.join(folder, "map_objectives.png"))
+    paint.save_png(map_locked(), os.path.join(folder, "map_locked.png"))
+    paint.save_png(map_you_are_here(), os.path.join(folder, "map_you_are_here.png"))
+    paint.save_png(map_ring(paint.UI["gold_dark"], 4), os.path.join(folder, "map_visited_border.png"))
+    paint.save_png(map_select(), os.path.join(folder, "map_select.png"))
+    worlds = os.path.join(data, "images", "worlds")
+    for name in MAP_PLACES:
+        with Image.open(os.path.join(worlds, name, name + "_background.jpg")) as view:
+            paint.save_png(map_screen(view), os.path.join(folder, "map_screen_%s.png" % name))
+    paint.save_png(map_legend(), os.path.join(folder, "map_legend.png"))
+    paint.save_png(map_close_button(), os.path.join(folder, "map_close_button.png"))
 
 
 # --- The demo's intro cut-scene (cutscenes_demo/cutscene_00_*, gui/cutscene.gui):

@@ -45,6 +45,26 @@ size_t FindLastBeforeEnd(const std::string& path, Match match) {
 
 }  // namespace
 
+void String_FormatTo(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    // The whole capacity is the first try's buffer.
+    out.resize(out.capacity());
+    const int length = std::vsnprintf(out.data(), out.size() + 1, format, args);
+    va_end(args);
+    if (length < 0) {
+        out.clear();
+    } else if (static_cast<size_t>(length) <= out.size()) {
+        out.resize(static_cast<size_t>(length));
+    } else {
+        out.resize(static_cast<size_t>(length));
+        if (std::vsnprintf(out.data(), out.size() + 1, format, again) != length) out.clear();
+    }
+    va_end(again);
+}
+
 std::string String_GetPath(const std::string& path) {
     size_t at = FindLastBeforeEnd(path, IsSeparator);
     return at == std::string::npos ? path : path.substr(0, at + 1);

@@ -8,6 +8,9 @@
 // printf-style formatting; the whole text however long (empty when the
 // format cannot be applied).
 std::string String_Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same into `out`, reusing its storage: no allocation once it has held
+// a text as long.
+void String_FormatTo(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The path up to and including its last separator; the last character is not
 // examined, so "a/b/" gives "a/". Without a separator the path itself.

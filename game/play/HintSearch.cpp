@@ -65,7 +65,7 @@ IWorld& OHintManager::World(const std::string& id) const {
     return *world;
 }
 
-std::string OHintManager::ActiveLocationID() const {
+const char* OHintManager::ActiveLocationID() const {
     return Logic->GetActiveNook() ? Logic->GetActiveNookID() : Logic->GetActiveWorldID();
 }
 
@@ -93,9 +93,11 @@ bool OHintManager::IsUsable(const std::string& id) const {
 
 // Steps 1 and 2 of the nook rule, and the whole of the direct-use rule.
 bool OHintManager::IsDirectlyUsable(OEntity& entity, const sWorldData& data) const {
+    // The state first: most entities are scenery, and the look-up compares texts.
+    const bool ability = entity.State == ENTITY_STATE_ABILITY;
+    if (!ability && !IsActuation(entity.State)) return false;
     const std::vector<std::string>& ids = IDsOf(data, entity.ScriptID);
-    if (entity.State == ENTITY_STATE_ABILITY) return AbilityHolds(ids);
-    if (!IsActuation(entity.State)) return false;
+    if (ability) return AbilityHolds(ids);
     return std::any_of(ids.begin(), ids.end(), [this](const std::string& id) { return IsUsable(id); });
 }
 
@@ -196,19 +198,45 @@ void OHintManager::AddNeighbourWorldsToExamine(const std::string& worldID) {
         auto listed = [&](const auto& record) { return record.second == targetID; };
         if (std::any_of(WorldsToExamine.begin(), WorldsToExamine.end(), listed)) continue;
         // Every record carries the start world's arrow its world is reached by.
-        const std::string* startArrow = &arrowID;
+        size_t from = 0;
         if (WorldsToExamine.size() >= 2) {
-            auto from = std::find_if(WorldsToExamine.begin() + 1, WorldsToExamine.end(),
-                                     [&](const auto& record) { return record.second == worldID; });
-            if (from != WorldsToExamine.end()) startArrow = &from->first;
+            auto found = std::find_if(WorldsToExamine.begin() + 1, WorldsToExamine.end(),
+                                      [&](const auto& record) { return record.second == worldID; });
+            from = static_cast<size_t>(found - WorldsToExamine.begin());
         }
-        WorldsToExamine.emplace_back(*startArrow, targetID);
+        // Counted, not referenced: adding may move the records.
+        const bool reachedByArrow = from > 0 && from < WorldsToExamine.size();
+        auto& record = AddWorldToExamine();
+        record.first = reachedByArrow ? WorldsToExamine[from].first : arrowID;
+        record.second = targetID;
     }
 }
 
-bool OHintManager::ShowOneArrow(const std::string& worldID) {
+std::pair<std::string, std::string>& OHintManager::AddWorldToExamine() {
+    if (SpareRecords.empty()) {
+        auto& record = WorldsToExamine.emplace_back();
+        // Room to take every record back at the next clear.
+        SpareRecords.reserve(WorldsToExamine.capacity());
+        return record;
+    }
+    auto& record = WorldsToExamine.emplace_back(std::move(SpareRecords.back()));
+    SpareRecords.pop_back();
+    return record;
+}
+
+void OHintManager::ClearWorldsToExamine() {
+    // Backwards, so that the next list takes each record back at its place,
+    // with the room that place needed before.
+    for (auto record = WorldsToExamine.rbegin(); record != WorldsToExamine.rend(); ++record)
+        SpareRecords.push_back(std::move(*record));
     WorldsToExamine.clear();
-    WorldsToExamine.emplace_back(std::string(), worldID);
+}
+
+bool OHintManager::ShowOneArrow(const std::string& worldID) {
+    ClearWorldsToExamine();
+    auto& start = AddWorldToExamine();
+    start.first.clear();
+    start.second = worldID;
     AddNeighbourWorldsToExamine(worldID);
     if (WorldsToExamine.size() <= 1) return false;
     for (size_t i = 1; i < WorldsToExamine.size(); ++i) {
@@ -242,8 +270,9 @@ void OHintManager::ShowAllArrows(const std::string& worldID) {
 bool OHintManager::OnAdventureHintPressed() {
     ResetZoomAndSwipe();
     const bool inNook = Logic->GetActiveNook() != nullptr;
-    const std::string id = ActiveLocationID();
-    OScriptSystem::G()->CallEventFunction(String_Format(script_event::kOnAdventureHintPressed, id.c_str()).c_str());
+    Location = ActiveLocationID();
+    const std::string& id = Location;
+    CallLocationEvent(script_event::kOnAdventureHintPressed);
     if (World(id).IsFirstVisit()) ExamineMagnifiers = true;
     if (OEntity* found = FindOneEntity(id)) {
         found->CreateHintEffect(false);

@@ -97,6 +97,11 @@ void OHintManager::QueueMessage(const char* messageID) {
     OGameManager::G()->MessageQueue.Messages.push_back(message);
 }
 
+void OHintManager::CallLocationEvent(const char* format) {
+    String_FormatTo(EventName, format, Location.c_str());
+    OScriptSystem::G()->CallEventFunction(EventName.c_str());
+}
+
 void OHintManager::DeleteRechargeTimer() {
     if (Logic && RechargeTimerIdx != -1) Logic->GetTickTimer()->DeleteTimer(RechargeTimerIdx);
     RechargeTimerIdx = -1;
@@ -177,8 +182,9 @@ bool OHintManager::OnReverseHOHintPressed() { return OnHOHintPressed(script_even
 bool OHintManager::OnHOHintPressed(const char* eventName) {
     ResetZoomAndSwipe();
     const bool inNook = Logic->GetActiveNook() != nullptr;
-    const std::string id = ActiveLocationID();
-    OScriptSystem::G()->CallEventFunction(String_Format(eventName, id.c_str()).c_str());
+    Location = ActiveLocationID();
+    const std::string& id = Location;
+    CallLocationEvent(eventName);
     IWorld* world = Logic->FindWorld(id.c_str());
     O_PLAY_ASSERT(world, "w");
     ExamineMagnifiers = true;

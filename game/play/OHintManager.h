@@ -134,12 +134,20 @@ private:
     bool IsDirectlyUsable(OEntity& entity, const sWorldData& data) const;
     IWorld& World(const std::string& id) const;
     // The open nook's id, else the active world's.
-    std::string ActiveLocationID() const;
+    const char* ActiveLocationID() const;
+    // "<format with the location's id>" to the script.
+    void CallLocationEvent(const char* format);
+    // A record at the end of the list, reusing a cleared one's strings.
+    std::pair<std::string, std::string>& AddWorldToExamine();
+    void ClearWorldsToExamine();
     void DeleteRechargeTimer();
     bool Use(bool (OHintManager::*search)(), int32_t rechargeSeconds);
     bool OnHOHintPressed(const char* eventName);
     void QueueMessage(const char* messageID);
 
+    // Kept between presses, with what they have grown to: a press allocates
+    // nothing once one like it has run.
     Candidates PickUps, DirectUses, InNookUses, Magnifiers, Entries;
-    std::string Examined;
+    std::vector<std::pair<std::string, std::string>> SpareRecords;
+    std::string Examined, Location, EventName;
 };

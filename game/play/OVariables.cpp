@@ -17,6 +17,12 @@ T* Find(const std::pair<const char*, T*> (&table)[N], const std::string& name) {
 }
 }  // namespace
 
+void OVariables::sScriptVariables::RequestNookClose(const std::string& nookID, float delay) {
+    CloseNookRequest = true;
+    CloseNookWorldID = nookID;
+    CloseNookDelay = delay;
+}
+
 void OVariables::sScriptVariables::Reset() {
     TestVariable01 = 0;
     TestVariable02 = 0;

@@ -20,6 +20,8 @@ public:
         void Reset();
         void SaveGamePlay(OGameSaver& saver) const;
         void LoadGamePlay(OGameSaver& saver);
+        // The nook view closes itself that many seconds later.
+        void RequestNookClose(const std::string& nookID, float delay);
 
         int32_t TestVariable01;
         int32_t TestVariable02;

@@ -118,12 +118,7 @@ void SetActiveReverseHOWorld(const char* id, const char* layoutName) {
 void SetActiveMinigameWorld(const char* id) { Game()->SetActiveMinigameWorld(id); }
 void SetActiveCutsceneWorld(const char* id) { Game()->SetActiveCutsceneWorld(id); }
 void SetActiveNook(const char* id) { Game()->SetActiveNook(id); }
-void CloseActiveNook(const char* worldID, float delay) {
-    OVariables::sScriptVariables& variables = ScriptVariables();
-    variables.CloseNookRequest = true;
-    variables.CloseNookWorldID = worldID;
-    variables.CloseNookDelay = delay;
-}
+void CloseActiveNook(const char* worldID, float delay) { ScriptVariables().RequestNookClose(worldID, delay); }
 
 // Game modes.
 

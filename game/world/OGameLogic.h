@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -61,7 +62,8 @@ public:
 
     std::string ActiveWorldID;
     std::string ActiveNookID;
-    std::map<std::string, OWorld*> Worlds;
+    // Looked up by the script's and the hints' plain texts without a copy.
+    std::map<std::string, OWorld*, std::less<>> Worlds;
     OWorld* AbilityWorld = nullptr;
     OWorld* MissClickWorld = nullptr;
     bool WorldsLoaded = false;

@@ -18,6 +18,23 @@ TEST(StringFormat, FormatsAndKeepsLongTextsWhole) {
     }
 }
 
+// Shorter, longer and empty texts into one buffer, which keeps its storage
+// for a shorter text.
+TEST(StringFormat, FormatsIntoAKeptBuffer) {
+    std::string out = "left over";
+    String_FormatTo(out, "On_%s", "well");
+    EXPECT_EQ(out, "On_well");
+    const std::string longer(300, 'y');
+    String_FormatTo(out, "On_%s_%d", longer.c_str(), 7);
+    EXPECT_EQ(out, "On_" + longer + "_7");
+    const char* storage = out.data();
+    String_FormatTo(out, "%s", "short");
+    EXPECT_EQ(out, "short");
+    EXPECT_EQ(out.data(), storage);
+    String_FormatTo(out, "%s", "");
+    EXPECT_EQ(out, "");
+}
+
 TEST(StringPaths, PiecesOfPaths) {
     struct Case {
         const char* path;

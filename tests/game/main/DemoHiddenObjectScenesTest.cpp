@@ -19,7 +19,10 @@
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
+#include "game/play/OHintManager.h"
+#include "game/play/OVariables.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoHintMarks.h"
 
 namespace {
 
@@ -75,13 +78,45 @@ TEST_F(DemoScenes, TheAtticListsEightNamesAndTheCheatLeavesTheRedOnes) {
     OSettings::G()->KeyboardShortcutsEnabled = true;
     game->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
     ASSERT_EQ(Listed().size(), 2u);
+    OEntity* drawer = Attic("attic_drawer");
+    EXPECT_EQ(drawer->GetState(), ENTITY_STATE_ACTUATION) << "a red item listed, the drawer opens";
     for (const auto& [slot, name] : Listed()) {
         EXPECT_TRUE(scenes->IsRedItem(name)) << name;
+        EXPECT_EQ(Attic(name)->GetState(), ENTITY_STATE_NOT_CLICKABLE) << name << " is in the closed drawer";
+    }
+    drawer->OnMouseDown(drawer->GetPos());
+    for (const auto& [slot, name] : Listed()) {
         EXPECT_EQ(Attic(name)->GetState(), ENTITY_STATE_CLICKABLE) << "the drawer gave " << name;
         EXPECT_FALSE(Attic(name)->Hidden);
     }
-    EXPECT_FALSE(Attic("attic_drawer")->Visible);
+    EXPECT_FALSE(drawer->Visible);
+    EXPECT_EQ(drawer->GetState(), ENTITY_STATE_NOT_CLICKABLE);
     EXPECT_EQ(Attic("attic_coin")->GetState(), ENTITY_STATE_NOT_CLICKABLE) << "two names are left";
+}
+
+// The hint on a listed red item marks the closed drawer that holds it; once
+// the drawer is open, the item itself.
+TEST_F(DemoScenes, TheRedItemHintMarksTheClosedDrawerThenTheItem) {
+    EnterAttic();
+    OSettings::G()->KeyboardShortcutsEnabled = true;
+    OGameManager::G()->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
+    ASSERT_EQ(Listed().size(), 2u) << "the red ones";
+    const auto [slot, red] = *Listed().begin();
+    gametest::RecordHintMarks();
+    auto hint = [&] {
+        OHintManager::G()->MakeHintReady();
+        Frame();
+        OHOGManager::G()->ShowHint(slot);
+        return gametest::TakeHintMarks();
+    };
+    EXPECT_EQ(hint(), "attic_drawer;");
+    EXPECT_FALSE(OVariables::G()->ScriptVariables.RedItemHintGood) << "cleared after the mark";
+    EXPECT_EQ(OHintManager::G()->RechargePercent, 0.0f) << "spent";
+
+    OEntity* drawer = Attic("attic_drawer");
+    drawer->OnMouseDown(drawer->GetPos());
+    EXPECT_EQ(hint(), red + ";");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
 TEST_F(DemoScenes, SaveAndContinueKeepTheList) {

@@ -40,6 +40,8 @@ protected:
         for (const char* world : {"a", "n", "b", "ability", "missclick"})
             Home.Write(std::string("data/maps/") + world + ".world",
                        R"(<world><parameters steps_sound_id="" camera_pos_y="0"/><entities/></world>)");
+        // The map dialog shows one empty tab: the demo's locations are not here.
+        Home.Write("data/map.xml", "<map><tab/></map>");
         // The dialogs' layouts, pictures, texts and sounds come from the demo.
         testsupport::UseHomeOverDemoData(Home.Path());
         if (!OMessageResources::Exists()) OMessageResources::New();

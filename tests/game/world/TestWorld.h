@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     IWorld* ActiveWorld = nullptr;
     IWorld* Nook = nullptr;  // the open close-up, none by default
     std::string NookID;
-    std::map<std::string, IWorld*> WorldsByID;  // what FindWorld finds
+    std::map<std::string, IWorld*, std::less<>> WorldsByID;  // what FindWorld finds
 };
 
 // A world over the two entity collections, a list of parked entities and a

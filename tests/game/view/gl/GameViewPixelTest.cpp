@@ -13,12 +13,14 @@
 #include "engine/widget/OMessageWindow.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/entity/OProtoCatalog.h"
+#include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
 #include "engine/core/OTickTimer.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
+#include "game/main/OProfileProgressData.h"
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/book/OBookManager.h"
@@ -100,6 +102,17 @@ protected:
         return game;
     }
 
+    // Frames 17 ms apart on a hand-driven clock (a FakeClock of the test)
+    // until the GUI clock has run that many more ticks.
+    static void GuiTicks(uint64_t count) {
+        OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
+        const uint64_t end = window->GuiTickCounter + count;
+        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
+            testsupport::FakeClock::Advance(17);
+            gEngine->GetMainMessageWindow()->Update(17.0f);
+        }
+    }
+
     testsupport::LogCapture log;
     std::unique_ptr<OGameLogic> logic;
 };
@@ -166,21 +179,11 @@ TEST_F(GameViewPixelTest, GamePlayOpensFromBlackOntoTheShore) {
 TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     testsupport::FakeClock clock;
     OGameManager* game = StartGamePlay();
-    OGameWindow* window = OWindowManager::G()->GetPrimaryGameWindow();
-    // Frames 17 ms apart on the hand-driven clock until the GUI clock has
-    // run that many more ticks.
-    const auto ticks = [window](uint64_t count) {
-        const uint64_t end = window->GuiTickCounter + count;
-        for (int frame = 0; frame < 1000 && window->GuiTickCounter < end; ++frame) {
-            testsupport::FakeClock::Advance(17);
-            gEngine->GetMainMessageWindow()->Update(17.0f);
-        }
-    };
-    ticks(40);
+    GuiTicks(40);
     // The shore's greeting bubble lies over the bottom edge: it is not looked at here.
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
     game->FixedBubbleFromScript->SetVisible(false);
-    ticks(1);
+    GuiTicks(1);
     const std::string data = std::string(PROJECT_SOURCE_DIR) + "/demo/data/";
     std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
@@ -191,7 +194,7 @@ TEST_F(GameViewPixelTest, TheHudSlidesInOverTheShoreAndAwayInAMonologue) {
     EXPECT_TRUE(Near(at(30, 730), map)) << std::hex << at(30, 730) << " " << map;
 
     game->GameMode = OGameManager::GAME_MODE_MONOLOGUE;
-    ticks(40);
+    GuiTicks(40);
     pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const uint32_t shore = PicturePixel(data + "images/worlds/shore/shore_background.jpg", 683, 800 + 85);
     EXPECT_TRUE(Near(at(683, 800), shore)) << std::hex << at(683, 800) << " " << shore;
@@ -213,6 +216,31 @@ TEST_F(GameViewPixelTest, TheFirstFixedBubbleLiesOnTheBottomEdge) {
     }
     OGameManager::Delete();
     OSettings::Delete();
+}
+
+// The map opened from the shore on the advanced difficulty, which shows no
+// objectives: 28 GUI ticks after the HUD's event it has faded in, with the
+// shore's visited seal centred on (430, 560) and the red pin the demo's
+// script puts there above it.
+TEST_F(GameViewPixelTest, TheOpenMapShowsTheShoreVisitedWithThePinAboveIt) {
+    testsupport::FakeClock clock;
+    OSoundManager::New()->Create();
+    OSoundManager::G()->LoadGroup("game_common");
+    OProfile::G()->GetProgressData()->Difficulty = 2;
+    OGameManager* game = StartGamePlay();
+    GuiTicks(40);
+    game->OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0);
+    ASSERT_NE(game->DialogMap, nullptr);
+    GuiTicks(28);
+    const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    // MAP_VISITED of tools/make_demo_pictures.py, and the pin's red at (24,
+    // 36) of its 48 x 72 picture placed at (406, 418).
+    EXPECT_TRUE(Near(at(430, 560), 0x3E9654)) << std::hex << at(430, 560);
+    EXPECT_TRUE(Near(at(430, 454), 0xDC3C32)) << std::hex << at(430, 454);
+    OGameManager::Delete();
+    OSettings::Delete();
+    OSoundManager::Delete();
 }
 
 // The journal open on story 1 with its green medal: the shore darkened to

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "_sdk/luakit/State.h"
+#include "engine/graphics/EngineEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/main/OSettings.h"
+#include "game/play/OGameManager.h"
+#include "game/play/OHintManager.h"
+#include "game/play/ability/OAbility.h"
+#include "game/play/book/OBookManager.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
+#include "game/play/items/OInventory.h"
+#include "game/script/OScriptSystem.h"
+#include "game/view/OGameView.h"
+#include "game/world/OGameLogic.h"
+#include "game/world/OWorld.h"
+#include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoHintMarks.h"
+
+namespace {
+
+using ::testing::AnyOf;
+
+// The demo's chapter played through with the real modules and data: the
+// player's presses go to the entities as the view hands them on, the hint
+// button is pressed at each stage as the HUD does, and the game is saved
+// and continued between the stages.
+class DemoChapter : public gametest::DemoGame {
+protected:
+    static bool Playing() {
+        return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists() &&
+               !OGameManager::G()->FadeWidget;
+    }
+    static OGameLogic* Logic() { return OGameManager::G()->GetLogic(); }
+    static std::string Active() {
+        OGameLogic* logic = Logic();
+        return logic->GetActiveNook() ? logic->GetActiveNookID() : logic->GetActiveWorldID();
+    }
+    static OEntity* In(const char* world, const std::string& id) {
+        return Logic()->GetWorld(world)->GetEntity(id.c_str());
+    }
+    bool ArriveIn(const std::string& location) {
+        return FramesUntil([&] { return Playing() && Active() == location; });
+    }
+    // A press and release on the entity where it stands; one picked up is
+    // deleted only after the frame.
+    static void Press(const char* world, const std::string& id) {
+        OEntity* entity = In(world, id);
+        ASSERT_NE(entity, nullptr) << id;
+        entity->OnMouseDown(entity->GetPos());
+        entity->OnMouseUp(entity->GetPos());
+    }
+    // The inventory's item taken to the mouse and released on the entity.
+    static void UseItemOn(const std::string& item, const char* world, const std::string& id) {
+        OInventory* inventory = OInventory::G();
+        int32_t index = 0;
+        while (index < static_cast<int32_t>(inventory->Items.size()) && inventory->Items[index]->Name != item) ++index;
+        ASSERT_LT(index, static_cast<int32_t>(inventory->Items.size())) << item;
+        inventory->ScrollOffset = 0;
+        inventory->PickUpItemToMouse(index);
+        OEntity* target = In(world, id);
+        target->OnMouseUp(target->GetPos());
+    }
+    // The hint button once it has filled, pressed as `press` does: the
+    // entities it marked.
+    std::string HintPress(const std::function<void()>& press = [] { OHintManager::G()->UseAdventureHint(); }) {
+        OHintManager::G()->MakeHintReady();
+        Frame();
+        gametest::TakeHintMarks();
+        press();
+        return gametest::TakeHintMarks();
+    }
+    void SaveAndContinue() {
+        ASSERT_TRUE(SaveLeaveAndContinue(Playing));
+        gametest::RecordHintMarks();
+    }
+    void NewGame() {
+        ReachMenu();
+        Click(683, 500);
+        ASSERT_TRUE(FramesUntil(Playing));
+        gametest::RecordHintMarks();
+    }
+
+    // The shore: the pick-ups, the journal in the chest and the key on the door.
+    void PlayTheShore() {
+        EXPECT_THAT(HintPress(), AnyOf("key;", "shore_chest;", "driftwood;"));
+        // Moved once, the driftwood settles; the view ends drags.
+        Press("shore", "driftwood");
+        OGameManager::G()->GetActiveView()->OnMouseUp(MOUSE_BUTTON_LEFT, 600, 700);
+        EXPECT_EQ(In("shore", "driftwood")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+        Press("shore", "key");
+        ASSERT_TRUE(OInventory::G()->HasItem("key"));
+        EXPECT_EQ(HintPress(), "shore_chest;") << "the journal is left to pick up";
+
+        Press("shore", "shore_chest");
+        ASSERT_TRUE(ArriveIn("chest"));
+        EXPECT_EQ(HintPress(), "journal;");
+        Press("chest", "journal");
+        Press("chest", "chest_lid");
+        ASSERT_TRUE(ArriveIn("shore"));
+        EXPECT_EQ(HintPress(), "cellar_door;") << "the key fits";
+        UseItemOn("key", "shore", "cellar_door");
+        EXPECT_FALSE(OInventory::G()->HasItem("key"));
+    }
+
+    // Slot to name of the attic's list.
+    static std::map<int32_t, std::string> Listed() {
+        std::map<int32_t, std::string> listed;
+        for (const auto& [slot, name] : OHOGManager::G()->GetHOGData()->AppearedItemNames)
+            if (!name.empty()) listed[slot] = name;
+        return listed;
+    }
+    // A list hint as the HUD's button asks for it: the last item's once the
+    // list is empty.
+    std::string ListHintPress() {
+        return HintPress([] {
+            if (OHOGManager::G()->GetNumRemainingItemNames() == 0)
+                OHOGManager::G()->ShowLastItemHint();
+            else
+                OHOGManager::G()->ShowRandomHint();
+        });
+    }
+    // Long enough for a found object to fade and its slot to be refilled.
+    void Wait(int frames = 90) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+
+    // The attic up the hatch: the list found, the red items from the
+    // drawer, the coin last.
+    void PlayTheAttic() {
+        EXPECT_THAT(HintPress(), AnyOf("attic_hatch;", "garden_gate;")) << "the scenes are what is left";
+        Press("shore", "attic_hatch");
+        ASSERT_TRUE(ArriveIn("attic"));
+        OHOGManager* list = OHOGManager::G();
+        const std::string marked = ListHintPress();
+        bool listedMark = false;
+        for (const auto& [slot, name] : Listed())
+            listedMark |= marked == (list->IsRedItem(name) ? "attic_drawer" : name) + ";";
+        EXPECT_TRUE(listedMark) << marked;
+        for (int round = 0; round < 10 && Listed().size() > 2; ++round) {
+            for (const auto& [slot, name] : Listed())
+                if (!list->IsRedItem(name)) Press("attic", name);
+            Wait();
+        }
+        ASSERT_EQ(Listed().size(), 2u) << "the red items are left";
+        EXPECT_EQ(ListHintPress(), "attic_drawer;");
+        Press("attic", "attic_drawer");
+        for (const auto& [slot, name] : Listed()) Press("attic", name);
+        Wait();
+        EXPECT_EQ(ListHintPress(), "attic_coin;");
+        Press("attic", "attic_coin");
+        EXPECT_TRUE(OInventory::G()->HasItem("attic_coin"));
+        EXPECT_EQ(OGameManager::G()->GameMode, OGameManager::GAME_MODE_ADVENTURE);
+        Press("attic", "attic_arrow_back");
+        ASSERT_TRUE(ArriveIn("shore"));
+    }
+
+    // The garden behind the gate: each object found into its silhouette and
+    // delivered on its bed.
+    void PlayTheGarden() {
+        Press("shore", "garden_gate");
+        ASSERT_TRUE(ArriveIn("garden"));
+        OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
+        ASSERT_NE(bar, nullptr);
+        const std::string marked = HintPress([] { OHintManager::G()->UseSpiritHOHint(); });
+        EXPECT_TRUE(marked.starts_with("garden_") && In("garden", marked.substr(0, marked.size() - 1))->GetState() ==
+                                                         ENTITY_STATE_PICKUP_TO_SPIRIT_HO)
+            << marked;
+        while (bar->GetNumRemainingItems() > 0) {
+            size_t position = 0;
+            while (!bar->Item(position).Remaining) ++position;
+            const std::string found = bar->Item(position).Name;
+            Press("garden", found);
+            // The flight moves along the HUD bar's flying button: landed here.
+            bar->Item(position).T = 1.0f, bar->Item(position).Shade = false;
+            bar->PickUpItemToMouse(static_cast<int32_t>(position));
+            OEntity* bed = In("garden", "garden_bed_" + found.substr(7));
+            bed->OnMouseUp(bed->GetPos());
+            ASSERT_FALSE(bar->HasItem(found)) << found;
+        }
+        Press("garden", "garden_coin");
+        EXPECT_TRUE(OInventory::G()->HasItem("garden_coin"));
+        Press("garden", "garden_arrow_back");
+        ASSERT_TRUE(ArriveIn("shore"));
+    }
+
+    // Down the open door to the cellar, whose first look is a monologue.
+    void GoToTheCellar() {
+        Press("shore", "cellar_door");
+        ASSERT_TRUE(ArriveIn("cellar"));
+        ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->GameMode == OGameManager::GAME_MODE_ADVENTURE; }));
+    }
+
+    // The shelf in the cellar's cabinet: each item used on its own place.
+    void PlayTheShelf() {
+        Press("cellar", "cellar_cabinet");
+        ASSERT_TRUE(ArriveIn("shelf"));
+        OReverseHOBar* bar = OReverseHOManager::G()->GetInventoryData();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_THAT(HintPress([] { OHintManager::G()->UseReverseHOHint(); }),
+                    ::testing::MatchesRegex("shelf_place_[a-z_]+;"));
+        while (!bar->Items.empty()) {
+            const std::string name = bar->Items[0]->Name;
+            bar->PickUpItemToMouse(0);
+            OEntity* place = In("shelf", "shelf_place_" + name.substr(6));
+            place->OnMouseUp(place->GetPos());
+            ASSERT_FALSE(bar->FindItem(name)) << name;
+        }
+        Press("shelf", "shelf_coin");
+        EXPECT_TRUE(OInventory::G()->HasItem("shelf_coin"));
+        Press("shelf", "shelf_arrow_back");
+        ASSERT_TRUE(ArriveIn("cellar"));
+    }
+
+    // The three coins into the wishing well complete the first medal.
+    void PlayTheWell() {
+        Press("cellar", "cellar_arrow_back");
+        ASSERT_TRUE(ArriveIn("shore"));
+        EXPECT_EQ(HintPress(), "wishing_well;") << "the coins fit";
+        for (const char* coin : {"attic_coin", "shelf_coin", "garden_coin"}) UseItemOn(coin, "shore", "wishing_well");
+        EXPECT_TRUE(OInventory::G()->Items.empty());
+        EXPECT_TRUE(OBookManager::G()->MedalComplete[0]);
+    }
+
+    // The tiles solved give the crystal, whose ability opens the glyph wall.
+    void PlayTheGlyphWall() {
+        GoToTheCellar();
+        EXPECT_EQ(HintPress(), "tiles_entry;") << "the shelf is done";
+        Press("cellar", "tiles_entry");
+        ASSERT_TRUE(ArriveIn("tiles"));
+        for (const auto& [tile, turns] : {std::pair{"tile_1", 3}, {"tile_2", 2}, {"tile_3", 1}, {"tile_4", 3}})
+            for (int i = 0; i < turns; ++i) Press("tiles", tile);
+        ASSERT_TRUE(ArriveIn("cellar"));
+        EXPECT_EQ(HintPress(), "crystal;");
+        Press("cellar", "crystal");
+        OAbility* ability = OAbility::G();
+        ASSERT_TRUE(ability->HasItem("crystal"));
+        EXPECT_EQ(HintPress(), "glyph_wall;") << "the ability holds what opens it";
+        ability->StartCharge(60);
+        ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
+        ability->OnAbilityChargedButtonPressed();
+        ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
+        Press("cellar", "glyph_wall");
+        EXPECT_FALSE(ability->HasItem("crystal"));
+        EXPECT_EQ(HintPress(), "medal_02_green;");
+        Press("cellar", "medal_02_green");
+        EXPECT_FALSE(OBookManager::G()->MedalLocked[1]);
+        // Nothing is left anywhere: the way back blinks.
+        EXPECT_EQ(HintPress(), "cellar_arrow_back;");
+        EXPECT_EQ(OGameManager::G()->MessageQueue.Messages.back().MainMessage, OHintManager::kNothingToDo);
+    }
+};
+
+TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
+    NewGame();
+    PlayTheShore();
+    SaveAndContinue();
+    PlayTheAttic();
+    SaveAndContinue();
+    PlayTheGarden();
+    GoToTheCellar();
+    PlayTheShelf();
+    SaveAndContinue();
+    PlayTheWell();
+    SaveAndContinue();
+    PlayTheGlyphWall();
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+}  // namespace
