@@ -217,6 +217,12 @@ strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
                           screenshots (960 x 600) and their thumbnails
                           (232 x 145): the shore, the attic, the garden and
                           the cellar as their backgrounds show them
+images/menu/menu_black_area.png  the dark ground of the main menu's difficulty
+                          screen and rate prompt, 640 x 760: deep blue, mostly
+                          opaque, in a thin gold rim
+images/menu/rate_now_page_1.png .. rate_now_page_6.png  the rate prompt's six
+                          pages, 400 x 250, each its own colour with its
+                          number in gold
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -655,6 +661,7 @@ def main():
     write_slipper_and_ability_pictures(data)
     write_trophy_pictures(data)
     write_guide_pictures(data)
+    write_menu_screen_pictures(data)
 
 
 # --- The game window's cursors and brightness overlay (gui/pointer.gui,
@@ -2256,6 +2263,38 @@ def write_guide_pictures(data):
         write_jpeg(os.path.join(guide, "screens", name + ".jpg"), picture_bytes(screen))
         thumbnail = screen.resize(GUIDE_THUMBNAIL, Image.LANCZOS)
         write_jpeg(os.path.join(guide, "thumbnails", name + ".jpg"), picture_bytes(thumbnail))
+
+# --- The main menu's difficulty screen and rate prompt (gui/mainmenu.gui,
+# gui/mainmenu_rate_now_tablet.gui).
+
+RATE_NOW_PAGES = [(30, 52, 110), (96, 44, 92), (22, 88, 96), (118, 76, 42), (44, 96, 58), (120, 40, 44)]
+
+
+def menu_black_area():
+    size = (640, 760)
+    area = Image.new("RGBA", size, (0, 0, 0, 0))
+    paint.soft_shape(area, lambda d: d.rounded_rectangle((0, 0, 639, 759), 24, fill=255), paint.MENU["gold_dark"],
+                     opacity=0.9)
+    paint.soft_shape(area, lambda d: d.rounded_rectangle((3, 3, 636, 756), 22, fill=255), paint.MENU["deep"],
+                     opacity=0.9)
+    return area
+
+
+def rate_now_page(number):
+    size = (400, 250)
+    colour = RATE_NOW_PAGES[number - 1]
+    page = paint.vertical_gradient(size, [(0.0, paint.mix(colour, (255, 255, 255), 0.25)), (1.0, colour)])
+    paint.glow(page, (200, 110), 150, paint.MENU["gold"], 0.35)
+    paint.gold_text(page, (200, 125), str(number), 120)
+    paint.vignette(page, 0.4)
+    return page.convert("RGBA")
+
+
+def write_menu_screen_pictures(data):
+    folder = os.path.join(data, "images", "menu")
+    paint.save_png(menu_black_area(), os.path.join(folder, "menu_black_area.png"))
+    for number in range(1, 7):
+        paint.save_png(rate_now_page(number), os.path.join(folder, "rate_now_page_%d.png" % number))
 
 
 if __name__ == "__main__":

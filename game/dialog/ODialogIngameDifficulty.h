@@ -6,6 +6,7 @@
 #include "engine/widget/OTextWidget.h"
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/dialog/ODialogFrame.h"
+#include "game/gui/DifficultyBoxes.h"
 #include "game/gui/GameButtons.h"
 
 // The difficulty choice of game play: three boxes of which at most one is
@@ -16,7 +17,7 @@ public:
     static constexpr sFrame kFrame{"ODialogIngameDifficulty", 419.0f, 18.0f, 529, 790,
                                    "gui/dialog_ingame_difficulty.gui"};
     static constexpr int32_t ANSWER_OK = 1;
-    static constexpr int32_t kModeCount = 3;  // casual, hard, advanced: the difficulty's values
+    static constexpr int32_t kModeCount = difficultyboxes::kCount;
 
     struct sModeRow {
         OTextWidget Title;
@@ -34,7 +35,5 @@ public:
     OWoodenButton OkButton;
 
 private:
-    // The mode of that check box; -1 for another widget.
-    int32_t ModeOf(const OWidget* sender) const;
-    void StoreChoice();
+    difficultyboxes::Boxes ModeBoxes();
 };

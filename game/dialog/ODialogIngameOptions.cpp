@@ -1,11 +1,8 @@
 #include "game/dialog/ODialogIngameOptions.h"
 
-#include "engine/_include/IEngine.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
-#include "game/main/WindowMode.h"
-#include "game/main/OSoundManager.h"
 
 namespace {
 
@@ -20,16 +17,6 @@ const char* const kSwitchIds[][2] = {
     {"dialog_options_brightness", "dialog_options_brightness_button"},
 };
 const char kNoWindowedMode[] = "dialog_options_no_windowed_mode";
-const char kVoiceSetting[] = "voice_setting";
-
-OProfile::sOptions& Options() { return OProfile::G()->Options; }
-
-int32_t& VolumeOption(int32_t row) {
-    OProfile::sOptions& options = Options();
-    if (row == ODialogIngameOptions::VOLUME_SOUND_EFFECTS) return options.SoundFxVolume;
-    if (row == ODialogIngameOptions::VOLUME_MUSIC) return options.MusicVolume;
-    return options.VoiceOverVolume;
-}
 
 }  // namespace
 
@@ -41,7 +28,6 @@ void ODialogIngameOptions::Create(OWidget* parent) {
         volume.Bar.Create(this, layout, nullptr, kVolumeIds[row][0], nullptr);
         volume.Title.Create(this, layout, kVolumeIds[row][1]);
         volume.Slider.Create(this, layout, kVolumeIds[row][2]);
-        volume.Slider.SetSliderPercent(VolumeOption(row));
         ForgetLayout(volume.Bar, volume.Title, volume.Slider);
     }
     LineBelowVoice.Create(this, layout, nullptr, "dialog_options_line_below_voice", nullptr);
@@ -50,8 +36,7 @@ void ODialogIngameOptions::Create(OWidget* parent) {
         Switches[row].Button.Create(this, layout, nullptr, kSwitchIds[row][1]);
         ForgetLayout(Switches[row].Title, Switches[row].Button);
     }
-    Switches[SWITCH_CUSTOM_CURSOR].Button.SetChecked(Options().CustomCursor);
-    Switches[SWITCH_BRIGHTNESS].Button.SetChecked(Options().ExtraBrightness);
+    optionscontrols::ShowOptions(Volumes, Switches);
     LineBelowBrightness.Create(this, layout, nullptr, "dialog_options_line_below_brightness", nullptr);
     if (NoWindowedModeText.Rows.empty()) NoWindowedModeText.CalculateNumRows(layout, kNoWindowedMode, nullptr);
     NoWindowedModeText.CreateTextWidgets(this);
@@ -64,11 +49,7 @@ void ODialogIngameOptions::Create(OWidget* parent) {
 }
 
 void ODialogIngameOptions::RefreshFullscreenSwitch() {
-    OOptionsCheckBox& box = Switches[SWITCH_FULLSCREEN].Button;
-    const bool windowedPossible = gEngine->IsWindowedModePossible();
-    box.SetChecked(windowedPossible ? Options().FullScreen : true);
-    box.SetEnabled(windowedPossible);
-    NoWindowedModeText.SetVisible(!windowedPossible);
+    optionscontrols::RefreshFullscreen(Switches[SWITCH_FULLSCREEN].Button, NoWindowedModeText);
 }
 
 void ODialogIngameOptions::OnWindowActivated() { RefreshFullscreenSwitch(); }
@@ -76,11 +57,8 @@ void ODialogIngameOptions::OnWindowActivated() { RefreshFullscreenSwitch(); }
 void ODialogIngameOptions::OnToggleFullscreen() { RefreshFullscreenSwitch(); }
 
 bool ODialogIngameOptions::OnEvent(OWidget* sender, int32_t id, int32_t param) {
+    if (optionscontrols::OnControlEvent(Volumes, Switches, sender, id)) return true;
     switch (id) {
-        case WIDGET_EVENT_SLIDER_MOVED:
-            return OnSliderMoved(sender);
-        case WIDGET_EVENT_CHECKBOX_TOGGLED:
-            return OnSwitchToggled(sender);
         case WIDGET_EVENT_BUTTON_UP:
             if (sender != &OkButton && sender != &GameModeButton) return false;
             OProfile::G()->SaveOptions();
@@ -99,41 +77,4 @@ bool ODialogIngameOptions::OnEvent(OWidget* sender, int32_t id, int32_t param) {
         default:
             return false;
     }
-}
-
-bool ODialogIngameOptions::OnSliderMoved(OWidget* sender) {
-    OSoundManager* sounds = OSoundManager::G();
-    for (int32_t row = 0; row < VOLUME_COUNT; ++row) {
-        if (sender != &Volumes[row].Slider) continue;
-        VolumeOption(row) = Volumes[row].Slider.GetSliderPercent();
-        if (row == VOLUME_SOUND_EFFECTS) {
-            sounds->ApplySfxVolume();
-            sounds->PlaySfx(kMenuButtonClick, true);
-        } else if (row == VOLUME_MUSIC) {
-            sounds->ApplyMusicVolume();
-        } else {
-            sounds->ApplyVoiceVolume();
-            sounds->PlaySfx(kVoiceSetting, true);
-        }
-        return true;
-    }
-    return false;
-}
-
-bool ODialogIngameOptions::OnSwitchToggled(OWidget* sender) {
-    OProfile::sOptions& options = Options();
-    if (sender == &Switches[SWITCH_FULLSCREEN].Button) {
-        options.FullScreen = Switches[SWITCH_FULLSCREEN].Button.IsChecked();
-        ApplyWindowMode();
-        return true;
-    }
-    if (sender == &Switches[SWITCH_CUSTOM_CURSOR].Button) {
-        options.CustomCursor = Switches[SWITCH_CUSTOM_CURSOR].Button.IsChecked();
-        return true;
-    }
-    if (sender == &Switches[SWITCH_BRIGHTNESS].Button) {
-        options.ExtraBrightness = Switches[SWITCH_BRIGHTNESS].Button.IsChecked();
-        return true;
-    }
-    return false;
 }

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "engine/widget/OPicture.h"
-#include "engine/widget/OSlider.h"
-#include "engine/widget/OTextWidget.h"
 #include "engine/widget/OTextWidgetBox.h"
 #include "game/dialog/ODialogFrame.h"
 #include "game/gui/GameButtons.h"
+#include "game/gui/OptionsControls.h"
 
 // The options of game play: the three volumes and three switches of the
 // active profile take effect at once and are written to its options file by
@@ -18,18 +17,21 @@ public:
     static constexpr sFrame kFrame{"ODialogIngameOptions", 419.0f, 18.0f, 529, 790, "gui/dialog_ingame_options.gui"};
     static constexpr int32_t ANSWER_OK = 1;
     static constexpr int32_t ANSWER_GAME_MODE = 2;
-    enum { VOLUME_SOUND_EFFECTS, VOLUME_MUSIC, VOLUME_VOICE, VOLUME_COUNT };
-    enum { SWITCH_FULLSCREEN, SWITCH_CUSTOM_CURSOR, SWITCH_BRIGHTNESS, SWITCH_COUNT };
+    enum {
+        VOLUME_SOUND_EFFECTS = optionscontrols::VOLUME_SOUND_EFFECTS,
+        VOLUME_MUSIC = optionscontrols::VOLUME_MUSIC,
+        VOLUME_VOICE = optionscontrols::VOLUME_VOICE,
+        VOLUME_COUNT = optionscontrols::VOLUME_COUNT
+    };
+    enum {
+        SWITCH_FULLSCREEN = optionscontrols::SWITCH_FULLSCREEN,
+        SWITCH_CUSTOM_CURSOR = optionscontrols::SWITCH_CUSTOM_CURSOR,
+        SWITCH_BRIGHTNESS = optionscontrols::SWITCH_BRIGHTNESS,
+        SWITCH_COUNT = optionscontrols::SWITCH_COUNT
+    };
 
-    struct sVolumeRow {
-        OPicture Bar;
-        OTextWidget Title;
-        OSlider Slider;
-    };
-    struct sSwitchRow {
-        OTextWidget Title;
-        OOptionsCheckBox Button;
-    };
+    using sVolumeRow = optionscontrols::sVolumeRow;
+    using sSwitchRow = optionscontrols::sSwitchRow;
 
     ~ODialogIngameOptions() override = default;
     void Create(OWidget* parent) override;
@@ -49,8 +51,4 @@ public:
     OWoodenButton GameModeButton;
     OWoodenButton OkButton;
     OTextWidgetBox NoWindowedModeText;
-
-private:
-    bool OnSliderMoved(OWidget* sender);
-    bool OnSwitchToggled(OWidget* sender);
 };

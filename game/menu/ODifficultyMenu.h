@@ -1,17 +1,46 @@
 #pragma once
 
-#include "game/menu/OMenuScreenStandIn.h"
+#include <cstdint>
 
-// Stand-in for the difficulty screen until it is built: it posts at once
-// what its OK would, the chosen difficulty (110) when it starts a new game,
-// the options' event (103) otherwise. The stored difficulty stays as it is.
-class ODifficultyMenu : public OMenuScreenStandIn {
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidget.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/gui/DifficultyBoxes.h"
+#include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
+
+class OXmlData;
+
+// The difficulty of the current chapter, chosen from the options or as the
+// first step of a new game: three boxes of which at most one is checked. Ok
+// stores the choice and saves the progress; in a new game it goes on to the
+// game, else back to the options.
+class ODifficultyMenu : public OMenuScreen {
 public:
-    explicit ODifficultyMenu(bool newGame) : NewGame(newGame) {}
+    struct sModeRow {
+        OTextWidget Title;
+        OOptionsCheckBox Button;
+        OTextWidget Header;
+        OTextWidgetBox Text;
+    };
 
-    void Create(OWidget* parent, OXmlData* guiData) {
-        CreateAndMoveOn(parent, NewGame ? GAME_EVENT_MENU_DIFFICULTY_CHOSEN : GAME_EVENT_MENU_OPTIONS);
-    }
+    explicit ODifficultyMenu(bool newGame) : NewGame(newGame) {}
+    ~ODifficultyMenu() override = default;
+
+    void Create(OWidget* parent, OXmlData* guiData);
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
 
     bool NewGame;
+    OPicture BlackArea;
+    OTextWidget SelectDifficulty;
+    OPicture LineBelowSelectDifficulty;
+    sModeRow Modes[difficultyboxes::kCount];
+    OPicture LineBelowAdvanced;
+    OMenuButton OkButton;
+    OMenuButton CancelButton;
+
+private:
+    difficultyboxes::Boxes ModeBoxes();
+    void OnOk();
+    void OnCancel();
 };

@@ -1,10 +1,28 @@
 #pragma once
 
-#include "game/menu/OMenuScreenStandIn.h"
+#include <cstdint>
 
-// Stand-in for the more-info screen until it is built: it posts
-// the main menu's event (101) at once.
-class OMoreInfoMenu : public OMenuScreenStandIn {
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
+
+class OXmlData;
+
+// More about the game: four information buttons that lead nowhere in this
+// game, the copyright and the way back to the options.
+class OMoreInfoMenu : public OMenuScreen {
 public:
-    void Create(OWidget* parent, OXmlData* guiData) { CreateAndMoveOn(parent, GAME_EVENT_MENU_MAIN); }
+    static constexpr int32_t kInfoButtonCount = 4;
+
+    ~OMoreInfoMenu() override = default;
+
+    void Create(OWidget* parent, OXmlData* guiData);
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+
+    // Tell a friend, terms of use, privacy policy, support.
+    OMenuButton InfoButtons[kInfoButtonCount];
+    OMenuButton BackButton;
+    OPicture Back;
+    OTextWidgetBox Copyright;
 };

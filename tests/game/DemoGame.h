@@ -17,6 +17,7 @@
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
+#include "game/menu/ODifficultyMenu.h"
 #include "game/menu/OMenuModule.h"
 #include "game/menu/OMainMenu.h"
 #include "game/menu/OMenuView.h"
@@ -101,9 +102,12 @@ protected:
         if (OProfileMenuNew* names = MenuView()->ProfileMenuNew) ClickOn(&names->CancelButton);
         ASSERT_NE(MenuView()->MainMenu, nullptr);
     }
-    // The main menu's play: a new game goes through the choice of difficulty
-    // and the intro, a started one offers to continue.
-    static void PressPlay() { ClickOn(&MenuView()->MainMenu->PlayButton); }
+    // The main menu's play: a new game goes through the choice of difficulty,
+    // taken as it stands, and the intro; a started one offers to continue.
+    static void PressPlay() {
+        ClickOn(&MenuView()->MainMenu->PlayButton);
+        if (ODifficultyMenu* difficulty = MenuView()->DifficultyMenu) ClickOn(&difficulty->OkButton);
+    }
     // Play, then continue the started chapter.
     void PressPlayAndContinue() {
         PressPlay();

@@ -95,16 +95,17 @@ TEST_F(MenuViewTest, EachEventLeavesItsScreensAndLetsThroughOnlyWhatItDoesNotTak
 }
 
 // The stand-ins' events run the flow on: each ends where its screen's way
-// out leads, and no screen is left behind.
+// out leads, and no screen is left behind. The screens that are built stay
+// until the player leaves them; the credits come over the main menu.
 TEST_F(MenuViewTest, TheStandInScreensPostTheirWayOn) {
     const struct {
         int32_t id;
         Strings alive;
     } kCases[] = {
-        {GAME_EVENT_MENU_OPTIONS, {"MainMenu"}},        {GAME_EVENT_MENU_DIFFICULTY, {"MainMenu"}},
-        {GAME_EVENT_MENU_CREDITS, {"MainMenu"}},        {GAME_EVENT_MENU_MORE_INFO, {"MainMenu"}},
-        {GAME_EVENT_MENU_RATE_NOW, {"MainMenu"}},       {GAME_EVENT_MENU_EXTRAS, {"MainMenu"}},
-        {GAME_EVENT_MENU_WALLPAPER_SET, {"MainMenu"}},  {GAME_EVENT_MENU_MUSIC, {"MainMenu"}},
+        {GAME_EVENT_MENU_OPTIONS, {"OptionsMenu"}},           {GAME_EVENT_MENU_DIFFICULTY, {"DifficultyMenu"}},
+        {GAME_EVENT_MENU_CREDITS, {"MainMenu", "CreditsMenu"}}, {GAME_EVENT_MENU_MORE_INFO, {"MoreInfoMenu"}},
+        {GAME_EVENT_MENU_RATE_NOW, {"RateNowMenu"}},          {GAME_EVENT_MENU_EXTRAS, {"MainMenu"}},
+        {GAME_EVENT_MENU_WALLPAPER_SET, {"MainMenu"}},        {GAME_EVENT_MENU_MUSIC, {"MainMenu"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -189,7 +190,8 @@ TEST_F(MenuViewTest, TheExtraChapterPathStartsWithoutTheIntroAndTheMainMenuEndsI
     EXPECT_TRUE(OGame::G()->ExtraChapter);
     Send(GAME_EVENT_MENU_PLAY);  // the extra chapter has not started
     EXPECT_EQ(Alive(), Strings{"DifficultyMenu"});
-    // The difficulty's stand-in chooses at once.
+    OButton& ok = view->DifficultyMenu->OkButton;
+    ok.SendEvent(&ok, WIDGET_EVENT_BUTTON_UP, 0);
     EXPECT_EQ(HeardWithin(80), Strings{"186 0"});
     view.reset();
     OpenFaded();

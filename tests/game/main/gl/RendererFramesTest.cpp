@@ -23,6 +23,7 @@
 #include "engine/widget/OMessageWindow.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/main/OGame.h"
+#include "game/menu/ODifficultyMenu.h"
 #include "game/menu/OMainMenu.h"
 #include "game/menu/OMenuModule.h"
 #include "game/menu/OMenuView.h"
@@ -105,11 +106,13 @@ public:
         if (!FramesUntil([] { return OMenuModule::Exists(); })) return frames;
         for (int i = 0; i < 30; ++i) Step();
         frames.menu = Capture();
-        // A first start: the name is left as it is, then play.
+        // A first start: the name and the difficulty are left as they are.
         OMenuView* view = OMenuModule::G()->MenuView;
         if (view->ProfileMenuNew) ClickOn(&view->ProfileMenuNew->CancelButton);
         if (!view->MainMenu) return frames;
         ClickOn(&view->MainMenu->PlayButton);
+        if (!view->DifficultyMenu) return frames;
+        ClickOn(&view->DifficultyMenu->OkButton);
         if (!FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; })) return frames;
         for (int i = 0; i < 5; ++i) Step();
         frames.playFadingIn = Capture();
