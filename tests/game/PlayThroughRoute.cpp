@@ -58,10 +58,12 @@ static bool PressMenuButton(PlayThroughPlayer& player, const char* what, const c
 }
 
 // A first start asks for a name first; cancelled, the default profile stays.
+// A new game asks for the difficulty, casual checked.
 bool StartNewGame(PlayThroughPlayer& player) {
     player.SetStep("new game from the menu");
     return PressMenuButton(player, "the name screen's cancel", "new_profile_menu_cancel_button") &&
-           PressMenuButton(player, "the main menu's play", "main_menu_play_button");
+           PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
+           PressMenuButton(player, "the difficulty screen's OK", "difficulty_menu_ok_button");
 }
 
 bool ContinueGame(PlayThroughPlayer& player) {
