@@ -177,6 +177,8 @@ images/extras/*          the extras screens (gui/mainmenu.gui): the demo's
 wallpapers_en-us/Emberhollow_Wistmere_01_1366_768.jpg, _1024_768.jpg  the
                           demo's wallpaper below the home folder (not data/):
                           the title card's dusk shore in both sizes
+images/worlds/lighthouse/lighthouse_background.jpg  the bonus chapter's
+                          location, the same shore with its lighthouse
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
@@ -862,8 +864,9 @@ SPLASH_PROBES = (
 PROBE_REACH, PROBE_SPREAD = 12, 8  # around a probe, the picture spans at most this much in a channel
 
 
-def shore_card():
-    """The title card: the game's painted title over a dusk shore."""
+def shore_card(titled=True):
+    """The title card: the game's painted title over a dusk shore; the shore
+    alone when not titled."""
     size = (SPLASH_W, SPLASH_H)
     horizon, shore = 600, 742
     shade = paint.SHORE
@@ -938,8 +941,10 @@ def shore_card():
         thing = Image.new("RGBA", size, (0, 0, 0, 0))
         thing.alpha_composite(painted(emoji(code, reach)), (x, y))
         paint.with_shadow(card, thing, offset=(-10, 6), blur=4, opacity=0.4)
-    paint.gold_text(card, (683, 250), "Emberhollow", 136, width=5)
-    paint.outlined_text(card, (683, 372), "~ Wistmere ~", 54, paint.UI["parchment"], paint.UI["wood_dark"], width=3)
+    if titled:
+        paint.gold_text(card, (683, 250), "Emberhollow", 136, width=5)
+        paint.outlined_text(card, (683, 372), "~ Wistmere ~", 54, paint.UI["parchment"], paint.UI["wood_dark"],
+                            width=3)
     paint.vignette(card, 0.42)
     return card
 
@@ -1987,6 +1992,9 @@ def write_extras_pictures(data, home):
     paint.save_png(window_border((16, EXTRAS_PICTURE[1])), os.path.join(folder, "border_v.png"))
     for name, sign in EXTRAS_SIGNS.items():
         paint.save_png(sign_button(sign), os.path.join(folder, name + ".png"))
+    lighthouse = shore_card(titled=False).convert("RGB").resize((WORLD_W, WORLD_H), Image.LANCZOS)
+    write_jpeg(os.path.join(data, "images", "worlds", "lighthouse", "lighthouse_background.jpg"),
+               picture_bytes(lighthouse))
     for suffix, size in WALLPAPER_SIZES.items():
         write_jpeg(os.path.join(home, "wallpapers_en-us", "Emberhollow_Wistmere_01_%s.jpg" % suffix),
                    picture_bytes(wallpaper(size)))
