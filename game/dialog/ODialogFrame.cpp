@@ -31,9 +31,14 @@ void ODialogFrame::CloseLayout(OXmlData*& layout) {
     if (layout) OXmlDataCache::G()->Release(layout);
 }
 
-void ODialogFrame::FadeInWithSound() {
-    OWidget::FadeIn(kFadeSeconds);
-    OSoundManager::G()->PlaySfxAtPosition(kOpenSound, GetAbsoluteCenterPos(), false);
+void ODialogFrame::FadeInWithSound(OWidget* dialog) {
+    dialog->OWidget::FadeIn(kFadeSeconds);
+    OSoundManager::G()->PlaySfxAtPosition(kOpenSound, dialog->GetAbsoluteCenterPos(), false);
+}
+
+void ODialogFrame::FadeOutWithSound(OWidget* dialog, int32_t answer) {
+    OSoundManager::G()->PlaySfxAtPosition(kCloseSound, dialog->GetAbsoluteCenterPos(), false);
+    dialog->OWidget::FadeOut(answer);
 }
 
 void ODialogFrame::Render() {
@@ -45,8 +50,4 @@ void ODialogFrame::Render() {
     if (image) image->DrawRect(0.0f, 0.0f, kScreenWidth, kScreenHeight, black, FadeData.Alpha * kDarkening);
 }
 
-void ODialogFrame::FadeOut(int32_t answer) {
-    OSoundManager::G()->PlaySfxAtPosition(kCloseSound, GetAbsoluteCenterPos(), false);
-    // The fade time stays that of the fade in.
-    OWidget::FadeOut(answer);
-}
+void ODialogFrame::FadeOut(int32_t answer) { FadeOutWithSound(this, answer); }

@@ -41,6 +41,11 @@ public:
     // The answer stored by the last FadeOut.
     int32_t GetAnswer() const { return FadeData.FadeOutParam; }
 
+    // The opening and closing of any dialog widget, with their sounds at its
+    // centre; the closing fade keeps the time of the opening one.
+    static void FadeInWithSound(OWidget* dialog);
+    static void FadeOutWithSound(OWidget* dialog, int32_t answer);
+
     OIdx ImageIdx = -1;
 
 protected:
@@ -53,6 +58,5 @@ protected:
     static void ForgetLayout(Widgets&... widgets) {
         ((widgets.GuiData = nullptr), ...);
     }
-    // The fade in with its sound.
-    void FadeInWithSound();
+    void FadeInWithSound() { FadeInWithSound(this); }
 };

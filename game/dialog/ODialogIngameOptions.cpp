@@ -4,6 +4,7 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
+#include "game/main/WindowMode.h"
 #include "game/main/OSoundManager.h"
 
 namespace {
@@ -123,11 +124,7 @@ bool ODialogIngameOptions::OnSwitchToggled(OWidget* sender) {
     OProfile::sOptions& options = Options();
     if (sender == &Switches[SWITCH_FULLSCREEN].Button) {
         options.FullScreen = Switches[SWITCH_FULLSCREEN].Button.IsChecked();
-        // Switching on also goes to full screen, with the stored correction.
-        if (options.FullScreen)
-            gEngine->SetAspectCorrection(options.AspectRatioCorrection);
-        else
-            gEngine->SetFullscreen(false);
+        ApplyWindowMode();
         return true;
     }
     if (sender == &Switches[SWITCH_CUSTOM_CURSOR].Button) {

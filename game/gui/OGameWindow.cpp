@@ -19,6 +19,7 @@
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
+#include "game/main/WindowMode.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/main/OSoundManager.h"
 #include "platform/resource/KMiscTools.h"
@@ -125,10 +126,7 @@ void OGameWindow::OnToggleFullscreen() {
     OProfile* profile = OProfile::G();
     OProfile::sOptions& options = profile->Options;
     options.FullScreen = !options.FullScreen;
-    if (options.FullScreen)
-        gEngine->SetAspectCorrection(options.AspectRatioCorrection);
-    else
-        gEngine->SetFullscreen(false);
+    ApplyWindowMode();
     profile->SaveOptions();
 }
 

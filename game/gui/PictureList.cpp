@@ -5,9 +5,10 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OPicture.h"
 
-std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName) {
+std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName,
+                                         bool reportErrors) {
     std::vector<OPicture*> pictures;
-    OXmlData* data = OXmlDataCache::G()->Load(OFileSystem::MakeDataPath(file), true, rootName, true);
+    OXmlData* data = OXmlDataCache::G()->Load(OFileSystem::MakeDataPath(file), true, rootName, reportErrors);
     if (!data) return pictures;
     OXmlDataElement root = data->CaptureRootElement();
     for (OXmlDataElement child = root.GetFirstChildElement(); child.GetElement();

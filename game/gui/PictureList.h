@@ -7,5 +7,7 @@ class OWidget;
 
 // A picture for every child element of a list file of the data folders, in
 // order, each made from the element of its "id" in the same file, under
-// parent and shown. Owned by the caller; none when the file is missing.
-std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName);
+// parent and shown. Owned by the caller; none when the file is missing
+// (warned about only when reportErrors is set).
+std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName,
+                                         bool reportErrors = true);

@@ -18,7 +18,10 @@
 #include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/menu/OMenuModule.h"
+#include "game/menu/OMainMenu.h"
 #include "game/menu/OMenuView.h"
+#include "game/menu/OPlayContinueMenu.h"
+#include "game/menu/OProfileMenuNew.h"
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "platform/resource/KMiscTools.h"
@@ -88,21 +91,34 @@ protected:
         OCutsceneView* view = OCutsceneModule::G()->CutsceneView;
         if (!view->Skipping) view->SendEvent(view, GAME_EVENT_CUTSCENE_SKIP, 0);
     }
-    // The game started and its menu faded in: the fade takes clicks while
-    // it is on screen.
+    // The game started and its main menu faded in: the fade takes clicks
+    // while it is on screen. A first start asks for a name, which is
+    // cancelled: the default profile in folder 00 stays.
     void ReachMenu() {
         Start();
         ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
-        ASSERT_TRUE(FramesUntil([] { return OMenuModule::G()->MenuView->FadeWidget == nullptr; }));
+        ASSERT_TRUE(FramesUntil([] { return MenuView()->FadeWidget == nullptr; }));
+        if (OProfileMenuNew* names = MenuView()->ProfileMenuNew) ClickOn(&names->CancelButton);
+        ASSERT_NE(MenuView()->MainMenu, nullptr);
     }
+    // The main menu's play: a new game goes through the choice of difficulty
+    // and the intro, a started one offers to continue.
+    static void PressPlay() { ClickOn(&MenuView()->MainMenu->PlayButton); }
+    // Play, then continue the started chapter.
+    void PressPlayAndContinue() {
+        PressPlay();
+        ASSERT_NE(MenuView()->PlayContinueMenu, nullptr);
+        ClickOn(&MenuView()->PlayContinueMenu->ContinueButton);
+    }
+    static OMenuView* MenuView() { return OMenuModule::G()->MenuView; }
     // Saves game play, leaves to the menu and continues the save until
     // `playing` answers true; false when the menu or game play never came.
     bool SaveLeaveAndContinue(const std::function<bool()>& playing) {
         OGameManager::G()->SaveGamePlayRoot();
         OWidget* view = OGameManager::G()->GetActiveView();
         view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
-        if (!FramesUntil([] { return OMenuModule::Exists(); })) return false;
-        PostGameEvent(GameWindow(), GAME_EVENT_CONTINUE_GAME);
+        if (!FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; })) return false;
+        PressPlayAndContinue();
         return FramesUntil(playing);
     }
     static OGameWindow* GameWindow() { return OWindowManager::G()->GetPrimaryGameWindow(); }
@@ -120,6 +136,11 @@ protected:
         Send(event);
         event.Type = ENGINE_EVENT_MOUSE_UP;
         Send(event);
+    }
+    // The middle of a widget, as the player would click it.
+    static void ClickOn(OWidget* widget) {
+        const OVector2 centre = widget->GetAbsoluteCenterPos();
+        Click(centre.x, centre.y);
     }
     static void Key(int32_t key) {
         sEngineEvent event;

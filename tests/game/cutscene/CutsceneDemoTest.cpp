@@ -22,8 +22,9 @@ protected:
     // From the menu's start into the intro's first stage.
     void StartIntro() {
         ReachMenu();
-        Click(683, 500);
-        ASSERT_TRUE(FramesUntil([] { return OCutsceneModule::Exists(); }, 10));
+        PressPlay();
+        // The menu fades out first.
+        ASSERT_TRUE(FramesUntil([] { return OCutsceneModule::Exists(); }, 80));
         ASSERT_TRUE(FramesUntil([] { return !Stage().empty(); }, 10));
     }
     static std::string Stage() { return OCutsceneModule::G()->GetStageWorldID(); }

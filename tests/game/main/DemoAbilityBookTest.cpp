@@ -27,7 +27,7 @@ class DemoAbilityBook : public gametest::DemoGame {
 protected:
     void Play() {
         ReachMenu();
-        Click(683, 500);
+        PressPlay();
         ASSERT_TRUE(FramesUntil([] {
             return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
         }));

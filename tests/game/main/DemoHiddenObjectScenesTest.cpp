@@ -36,7 +36,7 @@ protected:
     // hears it.
     void Enter(const std::string& world, const std::string& way) {
         ReachMenu();
-        Click(683, 500);
+        PressPlay();
         ASSERT_TRUE(FramesUntil(Playing));
         ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(("OnObjectClicked_" + way + "()").c_str()), 0);
         ASSERT_TRUE(FramesUntil([&] {

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(DemoHints, TheHintPointsAtThePickUpsFirstAndStillDoesAfterAContinue) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     RecordHints();
     OHintManager* hints = OHintManager::G();

@@ -24,7 +24,7 @@ protected:
     // A new game on the shore, then the walk into the tiles.
     void Play() {
         ReachMenu();
-        Click(683, 500);
+        PressPlay();
         ASSERT_TRUE(FramesUntil(
             [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));
         game = OGameManager::G();

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameLogic* logic = OGameManager::G()->GetLogic();
     EXPECT_STREQ(logic->GetActiveWorldID(), "shore");
@@ -91,7 +91,7 @@ TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
 // in-game menu, and its continue button goes on.
 TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameManager* game = OGameManager::G();
     ASSERT_NE(game->FadeWidget, nullptr);
@@ -110,7 +110,7 @@ TEST_F(DemoPlay, GamePlayFadesInAndPausesBehindTheMenuWhenTheWindowIsLeft) {
 // Everything game play still holds goes with it on the way to the menu.
 TEST_F(DemoPlay, LeavingWithAnOverlayAndTwoDialogsOpenTearsDownCleanly) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameManager* game = OGameManager::G();
     game->OnEvent(nullptr, nullptr, GAME_EVENT_MAP_OPEN, 0);
@@ -126,7 +126,7 @@ TEST_F(DemoPlay, LeavingWithAnOverlayAndTwoDialogsOpenTearsDownCleanly) {
 // fades the flowers in and walks a crab it creates a step each second.
 TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameLogic* logic = OGameManager::G()->GetLogic();
     const struct {
@@ -164,7 +164,7 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
 // Butterflies circle the shore's flowers with their own pictures.
 TEST_F(DemoPlay, TheButterfliesFlyOverTheShoresFlowers) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     auto* swarm = static_cast<OSwarm*>(OGameManager::G()->GetLogic()->GetWorld("shore")->GetEntity("butterflies"));
     ASSERT_NE(swarm, nullptr);
@@ -193,7 +193,7 @@ TEST_F(DemoPlay, TheButterfliesFlyOverTheShoresFlowers) {
 // The camera stands 85 rows down the shore: window row y shows world row y + 85.
 TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
     OWorld* shore = OGameManager::G()->GetLogic()->GetWorld("shore");
     const auto hints = [&] {
@@ -242,7 +242,7 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
 // door leads down to the cellar.
 TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
     OGameManager* game = OGameManager::G();
     OWorld* shore = game->GetLogic()->GetWorld("shore");
@@ -263,7 +263,7 @@ TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
 // into a way down.
 TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameLogic* logic = OGameManager::G()->GetLogic();
     std::map<std::string, OHintManager::sWorldData>& hints = OHintManager::G()->WorldDatas;
@@ -290,7 +290,7 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
 // door opens it.
 TEST_F(DemoPlay, TheKeyGoesIntoTheBarAndFromItsSlotOntoTheDoor) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
     // The greeting bubble goes at the first click.
     ASSERT_NE(OGameManager::G()->FixedBubbleFromScript, nullptr);
@@ -320,7 +320,7 @@ TEST_F(DemoPlay, TheKeyGoesIntoTheBarAndFromItsSlotOntoTheDoor) {
 // script's first tick does not run again and no location counts twice.
 TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsContinued) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_SetVariableInt('TestVariable01', 7)"), 0);
     ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("_AddInventoryItem('key', 100.7, 300)"), 0);
@@ -351,7 +351,7 @@ TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsConti
 // its bare wall, and back.
 TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     ReachMenu();
-    Click(683, 500);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
     OGameManager* game = OGameManager::G();
     OScriptSystem* script = OScriptSystem::G();
@@ -398,16 +398,16 @@ TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
     for (const std::string& warning : setup.log.Warnings()) EXPECT_THAT(warning, Not(HasSubstr("Lua script")));
 }
 
-TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
+// Only the play button leaves the menu: keys and a click beside the buttons
+// do nothing.
+TEST_F(DemoPlay, OnlyThePlayButtonStartsTheChapter) {
     ReachMenu();
-    Key(ENGINE_KEY_SPACE);
-    sEngineEvent right;
-    right.Type = ENGINE_EVENT_MOUSE_DOWN;
-    right.MouseButton = MOUSE_BUTTON_RIGHT;
-    Send(right);
-    Frame();
+    for (int32_t key : {ENGINE_KEY_SPACE, ENGINE_KEY_RETURN, ENGINE_KEY_C}) Key(key);
+    Click(683, 500);
+    for (int i = 0; i < 10; ++i) Frame();
     EXPECT_TRUE(OMenuModule::Exists());
-    Key(ENGINE_KEY_RETURN);
+    EXPECT_NE(MenuView()->MainMenu, nullptr);
+    PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
 }
 
@@ -415,9 +415,9 @@ TEST_F(DemoPlay, ReturnInTheMenuStartsTheChapterButOtherKeysAndButtonsDoNot) {
 
 namespace {
 
-// Closing the window saves; C in the menu of the restarted game continues
-// on the shore with the script's table, one more arrival counted. A save
-// cut short gives a new game behind the corrupt notice.
+// Closing the window saves; continue in the menu of the restarted game
+// goes on on the shore with the script's table, one more arrival counted. A
+// save cut short gives a new game behind the corrupt notice.
 class DemoContinue : public DemoPlay {
 protected:
     static std::string F(const char* field) {
@@ -430,10 +430,8 @@ protected:
     }
     void PlayAndClose() {
         ReachMenu();
-        Key(ENGINE_KEY_C);  // no save yet
-        Frame();
-        EXPECT_FALSE(OGameManager::Exists());
-        Click(683, 500);
+        PressPlay();
+        EXPECT_EQ(MenuView()->PlayContinueMenu, nullptr);  // nothing to continue yet
         ASSERT_TRUE(FramesUntil(Playing));
         ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->GetTickCount() > 120; }));
         CopyF();
@@ -444,12 +442,12 @@ protected:
     }
     void Continue() {
         ReachMenu();
-        Key(ENGINE_KEY_C);
+        PressPlayAndContinue();
         ASSERT_TRUE(FramesUntil(Playing));
     }
 };
 
-TEST_F(DemoContinue, ClosingSavesAndCContinuesOnTheSameLocation) {
+TEST_F(DemoContinue, ClosingSavesAndContinueGoesOnOnTheSameLocation) {
     PlayAndClose();
     Continue();
     OGameManager* game = OGameManager::G();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "_sdk/luakit/State.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/widget/OFadeWidget.h"
@@ -53,6 +54,9 @@ class MenuModule : public moduletest::ModuleTest {
 protected:
     MenuModule() {
         testsupport::UseHomeOverDemoData(Home.Path());
+        // The menu's screens show texts.
+        OMessageResources::G()->LoadMessageTexts();
+        OMessageResources::G()->LoadFontProperties();
         OTransformationResources::New();
         OProtoCatalog::New();
         proto = &testsupport::AddRecordingProto("thing");

@@ -23,7 +23,10 @@
 #include "engine/widget/OMessageWindow.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/main/OGame.h"
+#include "game/menu/OMainMenu.h"
 #include "game/menu/OMenuModule.h"
+#include "game/menu/OMenuView.h"
+#include "game/menu/OProfileMenuNew.h"
 #include "game/play/OGameManager.h"
 #include "platform/KDuvo.h"
 #include "platform/KWindow.h"
@@ -102,7 +105,11 @@ public:
         if (!FramesUntil([] { return OMenuModule::Exists(); })) return frames;
         for (int i = 0; i < 30; ++i) Step();
         frames.menu = Capture();
-        Click(683, 500);
+        // A first start: the name is left as it is, then play.
+        OMenuView* view = OMenuModule::G()->MenuView;
+        if (view->ProfileMenuNew) ClickOn(&view->ProfileMenuNew->CancelButton);
+        if (!view->MainMenu) return frames;
+        ClickOn(&view->MainMenu->PlayButton);
         if (!FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; })) return frames;
         for (int i = 0; i < 5; ++i) Step();
         frames.playFadingIn = Capture();
@@ -129,6 +136,10 @@ private:
         Frame pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
         window->flipBackBuffer(true);
         return pixels;
+    }
+    static void ClickOn(OWidget* widget) {
+        const OVector2 centre = widget->GetAbsoluteCenterPos();
+        Click(centre.x, centre.y);
     }
     static void Click(float x, float y) {
         sEngineEvent event;

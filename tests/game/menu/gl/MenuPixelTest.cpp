@@ -29,6 +29,7 @@ protected:
         ASSERT_NE(gEngine, nullptr) << "run under xvfb-run";
         OSettings::New();
         OProfile::New()->Options.Clear();
+        OProfile::G()->Profiles.push_back({"player", 0});
         OWindowManager::New()->CreateGameWindows();
         OProtoCatalog::New()->Create();
         while (OProtoCatalog::G()->LoadOneProto()) {
@@ -54,8 +55,9 @@ protected:
 
 // Window row y shows world row y + 85. The points are the flat water of the
 // backdrop and the lantern's core, as tools/make_demo_pictures.py draws them
-// (MENU_PROBES), the lantern standing at (1060, 520) of the world.
-TEST_F(MenuPixelTest, TheBayAndTheLanternShowThroughOnceTheMenuHasFadedIn) {
+// (MENU_PROBES), the lantern standing at (1060, 520) of the world, and the
+// play button's face (WIDGET_PROBES) at (1004, 200) of the view.
+TEST_F(MenuPixelTest, TheBayTheLanternAndThePlayButtonShowOnceTheMenuHasFadedIn) {
     OMenuModule* menu = OMenuModule::New();
     menu->SetMenuWorldID("menu");
     menu->Create();
@@ -72,6 +74,7 @@ TEST_F(MenuPixelTest, TheBayAndTheLanternShowThroughOnceTheMenuHasFadedIn) {
     } kProbes[] = {
         {"water", 300, 900 - 85, 0x1e346e},
         {"lantern", 1060 + 40, 520 + 46 - 85, 0xffd68c},
+        {"play button", 1004 + 10, 200 + 10 - 85, 0x8d5b31},
     };
     for (const auto& p : kProbes)
         EXPECT_TRUE(Near(at(p.x, p.y), p.colour)) << p.what << ": " << std::hex << at(p.x, p.y);
