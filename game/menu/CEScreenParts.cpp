@@ -7,16 +7,6 @@
 
 namespace cescreen {
 
-namespace {
-// How far the menu view reaches above its window.
-constexpr int32_t kViewOverhang = 85;
-}  // namespace
-
-void Open(OWidget& screen, OWidget* parent) {
-    screen.OWidget::Create(parent);
-    screen.SetSize(screen.GetWidth(), screen.GetHeight() + kViewOverhang);
-}
-
 int32_t TurnPage(int32_t number, int32_t step, int32_t count) {
     const int32_t next = number + step;
     if (next < 1) return count;

@@ -8,14 +8,10 @@
 class OWidget;
 class OXmlData;
 
-// What the extras screens share: their place under the menu view, the
-// frame round a shown picture, the numbered picture itself and the paging
-// through the numbers.
+// What the extras screens share besides the menu screens' base: the frame
+// round a shown picture, the numbered picture itself and the paging through
+// the numbers.
 namespace cescreen {
-
-// The screen spans its message window and reaches down over the view's
-// overhang as well.
-void Open(OWidget& screen, OWidget* parent);
 
 // One more or one less, wrapping round 1..count.
 int32_t TurnPage(int32_t number, int32_t step, int32_t count);

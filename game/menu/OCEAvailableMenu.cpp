@@ -2,12 +2,11 @@
 
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
-#include "game/menu/CEScreenParts.h"
 
 OCEAvailableMenu::~OCEAvailableMenu() = default;
 
 void OCEAvailableMenu::Create(OWidget* parent, OXmlData* guiData) {
-    cescreen::Open(*this, parent);
+    OpenScreen(parent);
     BlackArea.Create(this, guiData, nullptr, "ce_available_menu_black_area", nullptr);
     Line.Create(this, guiData, nullptr, "ce_available_menu_line", nullptr);
     OkButton.Create(this, guiData, nullptr, "ce_available_menu_ok_button");
@@ -17,7 +16,6 @@ void OCEAvailableMenu::Create(OWidget* parent, OXmlData* guiData) {
 }
 
 bool OCEAvailableMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
-    if (id != WIDGET_EVENT_BUTTON_UP || sender != &OkButton) return false;
-    SendEvent(this, GAME_EVENT_MENU_MAIN, 0);
-    return true;
+    if (id != WIDGET_EVENT_BUTTON_UP) return false;
+    return FollowWay(sender, {{&OkButton, GAME_EVENT_MENU_MAIN}});
 }

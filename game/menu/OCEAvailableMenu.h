@@ -4,15 +4,15 @@
 
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidgetBox.h"
-#include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
 // The one-time notice, shown when the menu opens right after the main story
 // was completed for the first time, that the extras are open now. Its OK
 // leads on to the main menu.
-class OCEAvailableMenu : public OWidget {
+class OCEAvailableMenu : public OMenuScreen {
 public:
     static constexpr const char* kTextID = "ce_extras_menu_main_story_completed";
 

@@ -3,12 +3,11 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
-#include "game/menu/CEScreenParts.h"
 
 OCEExtrasMenu::~OCEExtrasMenu() = default;
 
 void OCEExtrasMenu::Create(OWidget* parent, OXmlData* guiData) {
-    cescreen::Open(*this, parent);
+    OpenScreen(parent);
     PlayButton.Create(this, guiData, nullptr, "extras_menu_play_button");
     WallpapersButton.Create(this, guiData, nullptr, "extras_menu_wallpapers_button");
     ConceptArtButton.Create(this, guiData, nullptr, "extras_menu_concept_art_button");
@@ -29,23 +28,10 @@ bool OCEExtrasMenu::IsMainStoryCompleted() { return OProfile::G()->StoryProgress
 
 bool OCEExtrasMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id != WIDGET_EVENT_BUTTON_UP) return false;
-    const std::pair<OButton*, int32_t> checkedChoices[] = {{&PlayButton, GAME_EVENT_MENU_PLAY},
-                                                           {&WallpapersButton, GAME_EVENT_MENU_WALLPAPERS},
-                                                           {&ConceptArtButton, GAME_EVENT_MENU_CONCEPT_ART},
-                                                           {&MusicButton, GAME_EVENT_MENU_MUSIC}};
-    for (const auto& [button, event] : checkedChoices) {
-        if (sender != button) continue;
-        button->SetChecked(true);
-        SendEvent(this, event, 0);
-        return true;
-    }
-    if (sender == &AchievementsButton) {
-        SendEvent(this, GAME_EVENT_TROPHIES_OPEN, 0);
-        return true;
-    }
-    if (sender == &BackButton) {
-        SendEvent(this, GAME_EVENT_MENU_MAIN, 0);
-        return true;
-    }
-    return false;
+    return FollowWay(sender, {{&PlayButton, GAME_EVENT_MENU_PLAY, true},
+                              {&WallpapersButton, GAME_EVENT_MENU_WALLPAPERS, true},
+                              {&ConceptArtButton, GAME_EVENT_MENU_CONCEPT_ART, true},
+                              {&MusicButton, GAME_EVENT_MENU_MUSIC, true},
+                              {&AchievementsButton, GAME_EVENT_TROPHIES_OPEN},
+                              {&BackButton, GAME_EVENT_MENU_MAIN}});
 }

@@ -4,15 +4,15 @@
 
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidgetBox.h"
-#include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
 // The extras: the bonus chapter, wallpapers, concept art, the soundtrack,
 // the achievements and the way back. Until the main story is completed the
 // bonus chapter cannot be played, and a dark box says why.
-class OCEExtrasMenu : public OWidget {
+class OCEExtrasMenu : public OMenuScreen {
 public:
     ~OCEExtrasMenu() override;
     // Its buttons' releases go up as the menu's events; the chosen screen's

@@ -35,7 +35,7 @@ OCEMusicMenu::~OCEMusicMenu() {
 
 void OCEMusicMenu::Create(OWidget* parent, OXmlData* guiData) {
     GuiData = guiData;
-    cescreen::Open(*this, parent);
+    OpenScreen(parent);
     BlackArea.Create(this, guiData, nullptr, "music_menu_black_area", nullptr);
     Title.Create(this, guiData, "music_menu_music");
     Line.Create(this, guiData, nullptr, "music_menu_line", nullptr);
@@ -116,7 +116,7 @@ void OCEMusicMenu::RaiseQuietVolume() {
 void OCEMusicMenu::Back() {
     StopAllSoundtracks();
     LeaveSilence();
-    SendEvent(this, GAME_EVENT_MENU_EXTRAS, 0);
+    Post(GAME_EVENT_MENU_EXTRAS);
 }
 
 void OCEMusicMenu::StopAllSoundtracks() {

@@ -7,8 +7,8 @@
 #include "engine/widget/OButton.h"
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidget.h"
-#include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 
 class OXmlData;
 
@@ -16,7 +16,7 @@ class OXmlData;
 // and a pause button, one playing at a time. While it is open the menu's
 // music, ambience and lightning are silent; a nearly muted music volume is
 // raised for listening and put back when the screen goes.
-class OCEMusicMenu : public OWidget {
+class OCEMusicMenu : public OMenuScreen {
 public:
     struct sSoundtrack {
         OTextWidget PlayedText;  // the row's look while it plays

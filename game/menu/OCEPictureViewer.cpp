@@ -10,7 +10,7 @@ OCEPictureViewer::~OCEPictureViewer() = default;
 
 void OCEPictureViewer::OpenViewer(OWidget* parent, OXmlData* guiData, const char* titleID) {
     GuiData = guiData;
-    cescreen::Open(*this, parent);
+    OpenScreen(parent);
     Title.Create(this, guiData, titleID);
     Line.Create(this, guiData, nullptr, String_Format("%s_line", Pictures.Prefix).c_str(), nullptr);
     Selection.Create(this, guiData, String_Format("%s_selection", Pictures.Prefix).c_str());
@@ -42,7 +42,5 @@ bool OCEPictureViewer::OnEvent(OWidget* sender, int32_t id, int32_t param) {
         ShowPicture();
         return true;
     }
-    if (sender != &BackButton) return false;
-    SendEvent(this, GAME_EVENT_MENU_EXTRAS, 0);
-    return true;
+    return FollowWay(sender, {{&BackButton, GAME_EVENT_MENU_EXTRAS}});
 }

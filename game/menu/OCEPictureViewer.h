@@ -5,8 +5,8 @@
 
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidget.h"
-#include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 #include "game/menu/CEScreenParts.h"
 
 class OXmlData;
@@ -16,7 +16,7 @@ class OXmlData;
 // numbered pictures of the gui document, a back button to the extras, and
 // the shown picture in its frame. The number lives outside the viewer, so
 // that it opens again on the picture it was left on.
-class OCEPictureViewer : public OWidget {
+class OCEPictureViewer : public OMenuScreen {
 public:
     struct sPictures {
         const char* Prefix;  // of every gui id: "<prefix>_line", "<prefix>_picture_%02u", ...

@@ -30,7 +30,7 @@ OCEWallpapersSetMenu::~OCEWallpapersSetMenu() = default;
 
 void OCEWallpapersSetMenu::Create(OWidget* parent, OXmlData* guiData, int32_t wallpaperNum) {
     WallpaperNum = wallpaperNum;
-    cescreen::Open(*this, parent);
+    OpenScreen(parent);
     PleaseConfirm.Create(this, guiData, "wallpapers_set_menu_please_confirm");
     Line.Create(this, guiData, nullptr, "wallpapers_set_menu_line", nullptr);
     YesButton.Create(this, guiData, nullptr, "wallpapers_set_menu_yes_button");
@@ -61,6 +61,6 @@ bool OCEWallpapersSetMenu::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     } else if (sender != &NoButton) {
         return false;
     }
-    SendEvent(this, GAME_EVENT_MENU_WALLPAPERS, 0);
+    Post(GAME_EVENT_MENU_WALLPAPERS);
     return true;
 }

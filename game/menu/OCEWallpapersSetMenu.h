@@ -6,15 +6,15 @@
 
 #include "engine/widget/OPicture.h"
 #include "engine/widget/OTextWidget.h"
-#include "engine/widget/OWidget.h"
 #include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
 #include "game/menu/CEScreenParts.h"
 
 class OXmlData;
 
 // Asks whether the wallpaper shown should become the desktop's background;
 // either answer goes back to the wallpaper viewer.
-class OCEWallpapersSetMenu : public OWidget {
+class OCEWallpapersSetMenu : public OMenuScreen {
 public:
     // Wider desktops get the wide picture.
     static constexpr float kWideAspectRatio = 1.4f;

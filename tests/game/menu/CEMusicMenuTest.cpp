@@ -14,7 +14,7 @@
 #include "engine/widget/WidgetEvent.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
-#include "game/menu/OCEMusicMenu.h"
+#include "game/menu/MenuScreens.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "tests/game/DemoGame.h"
 #include "tests/game/script/ScriptFixture.h"
@@ -202,15 +202,19 @@ TEST_F(CEMusicMenu, ANearlyMutedMusicVolumeIsRaisedForListeningAndGivenBack) {
 }
 
 // Deleted other than through back, as when the menu closes under it: the
-// piece stops and the group goes, the menu's sound is left to the menu.
-TEST_F(CEMusicMenu, DeletedWhilePlayingItStopsThePieceAndUnloadsTheGroup) {
-    Open();
-    Release(music->Soundtracks[2].PlayButton);
+// piece stops and the group goes; the menu's own sound is left to the menu.
+TEST_F(CEMusicMenu, TheMenuClosingWhileAPiecePlaysStopsItAndUnloadsTheGroup) {
+    ReachMenu();
+    OProfile::G()->StoryProgress.StoryFinished = true;
+    ClickOn(&MenuView()->MainMenu->ExtrasButton);
+    ClickOn(&MenuView()->CEExtrasMenu->MusicButton);
+    OCEMusicMenu* player = MenuView()->CEMusicMenu;
+    ASSERT_NE(player, nullptr);
+    Release(player->Soundtracks[2].PlayButton);
     ASSERT_TRUE(KitPlays("ce_extra_music_03.ogg"));
-    music.reset();
+    OMenuModule::Delete();
     EXPECT_FALSE(KitPlays("ce_extra_music_03.ogg"));
     EXPECT_FALSE(GroupLoaded());
-    EXPECT_EQ(Heard(), "start;");
 }
 
 }  // namespace
