@@ -147,4 +147,5 @@ private:
     void CloseDialog(T*& member, const char* assertText);
     template <typename T, typename... Args>
     void CreateScreen(T*& member, Args... args);
+    void CreateDifficultyMenu(bool newGame);
 };

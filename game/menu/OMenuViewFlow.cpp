@@ -27,10 +27,19 @@ void SetExtraChapter(bool extra) {
 }
 }  // namespace
 
+// At most one screen of a kind: an event that asks again for a screen still
+// there replaces it instead of leaving the first behind unowned.
 template <typename T, typename... Args>
 void OMenuView::CreateScreen(T*& member, Args... args) {
+    Delete(member);
     member = new T();
     member->Create(this, GuiData, args...);
+}
+
+void OMenuView::CreateDifficultyMenu(bool newGame) {
+    Delete(DifficultyMenu);
+    DifficultyMenu = new ODifficultyMenu(newGame);
+    DifficultyMenu->Create(this, GuiData);
 }
 
 template <typename T>
@@ -53,8 +62,7 @@ bool OMenuView::OnEvent(OWidget* sender, int32_t id, int32_t param) {
             return true;
         case GAME_EVENT_MENU_DIFFICULTY:
             DeleteAll(MainMenu, OptionsMenu);
-            DifficultyMenu = new ODifficultyMenu(false);
-            DifficultyMenu->Create(this, GuiData);
+            CreateDifficultyMenu(false);
             return true;
         case GAME_EVENT_MENU_CREDITS:
             Delete(OptionsMenu);
@@ -91,7 +99,7 @@ bool OMenuView::OnEvent(OWidget* sender, int32_t id, int32_t param) {
             CreateScreen(MoreInfoMenu);
             return true;
         case GAME_EVENT_MENU_RATE_NOW:
-            Delete(MainMenu);
+            DeleteAll(MainMenu, RateNowMenu);
             RateNowMenu = new ORateNowMenu();
             RateNowMenu->Create(this);
             return true;
@@ -186,8 +194,7 @@ void OMenuView::ShowPlay() {
         CreateScreen(PlayContinueMenu);
         return;
     }
-    DifficultyMenu = new ODifficultyMenu(true);
-    DifficultyMenu->Create(this, GuiData);
+    CreateDifficultyMenu(true);
 }
 
 void OMenuView::ShowExtras() {

@@ -47,4 +47,15 @@ std::string LineBeforePanic(LogCapture& log, const std::function<void()>& statem
     return "(no line before the panic)";
 }
 
+std::string FatalBoxText(const std::function<void()>& statement) {
+    ScopedExitThrows exits;
+    const size_t before = RecordingMessageBoxes::Boxes().size();
+    try {
+        statement();
+    } catch (const ProcessExit&) {
+    }
+    const auto& boxes = RecordingMessageBoxes::Boxes();
+    return boxes.size() > before ? boxes.back().text : "no exit";
+}
+
 }  // namespace testsupport

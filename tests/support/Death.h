@@ -50,4 +50,9 @@ class LogCapture;
 // after: a panic closes it.
 std::string LineBeforePanic(LogCapture& log, const std::function<void()>& statement);
 
+// Runs a statement that must end the process (the exit thrown) and gives the
+// error box it showed, "no exit" when it went through. Needs the message
+// boxes recorded.
+std::string FatalBoxText(const std::function<void()>& statement);
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/cutscene/OCutsceneModule.h"
@@ -68,6 +69,8 @@ protected:
         // The demo's layouts for the game views.
         testsupport::UseHomeOverDemoData(Home.Path());
         testsupport::LoadFontProperties();
+        // The menu's first screen shows texts.
+        OMessageResources::G()->LoadMessageTexts();
         // The fixture's profile is made anew from this home's progress lists.
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
+#include "game/menu/OMainMenuExit.h"
 #include "game/menu/OMenuLogic.h"
 #include "game/menu/OMenuModule.h"
 #include "game/menu/OMenuView.h"
@@ -30,6 +32,44 @@ TEST_F(MenuDemo, TheMenuRunsTheDemoScriptWithoutAWarning) {
     EXPECT_TRUE(OSoundManager::G()->IsMusicPlaying("music_menu"));
     EXPECT_TRUE(OSoundManager::G()->IsAmbientPlaying("ambient_menu"));
     EXPECT_EQ(setup.log.Warnings(), std::vector<std::string>{});
+}
+
+// A fresh home: the name comes first, typed and taken with Return; the main
+// menu greets the new profile, and play goes through the difficulty and the
+// menu's fade to the intro.
+TEST_F(MenuDemo, AFirstStartTakesTheNameThenPlayLeadsToTheIntro) {
+    Start();
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+    ASSERT_NE(MenuView()->ProfileMenuNew, nullptr);
+    for (char c : std::string("Wren")) {
+        sEngineEvent typed;
+        typed.Type = ENGINE_EVENT_CHAR;
+        typed.Char = static_cast<uint8_t>(c);
+        Send(typed);
+    }
+    Key(ENGINE_KEY_RETURN);
+    ASSERT_NE(MenuView()->MainMenu, nullptr);
+    EXPECT_EQ(MenuView()->MainMenu->ProfileName.Text->Text, "Welcome, Wren!");
+    EXPECT_EQ(OProfile::G()->GetActiveProfileName(), "Wren");
+    PlayCutscenes = true;
+    PressPlay();
+    ASSERT_TRUE(FramesUntil([] { return OCutsceneModule::Exists(); }, 80));
+    EXPECT_EQ(setup.log.Warnings(), std::vector<std::string>{});
+}
+
+// Exit asks first; its confirmation fades the menu and the music out and
+// ends the game.
+TEST_F(MenuDemo, ExitAsksAndQuits) {
+    ReachMenu();
+    ClickOn(&MenuView()->MainMenu->ExitButton);
+    ASSERT_NE(MenuView()->MainMenuExit, nullptr);
+    ClickOn(&MenuView()->MainMenuExit->CancelButton);
+    ASSERT_NE(MenuView()->MainMenu, nullptr);
+    ClickOn(&MenuView()->MainMenu->ExitButton);
+    ClickOn(&MenuView()->MainMenuExit->ExitButton);
+    EXPECT_FALSE(gEngine->IsQuitRequested());
+    ASSERT_TRUE(FramesUntil([] { return gEngine->IsQuitRequested(); }, 80));
+    EXPECT_EQ(OSoundManager::G()->MusicFade.FadeInSec, 1.5f);
 }
 
 }  // namespace

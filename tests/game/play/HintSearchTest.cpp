@@ -52,16 +52,7 @@ protected:
         return marks;
     }
     // The error box of a call that must end the program.
-    static std::string Fatal(const std::function<void()>& call) {
-        testsupport::ScopedExitThrows exits;
-        const size_t before = testsupport::RecordingMessageBoxes::Boxes().size();
-        try {
-            call();
-        } catch (const testsupport::ProcessExit&) {
-        }
-        const auto& boxes = testsupport::RecordingMessageBoxes::Boxes();
-        return boxes.size() > before ? boxes.back().text : "no exit";
-    }
+    static std::string Fatal(const std::function<void()>& call) { return testsupport::FatalBoxText(call); }
     static std::string IdOf(OEntity* entity) { return entity ? entity->ScriptID : "none"; }
 };
 
