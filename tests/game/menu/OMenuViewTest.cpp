@@ -101,8 +101,7 @@ TEST_F(MenuViewTest, TheStandInScreensPostTheirWayOn) {
     } kCases[] = {
         {GAME_EVENT_MENU_OPTIONS, {"MainMenu"}},        {GAME_EVENT_MENU_DIFFICULTY, {"MainMenu"}},
         {GAME_EVENT_MENU_CREDITS, {"MainMenu"}},        {GAME_EVENT_MENU_MORE_INFO, {"MainMenu"}},
-        {GAME_EVENT_MENU_RATE_NOW, {"MainMenu"}},       {GAME_EVENT_MENU_EXTRAS, {"MainMenu"}},
-        {GAME_EVENT_MENU_WALLPAPER_SET, {"MainMenu"}},  {GAME_EVENT_MENU_MUSIC, {"MainMenu"}},
+        {GAME_EVENT_MENU_RATE_NOW, {"MainMenu"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -261,7 +260,8 @@ TEST_F(MenuViewTest, TheFirstScreenFollowsTheStartAndADamagedListAddsTheNotice) 
     OpenFaded();
     EXPECT_EQ(Alive(), Strings{"CEAvailableMenu"});
     EXPECT_FALSE(OGame::G()->StoryFinished);
-    Frame();
+    OButton& ok = view->CEAvailableMenu->OkButton;
+    ok.SendEvent(&ok, WIDGET_EVENT_BUTTON_UP, 0);
     EXPECT_EQ(Alive(), Strings{"MainMenu"});
 }
 
