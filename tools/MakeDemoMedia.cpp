@@ -6,7 +6,8 @@
 // thunder_indoor_01.ogg and _02.ogg, the intro cut-scene's music_intro.ogg,
 // ambient_intro.ogg and voice_intro_1.ogg to _4.ogg, data/videos/demo_loop.ogv,
 // and the journal's story 1 video book_story_01.ogv with its music
-// story_01.ogg, six voice-over tones and the closing sound.
+// story_01.ogg, six voice-over tones and the closing sound, and the extras'
+// soundtrack pieces ce_extra_music_01.ogg to _08.ogg.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -474,6 +475,49 @@ bool WriteIntroSounds(const std::filesystem::path& sounds) {
     return ok;
 }
 
+// --- The extras' soundtrack player: the extra chapter's music, a loop in D
+// major, and seven short tones that stand for the full game's pieces, each
+// a chord on its own root, so every row of the player sounds different.
+constexpr sChord kExtraChords[] = {
+    {0.0, {146.83, 185.00, 220.00}},
+    {2.0, {123.47, 146.83, 185.00}},
+    {4.0, {98.00, 123.47, 146.83}},
+    {6.0, {110.00, 138.59, 164.81}},
+};
+constexpr sNote kExtraNotes[] = {
+    {0.0, 587.33}, {0.5, 739.99}, {1.0, 880.00}, {2.0, 739.99}, {2.5, 659.26}, {3.0, 587.33},
+    {4.0, 493.88}, {4.5, 587.33}, {5.0, 659.26}, {6.0, 554.37}, {6.5, 659.26}, {7.0, 880.00},
+};
+constexpr sMelodicLoop kExtraLoop = {8.0,         kExtraChords, std::size(kExtraChords), kExtraNotes,
+                                     std::size(kExtraNotes), 0.12, 0.22};
+
+float ExtraMusic(int64_t frame, int channel) { return static_cast<float>(LoopSample(kExtraLoop, frame, channel)); }
+
+constexpr double kExtraToneSeconds = 2.5;
+
+// A major chord on RootHz that swells in and dies away.
+template <int RootHz>
+float ExtraTone(int64_t frame, int channel) {
+    const double t = static_cast<double>(frame) / kRate;
+    const double envelope = std::min(1.0, t / 0.2) * std::exp(-t * 1.2);
+    double chord = 0.0;
+    for (double ratio : {1.0, 1.25, 1.5}) chord += std::sin(2.0 * kPi * RootHz * ratio * (channel ? 1.002 : 1.0) * t);
+    return static_cast<float>(0.22 * envelope * chord);
+}
+
+bool WriteExtrasMusic(const std::filesystem::path& sounds) {
+    const auto toneFrames = static_cast<int64_t>(kExtraToneSeconds * kRate);
+    bool ok = Write(sounds / "ce_extra_music_01.ogg", Ogg(8, ExtraMusic));
+    ok = Write(sounds / "ce_extra_music_02.ogg", OggFrames(toneFrames, ExtraTone<262>)) && ok;
+    ok = Write(sounds / "ce_extra_music_03.ogg", OggFrames(toneFrames, ExtraTone<294>)) && ok;
+    ok = Write(sounds / "ce_extra_music_04.ogg", OggFrames(toneFrames, ExtraTone<330>)) && ok;
+    ok = Write(sounds / "ce_extra_music_05.ogg", OggFrames(toneFrames, ExtraTone<349>)) && ok;
+    ok = Write(sounds / "ce_extra_music_06.ogg", OggFrames(toneFrames, ExtraTone<392>)) && ok;
+    ok = Write(sounds / "ce_extra_music_07.ogg", OggFrames(toneFrames, ExtraTone<440>)) && ok;
+    ok = Write(sounds / "ce_extra_music_08.ogg", OggFrames(toneFrames, ExtraTone<494>)) && ok;
+    return ok;
+}
+
 }  // namespace
 
 // The slide-in notices (a page for the journal, a trophy won) and the
@@ -502,5 +546,6 @@ int main(int argc, char** argv) {
     ok = WriteBookMedia(home) && ok;
     ok = WriteIntroSounds(sounds) && ok;
     ok = WriteNoticeSounds(sounds) && ok;
+    ok = WriteExtrasMusic(sounds) && ok;
     return ok ? 0 : 1;
 }

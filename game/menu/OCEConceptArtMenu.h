@@ -1,10 +1,21 @@
 #pragma once
 
-#include "game/menu/OMenuScreenStandIn.h"
+#include <cstdint>
 
-// Stand-in for the concept-art screen until it is built: it posts
-// the extras' event (181) as its back button would at once.
-class OCEConceptArtMenu : public OMenuScreenStandIn {
+#include "game/menu/OCEPictureViewer.h"
+
+class OXmlData;
+
+// The picture the concept-art viewer shows, 1..24. It lives as long as the
+// program, so the viewer opens again where it was left.
+inline int32_t ConceptArtPictureNum = 1;
+
+// Pages through the concept-art pictures, round from the last to the first.
+class OCEConceptArtMenu : public OCEPictureViewer {
 public:
-    void Create(OWidget* parent, OXmlData* guiData) { CreateAndMoveOn(parent, GAME_EVENT_MENU_EXTRAS); }
+    static constexpr int32_t kPictureCount = 24;
+
+    OCEConceptArtMenu() : OCEPictureViewer({"concept_art_menu", kPictureCount, &ConceptArtPictureNum}) {}
+    ~OCEConceptArtMenu() override;
+    void Create(OWidget* parent, OXmlData* guiData);
 };

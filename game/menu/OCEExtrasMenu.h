@@ -1,10 +1,34 @@
 #pragma once
 
-#include "game/menu/OMenuScreenStandIn.h"
+#include <cstdint>
 
-// Stand-in for the extras menu until it is built: it posts
-// the main menu's event (101) as its back button would at once.
-class OCEExtrasMenu : public OMenuScreenStandIn {
+#include "engine/widget/OPicture.h"
+#include "engine/widget/OTextWidgetBox.h"
+#include "game/gui/GameButtons.h"
+#include "game/menu/OMenuScreen.h"
+
+class OXmlData;
+
+// The extras: the bonus chapter, wallpapers, concept art, the soundtrack,
+// the achievements and the way back. Until the main story is completed the
+// bonus chapter cannot be played, and a dark box says why.
+class OCEExtrasMenu : public OMenuScreen {
 public:
-    void Create(OWidget* parent, OXmlData* guiData) { CreateAndMoveOn(parent, GAME_EVENT_MENU_MAIN); }
+    ~OCEExtrasMenu() override;
+    // Its buttons' releases go up as the menu's events; the chosen screen's
+    // button stays pressed until the menu deletes this one.
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    void Create(OWidget* parent, OXmlData* guiData);
+
+    OMenuButton PlayButton;
+    OMenuButton WallpapersButton;
+    OMenuButton ConceptArtButton;
+    OMenuButton MusicButton;
+    OMenuButton BackButton;
+    OMenuButton AchievementsButton;
+    OPicture BlackArea;            // only while the story is not completed
+    OTextWidgetBox BonusContent;   // likewise
+
+private:
+    static bool IsMainStoryCompleted();
 };

@@ -1,10 +1,26 @@
 #pragma once
 
-#include "game/menu/OMenuScreenStandIn.h"
+#include <cstdint>
 
-// Stand-in for the wallpapers screen until it is built: it posts
-// the extras' event (181) as its back button would at once.
-class OCEWallpapersMenu : public OMenuScreenStandIn {
+#include "game/menu/OCEPictureViewer.h"
+
+class OXmlData;
+
+// The wallpaper the viewer shows, 1..10. It lives as long as the program,
+// so the viewer opens again where it was left.
+inline int32_t WallpaperNum = 1;
+
+// Pages through the wallpapers, round from the last to the first; "set"
+// asks to make the shown one the desktop's background.
+class OCEWallpapersMenu : public OCEPictureViewer {
 public:
-    void Create(OWidget* parent, OXmlData* guiData) { CreateAndMoveOn(parent, GAME_EVENT_MENU_EXTRAS); }
+    static constexpr int32_t kWallpaperCount = 10;
+
+    OCEWallpapersMenu() : OCEPictureViewer({"wallpapers_menu", kWallpaperCount, &WallpaperNum}) {}
+    ~OCEWallpapersMenu() override;
+    // Set, then the viewer's own buttons.
+    bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    void Create(OWidget* parent, OXmlData* guiData);
+
+    OMenuButton SetButton;
 };

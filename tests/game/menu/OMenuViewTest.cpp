@@ -94,18 +94,16 @@ TEST_F(MenuViewTest, EachEventLeavesItsScreensAndLetsThroughOnlyWhatItDoesNotTak
     }
 }
 
-// The stand-ins' events run the flow on: each ends where its screen's way
-// out leads, and no screen is left behind. The screens that are built stay
-// until the player leaves them; the credits come over the main menu.
-TEST_F(MenuViewTest, TheStandInScreensPostTheirWayOn) {
+// Each screen asked for stays until the player leaves it, and no other
+// screen is left behind; the credits come over the main menu.
+TEST_F(MenuViewTest, AScreenAskedForStaysUntilThePlayerLeavesIt) {
     const struct {
         int32_t id;
         Strings alive;
     } kCases[] = {
         {GAME_EVENT_MENU_OPTIONS, {"OptionsMenu"}},           {GAME_EVENT_MENU_DIFFICULTY, {"DifficultyMenu"}},
         {GAME_EVENT_MENU_CREDITS, {"MainMenu", "CreditsMenu"}}, {GAME_EVENT_MENU_MORE_INFO, {"MoreInfoMenu"}},
-        {GAME_EVENT_MENU_RATE_NOW, {"RateNowMenu"}},          {GAME_EVENT_MENU_EXTRAS, {"MainMenu"}},
-        {GAME_EVENT_MENU_WALLPAPER_SET, {"MainMenu"}},        {GAME_EVENT_MENU_MUSIC, {"MainMenu"}},
+        {GAME_EVENT_MENU_RATE_NOW, {"RateNowMenu"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -264,7 +262,8 @@ TEST_F(MenuViewTest, TheFirstScreenFollowsTheStartAndADamagedListAddsTheNotice) 
     OpenFaded();
     EXPECT_EQ(Alive(), Strings{"CEAvailableMenu"});
     EXPECT_FALSE(OGame::G()->StoryFinished);
-    Frame();
+    OButton& ok = view->CEAvailableMenu->OkButton;
+    ok.SendEvent(&ok, WIDGET_EVENT_BUTTON_UP, 0);
     EXPECT_EQ(Alive(), Strings{"MainMenu"});
 }
 
