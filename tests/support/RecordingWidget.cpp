@@ -3,6 +3,19 @@
 #include <cstdio>
 
 namespace testsupport {
+
+std::vector<std::string> TakeHeardEvents(std::vector<std::string>& log, const std::string& name, int32_t minId) {
+    const std::string pattern = name + ".OnEvent(?,%d,%d)";
+    std::vector<std::string> heard;
+    for (const std::string& line : log) {
+        int id = 0;
+        int param = 0;
+        if (std::sscanf(line.c_str(), pattern.c_str(), &id, &param) == 2 && id >= minId)
+            heard.push_back(std::to_string(id) + " " + std::to_string(param));
+    }
+    log.clear();
+    return heard;
+}
 namespace {
 std::map<const OWidget*, std::string>& Names() {
     static std::map<const OWidget*, std::string> names;

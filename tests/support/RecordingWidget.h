@@ -15,6 +15,10 @@ namespace testsupport {
 // an action inside any handler (once, after recording the call). The action
 // may delete this widget or any other: the handler touches nothing of itself
 // afterwards.
+// Takes the events that the recording widget `name` got out of `log`, as
+// "id param" each (ids below `minId` left out), and empties the log.
+std::vector<std::string> TakeHeardEvents(std::vector<std::string>& log, const std::string& name, int32_t minId = 0);
+
 class RecordingWidget : public OWidget {
 public:
     RecordingWidget(std::string name, std::vector<std::string>* log);

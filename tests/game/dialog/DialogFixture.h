@@ -60,15 +60,7 @@ protected:
     }
     // The game events the owner heard since the last look, "id param" each.
     Log Heard() {
-        Log heard;
-        for (const std::string& line : log) {
-            int id = 0;
-            int param = 0;
-            if (std::sscanf(line.c_str(), "owner.OnEvent(?,%d,%d)", &id, &param) == 2 && id > 100)
-                heard.push_back(std::to_string(id) + " " + std::to_string(param));
-        }
-        log.clear();
-        return heard;
+        return testsupport::TakeHeardEvents(log, "owner", 101);
     }
     // The alpha of the darkening the dialog drew last; -1 when it drew none.
     float LastDarkening(ODialogFrame* frame) {

@@ -52,6 +52,8 @@ TEST_F(CEExtrasDemo, OnceTheStoryIsCompletedTheExtrasPlayTheBonusChapterWithoutT
     ReachExtras();
     EXPECT_TRUE(OGame::G()->ExtraChapter);
     ClickOn(&MenuView()->CEExtrasMenu->PlayButton);
+    ASSERT_NE(MenuView()->DifficultyMenu, nullptr) << "a new bonus chapter asks for the difficulty";
+    ClickOn(&MenuView()->DifficultyMenu->OkButton);
     bool cutscene = false;
     ASSERT_TRUE(FramesUntil([&cutscene] {
         cutscene = cutscene || OCutsceneModule::Exists();

@@ -92,15 +92,7 @@ protected:
     }
     // The game events the owner heard since the last look, "id param" each.
     Strings Heard() {
-        Strings heard;
-        for (const std::string& line : log) {
-            int id = 0;
-            int param = 0;
-            if (std::sscanf(line.c_str(), "owner.OnEvent(?,%d,%d)", &id, &param) == 2 && id > 100)
-                heard.push_back(std::to_string(id) + " " + std::to_string(param));
-        }
-        log.clear();
-        return heard;
+        return testsupport::TakeHeardEvents(log, "owner", 101);
     }
     static void Release(OButton& button) { button.SendEvent(&button, WIDGET_EVENT_BUTTON_UP, 0); }
     // A left click at the middle of the widget, through the window.

@@ -46,7 +46,9 @@ protected:
     }
     ~MenuScreenTest() override {
         // Every element the screens ask for is in the demo's layouts.
-        if (QuietLog) EXPECT_EQ(setup.log.Warnings(), Log{});
+        if (QuietLog) {
+            EXPECT_EQ(setup.log.Warnings(), Log{});
+        }
         screen.reset();
         view.reset();
         OXmlDataCache::G()->Release(GuiData);
@@ -65,15 +67,7 @@ protected:
     }
     // The events that reached the view since the last look, "id param" each.
     Log Heard() {
-        Log heard;
-        for (const std::string& line : log) {
-            int id = 0;
-            int param = 0;
-            if (std::sscanf(line.c_str(), "view.OnEvent(?,%d,%d)", &id, &param) == 2)
-                heard.push_back(std::to_string(id) + " " + std::to_string(param));
-        }
-        log.clear();
-        return heard;
+        return testsupport::TakeHeardEvents(log, "view");
     }
     // A GUI tick as the primary game window runs it: the timers, then the tree.
     void GuiTicks(int count) {

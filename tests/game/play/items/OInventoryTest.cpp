@@ -23,8 +23,11 @@ protected:
     OInventoryTest() {
         inventory = OInventory::New();
         inventory->LoadGui(kItemsGui);
-        for (const char* trophy : {"gatherer", "never_boring"})
-            OProfile::G()->TrophiesData.Trophies[trophy] = {trophy, 100};
+        for (const char* trophy : {"gatherer", "never_boring"}) {
+            OProfileTrophiesData::sTrophy& made = OProfile::G()->TrophiesData.Trophies[trophy];
+            made.name_id = trophy;
+            made.target_value = 100;
+        }
     }
     ~OInventoryTest() override { OInventory::Delete(); }
 
