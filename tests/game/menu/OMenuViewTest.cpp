@@ -45,8 +45,8 @@ using menutest::Strings;
 class MenuViewTest : public menutest::MenuViewFixture {};
 
 // Each event from the main menu: the screens it leaves, what it lets
-// through and whether it took the event. No frame runs, so the stand-ins'
-// own events wait in the queue.
+// through and whether it took the event. No frame runs, so events the new
+// screens post wait in the queue.
 TEST_F(MenuViewTest, EachEventLeavesItsScreensAndLetsThroughOnlyWhatItDoesNotTake) {
     const struct {
         int32_t id;
