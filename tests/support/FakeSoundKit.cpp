@@ -120,4 +120,12 @@ std::vector<std::string> FakeSoundKit::liveSources() const {
     return names;
 }
 
+int FakeSoundKit::plays(const std::string& file) const {
+    const std::string start = "play " + file;
+    int count = 0;
+    for (const std::string& call : calls)
+        if (call.starts_with(start)) ++count;
+    return count;
+}
+
 }  // namespace testsupport

@@ -49,6 +49,8 @@ public:
     void reset();
     // Sources currently added (not removed), by file name.
     std::vector<std::string> liveSources() const;
+    // How often a file was played: the calls starting "play <file>".
+    int plays(const std::string& file) const;
 
     std::vector<std::string> calls;
     bool failCreate = false;          // the factory gives null

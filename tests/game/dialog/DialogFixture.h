@@ -77,12 +77,7 @@ protected:
         calls.clear();
         return alpha;
     }
-    int Plays(const std::string& id) {
-        int plays = 0;
-        for (const std::string& call : setup.sound.calls)
-            if (call.starts_with("play " + id + ".wav")) ++plays;
-        return plays;
-    }
+    int Plays(const std::string& id) { return setup.sound.plays(id + ".wav"); }
     static void Release(OButton& button) { button.SendEvent(&button, WIDGET_EVENT_BUTTON_UP, 0); }
     static OMessageWindow* Window() { return gEngine->GetMainMessageWindow(); }
 

@@ -111,12 +111,7 @@ protected:
     static std::string Line(ODialogBook* book) {
         return book->TextBox && !book->TextBox->Rows.empty() ? book->TextBox->Rows[0].Text : "";
     }
-    int Plays(const std::string& file) {
-        int plays = 0;
-        for (const std::string& call : setup.sound.calls)
-            if (call.starts_with("play " + file)) ++plays;
-        return plays;
-    }
+    int Plays(const std::string& file) { return setup.sound.plays(file); }
     static void Release(OButton& button) { button.SendEvent(&button, WIDGET_EVENT_BUTTON_UP, 0); }
 
     void (*saved)(OPicture&) = nullptr;

@@ -157,12 +157,7 @@ protected:
         return count;
     }
     static int32_t Trophy() { return OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value; }
-    int Plays(const std::string& file) {
-        int plays = 0;
-        for (const std::string& call : setup.sound.calls)
-            if (call.starts_with("play " + file)) ++plays;
-        return plays;
-    }
+    int Plays(const std::string& file) { return setup.sound.plays(file); }
 
     uint64_t guiTick = 0;
 };

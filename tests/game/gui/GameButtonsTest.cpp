@@ -51,11 +51,7 @@ protected:
         return button;
     }
     // How often the sound's file started playing since the kit's calls were cleared.
-    int Plays(const std::string& id) {
-        const std::string start = "play " + id + ".wav";
-        return static_cast<int>(std::count_if(setup.sound.calls.begin(), setup.sound.calls.end(),
-                                              [&](const std::string& call) { return call.starts_with(start); }));
-    }
+    int Plays(const std::string& id) { return setup.sound.plays(id + ".wav"); }
     Log Events() {
         Log events;
         for (const std::string& line : log)

@@ -36,11 +36,7 @@ protected:
     }
     void SetMode(int32_t mode) { game->GameMode = mode; }
     // How often the sound started since the kit's calls were cleared.
-    int Plays(const std::string& id) {
-        const std::string start = "play " + id + ".wav";
-        return static_cast<int>(std::count_if(setup.sound.calls.begin(), setup.sound.calls.end(),
-                                              [&](const std::string& call) { return call.starts_with(start); }));
-    }
+    int Plays(const std::string& id) { return setup.sound.plays(id + ".wav"); }
     // The ability's music sheet is up and has finished rising.
     void RaiseMusicSheet() {
         OAbility::G()->MusicSheetShown = true;

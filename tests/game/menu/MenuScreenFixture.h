@@ -76,12 +76,7 @@ protected:
             if (screen) screen->Tick(0, 60);
         }
     }
-    int Plays(const std::string& id) {
-        int plays = 0;
-        for (const std::string& call : setup.sound.calls)
-            if (call.starts_with("play " + id + ".wav")) ++plays;
-        return plays;
-    }
+    int Plays(const std::string& id) { return setup.sound.plays(id + ".wav"); }
     static void Release(OButton& button) { button.SendEvent(&button, WIDGET_EVENT_BUTTON_UP, 0); }
     // A click on a check box: it toggles and reports it.
     static void Toggle(OButton& box) { box.OnMouseUp(MOUSE_BUTTON_LEFT, 1, 1); }

@@ -30,7 +30,9 @@ protected:
         }
         elements += "<button id=\"bare\"/>";
         data.Write("gui/book_items.gui", "<gui>" + elements + "</gui>");
-        OProfile::G()->TrophiesData.Trophies[kTrophy] = {kTrophy, 100};
+        OProfileTrophiesData::sTrophy& trophy = OProfile::G()->TrophiesData.Trophies[kTrophy];
+        trophy.name_id = kTrophy;
+        trophy.target_value = 100;
         OSlipperWidgetsPanel::New();
         for (OJournalBook* book : {Main(), Extra()})
             book->LoadGui(OJournalBook::kGuiFile);
