@@ -17,17 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/CpuTime.h"
 #include "bench/SpriteField.h"
-
-namespace {
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int sprites = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -65,7 +56,9 @@ int main(int argc, char** argv) {
     plain.Frame(field, half, half, 0);  // first state set-up, outside the timing
     SDL_GL_SwapWindow(window);
 
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+
+    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         SDL_Event event;
@@ -77,8 +70,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("raw gl      fps %8.1f  ms/frame %7.3f  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
                 frames / seconds, 1000.0 * seconds / frames,
-                1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / frames,
-                1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / frames);
+                1000.0 * (bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / frames,
+                1000.0 * (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / frames);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -38,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CpuTime.h"
 #include "bench/SpriteField.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
@@ -121,27 +122,22 @@ bool LoadPixels(Bench& bench, const char* file) {
 // seconds they took.
 using Path = double (*)(Bench&, int first, int count);
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Processor seconds of the last timed frames: the drawing thread's and the
 // process's.
 double gThreadSeconds = 0, gProcessSeconds = 0;
 
 template <typename DrawFrame, typename Flip>
 double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = first; frame < first + count; ++frame) {
         drawFrame(frame);
         flip();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gThreadSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    gProcessSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    gThreadSeconds = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    gProcessSeconds = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     return seconds;
 }
 
