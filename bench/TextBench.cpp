@@ -14,19 +14,29 @@
 // through a KBatch, one batch per run of one picture and blend. All fonts and
 // their baselines take turns in rounds, so that a busy machine weighs on each
 // alike; each prints ms per frame, its ratio to the vector font and to its
-// baseline (baseline time over text time).
+// baseline (baseline time over text time), and the processor time per frame
+// of the whole process (the renderer's threads included) with its ratio to
+// the vector font's, which a busy machine disturbs less than frame times.
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
 //
+// With TEXT_BENCH_FONT set (say "demo_vector,demo_image") only the fonts it
+// names are timed, the first as the ratios' measure, and the generated font
+// is skipped: to profile a font alone.
+//
 // Release, Xvfb, llvmpipe, 1366 x 854, 200 texts, on the shared 8-core
-// machine under a load average of 18-33 (frame times wander with it; the
+// machine under a load average of 16-33 (frame times wander with it; the
 // ratios within one run hold), x vector font:
 //   pages drawn apart, whole layered cells:  layered 6.16  glyph table 2.05  bitmap file 1.39
 //   pages merged into one picture:           layered 5.76  glyph table 1.28  bitmap file 0.71
 //   and layered cells drawn only where inked: layered 3.89-4.45  glyph table 1.23-1.46  bitmap file 0.71-0.75
-// (three runs), each font 0.91-1.69x its KBatch baseline. Mesa's rasteriser
-// threads take over nine tenths of the processor time: what is left of the
-// layered font's gap is the pixels and triangles of three quads a glyph.
+//   and each layer's run of one colour drawn without the colour array:
+//                                             layered 2.99-3.30  glyph table 1.25-1.35  bitmap file 0.67-0.77
+// (three runs each), each font 0.87-1.69x its KBatch baseline; in processor
+// time the layered font takes 2.89-2.96x the vector font. Mesa's rasteriser
+// threads take over nine tenths of the processor time; per pixel they work
+// about two fifths more with a colour array than with one colour per draw,
+// which the vector font's runs always had and the layers now have too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
