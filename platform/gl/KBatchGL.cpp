@@ -186,11 +186,12 @@ bool KBatchGL::sameQuadColor(int32_t quad, const float* rgba) const {
     return std::memcmp(quadColor(quad), rgba, 4 * sizeof(float)) == 0;
 }
 
-int32_t KBatchGL::quadColorRuns(int32_t quads) const {
+bool KBatchGL::longColorRuns(int32_t quads) const {
+    const int32_t maxRuns = quads / kMinQuadsPerColorRun;
     int32_t runs = 1;
-    for (int32_t quad = 1; quad < quads; ++quad)
+    for (int32_t quad = 1; quad < quads && runs <= maxRuns; ++quad)
         if (!sameQuadColor(quad, quadColor(quad - 1))) ++runs;
-    return runs;
+    return runs <= maxRuns;
 }
 
 void KBatchGL::drawPendingQuads() {
@@ -201,7 +202,7 @@ void KBatchGL::drawPendingQuads() {
         DrawQuads(0, quads, PendingQuads);
         return;
     }
-    if (quadColorRuns(quads) * kMinQuadsPerColorRun > quads) {
+    if (!longColorRuns(quads)) {
         KGLState::setColorArray(true);
         DrawQuads(0, quads, PendingQuads);
         return;

@@ -74,11 +74,12 @@ private:
     void flush();
     // Points the vertex array at the positions as pairs or quadruples.
     void pointPositions(int32_t size);
-    // The pending quads' colours (one per quad), their runs of one colour,
-    // and their draw: without the colour array where the runs allow.
+    // The pending quads' colours (one per quad), whether their runs of one
+    // colour are long enough to draw apart, and their draw: without the
+    // colour array where the runs allow.
     const float* quadColor(int32_t quad) const;
     bool sameQuadColor(int32_t quad, const float* rgba) const;
-    int32_t quadColorRuns(int32_t quads) const;
+    bool longColorRuns(int32_t quads) const;
     void drawPendingQuads();
     void pictureColor(float opacity, float rgba[4]) const;
     // Follows whether every vertex of the flush has the same colour.
