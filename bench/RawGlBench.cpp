@@ -32,21 +32,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("Raw OpenGL benchmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          bench::kSpriteAreaWidth, bench::kSpriteAreaHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
+    bench::PlainWindow plainWindow;
+    if (!plainWindow.Open("Raw OpenGL benchmark")) {
         std::fprintf(stderr, "cannot open an OpenGL window (no display? run under xvfb-run): %s\n", SDL_GetError());
+        plainWindow.Close();
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(0);
+    SDL_Window* window = plainWindow.window;
 
     const std::vector<bench::Sprite> field = bench::MakeSprites(sprites, static_cast<float>(size));
     bench::PlainSprites plain;
@@ -57,7 +50,6 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(window);
 
     const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-
     const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
@@ -72,8 +64,7 @@ int main(int argc, char** argv) {
                 frames / seconds, 1000.0 * seconds / frames,
                 1000.0 * (bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / frames,
                 1000.0 * (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / frames);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    plainWindow.Close();
     SDL_Quit();
     return 0;
 }

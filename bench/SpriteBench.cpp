@@ -18,6 +18,13 @@
 // drawing in its own backend's window, and print their ratio to the OpenGL
 // path of the same name besides.
 //
+// A plain window, opened as bench/raw_gl_bench opens its own (SDL, an
+// OpenGL 2.1 context, no engine code), takes its turns too, drawing the
+// baseline's arrays: every path prints its ratio to it, what the game window
+// costs measured in the same run, where bench/raw_gl_bench, a process of its
+// own, meets whatever load the machine has at its time. Each path raises its
+// window for its turn, as the windows overlap.
+//
 // With SPRITE_BENCH_PATH set to a path's name only that path runs (to
 // profile it alone); the ratios then print as 0.
 //
@@ -83,14 +90,26 @@ struct Bench {
     SDL_GLContext glContext = nullptr;
     SDL_Window* d3dSdlWindow = nullptr;
     SDL_GLContext d3dContext = nullptr;
+    // A plain program's window beside the engine's, drawing the baseline's
+    // arrays with its own texture: the game window's cost in the same run.
+    bench::PlainWindow plainWindow;
+    bench::PlainSprites plainInPlainWindow;
 
+    // The window a path draws in is raised for its turn: the windows overlap,
+    // and a covered window's frames cost the display server less to show.
     void useOpenGL() {
         SDL_GL_MakeCurrent(glSdlWindow, glContext);
+        SDL_RaiseWindow(glSdlWindow);
         KWindow::currentWindow = &window;
     }
     void useDirect3D() {
         SDL_GL_MakeCurrent(d3dSdlWindow, d3dContext);
+        SDL_RaiseWindow(d3dSdlWindow);
         KWindow::currentWindow = d3dWindow.get();
+    }
+    void usePlainWindow() {
+        SDL_GL_MakeCurrent(plainWindow.window, plainWindow.context);
+        SDL_RaiseWindow(plainWindow.window);
     }
 
     float angleAt(const Sprite& s, int frame) const { return s.angleAt(frame); }
@@ -252,9 +271,27 @@ bool PrepareImage(Bench& bench) {
                                                             true, false, nullptr);
 }
 
+// The baseline's drawing in a plain program's window.
+bool PreparePlainWindow(Bench& bench) {
+    if (!bench.plainWindow.Open("Sprite benchmark, plain window")) return false;
+    bench.plainInPlainWindow.Prepare(bench.pixels, bench.width, bench.height, bench.field.size());
+    bench.plainInPlainWindow.SetState();
+    bench.useOpenGL();
+    return true;
+}
+
+double RunPlainWindow(Bench& bench, int first, int count) {
+    bench.usePlainWindow();
+    const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
+    return Time(
+        first, count, [&](int frame) { bench.plainInPlainWindow.Frame(bench.field, halfW, halfH, frame); },
+        [&] { SDL_GL_SwapWindow(bench.plainWindow.window); });
+}
+
 // Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
 // draw per frame. The engine's state is saved around it and put back after.
 double RunBaseline(Bench& bench, int first, int count) {
+    bench.useOpenGL();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -264,10 +301,9 @@ double RunBaseline(Bench& bench, int first, int count) {
     // OpenGL's defaults, whatever the engine left set: a plain program keeps them.
     bench.plain.SetState();
     const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
     const double seconds = Time(
         first, count, [&](int frame) { bench.plain.Frame(bench.field, halfW, halfH, frame); },
-        [&] { SDL_GL_SwapWindow(window); });
+        [&] { SDL_GL_SwapWindow(bench.glSdlWindow); });
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -323,6 +359,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the Direct3D 9 window or upload its picture\n");
         return 1;
     }
+    if (!PreparePlainWindow(bench)) {
+        std::fprintf(stderr, "cannot open the plain window: %s\n", SDL_GetError());
+        return 1;
+    }
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
 
@@ -339,6 +379,7 @@ int main(int argc, char** argv) {
                      {"d3d9 batch", RunD3DBatch, "batch"},
                      {"image", RunImage},
                      {"image batch", RunImageBatch},
+                     {"plain window", RunPlainWindow},
                      {"baseline", RunBaseline}};
     // One frame each outside the timing (first uploads and state set-up);
     // then the paths take turns, so that a change in the machine's load
@@ -358,19 +399,22 @@ int main(int argc, char** argv) {
         }
     }
     const Entry& last = paths[std::size(paths) - 1];
+    const Entry& plainWindow = paths[std::size(paths) - 2];
     const double baseline = last.seconds > 0 ? frames / last.seconds : 0;
+    const double plain = plainWindow.seconds > 0 ? frames / plainWindow.seconds : 0;
     for (const Entry& path : paths) {
         if (!runs(path)) continue;
         const double fps = frames / path.seconds;
-        std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f"
+        std::printf("%-12s fps %8.1f  ms/frame %7.3f  x baseline %.2f  x plain window %.2f"
                     "  cpu ms/frame: drawing thread %7.3f, all %8.3f",
-                    path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0,
+                    path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0, plain > 0 ? fps / plain : 0.0,
                     1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames);
         for (const Entry& other : paths)
             if (path.openGLPath != nullptr && std::strcmp(other.name, path.openGLPath) == 0 && other.seconds > 0)
                 std::printf("  x OpenGL %s %.2f", other.name, other.seconds / path.seconds);
         std::printf("\n");
     }
+    bench.plainWindow.Close();
     bench.d3dBatch.reset();
     bench.d3dPicture.reset();
     bench.useDirect3D();
