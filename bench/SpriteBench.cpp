@@ -25,6 +25,15 @@
 // own, meets whatever load the machine has at its time. Each path raises its
 // window for its turn, as the windows overlap.
 //
+// Release, Xvfb, llvmpipe, 150 frames, load average 11-33 on the shared
+// 8-core machine, three runs, x plain window:
+//   1000 x 128 px:  baseline 0.99 1.03 0.97  batch 1.11 0.97 1.01  blits 1.05 0.95 1.03
+//   20000 x 16 px:  baseline 0.98 0.96 1.01  batch 1.02 1.00 0.96  blits 1.03 0.96 0.96
+// with the baseline's processor time per frame within 2 % of the plain
+// window's, either way, while raw_gl_bench, run between them, drew at
+// 0.80-1.38x the baseline's frame rate: the game window adds nothing
+// measurable; what is left is the load's noise of a few percent.
+//
 // With SPRITE_BENCH_PATH set to a path's name only that path runs (to
 // profile it alone); the ratios then print as 0.
 //
