@@ -22,17 +22,26 @@
 // OpenGL 2.1 context, no engine code), takes its turns too, drawing the
 // baseline's arrays: every path prints its ratio to it, what the game window
 // costs measured in the same run, where bench/raw_gl_bench, a process of its
-// own, meets whatever load the machine has at its time. Each path raises its
-// window for its turn, as the windows overlap.
+// own, meets whatever load the machine has at its time; in frame rate and in
+// the process's processor time (the plain window's over the path's, so that
+// above 1 is faster in both). Each path raises its window for its turn, as
+// the windows overlap.
 //
-// Release, Xvfb, llvmpipe, 150 frames, load average 11-33 on the shared
-// 8-core machine, three runs, x plain window:
-//   1000 x 128 px:  baseline 0.99 1.03 0.97  batch 1.11 0.97 1.01  blits 1.05 0.95 1.03
-//   20000 x 16 px:  baseline 0.98 0.96 1.01  batch 1.02 1.00 0.96  blits 1.03 0.96 0.96
-// with the baseline's processor time per frame within 2 % of the plain
-// window's, either way, while raw_gl_bench, run between them, drew at
-// 0.80-1.38x the baseline's frame rate: the game window adds nothing
-// measurable; what is left is the load's noise of a few percent.
+// Release, Xvfb, llvmpipe, 150 frames in 30 rounds, load average 7-31 on
+// the shared 8-core machine, three runs, x plain window in frame rate and
+// (in brackets) in processor time:
+//   1000 x 128 px:  baseline 0.98 1.03 0.85 (0.99 0.99 1.00)
+//                   batch    1.04 1.07 1.02 (1.04 1.04 1.05)
+//                   blits    1.04 1.07 0.97 (1.05 1.03 1.04)
+//   20000 x 16 px:  baseline 0.98 0.95 0.94 (1.00 1.00 1.00)
+//                   batch    1.01 0.98 1.01 (1.02 1.00 1.00)
+//                   blits    0.99 0.97 0.89 (1.01 0.99 1.00)
+// (the lowest frame rates in the third run, at a load of 24-31), while
+// raw_gl_bench, run between such runs, drew at 0.80-1.38x the baseline's
+// frame rate: the game window adds no processor time; the frame rates
+// swing with the load by some percent either way, more under a heavy one.
+// At 128 px the engine's paths take some percent less processor time than
+// the plain arrays (their quads are drawn flat-shaded, the arrays smooth).
 //
 // With SPRITE_BENCH_PATH set to a path's name only that path runs (to
 // profile it alone); the ratios then print as 0.
@@ -71,7 +80,7 @@
 namespace {
 
 constexpr int kGameWidth = 1366, kGameHeight = 854;
-constexpr int kRounds = 10;  // turns of the paths
+constexpr int kRounds = 30;  // turns of the paths: short, so that the load weighs on all alike
 
 using bench::Sprite;
 
@@ -415,9 +424,10 @@ int main(int argc, char** argv) {
         if (!runs(path)) continue;
         const double fps = frames / path.seconds;
         std::printf("%-12s fps %8.1f  ms/frame %7.3f  x baseline %.2f  x plain window %.2f"
-                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f",
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f (x plain window %.2f)",
                     path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0, plain > 0 ? fps / plain : 0.0,
-                    1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames);
+                    1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames,
+                    plain > 0 ? plainWindow.processSeconds / path.processSeconds : 0.0);
         for (const Entry& other : paths)
             if (path.openGLPath != nullptr && std::strcmp(other.name, path.openGLPath) == 0 && other.seconds > 0)
                 std::printf("  x OpenGL %s %.2f", other.name, other.seconds / path.seconds);
