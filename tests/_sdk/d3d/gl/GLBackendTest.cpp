@@ -214,6 +214,67 @@ TEST_F(GLBackendTest, TexturesOfEveryFormatUploadTheirTexels) {
     }
 }
 
+// An opaque source under a blend that takes it whole is drawn unblended;
+// every source that lets the target through must still blend with it.
+TEST_F(GLBackendTest, BlendsWhereTheSourceLetsTheTargetThrough) {
+    constexpr uint32_t kTarget = 0xFF2080C0u;
+    // Source over the target at alpha a (0..255), one channel at a time.
+    const auto over = [](uint32_t source, uint32_t alpha) {
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t s = source >> shift & 0xFF, d = kTarget >> shift & 0xFF;
+            out |= ((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        DWORD format;
+        uint32_t texel;  // 0xAARRGGBB
+        DWORD diffuse, factor, alphaOp, alphaArg2, destination;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"opaque texel and colour", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, 0xFF445566u},
+        {"alpha from the opaque texel alone", FMT_X8R8G8B8, 0x00445566u, 0x80FFFFFFu, 0xFFFFFFFFu, TOP_SELECTARG1,
+         TA_DIFFUSE, BLEND_INVSRCALPHA, 0xFF445566u},
+        {"translucent colour", FMT_X8R8G8B8, 0x00445566u, 0x80FFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"translucent texel", FMT_A8R8G8B8, 0x80445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"translucent texture factor", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0x80FFFFFFu, TOP_MODULATE, TA_TFACTOR,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"opaque but added", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE, BLEND_ONE,
+         0xFF64D5FFu},
+    };
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    for (const Case& c : cases) {
+        Texture* texture = nullptr;
+        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] = c.texel;
+        texture->UnlockRect(0);
+        Device->SetTexture(0, texture);
+        Device->SetRenderState(RS_DESTBLEND, c.destination);
+        Device->SetRenderState(RS_TEXTUREFACTOR, c.factor);
+        Device->SetTextureStageState(0, TSS_ALPHAOP, c.alphaOp);
+        Device->SetTextureStageState(0, TSS_ALPHAARG2, c.alphaArg2);
+        Device->Clear(0, nullptr, CLEAR_TARGET, kTarget, 1, 0);
+        ScreenQuad(0, 0, kWidth, kHeight, c.diffuse);
+        const uint32_t drawn = Read()[kWidth + 1];
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(static_cast<int>(drawn >> shift & 0xFF), static_cast<int>(c.expected >> shift & 0xFF), 1)
+                << c.name << std::hex << ": drawn " << drawn << ", expected " << c.expected;
+        Device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 TEST_F(GLBackendTest, RenderTargetKeepsItsFirstRowAtTheTop) {
     Texture* target = nullptr;
     ASSERT_EQ(Device->CreateTexture(8, 8, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target, nullptr), OK);
