@@ -204,13 +204,11 @@ int main() {
                                  getpid(), [] { return true; }, std::chrono::seconds(10));
     if (played) {
         player.SetHand(&hand);
-        for (bool (*step)(playthrough::PlayThroughPlayer&) :
-             {playthrough::route::ReachMenu, playthrough::route::StartNewGame, playthrough::route::SkipIntroToTheShore,
-              playthrough::route::TakeTheKey, playthrough::route::OpenTheCellarDoorWithTheKey,
-              playthrough::route::WalkIntoTheCellar}) {
+        for (playthrough::route::Step step : playthrough::route::NewGameToTheSave()) {
             if (!(played = step(player))) break;
-            // A while on each screen, for the frame times' spread.
-            hand.Pause(kStayOnScreen);
+            // A while on each screen, for the frame times' spread; the last
+            // step ends the game.
+            if (hand.GameRunning()) hand.Pause(kStayOnScreen);
         }
     }
     if (!played) std::fprintf(stderr, "the route stopped:\n%s\n", player.Report().c_str());

@@ -107,6 +107,15 @@ sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id
     return SpritePicture(Require(NormalSprite(element), gui + " " + id + " normal sprite"), {rect.x, rect.y});
 }
 
+std::vector<std::string> DemoLayout::ButtonIDs(const std::string& gui) const {
+    const auto document = Load(Data / gui);
+    std::vector<std::string> ids;
+    for (const TiXmlElement* button = document->RootElement()->FirstChildElement("button"); button;
+         button = button->NextSiblingElement("button"))
+        ids.push_back(Text(button, "id"));
+    return ids;
+}
+
 namespace {
 
 struct sPlacedModel {
@@ -123,7 +132,8 @@ std::filesystem::path WorldFile(const std::filesystem::path& data, const std::st
 sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const TiXmlElement* entity) {
     const auto worldFile = Load(WorldFile(data, world));
     const TiXmlElement* parameters = worldFile->RootElement()->FirstChildElement("parameters");
-    const float camera = parameters ? Attribute(parameters, "camera_pos_y") : 0;
+    const float height = parameters ? Attribute(parameters, "camera_pos_y") : 0;
+    const float camera = height > 0 ? height : DemoLayout::kScreenTop;
     const std::string proto = Text(entity, "proto");
     const auto catalogue = Load(data / "protos" / "protos_ce.xml");
     std::string protoFile;
@@ -163,6 +173,16 @@ sPicture DemoLayout::EntityPicture(const std::string& world, const std::string& 
         placed.at);
 }
 
+std::vector<std::string> DemoLayout::EntityIDs(const std::string& world) const {
+    const auto worldFile = Load(WorldFile(Data, world));
+    const TiXmlElement* entities = Require(worldFile->RootElement()->FirstChildElement("entities"), world + " entities");
+    std::vector<std::string> ids;
+    for (const TiXmlElement* entity = entities->FirstChildElement("entity"); entity;
+         entity = entity->NextSiblingElement("entity"))
+        ids.push_back(Text(entity, "script_id"));
+    return ids;
+}
+
 sPicture DemoLayout::WorldPicture(const std::string& world) const {
     const auto worldFile = Load(WorldFile(Data, world));
     const TiXmlElement* entities = worldFile->RootElement()->FirstChildElement("entities");
@@ -185,18 +205,24 @@ sPoint DemoLayout::Dialog(const std::string& gui, const std::string& background)
 }
 
 namespace {
-// The side panels' height: their ground is the map button's first sprite.
-float SidePanelHeight(const std::filesystem::path& data) {
+// The side panels' size: their ground is the map button's first sprite.
+sPoint SidePanelSize(const std::filesystem::path& data) {
     const auto document = Load(data / "gui/gui.gui");
     const TiXmlElement* button = Require(Find(document->RootElement(), {"button"}, "map_button"), "map_button");
     const TiXmlElement* sprites = Require(button->FirstChildElement("data"), "map_button data");
-    return Attribute(Require(sprites->FirstChildElement("sprite"), "map_button ground"), "h");
+    const TiXmlElement* ground = Require(sprites->FirstChildElement("sprite"), "map_button ground");
+    return {Attribute(ground, "w"), Attribute(ground, "h")};
 }
 }  // namespace
 
-sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelHeight(Data)}; }
+sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelSize(Data).y}; }
 
-sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelHeight(Data)}; }
+sPoint DemoLayout::HudRightPanel() const {
+    const sPoint size = SidePanelSize(Data);
+    return {kWindowWidth - size.x, kWindowHeight - size.y};
+}
+
+sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelSize(Data).y}; }
 
 sRect DemoLayout::InventorySlot(int slot, const std::string& item) const {
     const sPoint panel = HudCentrePanel();

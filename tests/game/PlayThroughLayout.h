@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Where a player finds things on the demo's screens, read from the demo's
 // own data (the .gui layouts, the worlds, prototypes and models), so that a
@@ -25,6 +26,9 @@ struct sPicture {
     std::string file;
     float sourceX = 0, sourceY = 0;
     sRect at;
+    // Turned clockwise about its middle by this many quarter turns, as an
+    // entity whose direction is a multiple of 90 degrees shows it.
+    int quarterTurns = 0;
 };
 
 class DemoLayout {
@@ -43,13 +47,20 @@ public:
     // The picture a widget shows at rest (a button's "normal" sprite, the
     // sprite itself) where it is drawn.
     sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {}) const;
+    // The ids of a layout's buttons in the order it lists them (an item
+    // bar's items).
+    std::vector<std::string> ButtonIDs(const std::string& gui) const;
 
     // The point of an entity a player clicks: its model's "hint" node, else
-    // the middle of its "base" sprite; shifted by the world's camera.
+    // the middle of its "base" sprite; shifted by the world's camera (a
+    // world without a camera height is shown kScreenTop down, as the
+    // screens are).
     sPoint Entity(const std::string& world, const std::string& scriptID) const;
     // A sprite of an entity's model (its "base" by default) where it is drawn.
     sPicture EntityPicture(const std::string& world, const std::string& scriptID,
                            const std::string& sprite = "base") const;
+    // The script ids of a world's entities in the order it lists them.
+    std::vector<std::string> EntityIDs(const std::string& world) const;
     // The world's backdrop: the base sprite of its first entity.
     sPicture WorldPicture(const std::string& world) const;
 
@@ -61,6 +72,7 @@ public:
     // panels once they have slid in, the window part above its panels, and
     // the click rectangle of an inventory slot (0 the leftmost) holding `item`.
     sPoint HudLeftPanel() const;
+    sPoint HudRightPanel() const;
     sPoint HudCentrePanel() const;
     sRect PlayArea() const;
     sRect InventorySlot(int slot, const std::string& item) const;

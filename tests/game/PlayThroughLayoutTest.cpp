@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/game/PlayThroughLayout.h"
 #include "tests/support/TempDir.h"
@@ -27,11 +28,16 @@ protected:
                    "<sprite id=\"normal\" image=\"face.png\" x=\"10\" y=\"20\" w=\"100\" h=\"50\" offset_x=\"0\" "
                    "offset_y=\"0\"/></data></button>"
                    "<sprite id=\"bar\" image=\"bar.png\" x=\"0\" y=\"0\" w=\"300\" h=\"60\" offset_x=\"2\" "
-                   "offset_y=\"3\" blit_x=\"10\" blit_y=\"20\"/></gui>");
+                   "offset_y=\"3\" blit_x=\"10\" blit_y=\"20\"/>"
+                   "<button id=\"help\"><parameters blit_x=\"0\" blit_y=\"0\"/></button></gui>");
         Temp.Write("data/maps/beach.world",
                    "<world><parameters camera_pos_y=\"85\"/><entities>"
                    "<entity proto=\"sand\" x=\"0\" y=\"0\" script_id=\"sand\"/>"
                    "<entity proto=\"shell\" x=\"400\" y=\"500\" script_id=\"shell_1\"/></entities></world>");
+        // No camera height: the world is shown from the middle, as the game does.
+        Temp.Write("data/maps/cave.world",
+                   "<world><parameters camera_pos_y=\"0\"/><entities>"
+                   "<entity proto=\"shell\" x=\"400\" y=\"500\" script_id=\"shell_2\"/></entities></world>");
         Temp.Write("data/protos/protos_ce.xml",
                    "<protos><p f=\"data\\protos\\dumb\\sand.xml\"/><p f=\"protos/objects/shell.xml\"/></protos>");
         Temp.Write("data/protos/dumb/sand.xml", "<proto><general model=\"sand\"/></proto>");
@@ -77,6 +83,12 @@ TEST_F(PlayThroughLayout, AnEntityIsClickedAtItsHintNodeBelowTheCamera) {
     EXPECT_EQ(sand.x, 683);
     EXPECT_EQ(sand.y, 512 - 85);
     EXPECT_EQ(Data.WorldPicture("beach").file, "sand.jpg");
+    EXPECT_EQ(Data.Entity("cave", "shell_2").y, 500 + 10 - DemoLayout::kScreenTop);
+}
+
+TEST_F(PlayThroughLayout, ListsAreReadInTheOrderTheFilesGiveThem) {
+    EXPECT_EQ(Data.ButtonIDs("gui/panel.gui"), (std::vector<std::string>{"ok", "help"}));
+    EXPECT_EQ(Data.EntityIDs("beach"), (std::vector<std::string>{"sand", "shell_1"}));
 }
 
 TEST_F(PlayThroughLayout, MissingNamesAndFilesAreNamedInTheError) {

@@ -7,16 +7,15 @@ namespace playthrough::route {
 
 namespace {
 
-using Condition = PlayThroughPlayer::Condition;
-
 constexpr auto kMonologueBound = std::chrono::seconds(180);
+
+}  // namespace
 
 Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
 }
 
-// The menu world where no screen, logo or version line of the main menu
-// lies over it.
+// Where no screen, logo or version line of the main menu lies over it.
 Condition MenuWorldShown(PlayThroughPlayer& player) {
     return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
 }
@@ -26,13 +25,10 @@ Condition HudShown(PlayThroughPlayer& player) {
     return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
 }
 
-// `item`'s picture in the inventory's first slot.
 sPicture InFirstSlot(const DemoLayout& data, const char* item) {
     const sRect slot = data.InventorySlot(0, item);
     return data.WidgetPicture("gui/inventory_items.gui", item, {slot.x, slot.y});
 }
-
-}  // namespace
 
 bool ReachMenu(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
@@ -50,7 +46,7 @@ static sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
     return player.Layout().WidgetPicture("gui/mainmenu.gui", id, {0, -DemoLayout::kScreenTop});
 }
 
-static bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
+bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
     const sPicture button = MenuButton(player, id);
     if (!player.WaitFor(what, player.Showing(button))) return false;
     player.Click(button.at.Centre());
@@ -125,10 +121,20 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
     return player.WaitFor("the main menu after game play", MenuWorldShown(player));
 }
 
-bool InTheCellarWithoutTheKey(PlayThroughPlayer& player) {
-    return player.WaitFor("the cellar without the key",
-                          PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player),
-                                                  player.NotShowing(InFirstSlot(player.Layout(), "key"))}));
+const std::vector<Step>& NewGameToTheSave() {
+    static const std::vector<Step> steps = {
+        ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenTheCellarDoorWithTheKey, WalkIntoTheCellar,
+        // The hint's recharge runs on while the shelf and the tiles are played.
+        AskForAHintAndSeeItRecharge, EmptyTheShelf, SolveTheTiles, TravelToTheShoreByTheMap,
+        ThrowTheCoinsIntoTheWell, HintRecharged, SaveAndLeaveToTheMainMenu,
+        QuitThroughTheMainMenu};
+    return steps;
+}
+
+const std::vector<Step>& ContinueFromTheSave() {
+    static const std::vector<Step> steps = {ReachMenu, ContinueGame, OnTheShoreAsSaved, SaveAndLeaveToTheMainMenu,
+                                            QuitThroughTheMainMenu};
+    return steps;
 }
 
 }  // namespace playthrough::route

@@ -1,11 +1,28 @@
 #pragma once
 
+#include <vector>
+
 #include "tests/game/PlayThroughPlayer.h"
 
 // The demo's route as a player takes it, step by step; each step gives its
 // input and waits for what the player then sees, false (with the player's
 // report) when that never comes.
 namespace playthrough::route {
+
+using Condition = PlayThroughPlayer::Condition;
+
+// What the steps of both halves look for.
+// The world's backdrop above the HUD.
+Condition ShowsWorld(PlayThroughPlayer& player, const char* world);
+// The menu world where no screen, logo or version line of the main menu
+// lies over it.
+Condition MenuWorldShown(PlayThroughPlayer& player);
+// The HUD's centre panel slid in.
+Condition HudShown(PlayThroughPlayer& player);
+// `item`'s picture in the inventory's first slot.
+sPicture InFirstSlot(const DemoLayout& data, const char* item);
+// Waits for the main menu's button `id` (`what` names the wait) and clicks it.
+bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id);
 
 // The splash's pictures, each skipped by a click once it shows; then the
 // menu's scene.
@@ -27,7 +44,38 @@ bool WalkIntoTheCellar(PlayThroughPlayer& player);
 // The HUD's menu button, the in-game menu's exit and the question's yes:
 // game play saved, the main menu.
 bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player);
-// The cellar with its HUD, and no key in the inventory.
-bool InTheCellarWithoutTheKey(PlayThroughPlayer& player);
+
+// ---- The route, one list of steps for the play-through test and the bench ----
+using Step = bool (*)(PlayThroughPlayer&);
+// A new game from the splash along the chapter to the save in the main
+// menu, and the program's end through its exit.
+const std::vector<Step>& NewGameToTheSave();
+// The program started again on the same user folder: the continue, what it
+// shows checked, saved again and ended the same way.
+const std::vector<Step>& ContinueFromTheSave();
+
+// ---- From the cellar on (PlayThroughRouteCellar.cpp) ----
+// The HUD's hint button pressed once it is lit: the needle empties and
+// starts to fill again.
+bool AskForAHintAndSeeItRecharge(PlayThroughPlayer& player);
+// The needle full and the light lit again.
+bool HintRecharged(PlayThroughPlayer& player);
+// The cabinet opens the shelf; its bar's items dragged onto their places;
+// the coin that leaves taken; back to the cellar.
+bool EmptyTheShelf(PlayThroughPlayer& player);
+// The wall panel opens the tiles; each turned upright; the cellar with
+// the crystal they give.
+bool SolveTheTiles(PlayThroughPlayer& player);
+// The HUD's map: the shore chosen and travelled to.
+bool TravelToTheShoreByTheMap(PlayThroughPlayer& player);
+// The inventory's coins dragged onto the wishing well one by one.
+bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player);
+// The HUD's journal button: story 1 chosen shows its three medals; closed.
+bool ReadStoryOneInTheJournal(PlayThroughPlayer& player);
+// Continued: the shore with an empty inventory and the hint charged, as the
+// route saved it.
+bool OnTheShoreAsSaved(PlayThroughPlayer& player);
+// The main menu's exit and its question's yes: the program ends.
+bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 
 }  // namespace playthrough::route
