@@ -40,9 +40,10 @@ public:
     // its .gui file gives them, moved by `origin` (the top left corner of
     // the panel or view that holds it).
     sRect Widget(const std::string& gui, const std::string& id, sPoint origin = {}) const;
-    // The picture a widget shows at rest (a button's "normal" sprite, the
-    // sprite itself) where it is drawn.
-    sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {}) const;
+    // The picture a widget shows (a button's sprite of `look`, "normal" at
+    // rest; a sprite itself) where it is drawn.
+    sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {},
+                           const std::string& look = "normal") const;
 
     // The point of an entity a player clicks: its model's "hint" node, else
     // the middle of its "base" sprite; shifted by the world's camera.

@@ -6,6 +6,7 @@
 
 #include "tests/game/PlayThroughGame.h"
 #include "tests/game/PlayThroughRoute.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARest
           route::OpenTheCellarDoorWithTheKey, route::WalkIntoTheCellar, route::SaveAndLeaveToTheMainMenu})
         ASSERT_TRUE(step(Player())) << Player().Report();
     ExpectCleanEnd();
-    EXPECT_TRUE(std::filesystem::exists(Game.UserFolder() / "data/00/demo.save"));
+    // The typed name made the profile, the first start's default one gone.
+    EXPECT_THAT(testsupport::ReadFile((Game.UserFolder() / "profile.xml").string()),
+                testing::HasSubstr(std::string("name_00=\"") + route::kProfileName + "\""));
+    EXPECT_TRUE(std::filesystem::exists(Game.UserFolder() / "data/01/demo.save"));
 
     ASSERT_TRUE(Game.Start()) << Player().Report();
     for (bool (*step)(PlayThroughPlayer&) : {route::ReachMenu, route::ContinueGame, route::InTheCellarWithoutTheKey})
