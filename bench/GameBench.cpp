@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,15 @@ public:
     bool Key(const char* name) override {
         static const std::map<std::string, int32_t> keys = {{"Return", ENGINE_KEY_RETURN}, {"c", ENGINE_KEY_C}};
         const auto key = keys.find(name);
-        if (key == keys.end()) return false;
         sEngineEvent event;
+        // A letter or digit typed: the character the keyboard gives.
+        if (key == keys.end() && std::isalnum(static_cast<unsigned char>(name[0])) && name[1] == '\0') {
+            event.Type = ENGINE_EVENT_CHAR;
+            event.Char = static_cast<uint8_t>(name[0]);
+            Send(event);
+            return true;
+        }
+        if (key == keys.end()) return false;
         event.Type = ENGINE_EVENT_KEY_DOWN;
         event.Key = key->second;
         Send(event);

@@ -47,14 +47,14 @@ const TiXmlElement* Require(const TiXmlElement* element, const std::string& what
     return element;
 }
 
-// A button's face at rest: its last "normal" sprite (a ground may lie
-// below it).
-const TiXmlElement* NormalSprite(const TiXmlElement* button) {
+// A button's face in one of its looks ("normal", "disabled", ...): its
+// last sprite of that id (a ground may lie below it).
+const TiXmlElement* FaceSprite(const TiXmlElement* button, const std::string& look) {
     const TiXmlElement* face = nullptr;
     const TiXmlElement* data = button->FirstChildElement("data");
     for (const TiXmlElement* sprite = data ? data->FirstChildElement("sprite") : nullptr; sprite;
          sprite = sprite->NextSiblingElement("sprite"))
-        if (Text(sprite, "id") == "normal") face = sprite;
+        if (Text(sprite, "id") == look) face = sprite;
     return face;
 }
 
@@ -93,7 +93,8 @@ sRect DemoLayout::Widget(const std::string& gui, const std::string& id, sPoint o
             Attribute(element, "h")};
 }
 
-sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id, sPoint origin) const {
+sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id, sPoint origin,
+                                   const std::string& look) const {
     const auto document = Load(Data / gui);
     const TiXmlElement* element =
         Require(Find(document->RootElement(), {"button", "sprite", "sprite_ex"}, id), gui + " widget " + id);
@@ -104,7 +105,7 @@ sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id
         return picture;
     }
     const sRect rect = Widget(gui, id, origin);
-    return SpritePicture(Require(NormalSprite(element), gui + " " + id + " normal sprite"), {rect.x, rect.y});
+    return SpritePicture(Require(FaceSprite(element, look), gui + " " + id + " " + look + " sprite"), {rect.x, rect.y});
 }
 
 std::vector<std::string> DemoLayout::ButtonIDs(const std::string& gui) const {

@@ -44,9 +44,10 @@ public:
     // its .gui file gives them, moved by `origin` (the top left corner of
     // the panel or view that holds it).
     sRect Widget(const std::string& gui, const std::string& id, sPoint origin = {}) const;
-    // The picture a widget shows at rest (a button's "normal" sprite, the
-    // sprite itself) where it is drawn.
-    sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {}) const;
+    // The picture a widget shows (a button's sprite of `look`, "normal" at
+    // rest; a sprite itself) where it is drawn.
+    sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {},
+                           const std::string& look = "normal") const;
     // The ids of a layout's buttons in the order it lists them (an item
     // bar's items).
     std::vector<std::string> ButtonIDs(const std::string& gui) const;

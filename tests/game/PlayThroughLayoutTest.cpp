@@ -26,6 +26,8 @@ protected:
                    "<sprite id=\"normal\" image=\"ground.png\" x=\"0\" y=\"0\" w=\"200\" h=\"90\" offset_x=\"-5\" "
                    "offset_y=\"-5\"/>"
                    "<sprite id=\"normal\" image=\"face.png\" x=\"10\" y=\"20\" w=\"100\" h=\"50\" offset_x=\"0\" "
+                   "offset_y=\"0\"/>"
+                   "<sprite id=\"disabled\" image=\"face.png\" x=\"10\" y=\"170\" w=\"100\" h=\"50\" offset_x=\"0\" "
                    "offset_y=\"0\"/></data></button>"
                    "<sprite id=\"bar\" image=\"bar.png\" x=\"0\" y=\"0\" w=\"300\" h=\"60\" offset_x=\"2\" "
                    "offset_y=\"3\" blit_x=\"10\" blit_y=\"20\"/>"
@@ -71,6 +73,10 @@ TEST_F(PlayThroughLayout, WidgetsLieWhereTheirLayoutPutsThemFromTheirPanelsCorne
     EXPECT_EQ(face.sourceX, 10);
     EXPECT_EQ(face.sourceY, 20);
     ExpectRect(face.at, 130, 240, 100, 50);
+    // Its other looks lie elsewhere in the picture, drawn at the same place.
+    const sPicture disabled = Data.WidgetPicture("gui/panel.gui", "ok", {100, 200}, "disabled");
+    EXPECT_EQ(disabled.sourceY, 170);
+    ExpectRect(disabled.at, 130, 240, 100, 50);
 }
 
 TEST_F(PlayThroughLayout, AnEntityIsClickedAtItsHintNodeBelowTheCamera) {

@@ -85,6 +85,12 @@ void PlayThroughPlayer::Drag(sPoint from, sPoint to) {
 
 bool PlayThroughPlayer::Key(const char* name) { return Hand->Key(name); }
 
+bool PlayThroughPlayer::Type(const std::string& text) {
+    for (const char c : text)
+        if (!Hand->Key(std::string(1, c).c_str())) return false;
+    return true;
+}
+
 bool PlayThroughPlayer::WaitFor(const std::string& step, const Condition& shown, std::chrono::seconds bound) {
     Step = step;
     const auto end = std::chrono::steady_clock::now() + bound;

@@ -67,6 +67,9 @@ public:
     // Presses the button at `from`, moves in a few steps and lets go at `to`.
     void Drag(sPoint from, sPoint to);
     bool Key(const char* name);
+    // Letters and digits typed key by key; false at a character the
+    // keyboard has no key for.
+    bool Type(const std::string& text);
 
     using Condition = std::function<bool(const sFrame&)>;
     // Reads the window back until `shown` answers true, the game ends or

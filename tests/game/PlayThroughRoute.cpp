@@ -53,12 +53,22 @@ bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id
     return true;
 }
 
-// A first start asks for a name first; cancelled, the default profile stays.
+// A first start asks for the player's name: its OK button waits disabled
+// until a name is typed, and makes the profile.
+static bool EnterTheName(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture disabled =
+        data.WidgetPicture("gui/mainmenu.gui", "new_profile_menu_ok_button", {0, -DemoLayout::kScreenTop}, "disabled");
+    if (!player.WaitFor("the name screen", player.Showing(disabled))) return false;
+    player.SetStep("the name typed");
+    if (!player.Type(kProfileName)) return false;
+    return PressMenuButton(player, "the name screen's OK taking the name", "new_profile_menu_ok_button");
+}
+
 // A new game asks for the difficulty, casual checked.
 bool StartNewGame(PlayThroughPlayer& player) {
     player.SetStep("new game from the menu");
-    return PressMenuButton(player, "the name screen's cancel", "new_profile_menu_cancel_button") &&
-           PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
+    return EnterTheName(player) && PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
            PressMenuButton(player, "the difficulty screen's OK", "difficulty_menu_ok_button");
 }
 

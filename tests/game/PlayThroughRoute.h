@@ -27,7 +27,11 @@ bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id
 // The splash's pictures, each skipped by a click once it shows; then the
 // menu's scene.
 bool ReachMenu(PlayThroughPlayer& player);
-// The menu's ways into a new game and into the saved one.
+// The name the player gives the first start.
+inline constexpr char kProfileName[] = "Tester";
+
+// The menu's ways into a new game and into the saved one; the first start
+// asks for the player's name first.
 bool StartNewGame(PlayThroughPlayer& player);
 bool ContinueGame(PlayThroughPlayer& player);
 // The intro runs until its skip button shows, which ends it; the shore

@@ -14,6 +14,9 @@ namespace {
 
 using namespace playthrough;
 
+// The typed profile's folder: the first start's default profile went.
+constexpr char kSaveFolder[] = "data/01";
+
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
     std::istringstream text(testsupport::ReadFile(file.string()));
@@ -34,10 +37,10 @@ struct sSavedProgress {
         // game may change: its effects then stand elsewhere.
         constexpr size_t kSaveSizeLine = 7;
         sSavedProgress saved;
-        saved.progress = Lines(userFolder / "data/00/progress.save");
+        saved.progress = Lines(userFolder / kSaveFolder / "progress.save");
         if (saved.progress.size() > kSaveSizeLine) saved.progress[kSaveSizeLine].clear();
         // The script's clocks run on and each arrival counts a visit.
-        for (const std::string& line : Lines(userFolder / "data/00/demo_script.save"))
+        for (const std::string& line : Lines(userFolder / kSaveFolder / "demo_script.save"))
             if (line.find("seconds =") == std::string::npos && line.find("Seconds =") == std::string::npos &&
                 line.find("visits =") == std::string::npos)
                 saved.script.push_back(line);
@@ -76,6 +79,9 @@ TEST_F(PlayThrough, TheChapterPlayedToTheSaveContinuesAsItWasSavedAfterARestart)
     const sSavedProgress atTheSave = sSavedProgress::Read(Game.UserFolder());
     ASSERT_FALSE(atTheSave.progress.empty());
     ASSERT_FALSE(atTheSave.script.empty());
+    // The typed name made the profile, the first start's default one gone.
+    EXPECT_THAT(testsupport::ReadFile((Game.UserFolder() / "profile.xml").string()),
+                testing::HasSubstr(std::string("name_00=\"") + route::kProfileName + "\""));
 
     ASSERT_NO_FATAL_FAILURE(Play(route::ContinueFromTheSave()));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
