@@ -6,14 +6,29 @@
 namespace playthrough::route {
 
 namespace {
-
-using Condition = PlayThroughPlayer::Condition;
-
-constexpr auto kMonologueBound = std::chrono::seconds(180);
+constexpr float kHudTopEdge = 10;
+}  // namespace
 
 Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
 }
+
+// The centre bar's ground along its top edge, above its slots, buttons and
+// texts, which cover ever more of the rest.
+Condition HudShown(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture ground = data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel());
+    return player.Showing(ground, {ground.at.x, ground.at.y, ground.at.w, kHudTopEdge});
+}
+
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item) {
+    const sRect at = data.InventorySlot(slot, item);
+    return data.WidgetPicture("gui/inventory_items.gui", item, {at.x, at.y});
+}
+
+namespace {
+
+constexpr auto kMonologueBound = std::chrono::seconds(180);
 
 // The menu world where no screen, logo or version line of the main menu
 // lies over it.
@@ -21,16 +36,8 @@ Condition MenuWorldShown(PlayThroughPlayer& player) {
     return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
 }
 
-Condition HudShown(PlayThroughPlayer& player) {
-    const DemoLayout& data = player.Layout();
-    return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
-}
-
 // `item`'s picture in the inventory's first slot.
-sPicture InFirstSlot(const DemoLayout& data, const char* item) {
-    const sRect slot = data.InventorySlot(0, item);
-    return data.WidgetPicture("gui/inventory_items.gui", item, {slot.x, slot.y});
-}
+sPicture InFirstSlot(const DemoLayout& data, const char* item) { return InInventorySlot(data, 0, item); }
 
 }  // namespace
 

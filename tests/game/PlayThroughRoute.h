@@ -7,6 +7,14 @@
 // report) when that never comes.
 namespace playthrough::route {
 
+using Condition = PlayThroughPlayer::Condition;
+
+// What the steps look for: a world filling the play area, the HUD's centre
+// bar slid in, an item's picture in an inventory slot (0 the leftmost).
+Condition ShowsWorld(PlayThroughPlayer& player, const char* world);
+Condition HudShown(PlayThroughPlayer& player);
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item);
+
 // The splash's pictures, each skipped by a click once it shows; then the
 // menu's scene.
 bool ReachMenu(PlayThroughPlayer& player);
@@ -33,5 +41,31 @@ bool WalkIntoTheCellar(PlayThroughPlayer& player);
 bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player);
 // The cellar with its HUD, and no key in the inventory.
 bool InTheCellarWithoutTheKey(PlayThroughPlayer& player);
+
+// ---- The shore and its scenes, up to the cellar's door ----------------
+// (PlayThroughRouteShore.cpp)
+
+// The chest opens its close-up; the journal in it is taken, and a press on
+// the propped lid closes the close-up.
+bool OpenAndCloseTheChest(PlayThroughPlayer& player);
+// The driftwood dragged along the sand stays where it is dropped.
+bool DragTheDriftwood(PlayThroughPlayer& player);
+// Up the hatch into the attic, whose list replaces the inventory.
+bool EnterTheAttic(PlayThroughPlayer& player);
+// Every listed item clicked where it lies until the list is empty, the red
+// ones from the drawer; the coin, takeable last, flies into the inventory
+// beside the key.
+bool FindTheAtticsItems(PlayThroughPlayer& player);
+// The attic's arrow back down to the shore.
+bool LeaveTheAttic(PlayThroughPlayer& player);
+// Through the gate into the garden, whose bar of silhouettes replaces the
+// inventory.
+bool EnterTheGarden(PlayThroughPlayer& player);
+// Each object whose silhouette shows found into its slot and dragged from
+// there onto its bed; the filled garden's coin follows the attic's into the
+// inventory.
+bool FillTheGardensSilhouettes(PlayThroughPlayer& player);
+// The garden's arrow back to the shore.
+bool LeaveTheGarden(PlayThroughPlayer& player);
 
 }  // namespace playthrough::route

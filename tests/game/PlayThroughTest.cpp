@@ -29,7 +29,10 @@ protected:
     PlayThroughGame Game;
 };
 
-// From the splash to the cellar: the key picked up on the shore, dragged
+// From the splash to the cellar: the player's name typed on the first
+// start; on the shore the key picked up, the chest's close-up opened for
+// the journal and closed, the driftwood dragged; the attic's list found to
+// its coin and the garden's silhouettes filled to theirs; the key dragged
 // from its inventory slot onto the cellar door, and the open door walked
 // through; the in-game menu saves and leaves to the main menu, and the
 // window's close ends the program. Started again, it continues in the
@@ -38,6 +41,8 @@ TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARest
     ASSERT_TRUE(Game.Start()) << Player().Report();
     for (bool (*step)(PlayThroughPlayer&) :
          {route::ReachMenu, route::StartNewGame, route::SkipIntroToTheShore, route::TakeTheKey,
+          route::OpenAndCloseTheChest, route::DragTheDriftwood, route::EnterTheAttic, route::FindTheAtticsItems,
+          route::LeaveTheAttic, route::EnterTheGarden, route::FillTheGardensSilhouettes, route::LeaveTheGarden,
           route::OpenTheCellarDoorWithTheKey, route::WalkIntoTheCellar, route::SaveAndLeaveToTheMainMenu})
         ASSERT_TRUE(step(Player())) << Player().Report();
     ExpectCleanEnd();
@@ -53,3 +58,4 @@ TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARest
 }
 
 }  // namespace
+
