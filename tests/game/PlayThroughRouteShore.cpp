@@ -154,27 +154,39 @@ bool LeaveTheAttic(PlayThroughPlayer& player) { return ClickInto(player, "attic"
 bool EnterTheGarden(PlayThroughPlayer& player) { return ClickInto(player, "shore", "garden_gate", "garden"); }
 
 // The bar shows its first items' silhouettes; a delivered item's slot
-// takes the first of those waiting.
+// takes the first of those waiting. The objects whose silhouettes show are
+// found together and fly into their slots at once, then each is dragged
+// onto its bed.
 bool FillTheGardensSilhouettes(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     const std::vector<std::string> items = data.BarItems(kGardenBar);
     const size_t shown = std::min(items.size(), static_cast<size_t>(DemoLayout::SpiritSlots()));
     std::vector<std::string> slots(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(shown));
     std::deque<std::string> waiting(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
-    for (size_t slot = 0; slot < slots.size(); ++slot) {
-        while (!slots[slot].empty()) {
-            const std::string item = slots[slot];
-            const sPoint corner = data.SpiritSlot(static_cast<int>(slot));
-            const sPicture silhouette = data.WidgetPicture(kGardenBar, item, corner, "pressed");
-            const sPicture object = data.WidgetPicture(kGardenBar, item, corner);
-            if (!player.WaitFor("the silhouette of " + item, player.Showing(silhouette))) return false;
-            if (!ClickAway(player, item + " found into its slot", "garden", item, player.Showing(object)))
-                return false;
-            player.Drag(data.Widget(kGardenBar, item, corner).Centre(),
+    const auto object = [&](size_t slot, const std::string& item) {
+        return data.WidgetPicture(kGardenBar, item, data.SpiritSlot(static_cast<int>(slot)));
+    };
+    while (std::any_of(slots.begin(), slots.end(), [](const std::string& item) { return !item.empty(); })) {
+        std::vector<std::pair<size_t, std::string>> batch;
+        std::vector<Condition> silhouettes, arrived;
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slots[slot].empty()) continue;
+            batch.emplace_back(slot, slots[slot]);
+            silhouettes.push_back(player.Showing(
+                data.WidgetPicture(kGardenBar, slots[slot], data.SpiritSlot(static_cast<int>(slot)), "pressed")));
+            arrived.push_back(player.Showing(object(slot, slots[slot])));
+            arrived.push_back(player.NotShowing(data.EntityPicture("garden", slots[slot])));
+        }
+        if (!player.WaitFor("the garden's silhouettes", PlayThroughPlayer::All(silhouettes))) return false;
+        for (const auto& [slot, item] : batch) player.Click(data.Entity("garden", item));
+        if (!player.WaitFor("the garden's objects found into their slots", PlayThroughPlayer::All(arrived)))
+            return false;
+        for (const auto& [slot, item] : batch) {
+            player.Drag(data.Widget(kGardenBar, item, data.SpiritSlot(static_cast<int>(slot))).Centre(),
                         data.Entity("garden", "garden_bed_" + item.substr(item.find('_') + 1)));
+            if (!player.WaitFor(item + " delivered on its bed", player.NotShowing(object(slot, item)))) return false;
             slots[slot] = waiting.empty() ? "" : waiting.front();
             if (!waiting.empty()) waiting.pop_front();
-            if (!player.WaitFor(item + " delivered on its bed", player.NotShowing(object))) return false;
         }
     }
     const sPicture coin = data.EntityPicture("garden", kGardenCoin);
