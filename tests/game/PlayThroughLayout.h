@@ -48,14 +48,10 @@ public:
     // rest; a sprite itself) where it is drawn.
     sPicture WidgetPicture(const std::string& gui, const std::string& id, sPoint origin = {},
                            const std::string& look = "normal") const;
-    // The ids of a layout's buttons in the order it lists them (an item
-    // bar's items).
-    std::vector<std::string> ButtonIDs(const std::string& gui) const;
 
     // The point of an entity a player clicks: its model's "hint" node, else
-    // the middle of its "base" sprite; shifted by the world's camera (a
-    // world without a camera height is shown kScreenTop down, as the
-    // screens are).
+    // the middle of its "base" sprite; shifted by the world's camera, or into
+    // the close-up's square for a close-up's world.
     sPoint Entity(const std::string& world, const std::string& scriptID) const;
     // A sprite of an entity's model (its "base" by default) where it is drawn.
     sPicture EntityPicture(const std::string& world, const std::string& scriptID,
@@ -64,6 +60,10 @@ public:
     std::vector<std::string> EntityIDs(const std::string& world) const;
     // The world's backdrop: the base sprite of its first entity.
     sPicture WorldPicture(const std::string& world) const;
+    // The script ids of the world's hidden objects, in the world's order.
+    std::vector<std::string> HiddenObjects(const std::string& world) const;
+    // The items of a hidden-object bar's layout (its buttons), in order.
+    std::vector<std::string> BarItems(const std::string& gui) const;
 
     // The top left corner of a dialog whose ground is the sprite
     // `background` of `gui`: the dialogs stand in the middle of the window.
@@ -71,12 +71,17 @@ public:
 
     // The HUD of game play: the top left corners of its left and centre
     // panels once they have slid in, the window part above its panels, and
-    // the click rectangle of an inventory slot (0 the leftmost) holding `item`.
+    // the click rectangle of an inventory slot (0 the leftmost) holding `item`,
+    // the item's button of the inventory's layout where the HUD puts the slot.
     sPoint HudLeftPanel() const;
     sPoint HudRightPanel() const;
     sPoint HudCentrePanel() const;
     sRect PlayArea() const;
     sRect InventorySlot(int slot, const std::string& item) const;
+    // The top left corner of a slot of the spirit scenes' bar, where the
+    // item's button of the bar's layout stands; the bar's count of slots.
+    sPoint SpiritSlot(int slot) const;
+    static int SpiritSlots();
 
 private:
     std::filesystem::path Data;

@@ -8,6 +8,7 @@ namespace playthrough::route {
 namespace {
 
 constexpr auto kMonologueBound = std::chrono::seconds(180);
+constexpr float kHudTopEdge = 10;
 
 }  // namespace
 
@@ -15,20 +16,24 @@ Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
 }
 
-// Where no screen, logo or version line of the main menu lies over it.
 Condition MenuWorldShown(PlayThroughPlayer& player) {
     return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
 }
 
+// The centre bar's ground along its top edge, above its slots, buttons and
+// texts, which cover ever more of the rest.
 Condition HudShown(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
+    const sPicture ground = data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel());
+    return player.Showing(ground, {ground.at.x, ground.at.y, ground.at.w, kHudTopEdge});
 }
 
-sPicture InFirstSlot(const DemoLayout& data, const char* item) {
-    const sRect slot = data.InventorySlot(0, item);
-    return data.WidgetPicture("gui/inventory_items.gui", item, {slot.x, slot.y});
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item) {
+    const sRect at = data.InventorySlot(slot, item);
+    return data.WidgetPicture("gui/inventory_items.gui", item, {at.x, at.y});
 }
+
+sPicture InFirstSlot(const DemoLayout& data, const char* item) { return InInventorySlot(data, 0, item); }
 
 bool ReachMenu(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
@@ -133,17 +138,19 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
 
 const std::vector<Step>& NewGameToTheSave() {
     static const std::vector<Step> steps = {
-        ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenTheCellarDoorWithTheKey, WalkIntoTheCellar,
+        ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenAndCloseTheChest, DragTheDriftwood,
+        EnterTheAttic, FindTheAtticsItems, LeaveTheAttic, EnterTheGarden, FillTheGardensSilhouettes, LeaveTheGarden,
+        OpenTheCellarDoorWithTheKey, WalkIntoTheCellar,
         // The hint's recharge runs on while the shelf and the tiles are played.
         AskForAHintAndSeeItRecharge, EmptyTheShelf, SolveTheTiles, TravelToTheShoreByTheMap,
-        ThrowTheCoinsIntoTheWell, HintRecharged, SaveAndLeaveToTheMainMenu,
+        ThrowTheCoinsIntoTheWell, ReadStoryOneInTheJournal, HintRecharged, SaveAndLeaveToTheMainMenu,
         QuitThroughTheMainMenu};
     return steps;
 }
 
 const std::vector<Step>& ContinueFromTheSave() {
-    static const std::vector<Step> steps = {ReachMenu, ContinueGame, OnTheShoreAsSaved, SaveAndLeaveToTheMainMenu,
-                                            QuitThroughTheMainMenu};
+    static const std::vector<Step> steps = {ReachMenu, ContinueGame, OnTheShoreAsSaved, ReadStoryOneInTheJournal,
+                                            SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
     return steps;
 }
 

@@ -11,15 +11,14 @@ namespace playthrough::route {
 
 using Condition = PlayThroughPlayer::Condition;
 
-// What the steps of both halves look for.
-// The world's backdrop above the HUD.
+// What the steps of both halves look for: a world filling the play area,
+// the main menu's world where no screen, logo or version line lies over
+// it, the HUD's centre bar slid in, an item's picture in an inventory slot
+// (0 the leftmost).
 Condition ShowsWorld(PlayThroughPlayer& player, const char* world);
-// The menu world where no screen, logo or version line of the main menu
-// lies over it.
 Condition MenuWorldShown(PlayThroughPlayer& player);
-// The HUD's centre panel slid in.
 Condition HudShown(PlayThroughPlayer& player);
-// `item`'s picture in the inventory's first slot.
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item);
 sPicture InFirstSlot(const DemoLayout& data, const char* item);
 // Waits for the main menu's button `id` (`what` names the wait) and clicks it.
 bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id);
@@ -57,6 +56,32 @@ const std::vector<Step>& NewGameToTheSave();
 // The program started again on the same user folder: the continue, what it
 // shows checked, saved again and ended the same way.
 const std::vector<Step>& ContinueFromTheSave();
+
+// ---- The shore and its scenes, up to the cellar's door ----------------
+// (PlayThroughRouteShore.cpp)
+
+// The chest opens its close-up; the journal in it is taken, and a press on
+// the propped lid closes the close-up.
+bool OpenAndCloseTheChest(PlayThroughPlayer& player);
+// The driftwood dragged along the sand stays where it is dropped.
+bool DragTheDriftwood(PlayThroughPlayer& player);
+// Up the hatch into the attic, whose list replaces the inventory.
+bool EnterTheAttic(PlayThroughPlayer& player);
+// Every listed item clicked where it lies until the list is empty, the red
+// ones from the drawer; the coin, takeable last, flies into the inventory
+// beside the key.
+bool FindTheAtticsItems(PlayThroughPlayer& player);
+// The attic's arrow back down to the shore.
+bool LeaveTheAttic(PlayThroughPlayer& player);
+// Through the gate into the garden, whose bar of silhouettes replaces the
+// inventory.
+bool EnterTheGarden(PlayThroughPlayer& player);
+// Each object whose silhouette shows found into its slot and dragged from
+// there onto its bed; the filled garden's coin follows the attic's into the
+// inventory.
+bool FillTheGardensSilhouettes(PlayThroughPlayer& player);
+// The garden's arrow back to the shore.
+bool LeaveTheGarden(PlayThroughPlayer& player);
 
 // ---- From the cellar on (PlayThroughRouteCellar.cpp) ----
 // The HUD's hint button pressed once it is lit: the needle empties and

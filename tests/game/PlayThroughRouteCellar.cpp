@@ -35,7 +35,7 @@ sRect CentrePanel(const DemoLayout& data) {
 
 // The coins look alike: the inventory's picture of any of them.
 sPicture CoinPicture(const DemoLayout& data) {
-    for (const std::string& id : data.ButtonIDs(kInventoryItems))
+    for (const std::string& id : data.BarItems(kInventoryItems))
         if (id.ends_with("_coin")) return data.WidgetPicture(kInventoryItems, id);
     throw std::runtime_error("no coin in " + std::string(kInventoryItems));
 }
@@ -100,7 +100,7 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
     player.Click(data.Entity("cellar", "cellar_cabinet"));
     if (!player.WaitFor("the shelf", ShowsWorld(player, "shelf"))) return false;
     const sRect bar = CentrePanel(data);
-    std::vector<std::string> left = data.ButtonIDs(kShelfItems);
+    std::vector<std::string> left = data.BarItems(kShelfItems);
     while (!left.empty()) {
         std::string item;
         sPoint from;

@@ -105,3 +105,4 @@ TEST_F(PlayThrough, TheSavedChapterContinuesAsItWasSaved) {
 }
 
 }  // namespace
+
