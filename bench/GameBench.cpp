@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,15 @@ public:
     bool Key(const char* name) override {
         static const std::map<std::string, int32_t> keys = {{"Return", ENGINE_KEY_RETURN}, {"c", ENGINE_KEY_C}};
         const auto key = keys.find(name);
-        if (key == keys.end()) return false;
         sEngineEvent event;
+        // A letter or digit typed: the character the keyboard gives.
+        if (key == keys.end() && std::isalnum(static_cast<unsigned char>(name[0])) && name[1] == '\0') {
+            event.Type = ENGINE_EVENT_CHAR;
+            event.Char = static_cast<uint8_t>(name[0]);
+            Send(event);
+            return true;
+        }
+        if (key == keys.end()) return false;
         event.Type = ENGINE_EVENT_KEY_DOWN;
         event.Key = key->second;
         Send(event);
@@ -204,13 +212,11 @@ int main() {
                                  getpid(), [] { return true; }, std::chrono::seconds(10));
     if (played) {
         player.SetHand(&hand);
-        for (bool (*step)(playthrough::PlayThroughPlayer&) :
-             {playthrough::route::ReachMenu, playthrough::route::StartNewGame, playthrough::route::SkipIntroToTheShore,
-              playthrough::route::TakeTheKey, playthrough::route::OpenTheCellarDoorWithTheKey,
-              playthrough::route::WalkIntoTheCellar}) {
+        for (playthrough::route::Step step : playthrough::route::NewGameToTheSave()) {
             if (!(played = step(player))) break;
-            // A while on each screen, for the frame times' spread.
-            hand.Pause(kStayOnScreen);
+            // A while on each screen, for the frame times' spread; the last
+            // step ends the game.
+            if (hand.GameRunning()) hand.Pause(kStayOnScreen);
         }
     }
     if (!played) std::fprintf(stderr, "the route stopped:\n%s\n", player.Report().c_str());
