@@ -11,17 +11,18 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
 //     xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 ./bench/game_bench
 //
-// Prints, per screen (the menu, the cut-scene, each location), the frames
-// and the 50th and 99th percentile and worst frame times (ticking and
-// drawing together: one engine frame); for each loading screen the work
-// done while it showed (the sum of its frames, without the waits between
-// them, so without its designed fades); and the times from the start to the
-// first drawn frame and to the main menu taking input (from the start of
-// main; the menu takes input from its first frame, through its fade). Fails (exit 1) when
-// the route cannot be played or a target is missed: 99th percentile at most
-// 16.7 ms on every screen, the first frame within 0.5 s, the menu within
-// 1.5 s beyond the time the splash showed (its designed fades and holds, cut
-// short by the route's clicks), loading the shore within 1 s of work.
+// Prints, per screen (the menu, the cut-scene, each location, the journal and
+// the map), the frames and the 50th and 99th percentile and worst frame times
+// (ticking and drawing together: one engine frame); for each loading screen
+// the work done while it showed (the sum of its frames, without the waits
+// between them, so without its designed fades); and the times from the start
+// to the first drawn frame and to the main menu taking input (from the start
+// of main; the menu takes input from its first frame, through its fade).
+// Fails (exit 1) when the route cannot be played or a target is missed: 99th
+// percentile at most 16.7 ms on every screen, the first frame within 0.5 s,
+// the menu within 1.5 s beyond the time the splash showed (its designed fades
+// and holds, cut short by the route's clicks), loading the shore within 1 s
+// of work.
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,8 @@
 #include "engine/main/OEngine.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/cutscene/OCutsceneModule.h"
+#include "game/dialog/ODialogBook.h"
+#include "game/dialog/ODialogMap.h"
 #include "game/gui/OLoadingScreenBig.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OSplashScreen.h"
@@ -74,6 +77,10 @@ std::string ScreenName() {
     if (OCutsceneModule::Exists()) return "cut-scene";
     if (OMenuModule::Exists()) return "menu";
     if (OGameManager::Exists() && OGameManager::G()->Created) {
+        // The journal and the map open over the location as screens of their own.
+        OWidget* modal = gEngine->GetMainMessageWindow()->ModalWidget;
+        if (dynamic_cast<ODialogBook*>(modal) != nullptr) return "journal";
+        if (dynamic_cast<ODialogMap*>(modal) != nullptr) return "map";
         OGameLogic* logic = OGameManager::G()->GetLogic();
         const std::string nook = logic->GetActiveNookID();
         return nook.empty() ? logic->GetActiveWorldID() : nook;
