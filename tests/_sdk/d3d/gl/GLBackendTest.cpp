@@ -214,6 +214,39 @@ TEST_F(GLBackendTest, TexturesOfEveryFormatUploadTheirTexels) {
     }
 }
 
+// Each row of a level reaches its own row of the texture, whatever the
+// pitch's padding and the size of a texel.
+TEST_F(GLBackendTest, TextureRowsKeepTheirPlaces) {
+    constexpr uint32_t kRows[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    struct Case {
+        DWORD format;
+        uint32_t texels[4];  // one per row, in the format's own layout
+    };
+    const Case cases[] = {
+        {FMT_A8R8G8B8, {kRows[0], kRows[1], kRows[2], kRows[3]}},
+        {FMT_R8G8B8, {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu}},
+        {FMT_R5G6B5, {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu}},
+    };
+    for (const Case& c : cases) {
+        Texture* texture = nullptr;
+        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        const int bytes = BytesPerPixel(c.format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texels[y], bytes);
+        texture->UnlockRect(0);
+        Device->SetTexture(0, texture);
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        ScreenQuad(0, 0, 4, 4, 0xFFFFFFFFu);
+        const std::vector<uint32_t> pixels = Read();
+        for (uint32_t y = 0; y < 4; ++y) EXPECT_EQ(pixels[y * kWidth + 2], kRows[y]) << "format " << c.format << ", row " << y;
+        Device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 // An opaque source under a blend that takes it whole is drawn unblended;
 // every source that lets the target through must still blend with it.
 TEST_F(GLBackendTest, BlendsWhereTheSourceLetsTheTargetThrough) {
