@@ -88,6 +88,21 @@ protected:
         ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), OK);
     }
 
+    // A managed 4 x 4 texture of the format, each row's texels the row's
+    // value in the format's own layout; null when it cannot be made.
+    Texture* FourByFour(DWORD format, const uint32_t (&rows)[4]) {
+        Texture* texture = nullptr;
+        if (Device->CreateTexture(4, 4, 1, 0, format, POOL_MANAGED, &texture, nullptr) != OK) return nullptr;
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        const int bytes = BytesPerPixel(format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &rows[y], bytes);
+        texture->UnlockRect(0);
+        return texture;
+    }
+
     os::GLWindow Window;
     Runtime* Runtime9 = nullptr;
     Device9* Device = nullptr;
@@ -196,15 +211,8 @@ TEST_F(GLBackendTest, TexturesOfEveryFormatUploadTheirTexels) {
     Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
     Device->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
     for (const Case& c : cases) {
-        Texture* texture = nullptr;
-        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
-        LockedRect locked;
-        texture->LockRect(0, &locked, nullptr, 0);
-        const int bytes = BytesPerPixel(c.format);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texel, bytes);
-        texture->UnlockRect(0);
+        Texture* texture = FourByFour(c.format, {c.texel, c.texel, c.texel, c.texel});
+        ASSERT_NE(texture, nullptr);
         Device->SetTexture(0, texture);
         Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
         ScreenQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
@@ -228,20 +236,14 @@ TEST_F(GLBackendTest, TextureRowsKeepTheirPlaces) {
         {FMT_R5G6B5, {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu}},
     };
     for (const Case& c : cases) {
-        Texture* texture = nullptr;
-        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
-        LockedRect locked;
-        texture->LockRect(0, &locked, nullptr, 0);
-        const int bytes = BytesPerPixel(c.format);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texels[y], bytes);
-        texture->UnlockRect(0);
+        Texture* texture = FourByFour(c.format, c.texels);
+        ASSERT_NE(texture, nullptr);
         Device->SetTexture(0, texture);
         Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
         ScreenQuad(0, 0, 4, 4, 0xFFFFFFFFu);
         const std::vector<uint32_t> pixels = Read();
-        for (uint32_t y = 0; y < 4; ++y) EXPECT_EQ(pixels[y * kWidth + 2], kRows[y]) << "format " << c.format << ", row " << y;
+        for (uint32_t y = 0; y < 4; ++y)
+            EXPECT_EQ(pixels[y * kWidth + 2], kRows[y]) << "format " << c.format << ", row " << y;
         Device->SetTexture(0, nullptr);
         texture->Release();
     }
@@ -284,14 +286,8 @@ TEST_F(GLBackendTest, BlendsWhereTheSourceLetsTheTargetThrough) {
     Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
     Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
     for (const Case& c : cases) {
-        Texture* texture = nullptr;
-        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
-        LockedRect locked;
-        texture->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] = c.texel;
-        texture->UnlockRect(0);
+        Texture* texture = FourByFour(c.format, {c.texel, c.texel, c.texel, c.texel});
+        ASSERT_NE(texture, nullptr);
         Device->SetTexture(0, texture);
         Device->SetRenderState(RS_DESTBLEND, c.destination);
         Device->SetRenderState(RS_TEXTUREFACTOR, c.factor);
