@@ -58,4 +58,3 @@ TEST_F(PlayThrough, TheShoresKeyOpensTheCellarAndTheGameContinuesThereAfterARest
 }
 
 }  // namespace
-
