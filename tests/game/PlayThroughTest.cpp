@@ -92,4 +92,3 @@ TEST_F(PlayThrough, TheChapterPlayedToTheSaveContinuesAsItWasSavedAfterARestart)
 }
 
 }  // namespace
-
