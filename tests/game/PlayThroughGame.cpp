@@ -52,18 +52,6 @@ PlayThroughGame::~PlayThroughGame() = default;
 
 std::filesystem::path PlayThroughGame::UserFolder() const { return Temp.Path() / "user" / kUserFolder; }
 
-void PlayThroughGame::SeedUserFolder(const std::filesystem::path& seed) {
-    std::filesystem::create_directories(UserFolder());
-    std::filesystem::copy(seed, UserFolder(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-}
-
-void PlayThroughGame::WriteSeed(const std::filesystem::path& seed) const {
-    std::filesystem::remove_all(seed);
-    std::filesystem::copy(UserFolder(), seed, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(seed / "game.log");
-}
-
 bool PlayThroughGame::Start() {
     User->SetStep("start");
     if (Screen.Name().empty() || !User->Windows().IsOpen()) {

@@ -21,13 +21,6 @@ public:
     // The game's user folder (profiles, saves, game.log).
     std::filesystem::path UserFolder() const;
 
-    // Copies the files of a user folder (profiles and saves) into the
-    // game's, as a player's earlier play left them.
-    void SeedUserFolder(const std::filesystem::path& seed);
-    // Copies the game's user folder but its log into `seed`, replacing what
-    // was there.
-    void WriteSeed(const std::filesystem::path& seed) const;
-
     // Starts the program and waits for its window.
     bool Start();
     // Asks the window to close as a window manager's close button does and

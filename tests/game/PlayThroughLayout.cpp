@@ -199,7 +199,8 @@ sPicture DemoLayout::EntityPicture(const std::string& world, const std::string& 
 
 std::vector<std::string> DemoLayout::EntityIDs(const std::string& world) const {
     const auto worldFile = Load(WorldFile(Data, world));
-    const TiXmlElement* entities = Require(worldFile->RootElement()->FirstChildElement("entities"), world + " entities");
+    const TiXmlElement* entities =
+        Require(worldFile->RootElement()->FirstChildElement("entities"), world + " entities");
     std::vector<std::string> ids;
     for (const TiXmlElement* entity = entities->FirstChildElement("entity"); entity;
          entity = entity->NextSiblingElement("entity"))

@@ -50,8 +50,9 @@ protected:
                    "<world><parameters camera_pos_y=\"0\"/><entities>"
                    "<entity proto=\"sand\" x=\"0\" y=\"0\" script_id=\"rock\"/>"
                    "<entity proto=\"shell\" x=\"400\" y=\"500\" script_id=\"shell_2\"/></entities></world>");
-        Temp.Write("data/gui/finds.gui",
-                   "<gui><effect id=\"trail\"/><button id=\"pearl\"/><sprite id=\"ground\"/><button id=\"starfish\"/></gui>");
+        Temp.Write(
+            "data/gui/finds.gui",
+            "<gui><effect id=\"trail\"/><button id=\"pearl\"/><sprite id=\"ground\"/><button id=\"starfish\"/></gui>");
         Temp.Write("data/models/sand.model",
                    "<model><sprite id=\"base\" image=\"sand.jpg\" x=\"0\" y=\"0\" w=\"1366\" h=\"1024\"/></model>");
         Temp.Write("data/models/shell_model.model",

@@ -40,15 +40,21 @@ sPicture CoinPicture(const DemoLayout& data) {
     throw std::runtime_error("no coin in " + std::string(kInventoryItems));
 }
 
-// The coins the inventory shows, counted into `count`.
-Condition CountingCoins(PlayThroughPlayer& player, size_t* count) {
+// The places where `picture` shows in the HUD's centre panel, counted into
+// `count`; always true.
+Condition CountingInTheBar(PlayThroughPlayer& player, const sPicture& picture, size_t* count) {
     auto found = std::make_shared<std::vector<sPoint>>();
-    Condition finding = player.Finding(CoinPicture(player.Layout()), CentrePanel(player.Layout()), found.get());
+    Condition finding = player.Finding(picture, CentrePanel(player.Layout()), found.get());
     return [finding, found, count](const sFrame& frame) {
         finding(frame);
         *count = found->size();
         return true;
     };
+}
+
+// `count` (as CountingInTheBar counted it) is `expected`.
+Condition Counted(const size_t& count, size_t expected) {
+    return [&count, expected](const sFrame&) { return count == expected; };
 }
 
 sPicture HintNeedle(const DemoLayout& data) { return data.WidgetPicture(kGui, "hint_needle", data.HudRightPanel()); }
@@ -117,22 +123,23 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
         // "shelf_anchor" belongs on "shelf_place_anchor".
         const std::string place = "shelf_place_" + item.substr(item.find('_') + 1);
         player.Drag(from, data.Entity("shelf", place));
-        std::vector<sPoint> stillThere;
+        size_t inTheBar = 0;
         if (!player.WaitFor(item + " in its place",
-                            PlayThroughPlayer::All(
-                                {player.Showing(data.EntityPicture("shelf", item)),
-                                 [&](const sFrame& frame) {
-                                     return !player.Finding(data.WidgetPicture(kShelfItems, item), bar,
-                                                            &stillThere)(frame);
-                                 }})))
+                            PlayThroughPlayer::All({player.Showing(data.EntityPicture("shelf", item)),
+                                                    CountingInTheBar(player, data.WidgetPicture(kShelfItems, item),
+                                                                     &inTheBar),
+                                                    Counted(inTheBar, 0)})))
             return false;
         std::erase(left, item);
     }
     if (!player.WaitFor("the shelf's coin", player.Showing(data.EntityPicture("shelf", "shelf_coin")))) return false;
     player.Click(data.Entity("shelf", "shelf_coin"));
+    // The inventory, hidden while the shelf's bar showed, comes back with the
+    // coin beside those of the other scenes.
     size_t coins = 0;
     if (!player.WaitFor("the coin in the inventory",
-                        PlayThroughPlayer::All({CountingCoins(player, &coins), [&](const sFrame&) { return coins > 0; },
+                        PlayThroughPlayer::All({CountingInTheBar(player, CoinPicture(data), &coins),
+                                                [&](const sFrame&) { return coins > 0; },
                                                 player.NotShowing(data.EntityPicture("shelf", "shelf_coin"))})))
         return false;
     player.Click(data.Entity("shelf", "shelf_arrow_back"));
@@ -195,9 +202,12 @@ bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
     if (!player.WaitFor("the coins in the inventory", player.Finding(coin, CentrePanel(data), &coins))) return false;
     for (size_t left = coins.size(); left > 0; --left) {
         player.Drag(coins.front(), data.Entity("shore", "wishing_well"));
-        const Condition finding = player.Finding(coin, CentrePanel(data), &coins);
+        // The coins left move up one slot each.
+        size_t shown = 0;
         if (!player.WaitFor("a coin thrown into the well",
-                            [&](const sFrame& frame) { return !finding(frame) ? left == 1 : coins.size() == left - 1; }))
+                            PlayThroughPlayer::All({CountingInTheBar(player, coin, &shown), Counted(shown, left - 1)})))
+            return false;
+        if (shown > 0 && !player.WaitFor("the coins left", player.Finding(coin, CentrePanel(data), &coins)))
             return false;
     }
     return true;
@@ -222,12 +232,12 @@ bool ReadStoryOneInTheJournal(PlayThroughPlayer& player) {
 }
 
 bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
     size_t coins = 0;
     return player.WaitFor("the shore as it was saved",
                           PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
-                                                  CountingCoins(player, &coins),
-                                                  [&](const sFrame&) { return coins == 0; },
-                                                  player.NotShowing(InFirstSlot(player.Layout(), "key"))})) &&
+                                                  CountingInTheBar(player, CoinPicture(data), &coins),
+                                                  Counted(coins, 0), player.NotShowing(InFirstSlot(data, "key"))})) &&
            HintRecharged(player);
 }
 

@@ -18,8 +18,8 @@ constexpr char kAtticCoin[] = "attic_coin";
 constexpr char kGardenCoin[] = "garden_coin";
 // The inventory holds the key, then the coins in the order they came.
 constexpr int kAtticCoinSlot = 1, kGardenCoinSlot = 2;
-// A round of clicks in the attic finds at least one listed item while any
-// is left, and the list names ten: far fewer rounds do.
+// The attic's rounds end at each find and each change of the list, a few
+// after a while without either: its ten names take far fewer.
 constexpr int kAtticRounds = 40;
 constexpr auto kPatience = std::chrono::seconds(3);
 // A change of the list shows at a few of these points at least.
@@ -48,8 +48,9 @@ bool OpenAndCloseTheChest(PlayThroughPlayer& player) {
     // to count as shown; the lid tells the close-up.
     const sPicture closeUp = data.EntityPicture("chest", "chest_lid");
     player.Click(data.Entity("shore", "shore_chest"));
-    if (!player.WaitFor("the chest's close-up", PlayThroughPlayer::All({player.Showing(closeUp),
-                                                                         player.Showing(data.EntityPicture("chest", "journal"))})))
+    if (!player.WaitFor(
+            "the chest's close-up",
+            PlayThroughPlayer::All({player.Showing(closeUp), player.Showing(data.EntityPicture("chest", "journal"))})))
         return false;
     if (!ClickAway(player, "the journal taken from the chest", "chest", "journal", player.Showing(closeUp)))
         return false;
@@ -86,10 +87,10 @@ std::vector<uint32_t> Samples(const sFrame& frame, sRect area) {
         for (int column = 0; column < kChangeSamplesAcross; ++column) {
             const int x = static_cast<int>(scaleX * (area.x + area.w * (column + 0.5f) / kChangeSamplesAcross));
             const int y = static_cast<int>(scaleY * (area.y + area.h * (row + 0.5f) / kChangeSamplesDown));
-            samples.push_back(x < frame.width && y < frame.height
-                                  ? frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
-                                                 static_cast<size_t>(x)]
-                                  : 0);
+            samples.push_back(
+                x < frame.width && y < frame.height
+                    ? frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)]
+                    : 0);
         }
     return samples;
 }
@@ -117,25 +118,28 @@ bool FindTheAtticsItems(PlayThroughPlayer& player) {
     left.push_back(kAtticCoin);
     std::vector<sPicture> pictures;
     for (const std::string& id : left) pictures.push_back(data.EntityPicture("attic", id));
-    const sPoint panel = data.HudCentrePanel();
-    const sRect list = data.Widget("gui/gui.gui", "hog_background", panel);
+    const sRect list = data.Widget("gui/gui.gui", "hog_background", data.HudCentrePanel());
     for (int round = 0; round < kAtticRounds; ++round) {
         // Red items wait unseen in the closed drawer.
         std::vector<size_t> clicked;
         std::vector<uint32_t> listed;
-        player.WaitFor("a look at the attic", [&](const sFrame& frame) {
-            for (size_t i = 0; i < left.size(); ++i)
-                if (player.Showing(pictures[i])(frame)) clicked.push_back(i);
-            listed = Samples(frame, list);
-            return true;
-        });
+        if (!player.WaitFor("a look at the attic", [&](const sFrame& frame) {
+                for (size_t i = 0; i < left.size(); ++i)
+                    if (player.Showing(pictures[i])(frame)) clicked.push_back(i);
+                listed = Samples(frame, list);
+                return true;
+            }))
+            return false;
         for (const size_t i : clicked) player.Click(data.Entity("attic", left[i]));
         std::vector<size_t> gone;
-        player.WaitFor("one of the attic's clicked items found", [&](const sFrame& frame) {
-            for (const size_t i : clicked)
-                if (!player.Showing(pictures[i])(frame)) gone.push_back(i);
-            return !gone.empty() || Differ(listed, Samples(frame, list));
-        }, kPatience);
+        player.WaitFor(
+            "one of the attic's clicked items found",
+            [&](const sFrame& frame) {
+                for (const size_t i : clicked)
+                    if (!player.Showing(pictures[i])(frame)) gone.push_back(i);
+                return !gone.empty() || Differ(listed, Samples(frame, list));
+            },
+            kPatience);
         if (std::any_of(gone.begin(), gone.end(), [&](size_t i) { return left[i] == kAtticCoin; }))
             return player.WaitFor("the attic's coin in the inventory",
                                   PlayThroughPlayer::All({HudShown(player), player.Showing(InInventorySlot(
@@ -192,8 +196,8 @@ bool FillTheGardensSilhouettes(PlayThroughPlayer& player) {
     const sPicture coin = data.EntityPicture("garden", kGardenCoin);
     if (!player.WaitFor("the filled garden's coin", player.Showing(coin))) return false;
     return ClickAway(player, "the garden's coin in the inventory", "garden", kGardenCoin,
-                     PlayThroughPlayer::All({HudShown(player), player.Showing(InInventorySlot(
-                                                                   data, kGardenCoinSlot, kGardenCoin))}));
+                     PlayThroughPlayer::All(
+                         {HudShown(player), player.Showing(InInventorySlot(data, kGardenCoinSlot, kGardenCoin))}));
 }
 
 bool LeaveTheGarden(PlayThroughPlayer& player) { return ClickInto(player, "garden", "garden_arrow_back", "shore"); }

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,33 +69,21 @@ protected:
     PlayThroughGame Game;
 };
 
-// The user folder the first test leaves, committed: the second starts from
-// it, so that each fits the time a test may take.
-const std::filesystem::path kSeed = PROJECT_SOURCE_DIR "/tests/game/playthrough_user";
-
 // The chapter's route from the splash to the save: the in-game menu saves
-// and leaves to the main menu, whose exit ends the program. With
-// UPDATE_PLAY_SAVE_SEEDS set, the user folder it leaves becomes the seed of
-// the continue below.
-TEST_F(PlayThrough, TheChapterIsPlayedToTheSaveAndTheMainMenusExitEndsTheProgram) {
+// and leaves to the main menu, whose exit ends the program. Started again
+// on the same user folder, Continue brings back the shore as it was saved;
+// saved and ended the same way, the files keep the same progress. (The
+// whole takes about two minutes under the sanitizers on a loaded machine.)
+TEST_F(PlayThrough, TheChapterPlayedToTheSaveContinuesAsItWasSavedAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(Play(route::NewGameToTheSave()));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
     // The typed name made the profile, the first start's default one gone.
     EXPECT_THAT(testsupport::ReadFile((Game.UserFolder() / "profile.xml").string()),
                 testing::HasSubstr(std::string("name_00=\"") + route::kProfileName + "\""));
-    const sSavedProgress saved = sSavedProgress::Read(Game.UserFolder());
-    EXPECT_FALSE(saved.progress.empty());
-    EXPECT_FALSE(saved.script.empty());
-    if (std::getenv("UPDATE_PLAY_SAVE_SEEDS")) Game.WriteSeed(kSeed);
-}
-
-// Started on the user folder the route above left (the committed seed, see
-// there), Continue brings back the shore as it was saved; saved again, the
-// files keep the same progress.
-TEST_F(PlayThrough, TheSavedChapterContinuesAsItWasSaved) {
-    Game.SeedUserFolder(kSeed);
     const sSavedProgress atTheSave = sSavedProgress::Read(Game.UserFolder());
     ASSERT_FALSE(atTheSave.progress.empty());
+    ASSERT_FALSE(atTheSave.script.empty());
+
     ASSERT_NO_FATAL_FAILURE(Play(route::ContinueFromTheSave()));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
     const sSavedProgress saved = sSavedProgress::Read(Game.UserFolder());
@@ -105,4 +92,3 @@ TEST_F(PlayThrough, TheSavedChapterContinuesAsItWasSaved) {
 }
 
 }  // namespace
-
