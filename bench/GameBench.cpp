@@ -11,20 +11,22 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
 //     xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 ./bench/game_bench
 //
-// Prints, per screen (the menu, the cut-scene, each location), the frames
-// and the 50th and 99th percentile and worst frame times (ticking and
-// drawing together: one engine frame); for each loading screen the work
-// done while it showed (the sum of its frames, without the waits between
-// them, so without its designed fades); and the times from the start to the
-// first drawn frame and to the main menu taking input (from the start of
-// main; the menu takes input from its first frame, through its fade). Fails (exit 1) when
-// the route cannot be played or a target is missed: 99th percentile at most
-// 16.7 ms on every screen, the first frame within 0.5 s, the menu within
-// 1.5 s beyond the time the splash showed (its designed fades and holds, cut
-// short by the route's clicks), loading the shore within 1 s of work.
+// Prints, per screen (the menu, the cut-scene, each location, the journal and
+// the map), the frames and the 50th and 99th percentile and worst frame times
+// (ticking and drawing together: one engine frame); for each loading screen
+// the work done while it showed (the sum of its frames, without the waits
+// between them, so without its designed fades); and the times from the start
+// to the first drawn frame and to the main menu taking input (from the start
+// of main; the menu takes input from its first frame, through its fade).
+// Fails (exit 1) when the route cannot be played or a target is missed: 99th
+// percentile at most 16.7 ms on every screen, the first frame within 0.5 s,
+// the menu within 1.5 s beyond the time the splash showed (its designed fades
+// and holds, cut short by the route's clicks), loading the shore within 1 s
+// of work.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,8 @@
 #include "engine/main/OEngine.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/cutscene/OCutsceneModule.h"
+#include "game/dialog/ODialogBook.h"
+#include "game/dialog/ODialogMap.h"
 #include "game/gui/OLoadingScreenBig.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OSplashScreen.h"
@@ -73,6 +77,10 @@ std::string ScreenName() {
     if (OCutsceneModule::Exists()) return "cut-scene";
     if (OMenuModule::Exists()) return "menu";
     if (OGameManager::Exists() && OGameManager::G()->Created) {
+        // The journal and the map open over the location as screens of their own.
+        OWidget* modal = gEngine->GetMainMessageWindow()->ModalWidget;
+        if (dynamic_cast<ODialogBook*>(modal) != nullptr) return "journal";
+        if (dynamic_cast<ODialogMap*>(modal) != nullptr) return "map";
         OGameLogic* logic = OGameManager::G()->GetLogic();
         const std::string nook = logic->GetActiveNookID();
         return nook.empty() ? logic->GetActiveWorldID() : nook;
@@ -102,8 +110,15 @@ public:
     bool Key(const char* name) override {
         static const std::map<std::string, int32_t> keys = {{"Return", ENGINE_KEY_RETURN}, {"c", ENGINE_KEY_C}};
         const auto key = keys.find(name);
-        if (key == keys.end()) return false;
         sEngineEvent event;
+        // A letter or digit typed: the character the keyboard gives.
+        if (key == keys.end() && std::isalnum(static_cast<unsigned char>(name[0])) && name[1] == '\0') {
+            event.Type = ENGINE_EVENT_CHAR;
+            event.Char = static_cast<uint8_t>(name[0]);
+            Send(event);
+            return true;
+        }
+        if (key == keys.end()) return false;
         event.Type = ENGINE_EVENT_KEY_DOWN;
         event.Key = key->second;
         Send(event);
@@ -204,13 +219,11 @@ int main() {
                                  getpid(), [] { return true; }, std::chrono::seconds(10));
     if (played) {
         player.SetHand(&hand);
-        for (bool (*step)(playthrough::PlayThroughPlayer&) :
-             {playthrough::route::ReachMenu, playthrough::route::StartNewGame, playthrough::route::SkipIntroToTheShore,
-              playthrough::route::TakeTheKey, playthrough::route::OpenTheCellarDoorWithTheKey,
-              playthrough::route::WalkIntoTheCellar}) {
+        for (playthrough::route::Step step : playthrough::route::NewGameToTheSave()) {
             if (!(played = step(player))) break;
-            // A while on each screen, for the frame times' spread.
-            hand.Pause(kStayOnScreen);
+            // A while on each screen, for the frame times' spread; the last
+            // step ends the game.
+            if (hand.GameRunning()) hand.Pause(kStayOnScreen);
         }
     }
     if (!played) std::fprintf(stderr, "the route stopped:\n%s\n", player.Report().c_str());

@@ -5,6 +5,7 @@ palettes that give every location and the interface one look.
 Everything is deterministic: noise comes from seeded generators, and PNGs are
 written without time stamps, so a rerun writes the same bytes."""
 import os
+import sys
 import random
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -229,3 +230,11 @@ def save_png(picture, path):
     """Writes a PNG with no time stamp or other varying chunk."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     picture.save(path, "PNG", **PNG_OPTIONS)
+
+
+def save_opaque_png(picture, path):
+    """Writes a picture without a transparent pixel as RGB: the game then
+    draws it without blending, which a software renderer does far faster."""
+    if picture.mode == "RGBA" and picture.getchannel("A").getextrema() != (255, 255):
+        sys.exit(path + ": an opaque picture has transparent pixels")
+    save_png(picture.convert("RGB"), path)

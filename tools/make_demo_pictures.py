@@ -149,6 +149,9 @@ images/bubble/click.png   the "click" sign of bubbles closed by a click, 20 x 20
 
 images/book/book_page_left.png, book_page_right.png  the journal's two
                           pages, 600 x 700: parchment in a leather binding
+                          (these four book pictures and the map's and the
+                          cut-scene frame's bands are opaque, saved as RGB
+                          so that the game draws them unblended)
 images/book/book_cover.png  the cover over the story video, 500 x 400
 images/book/book_page_fore.png  the binding's lower edge drawn over the
                           sliding cover, 600 x 285
@@ -1903,12 +1906,12 @@ def book_titles():
 def write_book_pictures(data):
     folder = os.path.join(data, "images", "book")
     page = book_page()
-    paint.save_png(page, os.path.join(folder, "book_page_left.png"))
-    paint.save_png(page.transpose(Image.FLIP_LEFT_RIGHT), os.path.join(folder, "book_page_right.png"))
-    paint.save_png(book_cover(), os.path.join(folder, "book_cover.png"))
+    paint.save_opaque_png(page, os.path.join(folder, "book_page_left.png"))
+    paint.save_opaque_png(page.transpose(Image.FLIP_LEFT_RIGHT), os.path.join(folder, "book_page_right.png"))
+    paint.save_opaque_png(book_cover(), os.path.join(folder, "book_cover.png"))
     fore = paint.flat((600, 285), paint.UI["wood_dark"])
     paint.frame(fore, (0, 0, 599, 284), 8, 8, wood=paint.UI["wood"], inner=paint.UI["wood_dark"])
-    paint.save_png(fore, os.path.join(folder, "book_page_fore.png"))
+    paint.save_opaque_png(fore, os.path.join(folder, "book_page_fore.png"))
     medals = book_medals()
     if medals.getpixel((50, 50))[:3] != BOOK_MEDAL_GREEN:
         sys.exit("book_medals: the green medal's centre is not its colour")
@@ -2061,8 +2064,8 @@ def map_close_button():
 def write_map_pictures(data):
     folder = os.path.join(data, "images", "map")
     chart = map_chart()
-    paint.save_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, "map_background_p1.png"))
-    paint.save_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, "map_background_p2.png"))
+    paint.save_opaque_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, "map_background_p1.png"))
+    paint.save_opaque_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, "map_background_p2.png"))
     visited = map_visited()
     if visited.getpixel((28, 28))[:3] != MAP_VISITED:
         sys.exit("map_visited: the centre is not flat")
@@ -2123,8 +2126,10 @@ def write_cutscene_pictures(data):
         write_jpeg(os.path.join(folder, name + ".jpg"), picture_bytes(picture))
     paint.save_png(cutout((160, 96), cutscene_boat), os.path.join(folder, "cutscene_00_boat.png"))
     for name, size in CUTSCENE_FRAME_PIECES.items():
-        piece = cutout(size, cutscene_corner) if name == "frame_corner" else paint.flat(size, CUTSCENE_FRAME)
-        paint.save_png(piece, os.path.join(folder, name + ".png"))
+        if name == "frame_corner":
+            paint.save_png(cutout(size, cutscene_corner), os.path.join(folder, name + ".png"))
+        else:
+            paint.save_opaque_png(paint.flat(size, CUTSCENE_FRAME), os.path.join(folder, name + ".png"))
 
 
 # --- The slide-in notices (gui/slippers.gui) and the ability's phases over

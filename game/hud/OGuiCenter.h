@@ -27,6 +27,20 @@ class OGuiCenter : public OWidget {
 public:
     static constexpr int32_t kHOGEntries = 8;
     static constexpr int32_t kBookRestTicks = 44;
+    // Where a bar's slot buttons lie in its sub-panel: the top left corner
+    // of slot 0 and the step to the next.
+    struct sSlotRow {
+        int32_t Slots;
+        float X;
+        float Step;
+        float Y;
+        float EndX;  // no slot starts here or further right
+    };
+    // The inventory's bar and those of the reverse and the spirit
+    // hidden-object scenes; each shows as many slots as its bar holds.
+    static constexpr sSlotRow kInventoryRow{6, 217.0f, 98.0f, 14.0f, 805.0f};
+    static constexpr sSlotRow kReverseRow{8, 119.0f, 98.0f, 15.0f, 903.0f};
+    static constexpr sSlotRow kSpiritRow{5, 107.0f, 168.0f, 7.0f, 947.0f};
     using ItemButtons = std::vector<std::unique_ptr<OButton>>;
     using HOGEntries = std::array<OHOGItemButton, kHOGEntries>;
     using HOGEffects = std::array<OEffectWidget, kHOGEntries>;
@@ -128,13 +142,6 @@ private:
 
     // The slots of a bar: from slot 0 up, one per item shown, each at its
     // place with its tooltip.
-    struct sSlotRow {
-        int32_t Slots;
-        float X;
-        float Step;
-        float Y;
-        float EndX;  // no slot starts here or further right
-    };
     void CreateSlots(OItemBar& bar, OWidget& parent, ItemButtons& buttons, const sSlotRow& row, int32_t count);
     // The ability's and the book's single button stays hidden at the bar's
     // corner: their own buttons show them.

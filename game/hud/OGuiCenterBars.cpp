@@ -37,6 +37,10 @@ void SetScrollButtons(OButton& left, OButton& right, int32_t offset, int32_t cou
 
 int32_t CountOf(const OItemBar& bar) { return static_cast<int32_t>(bar.Items.size()); }
 
+static_assert(OGuiCenter::kInventoryRow.Slots == OInventory::kSlots);
+static_assert(OGuiCenter::kReverseRow.Slots == OReverseHOManager::sInventoryData::kSlots);
+static_assert(OGuiCenter::kSpiritRow.Slots == OSpiritHOManager::sInventoryData::kSlots);
+
 }  // namespace
 
 void OGuiCenter::CreateSlots(OItemBar& bar, OWidget& parent, ItemButtons& buttons, const sSlotRow& row,
@@ -84,8 +88,8 @@ OTooltipManager* OGuiCenter::Tooltips() const {
 void OGuiCenter::CreateInventoryItemButtons() {
     O_PLAY_ASSERT(InventoryItemButtons.empty(), "InventoryItemButtons.size() == 0");
     OInventory* inventory = OInventory::G();
-    const sSlotRow row{OInventory::kSlots, 217.0f, 98.0f, 14.0f, 805.0f};
-    CreateSlots(*inventory, InventoryBar, InventoryItemButtons, row, CountOf(*inventory) - inventory->ScrollOffset);
+    CreateSlots(*inventory, InventoryBar, InventoryItemButtons, kInventoryRow,
+                CountOf(*inventory) - inventory->ScrollOffset);
 }
 
 void OGuiCenter::DeleteInventoryItemButtons() { DeleteSlots(InventoryItemButtons); }
@@ -100,8 +104,7 @@ void OGuiCenter::CreateReverseHOItemButtons() {
     O_PLAY_ASSERT(ReverseHOItemButtons.empty(), "ReverseHOItemButtons.size() == 0");
     OReverseHOManager::sInventoryData* data = OReverseHOManager::G()->GetInventoryData();
     if (!data) return;
-    const sSlotRow row{OReverseHOManager::sInventoryData::kSlots, 119.0f, 98.0f, 15.0f, 903.0f};
-    CreateSlots(*data, ReverseBar, ReverseHOItemButtons, row, CountOf(*data) - data->ScrollOffset);
+    CreateSlots(*data, ReverseBar, ReverseHOItemButtons, kReverseRow, CountOf(*data) - data->ScrollOffset);
 }
 
 void OGuiCenter::DeleteReverseHOItemButtons() { DeleteSlots(ReverseHOItemButtons); }
@@ -121,8 +124,7 @@ void OGuiCenter::CreateSpiritHOItemButtons() {
     O_PLAY_ASSERT(SpiritHOItemButtons.empty(), "SpiritHOItemButtons.size() == 0");
     OSpiritHOManager::sInventoryData* data = OSpiritHOManager::G()->GetInventoryData();
     if (!data) return;
-    const sSlotRow row{OSpiritHOManager::sInventoryData::kSlots, 107.0f, 168.0f, 7.0f, 947.0f};
-    CreateSlots(*data, SpiritBar, SpiritHOItemButtons, row, CountOf(*data));
+    CreateSlots(*data, SpiritBar, SpiritHOItemButtons, kSpiritRow, CountOf(*data));
 }
 
 void OGuiCenter::DeleteSpiritHOItemButtons() { DeleteSlots(SpiritHOItemButtons); }

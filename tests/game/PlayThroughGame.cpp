@@ -88,6 +88,11 @@ bool PlayThroughGame::CloseAndWait() {
     User->SetStep("close the window");
     if (!Game) return false;
     User->Windows().Close(User->Window());
+    return Wait();
+}
+
+bool PlayThroughGame::Wait() {
+    if (!Game) return false;
     const int status = Game->Wait();
     const std::string errors = Game->ErrorText();
     User->SetProgramErrors(errors);

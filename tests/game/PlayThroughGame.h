@@ -27,6 +27,8 @@ public:
     // waits for the program to end; true when it ended with code 0 and the
     // sanitizers reported nothing.
     bool CloseAndWait();
+    // Waits for the program, which ends on its own; true as CloseAndWait.
+    bool Wait();
 
 private:
     class XTestHand;

@@ -6,13 +6,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include "game/hud/OGuiCenter.h"
+#include "game/view/OGameViewNook.h"
+
 namespace playthrough {
 
 namespace {
 
-// The inventory bar shows this many slots side by side between its scroll
-// buttons.
-constexpr int kInventorySlots = 6;
+// Where the HUD puts a bar's slot in its sub-panel, which has slid in to
+// the centre panel's corner.
+sPoint SlotCorner(sPoint panel, const OGuiCenter::sSlotRow& row, int slot) {
+    return {panel.x + row.X + row.Step * static_cast<float>(slot), panel.y + row.Y};
+}
 
 std::unique_ptr<TiXmlDocument> Load(const std::filesystem::path& file) {
     auto document = std::make_unique<TiXmlDocument>();
@@ -47,14 +52,14 @@ const TiXmlElement* Require(const TiXmlElement* element, const std::string& what
     return element;
 }
 
-// A button's face at rest: its last "normal" sprite (a ground may lie
-// below it).
-const TiXmlElement* NormalSprite(const TiXmlElement* button) {
+// A button's face in one of its looks ("normal", "disabled", ...): its
+// last sprite of that id (a ground may lie below it).
+const TiXmlElement* FaceSprite(const TiXmlElement* button, const std::string& look) {
     const TiXmlElement* face = nullptr;
     const TiXmlElement* data = button->FirstChildElement("data");
     for (const TiXmlElement* sprite = data ? data->FirstChildElement("sprite") : nullptr; sprite;
          sprite = sprite->NextSiblingElement("sprite"))
-        if (Text(sprite, "id") == "normal") face = sprite;
+        if (Text(sprite, "id") == look) face = sprite;
     return face;
 }
 
@@ -93,7 +98,8 @@ sRect DemoLayout::Widget(const std::string& gui, const std::string& id, sPoint o
             Attribute(element, "h")};
 }
 
-sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id, sPoint origin) const {
+sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id, sPoint origin,
+                                   const std::string& look) const {
     const auto document = Load(Data / gui);
     const TiXmlElement* element =
         Require(Find(document->RootElement(), {"button", "sprite", "sprite_ex"}, id), gui + " widget " + id);
@@ -104,7 +110,7 @@ sPicture DemoLayout::WidgetPicture(const std::string& gui, const std::string& id
         return picture;
     }
     const sRect rect = Widget(gui, id, origin);
-    return SpritePicture(Require(NormalSprite(element), gui + " " + id + " normal sprite"), {rect.x, rect.y});
+    return SpritePicture(Require(FaceSprite(element, look), gui + " " + id + " " + look + " sprite"), {rect.x, rect.y});
 }
 
 namespace {
@@ -120,21 +126,49 @@ std::filesystem::path WorldFile(const std::filesystem::path& data, const std::st
     return std::filesystem::exists(map) ? map : data / (world + ".world");
 }
 
-sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const TiXmlElement* entity) {
+// A map's lists of worlds name the close-ups ("nook") of each location.
+bool IsCloseUp(const std::filesystem::path& data, const std::string& world) {
+    const std::filesystem::path maps = data / "maps";
+    if (!std::filesystem::is_directory(maps)) return false;
+    for (const auto& file : std::filesystem::directory_iterator(maps)) {
+        const std::string name = file.path().filename().string();
+        if (name.size() < 11 || name.compare(name.size() - 11, 11, "_worlds.xml") != 0) continue;
+        if (Find(Load(file.path())->RootElement(), {"nook"}, world)) return true;
+    }
+    return false;
+}
+
+// Where a world's point (0, 0) lies in the window: a close-up's world fills
+// the close-up's square; a location is seen from its camera's height, the
+// game's default one where the world gives none.
+sPoint WorldOrigin(const std::filesystem::path& data, const std::string& world) {
+    if (IsCloseUp(data, world)) return {OGameViewNook::kPortX, OGameViewNook::kPortY};
     const auto worldFile = Load(WorldFile(data, world));
     const TiXmlElement* parameters = worldFile->RootElement()->FirstChildElement("parameters");
     const float camera = parameters ? Attribute(parameters, "camera_pos_y") : 0;
-    const std::string proto = Text(entity, "proto");
+    return {0, -(camera > 0 ? camera : DemoLayout::kScreenTop)};
+}
+
+// The "general" element of an entity's prototype, found through the
+// catalogue.
+std::unique_ptr<TiXmlDocument> Prototype(const std::filesystem::path& data, const std::string& proto,
+                                         const TiXmlElement*& general) {
     const auto catalogue = Load(data / "protos" / "protos_ce.xml");
     std::string protoFile;
     for (const TiXmlElement* p = catalogue->RootElement()->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
         if (std::filesystem::path(DataPath(Text(p, "f"))).stem() == proto) protoFile = DataPath(Text(p, "f"));
     if (protoFile.empty()) throw std::runtime_error("prototype " + proto + " not in the catalogue");
-    const auto protoDocument = Load(data / protoFile);
-    const TiXmlElement* general =
-        Require(protoDocument->RootElement()->FirstChildElement("general"), protoFile + " general");
+    auto document = Load(data / protoFile);
+    general = Require(document->RootElement()->FirstChildElement("general"), protoFile + " general");
+    return document;
+}
+
+sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const TiXmlElement* entity) {
+    const sPoint origin = WorldOrigin(data, world);
+    const TiXmlElement* general = nullptr;
+    const auto proto = Prototype(data, Text(entity, "proto"), general);
     return {Load(data / "models" / (Text(general, "model") + ".model")),
-            {Attribute(entity, "x"), Attribute(entity, "y") - camera}};
+            {origin.x + Attribute(entity, "x"), origin.y + Attribute(entity, "y")}};
 }
 
 sPlacedModel PlaceEntity(const std::filesystem::path& data, const std::string& world, const std::string& scriptID) {
@@ -163,6 +197,17 @@ sPicture DemoLayout::EntityPicture(const std::string& world, const std::string& 
         placed.at);
 }
 
+std::vector<std::string> DemoLayout::EntityIDs(const std::string& world) const {
+    const auto worldFile = Load(WorldFile(Data, world));
+    const TiXmlElement* entities =
+        Require(worldFile->RootElement()->FirstChildElement("entities"), world + " entities");
+    std::vector<std::string> ids;
+    for (const TiXmlElement* entity = entities->FirstChildElement("entity"); entity;
+         entity = entity->NextSiblingElement("entity"))
+        ids.push_back(Text(entity, "script_id"));
+    return ids;
+}
+
 sPicture DemoLayout::WorldPicture(const std::string& world) const {
     const auto worldFile = Load(WorldFile(Data, world));
     const TiXmlElement* entities = worldFile->RootElement()->FirstChildElement("entities");
@@ -173,6 +218,32 @@ sPicture DemoLayout::WorldPicture(const std::string& world) const {
         Require(Find(placed.model->RootElement(), {"sprite", "sprite_ex"}, "base"), world + " backdrop sprite"),
         placed.at);
 }
+
+std::vector<std::string> DemoLayout::HiddenObjects(const std::string& world) const {
+    const auto worldFile = Load(WorldFile(Data, world));
+    const TiXmlElement* entities = worldFile->RootElement()->FirstChildElement("entities");
+    std::vector<std::string> found;
+    for (const TiXmlElement* entity = entities ? entities->FirstChildElement("entity") : nullptr; entity;
+         entity = entity->NextSiblingElement("entity")) {
+        const TiXmlElement* general = nullptr;
+        const auto proto = Prototype(Data, Text(entity, "proto"), general);
+        if (Text(general, "class") == "OHiddenObjectProto") found.push_back(Text(entity, "script_id"));
+    }
+    return found;
+}
+
+std::vector<std::string> DemoLayout::BarItems(const std::string& gui) const {
+    const auto document = Load(Data / gui);
+    std::vector<std::string> items;
+    for (const TiXmlElement* button = document->RootElement()->FirstChildElement("button"); button;
+         button = button->NextSiblingElement("button"))
+        items.push_back(Text(button, "id"));
+    return items;
+}
+
+sPoint DemoLayout::SpiritSlot(int slot) const { return SlotCorner(HudCentrePanel(), OGuiCenter::kSpiritRow, slot); }
+
+int DemoLayout::SpiritSlots() { return OGuiCenter::kSpiritRow.Slots; }
 
 sPoint DemoLayout::HudCentrePanel() const {
     const sRect bar = Widget("gui/gui.gui", "inventory_background");
@@ -185,27 +256,28 @@ sPoint DemoLayout::Dialog(const std::string& gui, const std::string& background)
 }
 
 namespace {
-// The side panels' height: their ground is the map button's first sprite.
-float SidePanelHeight(const std::filesystem::path& data) {
+// The side panels' size: their ground is the map button's first sprite.
+sPoint SidePanelSize(const std::filesystem::path& data) {
     const auto document = Load(data / "gui/gui.gui");
     const TiXmlElement* button = Require(Find(document->RootElement(), {"button"}, "map_button"), "map_button");
     const TiXmlElement* sprites = Require(button->FirstChildElement("data"), "map_button data");
-    return Attribute(Require(sprites->FirstChildElement("sprite"), "map_button ground"), "h");
+    const TiXmlElement* ground = Require(sprites->FirstChildElement("sprite"), "map_button ground");
+    return {Attribute(ground, "w"), Attribute(ground, "h")};
 }
 }  // namespace
 
-sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelHeight(Data)}; }
+sPoint DemoLayout::HudLeftPanel() const { return {0, kWindowHeight - SidePanelSize(Data).y}; }
 
-sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelHeight(Data)}; }
+sPoint DemoLayout::HudRightPanel() const {
+    const sPoint size = SidePanelSize(Data);
+    return {kWindowWidth - size.x, kWindowHeight - size.y};
+}
+
+sRect DemoLayout::PlayArea() const { return {0, 0, kWindowWidth, kWindowHeight - SidePanelSize(Data).y}; }
 
 sRect DemoLayout::InventorySlot(int slot, const std::string& item) const {
-    const sPoint panel = HudCentrePanel();
-    const sRect left = Widget("gui/gui.gui", "inventory_left_button", panel);
-    const sRect right = Widget("gui/gui.gui", "inventory_right_button", panel);
-    const sRect button = Widget("gui/inventory_items.gui", item);
-    const float step = (right.x - (left.x + left.w)) / kInventorySlots;
-    return {left.x + left.w + step * static_cast<float>(slot) + (step - button.w) / 2,
-            left.y + left.h / 2 - button.h / 2, button.w, button.h};
+    const sPoint corner = SlotCorner(HudCentrePanel(), OGuiCenter::kInventoryRow, slot);
+    return Widget("gui/inventory_items.gui", item, corner);
 }
 
 }  // namespace playthrough

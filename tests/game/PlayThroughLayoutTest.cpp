@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/game/PlayThroughLayout.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +26,8 @@ protected:
                    "<sprite id=\"normal\" image=\"ground.png\" x=\"0\" y=\"0\" w=\"200\" h=\"90\" offset_x=\"-5\" "
                    "offset_y=\"-5\"/>"
                    "<sprite id=\"normal\" image=\"face.png\" x=\"10\" y=\"20\" w=\"100\" h=\"50\" offset_x=\"0\" "
+                   "offset_y=\"0\"/>"
+                   "<sprite id=\"disabled\" image=\"face.png\" x=\"10\" y=\"170\" w=\"100\" h=\"50\" offset_x=\"0\" "
                    "offset_y=\"0\"/></data></button>"
                    "<sprite id=\"bar\" image=\"bar.png\" x=\"0\" y=\"0\" w=\"300\" h=\"60\" offset_x=\"2\" "
                    "offset_y=\"3\" blit_x=\"10\" blit_y=\"20\"/></gui>");
@@ -34,8 +37,22 @@ protected:
                    "<entity proto=\"shell\" x=\"400\" y=\"500\" script_id=\"shell_1\"/></entities></world>");
         Temp.Write("data/protos/protos_ce.xml",
                    "<protos><p f=\"data\\protos\\dumb\\sand.xml\"/><p f=\"protos/objects/shell.xml\"/></protos>");
-        Temp.Write("data/protos/dumb/sand.xml", "<proto><general model=\"sand\"/></proto>");
-        Temp.Write("data/protos/objects/shell.xml", "<proto><general model=\"shell_model\"/></proto>");
+        Temp.Write("data/protos/dumb/sand.xml", "<proto><general class=\"ODumbProto\" model=\"sand\"/></proto>");
+        Temp.Write("data/protos/objects/shell.xml",
+                   "<proto><general class=\"OHiddenObjectProto\" model=\"shell_model\"/></proto>");
+        // A close-up of the beach, and a world that leaves its camera to the game.
+        Temp.Write("data/maps/beach_worlds.xml",
+                   "<worlds><location id=\"beach\"><nook id=\"box\"/></location><location id=\"cave\"/></worlds>");
+        Temp.Write("data/maps/box.world",
+                   "<world><parameters camera_pos_y=\"0\"/><entities>"
+                   "<entity proto=\"shell\" x=\"10\" y=\"20\" script_id=\"lid\"/></entities></world>");
+        Temp.Write("data/maps/cave.world",
+                   "<world><parameters camera_pos_y=\"0\"/><entities>"
+                   "<entity proto=\"sand\" x=\"0\" y=\"0\" script_id=\"rock\"/>"
+                   "<entity proto=\"shell\" x=\"400\" y=\"500\" script_id=\"shell_2\"/></entities></world>");
+        Temp.Write(
+            "data/gui/finds.gui",
+            "<gui><effect id=\"trail\"/><button id=\"pearl\"/><sprite id=\"ground\"/><button id=\"starfish\"/></gui>");
         Temp.Write("data/models/sand.model",
                    "<model><sprite id=\"base\" image=\"sand.jpg\" x=\"0\" y=\"0\" w=\"1366\" h=\"1024\"/></model>");
         Temp.Write("data/models/shell_model.model",
@@ -65,6 +82,10 @@ TEST_F(PlayThroughLayout, WidgetsLieWhereTheirLayoutPutsThemFromTheirPanelsCorne
     EXPECT_EQ(face.sourceX, 10);
     EXPECT_EQ(face.sourceY, 20);
     ExpectRect(face.at, 130, 240, 100, 50);
+    // Its other looks lie elsewhere in the picture, drawn at the same place.
+    const sPicture disabled = Data.WidgetPicture("gui/panel.gui", "ok", {100, 200}, "disabled");
+    EXPECT_EQ(disabled.sourceY, 170);
+    ExpectRect(disabled.at, 130, 240, 100, 50);
 }
 
 TEST_F(PlayThroughLayout, AnEntityIsClickedAtItsHintNodeBelowTheCamera) {
@@ -77,6 +98,21 @@ TEST_F(PlayThroughLayout, AnEntityIsClickedAtItsHintNodeBelowTheCamera) {
     EXPECT_EQ(sand.x, 683);
     EXPECT_EQ(sand.y, 512 - 85);
     EXPECT_EQ(Data.WorldPicture("beach").file, "sand.jpg");
+}
+
+TEST_F(PlayThroughLayout, CloseUpsStandInTheirSquareAndAWorldWithoutCameraIsSeenFromTheGamesDefault) {
+    const sPoint lid = Data.Entity("box", "lid");
+    EXPECT_EQ(lid.x, 427 + 10 + 20);
+    EXPECT_EQ(lid.y, 120 + 20 + 10);
+    const sPoint shell = Data.Entity("cave", "shell_2");
+    EXPECT_EQ(shell.x, 420);
+    EXPECT_EQ(shell.y, 510 - DemoLayout::kScreenTop);
+}
+
+TEST_F(PlayThroughLayout, AWorldsHiddenObjectsAndABarsItemsComeInTheirOrder) {
+    EXPECT_EQ(Data.HiddenObjects("cave"), std::vector<std::string>{"shell_2"});
+    EXPECT_EQ(Data.EntityIDs("cave"), (std::vector<std::string>{"rock", "shell_2"}));
+    EXPECT_EQ(Data.BarItems("gui/finds.gui"), (std::vector<std::string>{"pearl", "starfish"}));
 }
 
 TEST_F(PlayThroughLayout, MissingNamesAndFilesAreNamedInTheError) {

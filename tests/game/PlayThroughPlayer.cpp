@@ -85,6 +85,12 @@ void PlayThroughPlayer::Drag(sPoint from, sPoint to) {
 
 bool PlayThroughPlayer::Key(const char* name) { return Hand->Key(name); }
 
+bool PlayThroughPlayer::Type(const std::string& text) {
+    for (const char c : text)
+        if (!Hand->Key(std::string(1, c).c_str())) return false;
+    return true;
+}
+
 bool PlayThroughPlayer::WaitFor(const std::string& step, const Condition& shown, std::chrono::seconds bound) {
     Step = step;
     const auto end = std::chrono::steady_clock::now() + bound;
@@ -98,6 +104,16 @@ bool PlayThroughPlayer::WaitFor(const std::string& step, const Condition& shown,
     return false;
 }
 
+bool PlayThroughPlayer::WaitForTheEnd(const std::string& step, std::chrono::seconds bound) {
+    Step = step;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (Hand->GameRunning()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Hand->Pause(kPollInterval);
+    }
+    return true;
+}
+
 PlayThroughPlayer::Condition PlayThroughPlayer::Showing(const sPicture& picture, sRect clip) {
     return [this, picture, clip](const sFrame& frame) { return Shows(frame, picture, clip); };
 }
@@ -105,6 +121,24 @@ PlayThroughPlayer::Condition PlayThroughPlayer::Showing(const sPicture& picture,
 PlayThroughPlayer::Condition PlayThroughPlayer::All(std::vector<Condition> conditions) {
     return [conditions](const sFrame& frame) {
         return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& shown) { return shown(frame); });
+    };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Finding(const sPicture& picture, sRect area,
+                                                        std::vector<sPoint>* found) {
+    return [this, picture, area, found](const sFrame& frame) {
+        const sRect whole = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight};
+        found->clear();
+        sPicture moved = picture;
+        for (float x = area.x; x + picture.at.w <= area.x + area.w; ++x)
+            for (float y = area.y; y + picture.at.h <= area.y + area.h; ++y) {
+                moved.at.x = x, moved.at.y = y;
+                if (!Shows(frame, moved, whole)) continue;
+                found->push_back(moved.at.Centre());
+                x += picture.at.w - 1;  // the next one lies beside it
+                break;
+            }
+        return !found->empty();
     };
 }
 
@@ -129,13 +163,24 @@ bool PlayThroughPlayer::Shows(const sFrame& frame, const sPicture& picture, sRec
     if (!image.pixels || area.w < 1 || area.h < 1) return false;
     const float scaleX = static_cast<float>(frame.width) / DemoLayout::kWindowWidth;
     const float scaleY = static_cast<float>(frame.height) / DemoLayout::kWindowHeight;
+    // Past this many misses no share of the samples can still count as shown.
+    const int allowedMisses = static_cast<int>((1.0f - kShownShare) * kSamplesAcross * kSamplesDown);
+    const sPoint middle = picture.at.Centre();
     int considered = 0, matched = 0;
     for (int row = 0; row < kSamplesDown; ++row)
         for (int column = 0; column < kSamplesAcross; ++column) {
             const float x = area.x + area.w * (static_cast<float>(column) + 0.5f) / kSamplesAcross;
             const float y = area.y + area.h * (static_cast<float>(row) + 0.5f) / kSamplesDown;
-            const int sourceX = static_cast<int>(picture.sourceX + x - picture.at.x);
-            const int sourceY = static_cast<int>(picture.sourceY + y - picture.at.y);
+            // Back from the window to the picture: turned the other way
+            // about the middle.
+            float dx = x - middle.x, dy = y - middle.y;
+            for (int turn = 0; turn < ((picture.quarterTurns % 4) + 4) % 4; ++turn) {
+                const float was = dx;
+                dx = dy;
+                dy = -was;
+            }
+            const int sourceX = static_cast<int>(picture.sourceX + picture.at.w / 2 + dx);
+            const int sourceY = static_cast<int>(picture.sourceY + picture.at.h / 2 + dy);
             if (sourceX < 0 || sourceY < 0 || sourceX >= image.width || sourceY >= image.height) continue;
             const uint32_t rgba = image.pixels[static_cast<size_t>(sourceY) * static_cast<size_t>(image.width) +
                                                static_cast<size_t>(sourceX)];
@@ -148,6 +193,8 @@ bool PlayThroughPlayer::Shows(const sFrame& frame, const sPicture& picture, sRec
                                   static_cast<size_t>(frameX)],
                      expected))
                 ++matched;
+            else if (considered - matched > allowedMisses)
+                return false;
         }
     return considered > 0 && static_cast<float>(matched) >= kShownShare * static_cast<float>(considered);
 }

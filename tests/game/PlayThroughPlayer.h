@@ -67,6 +67,9 @@ public:
     // Presses the button at `from`, moves in a few steps and lets go at `to`.
     void Drag(sPoint from, sPoint to);
     bool Key(const char* name);
+    // Letters and digits typed key by key; false at a character the
+    // keyboard has no key for.
+    bool Type(const std::string& text);
 
     using Condition = std::function<bool(const sFrame&)>;
     // Reads the window back until `shown` answers true, the game ends or
@@ -79,6 +82,13 @@ public:
     Condition NotShowing(const sPicture& picture,
                          sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
     static Condition All(std::vector<Condition> conditions);
+    // The window shows `picture` at some places inside `area` (as items in a
+    // bar whose slots the program lays out): `found` gets the middle of each,
+    // left to right.
+    Condition Finding(const sPicture& picture, sRect area, std::vector<sPoint>* found);
+
+    // Waits, with a bound, for the program to end on its own.
+    bool WaitForTheEnd(const std::string& step, std::chrono::seconds bound = std::chrono::seconds(60));
 
     std::vector<std::string> LogLines() const;
     // The failed step, the last screenshot and the log's tail.

@@ -7,32 +7,33 @@ namespace playthrough::route {
 
 namespace {
 
-using Condition = PlayThroughPlayer::Condition;
-
 constexpr auto kMonologueBound = std::chrono::seconds(180);
+constexpr float kHudTopEdge = 10;
+
+}  // namespace
 
 Condition ShowsWorld(PlayThroughPlayer& player, const char* world) {
     return player.Showing(player.Layout().WorldPicture(world), player.Layout().PlayArea());
 }
 
-// The menu world where no screen, logo or version line of the main menu
-// lies over it.
 Condition MenuWorldShown(PlayThroughPlayer& player) {
     return player.Showing(player.Layout().WorldPicture("menu"), {0, 300, 900, 500});
 }
 
+// The centre bar's ground along its top edge, above its slots, buttons and
+// texts, which cover ever more of the rest.
 Condition HudShown(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    return player.Showing(data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel()));
+    const sPicture ground = data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel());
+    return player.Showing(ground, {ground.at.x, ground.at.y, ground.at.w, kHudTopEdge});
 }
 
-// `item`'s picture in the inventory's first slot.
-sPicture InFirstSlot(const DemoLayout& data, const char* item) {
-    const sRect slot = data.InventorySlot(0, item);
-    return data.WidgetPicture("gui/inventory_items.gui", item, {slot.x, slot.y});
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item) {
+    const sRect at = data.InventorySlot(slot, item);
+    return data.WidgetPicture("gui/inventory_items.gui", item, {at.x, at.y});
 }
 
-}  // namespace
+sPicture InFirstSlot(const DemoLayout& data, const char* item) { return InInventorySlot(data, 0, item); }
 
 bool ReachMenu(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
@@ -50,19 +51,29 @@ static sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
     return player.Layout().WidgetPicture("gui/mainmenu.gui", id, {0, -DemoLayout::kScreenTop});
 }
 
-static bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
+bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id) {
     const sPicture button = MenuButton(player, id);
     if (!player.WaitFor(what, player.Showing(button))) return false;
     player.Click(button.at.Centre());
     return true;
 }
 
-// A first start asks for a name first; cancelled, the default profile stays.
+// A first start asks for the player's name: its OK button waits disabled
+// until a name is typed, and makes the profile.
+static bool EnterTheName(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture disabled =
+        data.WidgetPicture("gui/mainmenu.gui", "new_profile_menu_ok_button", {0, -DemoLayout::kScreenTop}, "disabled");
+    if (!player.WaitFor("the name screen", player.Showing(disabled))) return false;
+    player.SetStep("the name typed");
+    if (!player.Type(kProfileName)) return false;
+    return PressMenuButton(player, "the name screen's OK taking the name", "new_profile_menu_ok_button");
+}
+
 // A new game asks for the difficulty, casual checked.
 bool StartNewGame(PlayThroughPlayer& player) {
     player.SetStep("new game from the menu");
-    return PressMenuButton(player, "the name screen's cancel", "new_profile_menu_cancel_button") &&
-           PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
+    return EnterTheName(player) && PressMenuButton(player, "the main menu's play", "main_menu_play_button") &&
            PressMenuButton(player, "the difficulty screen's OK", "difficulty_menu_ok_button");
 }
 
@@ -125,10 +136,22 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
     return player.WaitFor("the main menu after game play", MenuWorldShown(player));
 }
 
-bool InTheCellarWithoutTheKey(PlayThroughPlayer& player) {
-    return player.WaitFor("the cellar without the key",
-                          PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player),
-                                                  player.NotShowing(InFirstSlot(player.Layout(), "key"))}));
+const std::vector<Step>& NewGameToTheSave() {
+    static const std::vector<Step> steps = {
+        ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenAndCloseTheChest, DragTheDriftwood,
+        EnterTheAttic, FindTheAtticsItems, LeaveTheAttic, EnterTheGarden, FillTheGardensSilhouettes, LeaveTheGarden,
+        OpenTheCellarDoorWithTheKey, WalkIntoTheCellar,
+        // The hint's recharge runs on while the shelf and the tiles are played.
+        AskForAHintAndSeeItRecharge, EmptyTheShelf, SolveTheTiles, TravelToTheShoreByTheMap,
+        ThrowTheCoinsIntoTheWell, ReadStoryOneInTheJournal, HintRecharged, SaveAndLeaveToTheMainMenu,
+        QuitThroughTheMainMenu};
+    return steps;
+}
+
+const std::vector<Step>& ContinueFromTheSave() {
+    static const std::vector<Step> steps = {ReachMenu, ContinueGame, OnTheShoreAsSaved, ReadStoryOneInTheJournal,
+                                            SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
+    return steps;
 }
 
 }  // namespace playthrough::route

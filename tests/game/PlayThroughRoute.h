@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "tests/game/PlayThroughPlayer.h"
 
 // The demo's route as a player takes it, step by step; each step gives its
@@ -7,10 +9,28 @@
 // report) when that never comes.
 namespace playthrough::route {
 
+using Condition = PlayThroughPlayer::Condition;
+
+// What the steps of both halves look for: a world filling the play area,
+// the main menu's world where no screen, logo or version line lies over
+// it, the HUD's centre bar slid in, an item's picture in an inventory slot
+// (0 the leftmost).
+Condition ShowsWorld(PlayThroughPlayer& player, const char* world);
+Condition MenuWorldShown(PlayThroughPlayer& player);
+Condition HudShown(PlayThroughPlayer& player);
+sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item);
+sPicture InFirstSlot(const DemoLayout& data, const char* item);
+// Waits for the main menu's button `id` (`what` names the wait) and clicks it.
+bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id);
+
 // The splash's pictures, each skipped by a click once it shows; then the
 // menu's scene.
 bool ReachMenu(PlayThroughPlayer& player);
-// The menu's ways into a new game and into the saved one.
+// The name the player gives the first start.
+inline constexpr char kProfileName[] = "Tester";
+
+// The menu's ways into a new game and into the saved one; the first start
+// asks for the player's name first.
 bool StartNewGame(PlayThroughPlayer& player);
 bool ContinueGame(PlayThroughPlayer& player);
 // The intro runs until its skip button shows, which ends it; the shore
@@ -27,7 +47,64 @@ bool WalkIntoTheCellar(PlayThroughPlayer& player);
 // The HUD's menu button, the in-game menu's exit and the question's yes:
 // game play saved, the main menu.
 bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player);
-// The cellar with its HUD, and no key in the inventory.
-bool InTheCellarWithoutTheKey(PlayThroughPlayer& player);
+
+// ---- The route, one list of steps for the play-through test and the bench ----
+using Step = bool (*)(PlayThroughPlayer&);
+// A new game from the splash along the chapter to the save in the main
+// menu, and the program's end through its exit.
+const std::vector<Step>& NewGameToTheSave();
+// The program started again on the same user folder: the continue, what it
+// shows checked, saved again and ended the same way.
+const std::vector<Step>& ContinueFromTheSave();
+
+// ---- The shore and its scenes, up to the cellar's door ----------------
+// (PlayThroughRouteShore.cpp)
+
+// The chest opens its close-up; the journal in it is taken, and a press on
+// the propped lid closes the close-up.
+bool OpenAndCloseTheChest(PlayThroughPlayer& player);
+// The driftwood dragged along the sand stays where it is dropped.
+bool DragTheDriftwood(PlayThroughPlayer& player);
+// Up the hatch into the attic, whose list replaces the inventory.
+bool EnterTheAttic(PlayThroughPlayer& player);
+// Every listed item clicked where it lies until the list is empty, the red
+// ones from the drawer; the coin, takeable last, flies into the inventory
+// beside the key.
+bool FindTheAtticsItems(PlayThroughPlayer& player);
+// The attic's arrow back down to the shore.
+bool LeaveTheAttic(PlayThroughPlayer& player);
+// Through the gate into the garden, whose bar of silhouettes replaces the
+// inventory.
+bool EnterTheGarden(PlayThroughPlayer& player);
+// Each object whose silhouette shows found into its slot and dragged from
+// there onto its bed; the filled garden's coin follows the attic's into the
+// inventory.
+bool FillTheGardensSilhouettes(PlayThroughPlayer& player);
+// The garden's arrow back to the shore.
+bool LeaveTheGarden(PlayThroughPlayer& player);
+
+// ---- From the cellar on (PlayThroughRouteCellar.cpp) ----
+// The HUD's hint button pressed once it is lit: the needle empties and
+// starts to fill again.
+bool AskForAHintAndSeeItRecharge(PlayThroughPlayer& player);
+// The needle full and the light lit again.
+bool HintRecharged(PlayThroughPlayer& player);
+// The cabinet opens the shelf; its bar's items dragged onto their places;
+// the coin that leaves taken; back to the cellar.
+bool EmptyTheShelf(PlayThroughPlayer& player);
+// The wall panel opens the tiles; each turned upright; the cellar with
+// the crystal they give.
+bool SolveTheTiles(PlayThroughPlayer& player);
+// The HUD's map: the shore chosen and travelled to.
+bool TravelToTheShoreByTheMap(PlayThroughPlayer& player);
+// The inventory's coins dragged onto the wishing well one by one.
+bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player);
+// The HUD's journal button: story 1 chosen shows its three medals; closed.
+bool ReadStoryOneInTheJournal(PlayThroughPlayer& player);
+// Continued: the shore with an empty inventory and the hint charged, as the
+// route saved it.
+bool OnTheShoreAsSaved(PlayThroughPlayer& player);
+// The main menu's exit and its question's yes: the program ends.
+bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 
 }  // namespace playthrough::route

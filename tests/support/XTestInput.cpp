@@ -1,7 +1,9 @@
 #include "tests/support/XTestInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace testsupport {
 
@@ -50,8 +52,14 @@ bool XTestInput::Key(const char* name) {
     const KeySym symbol = XStringToKeysym(name);
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(X->display, symbol);
     if (code == 0) return false;
+    // A capital lies on its key's second level: typed with shift held.
+    const bool shifted =
+        XkbKeycodeToKeysym(X->display, code, 0, 0) != symbol && XkbKeycodeToKeysym(X->display, code, 0, 1) == symbol;
+    const KeyCode shift = XKeysymToKeycode(X->display, XK_Shift_L);
+    if (shifted) XTestFakeKeyEvent(X->display, shift, True, CurrentTime);
     XTestFakeKeyEvent(X->display, code, True, CurrentTime);
     XTestFakeKeyEvent(X->display, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(X->display, shift, False, CurrentTime);
     XSync(X->display, False);
     return true;
 }

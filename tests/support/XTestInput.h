@@ -23,7 +23,7 @@ public:
     void MoveTo(int x, int y);
     void LeftButton(bool down);
     // Presses and releases the key of an X key name ("Return", "Escape",
-    // "c"); false when the keyboard has no such key.
+    // "c", "T" with shift); false when the keyboard has no such key.
     bool Key(const char* name);
 
 private:

@@ -164,15 +164,23 @@ uint32_t GLBackend::createTexture(DWORD format, uint32_t width, uint32_t height,
 void GLBackend::uploadTexture(uint32_t texture, uint32_t level, const TextureImage& image) {
     GlFormat gl;
     if (Context == nullptr || !GlFormatOf(image.format, &gl)) return;
-    // GL wants rows without the padding of the pitch.
-    const size_t row = static_cast<size_t>(image.width) * BytesPerPixel(image.format);
-    std::vector<uint8_t> tight(row * image.height);
-    for (uint32_t y = 0; y < image.height; ++y)
-        std::memcpy(tight.data() + y * row, image.bits + static_cast<size_t>(y) * image.pitch, row);
+    const int32_t bytes = BytesPerPixel(image.format);
+    const size_t row = static_cast<size_t>(image.width) * bytes;
+    // GL reads the rows straight from the level when the pitch is a whole
+    // number of pixels; else from a copy without the pitch's padding.
+    const bool inPlace = image.pitch % bytes == 0;
+    std::vector<uint8_t> tight;
+    if (!inPlace) {
+        tight.resize(row * image.height);
+        for (uint32_t y = 0; y < image.height; ++y)
+            std::memcpy(tight.data() + y * row, image.bits + static_cast<size_t>(y) * image.pitch, row);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, inPlace ? image.pitch / bytes : 0);
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, image.width, image.height, gl.format, gl.type,
-                    tight.data());
+                    inPlace ? image.bits : tight.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, Textures[0]);
 }
 

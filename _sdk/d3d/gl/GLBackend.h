@@ -62,9 +62,12 @@ private:
     uint32_t targetHeight() const;
     bool drawingIntoTexture() const { return Target != 0; }
     void applyViewport(bool wholeTarget);
-    void applyMatrices(DWORD fvf, bool inWorld);
+    void applyMatrices(DWORD fvf, bool inWorld, bool lit);
     void drawElements(const DrawBatch& batch);
-    void applyRenderStates();
+    void applyRenderStates(bool blend);
+    bool stageOn(DWORD stage) const;
+    bool fragmentsOpaque(const DrawBatch& batch, bool lit) const;
+    bool blendNeeded(const DrawBatch& batch, bool lit) const;
     void applyStage(DWORD stage, DWORD fvf);
     void applyLights();
     void applyProgram();

@@ -74,6 +74,23 @@ GLint Address(DWORD mode) {
 
 GLint Filter(DWORD filter) { return filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
 
+// Formats whose texels all read with alpha one.
+bool FormatIsOpaque(DWORD format) {
+    return format == FMT_X8R8G8B8 || format == FMT_R8G8B8 || format == FMT_R5G6B5 || format == FMT_X1R5G5B5;
+}
+
+// Where the diffuse colour sits in a vertex of the layout.
+size_t DiffuseOffset(DWORD fvf) { return ((fvf & FVF_XYZRHW) ? 16 : 12) + ((fvf & FVF_NORMAL) ? 12 : 0); }
+
+// Every vertex's diffuse alpha is one (no diffuse colour is opaque white).
+bool DiffuseIsOpaque(const DrawBatch& batch) {
+    if (!(batch.fvf & FVF_DIFFUSE)) return true;
+    // Colours are 0xAARRGGBB words: the alpha byte comes last.
+    for (size_t at = DiffuseOffset(batch.fvf) + 3; at < batch.vertices.size(); at += batch.stride)
+        if (batch.vertices[at] != 0xFF) return false;
+    return true;
+}
+
 void ColorOf(DWORD argb, float out[4]) {
     out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
     out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
@@ -103,7 +120,7 @@ namespace {
 constexpr float kCentreShift = 127.0f / 128.0f;
 }  // namespace
 
-void GLBackend::applyMatrices(DWORD fvf, bool inWorld) {
+void GLBackend::applyMatrices(DWORD fvf, bool inWorld, bool lit) {
     const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
     if (fvf & FVF_XYZRHW) {
         // Screen positions in pixels of the target, centres on integers.
@@ -131,13 +148,59 @@ void GLBackend::applyMatrices(DWORD fvf, bool inWorld) {
     fix.m[3][1] = -flip * kCentreShift / static_cast<float>(CurrentViewport.height);
     fix.m[3][2] = -1;
     Load(GL_PROJECTION, Multiply(Projection, fix));
-    Load(GL_MODELVIEW, View);
-    applyLights();
+    // Lights and materials count only while lighting is on; setting them
+    // for every unlit sprite would make the driver check them each time.
+    if (lit) {
+        Load(GL_MODELVIEW, View);
+        applyLights();
+    }
     Load(GL_MODELVIEW, inWorld ? View : Multiply(World, View));
 }
 
-void GLBackend::applyRenderStates() {
-    if (RenderStates[RS_ALPHABLENDENABLE]) glEnable(GL_BLEND);
+bool GLBackend::stageOn(DWORD stage) const {
+    const auto& s = StageStates[stage];
+    return Textures[stage] != 0 && s[TSS_COLOROP] != TOP_DISABLE &&
+           (stage == 0 || StageStates[0][TSS_COLOROP] != TOP_DISABLE);
+}
+
+// Whether every fragment of the batch leaves the texture stages with alpha
+// exactly one, read the way applyStage sets the stages up.
+bool GLBackend::fragmentsOpaque(const DrawBatch& batch, bool lit) const {
+    // Lighting and programs make their own alpha; a second stage may mask.
+    if (lit || Program != 0 || stageOn(1)) return false;
+    const bool diffuse = DiffuseIsOpaque(batch);
+    if (!stageOn(0)) return diffuse;
+    const auto found = TexturesMade.find(Textures[0]);
+    const bool texture = found != TexturesMade.end() && FormatIsOpaque(found->second.format);
+    const auto argument = [&](DWORD arg) {
+        switch (arg & 0xF) {
+            case TA_TEXTURE: return texture;
+            case TA_TFACTOR: return (RenderStates[RS_TEXTUREFACTOR] >> 24) == 0xFF;
+            default: return diffuse;  // the primary colour at the first stage
+        }
+    };
+    const auto& s = StageStates[0];
+    switch (s[TSS_ALPHAOP]) {
+        case TOP_MODULATE: return argument(s[TSS_ALPHAARG1]) && argument(s[TSS_ALPHAARG2]);
+        case TOP_SELECTARG2: return argument(s[TSS_ALPHAARG2]);
+        case TOP_DISABLE: return diffuse;
+        default: return argument(s[TSS_ALPHAARG1]);
+    }
+}
+
+// A blend of an opaque source that takes the source whole and nothing of
+// the target writes the source as it stands: it is drawn unblended, which
+// spares the software renderer reading the target for every pixel.
+bool GLBackend::blendNeeded(const DrawBatch& batch, bool lit) const {
+    if (!RenderStates[RS_ALPHABLENDENABLE]) return false;
+    const DWORD source = RenderStates[RS_SRCBLEND], destination = RenderStates[RS_DESTBLEND];
+    const bool takesSourceWhole = source == BLEND_ONE || source == BLEND_SRCALPHA;
+    const bool dropsTarget = destination == BLEND_ZERO || destination == BLEND_INVSRCALPHA;
+    return !(takesSourceWhole && dropsTarget && fragmentsOpaque(batch, lit));
+}
+
+void GLBackend::applyRenderStates(bool blend) {
+    if (blend) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glBlendFunc(BlendFactor(RenderStates[RS_SRCBLEND]), BlendFactor(RenderStates[RS_DESTBLEND]));
     if (RenderStates[RS_ZENABLE]) glEnable(GL_DEPTH_TEST);
@@ -193,8 +256,7 @@ void GLBackend::applyLights() {
 void GLBackend::applyStage(DWORD stage, DWORD fvf) {
     const auto& s = StageStates[stage];
     glActiveTexture(GL_TEXTURE0 + stage);
-    const bool on = Textures[stage] != 0 && s[TSS_COLOROP] != TOP_DISABLE && (stage == 0 || StageStates[0][TSS_COLOROP] != TOP_DISABLE);
-    if (!on) {
+    if (!stageOn(stage)) {
         glDisable(GL_TEXTURE_2D);
         return;
     }
@@ -266,9 +328,9 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
 void GLBackend::draw(const DrawBatch& batch) {
     if (Context == nullptr || batch.indices.empty()) return;
     applyViewport((batch.fvf & FVF_XYZRHW) != 0);
-    applyMatrices(batch.fvf, batch.inWorld);
-    applyRenderStates();
     const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !(batch.fvf & FVF_XYZRHW);
+    applyMatrices(batch.fvf, batch.inWorld, lit);
+    applyRenderStates(blendNeeded(batch, lit));
     if (lit) glEnable(GL_LIGHTING);
     else glDisable(GL_LIGHTING);
     if (lit && RenderStates[RS_COLORVERTEX] && (batch.fvf & FVF_DIFFUSE)) {
@@ -283,7 +345,7 @@ void GLBackend::draw(const DrawBatch& batch) {
     if ((batch.fvf & FVF_DIFFUSE) && !Gl->bgraColours) {
         // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
         DrawBatch rgba = batch;
-        const size_t offset = ((batch.fvf & FVF_XYZRHW) ? 16 : 12) + ((batch.fvf & FVF_NORMAL) ? 12 : 0);
+        const size_t offset = DiffuseOffset(batch.fvf);
         for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride)
             std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
         bindArrays(rgba);

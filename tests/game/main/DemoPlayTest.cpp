@@ -316,6 +316,34 @@ TEST_F(DemoPlay, TheKeyGoesIntoTheBarAndFromItsSlotOntoTheDoor) {
     EXPECT_TRUE(OInventory::G()->Items.empty()) << "the door takes the key";
 }
 
+// Dragged along the sand, the driftwood stays where it is dropped, its grab
+// point under the place of release, and settles there.
+TEST_F(DemoPlay, TheDriftwoodStaysWhereItIsDropped) {
+    ReachMenu();
+    PressPlay();
+    ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
+    Click(683, 300);
+    ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->FixedBubbleFromScript == nullptr; }));
+    OGameLogic* logic = OGameManager::G()->GetLogic();
+    OEntity* wood = logic->GetWorld("shore")->GetEntity("driftwood");
+    ASSERT_NE(wood, nullptr);
+    const OVector2 grab = wood->GetPos() - OVector2(0, logic->GetCameraPosY());
+    const OVector2 drop = grab - OVector2(150, 0);
+    sEngineEvent event;
+    event.MouseButton = MOUSE_BUTTON_LEFT;
+    for (const auto& [type, at] : {std::pair{ENGINE_EVENT_MOUSE_MOVE, grab}, {ENGINE_EVENT_MOUSE_DOWN, grab},
+                                   {ENGINE_EVENT_MOUSE_MOVE, (grab + drop) * 0.5f}, {ENGINE_EVENT_MOUSE_MOVE, drop},
+                                   {ENGINE_EVENT_MOUSE_UP, drop}}) {
+        event.Type = type;
+        event.X = at.x;
+        event.Y = at.y;
+        Send(event);
+        Frame();
+    }
+    EXPECT_EQ(wood->GetPos(), drop + OVector2(0, logic->GetCameraPosY()));
+    EXPECT_EQ(wood->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+}
+
 // A continued game takes its registrations and variables from the save: the
 // script's first tick does not run again and no location counts twice.
 TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsContinued) {
@@ -478,3 +506,4 @@ TEST_F(DemoContinue, ASaveCutShortGivesANewGameBehindTheNotice) {
 }
 
 }  // namespace
+

@@ -88,6 +88,21 @@ protected:
         ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), OK);
     }
 
+    // A managed 4 x 4 texture of the format, each row's texels the row's
+    // value in the format's own layout; null when it cannot be made.
+    Texture* FourByFour(DWORD format, const uint32_t (&rows)[4]) {
+        Texture* texture = nullptr;
+        if (Device->CreateTexture(4, 4, 1, 0, format, POOL_MANAGED, &texture, nullptr) != OK) return nullptr;
+        LockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        const int bytes = BytesPerPixel(format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &rows[y], bytes);
+        texture->UnlockRect(0);
+        return texture;
+    }
+
     os::GLWindow Window;
     Runtime* Runtime9 = nullptr;
     Device9* Device = nullptr;
@@ -196,19 +211,94 @@ TEST_F(GLBackendTest, TexturesOfEveryFormatUploadTheirTexels) {
     Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
     Device->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
     for (const Case& c : cases) {
-        Texture* texture = nullptr;
-        ASSERT_EQ(Device->CreateTexture(4, 4, 1, 0, c.format, POOL_MANAGED, &texture, nullptr), OK);
-        LockedRect locked;
-        texture->LockRect(0, &locked, nullptr, 0);
-        const int bytes = BytesPerPixel(c.format);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texel, bytes);
-        texture->UnlockRect(0);
+        Texture* texture = FourByFour(c.format, {c.texel, c.texel, c.texel, c.texel});
+        ASSERT_NE(texture, nullptr);
         Device->SetTexture(0, texture);
         Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
         ScreenQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
         EXPECT_EQ(Read()[kWidth + 1], c.expected) << "format " << c.format;
+        Device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
+// Each row of a level reaches its own row of the texture, whatever the
+// pitch's padding and the size of a texel.
+TEST_F(GLBackendTest, TextureRowsKeepTheirPlaces) {
+    constexpr uint32_t kRows[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    struct Case {
+        DWORD format;
+        uint32_t texels[4];  // one per row, in the format's own layout
+    };
+    const Case cases[] = {
+        {FMT_A8R8G8B8, {kRows[0], kRows[1], kRows[2], kRows[3]}},
+        {FMT_R8G8B8, {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu}},
+        {FMT_R5G6B5, {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu}},
+    };
+    for (const Case& c : cases) {
+        Texture* texture = FourByFour(c.format, c.texels);
+        ASSERT_NE(texture, nullptr);
+        Device->SetTexture(0, texture);
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        ScreenQuad(0, 0, 4, 4, 0xFFFFFFFFu);
+        const std::vector<uint32_t> pixels = Read();
+        for (uint32_t y = 0; y < 4; ++y)
+            EXPECT_EQ(pixels[y * kWidth + 2], kRows[y]) << "format " << c.format << ", row " << y;
+        Device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
+// An opaque source under a blend that takes it whole is drawn unblended;
+// every source that lets the target through must still blend with it.
+TEST_F(GLBackendTest, BlendsWhereTheSourceLetsTheTargetThrough) {
+    constexpr uint32_t kTarget = 0xFF2080C0u;
+    // Source over the target at alpha a (0..255), one channel at a time.
+    const auto over = [](uint32_t source, uint32_t alpha) {
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t s = source >> shift & 0xFF, d = kTarget >> shift & 0xFF;
+            out |= ((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        DWORD format;
+        uint32_t texel;  // 0xAARRGGBB
+        DWORD diffuse, factor, alphaOp, alphaArg2, destination;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"opaque texel and colour", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, 0xFF445566u},
+        {"alpha from the opaque texel alone", FMT_X8R8G8B8, 0x00445566u, 0x80FFFFFFu, 0xFFFFFFFFu, TOP_SELECTARG1,
+         TA_DIFFUSE, BLEND_INVSRCALPHA, 0xFF445566u},
+        {"translucent colour", FMT_X8R8G8B8, 0x00445566u, 0x80FFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"translucent texel", FMT_A8R8G8B8, 0x80445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"translucent texture factor", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0x80FFFFFFu, TOP_MODULATE, TA_TFACTOR,
+         BLEND_INVSRCALPHA, over(0x445566u, 0x80)},
+        {"opaque but added", FMT_X8R8G8B8, 0x00445566u, 0xFFFFFFFFu, 0xFFFFFFFFu, TOP_MODULATE, TA_DIFFUSE, BLEND_ONE,
+         0xFF64D5FFu},
+    };
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    for (const Case& c : cases) {
+        Texture* texture = FourByFour(c.format, {c.texel, c.texel, c.texel, c.texel});
+        ASSERT_NE(texture, nullptr);
+        Device->SetTexture(0, texture);
+        Device->SetRenderState(RS_DESTBLEND, c.destination);
+        Device->SetRenderState(RS_TEXTUREFACTOR, c.factor);
+        Device->SetTextureStageState(0, TSS_ALPHAOP, c.alphaOp);
+        Device->SetTextureStageState(0, TSS_ALPHAARG2, c.alphaArg2);
+        Device->Clear(0, nullptr, CLEAR_TARGET, kTarget, 1, 0);
+        ScreenQuad(0, 0, kWidth, kHeight, c.diffuse);
+        const uint32_t drawn = Read()[kWidth + 1];
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(static_cast<int>(drawn >> shift & 0xFF), static_cast<int>(c.expected >> shift & 0xFF), 1)
+                << c.name << std::hex << ": drawn " << drawn << ", expected " << c.expected;
         Device->SetTexture(0, nullptr);
         texture->Release();
     }

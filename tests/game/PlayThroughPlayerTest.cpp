@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image/KImage.h"
+#include "tests/game/PlayThroughPlayer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using playthrough::DemoLayout;
+using playthrough::PlayThroughPlayer;
+using playthrough::sFrame;
+using playthrough::sPicture;
+using playthrough::sPoint;
+
+constexpr int kSide = 40;
+
+// A square picture whose quarters each have their own colour (0xRRGGBB):
+// every quarter turn of it looks different.
+uint32_t QuarterColour(int x, int y) {
+    static const uint32_t kColours[2][2] = {{0xC02020, 0x20C020}, {0x2020C0, 0xC0C020}};
+    return kColours[y < kSide / 2][x < kSide / 2];
+}
+
+// The player's looks at a frame drawn here, the picture read from a data
+// folder of its own; no display is needed for them.
+class PlayThroughPlayerLooks : public testsupport::TempDirTest {
+protected:
+    PlayThroughPlayerLooks() {
+        KImage image;
+        image.width = image.height = kSide;
+        image.pixels = KImage::allocatePixels(kSide, kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t rgb = QuarterColour(x, y);
+                image.pixels[y * kSide + x] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+            }
+        uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        KImage::encodeToMemory(K_IMAGE_FORMAT_PNG, &bytes, &size, &image);
+        Temp.Write("home/data/quarters.png",
+                   std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+        delete[] bytes;
+        Frame.width = static_cast<int>(DemoLayout::kWindowWidth);
+        Frame.height = static_cast<int>(DemoLayout::kWindowHeight);
+        Frame.pixels.assign(static_cast<size_t>(Frame.width) * static_cast<size_t>(Frame.height), 0);
+    }
+
+    // The picture drawn with its top left corner at (left, top), turned
+    // clockwise by `turns` quarters.
+    void Draw(int left, int top, int turns) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                int sx = x, sy = y;
+                for (int turn = 0; turn < turns; ++turn) {
+                    const int was = sx;
+                    sx = sy;
+                    sy = kSide - 1 - was;
+                }
+                Frame.pixels[static_cast<size_t>((top + y) * Frame.width + left + x)] = QuarterColour(sx, sy);
+            }
+    }
+    static sPicture At(float left, float top, int turns = 0) {
+        sPicture picture;
+        picture.file = "quarters.png";
+        picture.at = {left, top, kSide, kSide};
+        picture.quarterTurns = turns;
+        return picture;
+    }
+
+    PlayThroughPlayer Player{Temp.Path() / "home", Temp.Path() / "game.log", ":-1"};
+    sFrame Frame;
+};
+
+TEST_F(PlayThroughPlayerLooks, ATurnedPictureShowsOnlyAtItsOwnTurn) {
+    for (int drawn = 0; drawn < 4; ++drawn) {
+        Draw(100, 200, drawn);
+        for (int looked = 0; looked < 4; ++looked)
+            EXPECT_EQ(Player.Showing(At(100, 200, looked))(Frame), looked == drawn)
+                << "drawn " << drawn << " looked " << looked;
+    }
+}
+
+TEST_F(PlayThroughPlayerLooks, FindingGivesTheMiddleOfEachPlaceInTheAreaLeftToRight) {
+    Draw(700, 310, 0);
+    Draw(400, 300, 0);
+    Draw(1000, 100, 0);  // outside the area
+    std::vector<sPoint> found;
+    ASSERT_TRUE(Player.Finding(At(0, 0), {0, 290, DemoLayout::kWindowWidth, 70}, &found)(Frame));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NEAR(found[0].x, 420, 4);
+    EXPECT_NEAR(found[0].y, 320, 4);
+    EXPECT_NEAR(found[1].x, 720, 4);
+    EXPECT_NEAR(found[1].y, 330, 4);
+    EXPECT_FALSE(Player.Finding(At(0, 0), {0, 500, DemoLayout::kWindowWidth, 100}, &found)(Frame));
+    EXPECT_TRUE(found.empty());
+}
+
+}  // namespace

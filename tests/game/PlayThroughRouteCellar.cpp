@@ -1,0 +1,251 @@
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/game/PlayThroughRoute.h"
+
+// The route's second half: from the cellar through the shelf, the tiles, the
+// map, the well and the journal to the save, the program's end through the
+// main menu and the continue.
+namespace playthrough::route {
+
+namespace {
+
+constexpr char kGui[] = "gui/gui.gui";
+constexpr char kShelfItems[] = "gui/shelf_items.gui";
+constexpr char kInventoryItems[] = "gui/inventory_items.gui";
+constexpr char kMap[] = "gui/map.gui";
+constexpr char kBook[] = "gui/book.gui";
+// A quarter of the hint's recharge shows within seconds of game time; all
+// of it takes longer than the rest of the route on a loaded machine.
+constexpr auto kRechargeBound = std::chrono::seconds(240);
+// Each tile turns a quarter at a click: four clicks bring it round.
+constexpr int kTurnsAround = 4;
+// The hint's needle read back in tenths.
+constexpr int kChargeSteps = 10;
+
+// Where the HUD's bars show their items: the centre panel.
+sRect CentrePanel(const DemoLayout& data) {
+    const sPoint corner = data.HudCentrePanel();
+    const sRect ground = data.Widget(kGui, "inventory_background");
+    return {corner.x, corner.y, ground.w, ground.h};
+}
+
+// The coins look alike: the inventory's picture of any of them.
+sPicture CoinPicture(const DemoLayout& data) {
+    for (const std::string& id : data.BarItems(kInventoryItems))
+        if (id.ends_with("_coin")) return data.WidgetPicture(kInventoryItems, id);
+    throw std::runtime_error("no coin in " + std::string(kInventoryItems));
+}
+
+// The places where `picture` shows in the HUD's centre panel, counted into
+// `count`; always true.
+Condition CountingInTheBar(PlayThroughPlayer& player, const sPicture& picture, size_t* count) {
+    auto found = std::make_shared<std::vector<sPoint>>();
+    Condition finding = player.Finding(picture, CentrePanel(player.Layout()), found.get());
+    return [finding, found, count](const sFrame& frame) {
+        finding(frame);
+        *count = found->size();
+        return true;
+    };
+}
+
+// `count` (as CountingInTheBar counted it) is `expected`.
+Condition Counted(const size_t& count, size_t expected) {
+    return [&count, expected](const sFrame&) { return count == expected; };
+}
+
+sPicture HintNeedle(const DemoLayout& data) { return data.WidgetPicture(kGui, "hint_needle", data.HudRightPanel()); }
+sPicture HintLight(const DemoLayout& data) {
+    return data.WidgetPicture(kGui, "hint_active_light", data.HudRightPanel());
+}
+
+// The hint's charge the HUD shows, in tenths: how far the needle reaches.
+int ChargeShown(PlayThroughPlayer& player, const sFrame& frame) {
+    const sPicture needle = HintNeedle(player.Layout());
+    const float step = needle.at.w / kChargeSteps;
+    int tenths = 0;
+    while (tenths < kChargeSteps &&
+           player.Showing(needle, {needle.at.x + step * static_cast<float>(tenths), needle.at.y, step,
+                                   needle.at.h})(frame))
+        ++tenths;
+    return tenths;
+}
+
+Condition ChargeBetween(PlayThroughPlayer& player, int least, int most) {
+    return [&player, least, most](const sFrame& frame) {
+        const int tenths = ChargeShown(player, frame);
+        return tenths >= least && tenths <= most;
+    };
+}
+
+}  // namespace
+
+bool AskForAHintAndSeeItRecharge(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    if (!player.WaitFor("the hint ready", player.Showing(HintLight(data)))) return false;
+    player.Click(data.Widget(kGui, "hint_button", data.HudRightPanel()).Centre());
+    return player.WaitFor("the hint's needle emptied",
+                          PlayThroughPlayer::All({ChargeBetween(player, 0, 1), player.NotShowing(HintLight(data))})) &&
+           player.WaitFor("the hint's needle refilling", ChargeBetween(player, 2, kChargeSteps - 1));
+}
+
+bool HintRecharged(PlayThroughPlayer& player) {
+    return player.WaitFor("the hint recharged",
+                          PlayThroughPlayer::All({ChargeBetween(player, kChargeSteps, kChargeSteps),
+                                                  player.Showing(HintLight(player.Layout()))}),
+                          kRechargeBound);
+}
+
+// Each item in the bar dragged onto its own place on the shelf, where it
+// then shows; the emptied bar leaves a coin, taken into the inventory.
+bool EmptyTheShelf(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Entity("cellar", "cellar_cabinet"));
+    if (!player.WaitFor("the shelf", ShowsWorld(player, "shelf"))) return false;
+    const sRect bar = CentrePanel(data);
+    std::vector<std::string> left = data.BarItems(kShelfItems);
+    while (!left.empty()) {
+        std::string item;
+        sPoint from;
+        const auto anyInTheBar = [&](const sFrame& frame) {
+            std::vector<sPoint> found;
+            for (const std::string& id : left)
+                if (player.Finding(data.WidgetPicture(kShelfItems, id), bar, &found)(frame)) {
+                    item = id, from = found.front();
+                    return true;
+                }
+            return false;
+        };
+        if (!player.WaitFor("an item in the shelf's bar", anyInTheBar)) return false;
+        // "shelf_anchor" belongs on "shelf_place_anchor".
+        const std::string place = "shelf_place_" + item.substr(item.find('_') + 1);
+        player.Drag(from, data.Entity("shelf", place));
+        size_t inTheBar = 0;
+        if (!player.WaitFor(item + " in its place",
+                            PlayThroughPlayer::All({player.Showing(data.EntityPicture("shelf", item)),
+                                                    CountingInTheBar(player, data.WidgetPicture(kShelfItems, item),
+                                                                     &inTheBar),
+                                                    Counted(inTheBar, 0)})))
+            return false;
+        std::erase(left, item);
+    }
+    if (!player.WaitFor("the shelf's coin", player.Showing(data.EntityPicture("shelf", "shelf_coin")))) return false;
+    player.Click(data.Entity("shelf", "shelf_coin"));
+    // The inventory, hidden while the shelf's bar showed, comes back with the
+    // coin beside those of the other scenes.
+    size_t coins = 0;
+    if (!player.WaitFor("the coin in the inventory",
+                        PlayThroughPlayer::All({CountingInTheBar(player, CoinPicture(data), &coins),
+                                                [&](const sFrame&) { return coins > 0; },
+                                                player.NotShowing(data.EntityPicture("shelf", "shelf_coin"))})))
+        return false;
+    player.Click(data.Entity("shelf", "shelf_arrow_back"));
+    return player.WaitFor("the cellar again", PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}));
+}
+
+// Each tile clicked until it stands upright, read back from the window: the
+// tile's picture turned by quarters until one matches; the last one upright
+// ends the puzzle in the cellar.
+bool SolveTheTiles(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Entity("cellar", "tiles_entry"));
+    if (!player.WaitFor("the tiles", ShowsWorld(player, "tiles"))) return false;
+    const Condition cellar = ShowsWorld(player, "cellar");
+    for (const std::string& tile : data.EntityIDs("tiles")) {
+        if (!tile.starts_with("tile_")) continue;
+        sPicture picture = data.EntityPicture("tiles", tile);
+        int turns = -1;
+        const auto readTurns = [&](const sFrame& frame) {
+            for (turns = 0; turns < kTurnsAround; ++turns) {
+                picture.quarterTurns = turns;
+                if (player.Showing(picture)(frame)) return true;
+            }
+            turns = -1;
+            return cellar(frame);
+        };
+        for (int clicks = 0;; ++clicks) {
+            if (!player.WaitFor(tile + "'s turn", readTurns)) return false;
+            if (turns <= 0) break;
+            if (clicks == kTurnsAround) return false;
+            player.Click(data.Entity("tiles", tile));
+            picture.quarterTurns = turns;
+            if (!player.WaitFor(tile + " turned", player.NotShowing(picture))) return false;
+        }
+    }
+    return player.WaitFor("the cellar after the tiles",
+                          PlayThroughPlayer::All({cellar, HudShown(player),
+                                                  player.Showing(data.EntityPicture("cellar", "crystal"))}));
+}
+
+bool TravelToTheShoreByTheMap(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Widget(kGui, "map_button", data.HudLeftPanel()).Centre());
+    // The shore's choice is a ring around its marker, mostly see-through:
+    // the map's legend tells that the map is open.
+    if (!player.WaitFor("the map", player.Showing(data.WidgetPicture(kMap, "map_legend")))) return false;
+    player.Click(data.Widget(kMap, "map_select_button_shore").Centre());
+    const sPicture travel = data.WidgetPicture(kMap, "map_screen_button_shore");
+    if (!player.WaitFor("the map's way to the shore", player.Showing(travel))) return false;
+    player.Click(travel.at.Centre());
+    return player.WaitFor("the shore by the map",
+                          PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player)}));
+}
+
+// Every coin in the inventory dragged onto the wishing well, which takes it.
+bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture coin = CoinPicture(data);
+    std::vector<sPoint> coins;
+    if (!player.WaitFor("the coins in the inventory", player.Finding(coin, CentrePanel(data), &coins))) return false;
+    for (size_t left = coins.size(); left > 0; --left) {
+        player.Drag(coins.front(), data.Entity("shore", "wishing_well"));
+        // The coins left move up one slot each.
+        size_t shown = 0;
+        if (!player.WaitFor("a coin thrown into the well",
+                            PlayThroughPlayer::All({CountingInTheBar(player, coin, &shown), Counted(shown, left - 1)})))
+            return false;
+        if (shown > 0 && !player.WaitFor("the coins left", player.Finding(coin, CentrePanel(data), &coins)))
+            return false;
+    }
+    return true;
+}
+
+bool ReadStoryOneInTheJournal(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture button = data.WidgetPicture(kGui, "book_button", data.HudCentrePanel());
+    if (!player.WaitFor("the journal's button", player.Showing(button))) return false;
+    player.Click(button.at.Centre());
+    // The journal's pages lie out as the screens do, from above the window.
+    const sPoint book = {0, -DemoLayout::kScreenTop};
+    const sPicture close = data.WidgetPicture(kBook, "book_close_button", book);
+    if (!player.WaitFor("the journal", player.Showing(close))) return false;
+    player.Click(data.Widget(kBook, "book_story_01_button", book).Centre());
+    std::vector<Condition> story = {player.Showing(data.WidgetPicture(kBook, "book_story_01_title", book))};
+    for (const char* medal : {"book_story_01_medal_green", "book_story_01_medal_silver", "book_story_01_medal_gold"})
+        story.push_back(player.Showing(data.WidgetPicture(kBook, medal, book)));
+    if (!player.WaitFor("story 1 with its medal", PlayThroughPlayer::All(story))) return false;
+    player.Click(close.at.Centre());
+    return player.WaitFor("the journal closed", PlayThroughPlayer::All({HudShown(player), player.NotShowing(close)}));
+}
+
+bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    size_t coins = 0;
+    return player.WaitFor("the shore as it was saved",
+                          PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
+                                                  CountingInTheBar(player, CoinPicture(data), &coins),
+                                                  Counted(coins, 0), player.NotShowing(InFirstSlot(data, "key"))})) &&
+           HintRecharged(player);
+}
+
+bool QuitThroughTheMainMenu(PlayThroughPlayer& player) {
+    player.SetStep("quit through the main menu");
+    return PressMenuButton(player, "the main menu's exit", "main_menu_exit_button") &&
+           PressMenuButton(player, "the question whether to quit", "exit_menu_exit_button") &&
+           player.WaitForTheEnd("the program's end");
+}
+
+}  // namespace playthrough::route
