@@ -8,8 +8,9 @@
 // Build it in Release (with the tests on: it needs their support library)
 // and run it from the build folder under a virtual X screen with Mesa's
 // software renderer on two cores:
-//   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
+//   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2
 //     xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 ./bench/game_bench
+// (one command line)
 //
 // Prints, per screen (the menu, the cut-scene, each location, the journal and
 // the map), the frames and the 50th and 99th percentile and worst frame times
