@@ -24,6 +24,7 @@
 #include "_sdk/particles/ParticleKit.h"
 #include "_sdk/particles/TextureLoader.h"
 #include "_sdk/particles/common/CGraphics_Duvo.h"
+#include "bench/CpuTime.h"
 #include "platform/KDuvo.h"
 #include "platform/gl/KBatchGL.h"
 #include "platform/gl/KGraphicGL.h"
@@ -299,12 +300,6 @@ struct WindowRun {
     }
 };
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // What one path's timed frames took.
 struct sTimes {
     int frames = 0;
@@ -313,15 +308,16 @@ struct sTimes {
 
     void Add(WindowRun& run, bool sprites, int count) {
         const int64_t flushesBefore = CountingBatch::flushes;
-        const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < count; ++frame) {
             run.Frame(sprites);
             live += double(run.scene.Live());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        threadSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-        processSeconds += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        threadSeconds += bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+        processSeconds += bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         flushes += CountingBatch::flushes - flushesBefore;
         frames += count;
     }

@@ -17,17 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/CpuTime.h"
 #include "bench/SpriteField.h"
-
-namespace {
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int sprites = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -41,21 +32,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("Raw OpenGL benchmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          bench::kSpriteAreaWidth, bench::kSpriteAreaHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
+    bench::PlainWindow plainWindow;
+    if (!plainWindow.Open("Raw OpenGL benchmark")) {
         std::fprintf(stderr, "cannot open an OpenGL window (no display? run under xvfb-run): %s\n", SDL_GetError());
+        plainWindow.Close();
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(0);
+    SDL_Window* window = plainWindow.window;
 
     const std::vector<bench::Sprite> field = bench::MakeSprites(sprites, static_cast<float>(size));
     bench::PlainSprites plain;
@@ -65,7 +49,8 @@ int main(int argc, char** argv) {
     plain.Frame(field, half, half, 0);  // first state set-up, outside the timing
     SDL_GL_SwapWindow(window);
 
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         SDL_Event event;
@@ -77,10 +62,9 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("raw gl      fps %8.1f  ms/frame %7.3f  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
                 frames / seconds, 1000.0 * seconds / frames,
-                1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / frames,
-                1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / frames);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+                1000.0 * (bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / frames,
+                1000.0 * (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / frames);
+    plainWindow.Close();
     SDL_Quit();
     return 0;
 }

@@ -18,6 +18,31 @@
 // drawing in its own backend's window, and print their ratio to the OpenGL
 // path of the same name besides.
 //
+// A plain window, opened as bench/raw_gl_bench opens its own (SDL, an
+// OpenGL 2.1 context, no engine code), takes its turns too, drawing the
+// baseline's arrays: every path prints its ratio to it, what the game window
+// costs measured in the same run, where bench/raw_gl_bench, a process of its
+// own, meets whatever load the machine has at its time; in frame rate and in
+// the process's processor time (the plain window's over the path's, so that
+// above 1 is faster in both). Each path raises its window for its turn, as
+// the windows overlap.
+//
+// Release, Xvfb, llvmpipe, 150 frames in 30 rounds, load average 7-31 on
+// the shared 8-core machine, three runs, x plain window in frame rate and
+// (in brackets) in processor time:
+//   1000 x 128 px:  baseline 0.98 1.03 0.85 (0.99 0.99 1.00)
+//                   batch    1.04 1.07 1.02 (1.04 1.04 1.05)
+//                   blits    1.04 1.07 0.97 (1.05 1.03 1.04)
+//   20000 x 16 px:  baseline 0.98 0.95 0.94 (1.00 1.00 1.00)
+//                   batch    1.01 0.98 1.01 (1.02 1.00 1.00)
+//                   blits    0.99 0.97 0.89 (1.01 0.99 1.00)
+// (the lowest frame rates in the third run, at a load of 24-31), while
+// raw_gl_bench, run between such runs, drew at 0.80-1.38x the baseline's
+// frame rate: the game window adds no processor time; the frame rates
+// swing with the load by some percent either way, more under a heavy one.
+// At 128 px the engine's paths take some percent less processor time than
+// the plain arrays (their quads are drawn flat-shaded, the arrays smooth).
+//
 // With SPRITE_BENCH_PATH set to a path's name only that path runs (to
 // profile it alone); the ratios then print as 0.
 //
@@ -38,6 +63,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CpuTime.h"
 #include "bench/SpriteField.h"
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/graphics/OImage.h"
@@ -54,7 +80,7 @@
 namespace {
 
 constexpr int kGameWidth = 1366, kGameHeight = 854;
-constexpr int kRounds = 10;  // turns of the paths
+constexpr int kRounds = 30;  // turns of the paths: short, so that the load weighs on all alike
 
 using bench::Sprite;
 
@@ -82,14 +108,26 @@ struct Bench {
     SDL_GLContext glContext = nullptr;
     SDL_Window* d3dSdlWindow = nullptr;
     SDL_GLContext d3dContext = nullptr;
+    // A plain program's window beside the engine's, drawing the baseline's
+    // arrays with its own texture: the game window's cost in the same run.
+    bench::PlainWindow plainWindow;
+    bench::PlainSprites plainInPlainWindow;
 
+    // The window a path draws in is raised for its turn: the windows overlap,
+    // and a covered window's frames cost the display server less to show.
     void useOpenGL() {
         SDL_GL_MakeCurrent(glSdlWindow, glContext);
+        SDL_RaiseWindow(glSdlWindow);
         KWindow::currentWindow = &window;
     }
     void useDirect3D() {
         SDL_GL_MakeCurrent(d3dSdlWindow, d3dContext);
+        SDL_RaiseWindow(d3dSdlWindow);
         KWindow::currentWindow = d3dWindow.get();
+    }
+    void usePlainWindow() {
+        SDL_GL_MakeCurrent(plainWindow.window, plainWindow.context);
+        SDL_RaiseWindow(plainWindow.window);
     }
 
     float angleAt(const Sprite& s, int frame) const { return s.angleAt(frame); }
@@ -121,27 +159,22 @@ bool LoadPixels(Bench& bench, const char* file) {
 // seconds they took.
 using Path = double (*)(Bench&, int first, int count);
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Processor seconds of the last timed frames: the drawing thread's and the
 // process's.
 double gThreadSeconds = 0, gProcessSeconds = 0;
 
 template <typename DrawFrame, typename Flip>
 double Time(int first, int count, DrawFrame drawFrame, Flip flip) {
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = first; frame < first + count; ++frame) {
         drawFrame(frame);
         flip();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gThreadSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    gProcessSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    gThreadSeconds = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    gProcessSeconds = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     return seconds;
 }
 
@@ -256,9 +289,27 @@ bool PrepareImage(Bench& bench) {
                                                             true, false, nullptr);
 }
 
+// The baseline's drawing in a plain program's window.
+bool PreparePlainWindow(Bench& bench) {
+    if (!bench.plainWindow.Open("Sprite benchmark, plain window")) return false;
+    bench.plainInPlainWindow.Prepare(bench.pixels, bench.width, bench.height, bench.field.size());
+    bench.plainInPlainWindow.SetState();
+    bench.useOpenGL();
+    return true;
+}
+
+double RunPlainWindow(Bench& bench, int first, int count) {
+    bench.usePlainWindow();
+    const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
+    return Time(
+        first, count, [&](int frame) { bench.plainInPlainWindow.Frame(bench.field, halfW, halfH, frame); },
+        [&] { SDL_GL_SwapWindow(bench.plainWindow.window); });
+}
+
 // Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one indexed
 // draw per frame. The engine's state is saved around it and put back after.
 double RunBaseline(Bench& bench, int first, int count) {
+    bench.useOpenGL();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -268,10 +319,9 @@ double RunBaseline(Bench& bench, int first, int count) {
     // OpenGL's defaults, whatever the engine left set: a plain program keeps them.
     bench.plain.SetState();
     const float halfW = bench.width * bench.zoom / 2, halfH = bench.height * bench.zoom / 2;
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
     const double seconds = Time(
         first, count, [&](int frame) { bench.plain.Frame(bench.field, halfW, halfH, frame); },
-        [&] { SDL_GL_SwapWindow(window); });
+        [&] { SDL_GL_SwapWindow(bench.glSdlWindow); });
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -327,6 +377,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the Direct3D 9 window or upload its picture\n");
         return 1;
     }
+    if (!PreparePlainWindow(bench)) {
+        std::fprintf(stderr, "cannot open the plain window: %s\n", SDL_GetError());
+        return 1;
+    }
     std::printf("%d sprites of %d px (picture %dx%d) at %dx%d, %d frames\n", sprites, size, bench.width,
                 bench.height, kGameWidth, kGameHeight, frames);
 
@@ -343,6 +397,7 @@ int main(int argc, char** argv) {
                      {"d3d9 batch", RunD3DBatch, "batch"},
                      {"image", RunImage},
                      {"image batch", RunImageBatch},
+                     {"plain window", RunPlainWindow},
                      {"baseline", RunBaseline}};
     // One frame each outside the timing (first uploads and state set-up);
     // then the paths take turns, so that a change in the machine's load
@@ -362,19 +417,23 @@ int main(int argc, char** argv) {
         }
     }
     const Entry& last = paths[std::size(paths) - 1];
+    const Entry& plainWindow = paths[std::size(paths) - 2];
     const double baseline = last.seconds > 0 ? frames / last.seconds : 0;
+    const double plain = plainWindow.seconds > 0 ? frames / plainWindow.seconds : 0;
     for (const Entry& path : paths) {
         if (!runs(path)) continue;
         const double fps = frames / path.seconds;
-        std::printf("%-11s fps %8.1f  ms/frame %7.3f  x baseline %.2f"
-                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f",
-                    path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0,
-                    1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames);
+        std::printf("%-12s fps %8.1f  ms/frame %7.3f  x baseline %.2f  x plain window %.2f"
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f (x plain window %.2f)",
+                    path.name, fps, 1000.0 / fps, baseline > 0 ? fps / baseline : 0.0, plain > 0 ? fps / plain : 0.0,
+                    1000.0 * path.threadSeconds / frames, 1000.0 * path.processSeconds / frames,
+                    plain > 0 ? plainWindow.processSeconds / path.processSeconds : 0.0);
         for (const Entry& other : paths)
             if (path.openGLPath != nullptr && std::strcmp(other.name, path.openGLPath) == 0 && other.seconds > 0)
                 std::printf("  x OpenGL %s %.2f", other.name, other.seconds / path.seconds);
         std::printf("\n");
     }
+    bench.plainWindow.Close();
     bench.d3dBatch.reset();
     bench.d3dPicture.reset();
     bench.useDirect3D();

@@ -2,8 +2,10 @@
 
 // What the sprite benchmark's baseline and the plain OpenGL program draw
 // alike: the same generated picture, the same sprites on the same paths,
-// and the same client arrays filled and drawn the same way each frame.
+// and the same client arrays filled and drawn the same way each frame, in
+// the same kind of plain window.
 
+#include <SDL2/SDL.h>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -50,6 +52,35 @@ inline std::vector<uint32_t> MakeDefaultPixels() {
         }
     return pixels;
 }
+
+// A plain program's window of the sprite area's size: an OpenGL 2.1
+// context with no depth, stencil or alpha bits asked for, double-buffered,
+// swap interval 0, current once open. SDL's video must be started.
+struct PlainWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool Open(const char* title) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSpriteAreaWidth,
+                                  kSpriteAreaHeight, SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context == nullptr) return false;
+        SDL_GL_SetSwapInterval(0);
+        return true;
+    }
+    void Close() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+    }
+};
 
 // Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one
 // indexed draw per frame.

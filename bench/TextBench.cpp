@@ -14,19 +14,29 @@
 // through a KBatch, one batch per run of one picture and blend. All fonts and
 // their baselines take turns in rounds, so that a busy machine weighs on each
 // alike; each prints ms per frame, its ratio to the vector font and to its
-// baseline (baseline time over text time).
+// baseline (baseline time over text time), and the processor time per frame
+// of the whole process (the renderer's threads included) with its ratio to
+// the vector font's, which a busy machine disturbs less than frame times.
 //
 //   text_bench [texts=200] [frames=300] [home=demo/]
 //
+// With TEXT_BENCH_FONT set (say "demo_vector,demo_image") only the fonts it
+// names are timed, the first as the ratios' measure, and the generated font
+// is skipped: to profile a font alone.
+//
 // Release, Xvfb, llvmpipe, 1366 x 854, 200 texts, on the shared 8-core
-// machine under a load average of 18-33 (frame times wander with it; the
+// machine under a load average of 16-33 (frame times wander with it; the
 // ratios within one run hold), x vector font:
 //   pages drawn apart, whole layered cells:  layered 6.16  glyph table 2.05  bitmap file 1.39
 //   pages merged into one picture:           layered 5.76  glyph table 1.28  bitmap file 0.71
 //   and layered cells drawn only where inked: layered 3.89-4.45  glyph table 1.23-1.46  bitmap file 0.71-0.75
-// (three runs), each font 0.91-1.69x its KBatch baseline. Mesa's rasteriser
-// threads take over nine tenths of the processor time: what is left of the
-// layered font's gap is the pixels and triangles of three quads a glyph.
+//   and each layer's run of one colour drawn without the colour array:
+//                                             layered 2.99-3.30  glyph table 1.25-1.35  bitmap file 0.67-0.77
+// (three runs each), each font 0.87-1.69x its KBatch baseline; in processor
+// time the layered font takes 2.89-2.96x the vector font. Mesa's rasteriser
+// threads take over nine tenths of the processor time; per pixel they work
+// about two fifths more with a colour array than with one colour per draw,
+// which the vector font's runs always had and the layers now have too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +45,7 @@
 #include <vector>
 
 #include "_sdk/Pellor/Pellor_ImageFont.h"
+#include "bench/CpuTime.h"
 #include "bench/FrameRecording.h"
 #include "engine/_include/CreateEngine.h"
 #include "engine/_include/IEngine.h"
@@ -120,6 +131,7 @@ struct sFontTexts {
     std::vector<std::unique_ptr<OText>> texts;
     std::vector<bench::sQuad> quads;
     double textSeconds = 0, baselineSeconds = 0;
+    double textCpuSeconds = 0;  // the process's, the renderer's threads included
 };
 
 void DrawTexts(const sFontTexts& font, int frame) {
@@ -161,9 +173,12 @@ void MakeFontTexts(sFontTexts& font, const std::vector<std::string>& lines, KBat
 // Every font's texts and baseline take turns in rounds, so that a machine
 // busy with other work weighs on all of them alike; seconds add up per font.
 void TimeFontTexts(std::vector<std::unique_ptr<sFontTexts>>& fonts, int frames, KBatch& baselineBatch) {
-    auto timed = [](auto&& draw, int first, int count) {
+    double cpuSeconds = 0;
+    auto timed = [&cpuSeconds](auto&& draw, int first, int count) {
+        const double cpuStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         for (int frame = first; frame < first + count; ++frame) draw(frame);
+        cpuSeconds = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     constexpr int kRounds = 10;
@@ -171,6 +186,7 @@ void TimeFontTexts(std::vector<std::unique_ptr<sFontTexts>>& fonts, int frames, 
         const int first = 1 + frames * round / kRounds, next = 1 + frames * (round + 1) / kRounds;
         for (auto& font : fonts) {
             font->textSeconds += timed([&](int frame) { DrawTexts(*font, frame); }, first, next - first);
+            font->textCpuSeconds += cpuSeconds;
             font->baselineSeconds += timed([&](int) { DrawBaseline(*font, baselineBatch); }, first, next - first);
         }
     }
@@ -187,6 +203,9 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
     OMessageResources::G()->LoadFontProperties();
     KDuvo::setMakers(K_RENDERER_OPENGL, bench::MakeRecordingGraphic, bench::MakeRecordingBatch);
     sEngineParams params;
+    // The recording makers are the OpenGL renderer's: the engine must draw
+    // through that renderer, or no quad is recorded for the baselines.
+    params.Renderer = sEngineParams::RENDERER_OPENGL;
     params.WindowParams.emplace_back();
     params.WindowParams.back().Width = kGameWidth;
     params.WindowParams.back().Height = kGameHeight;
@@ -202,20 +221,27 @@ int TimeTextsInModels(const char* home, int texts, int frames) {
         KBatchGL baselineBatch;
         baselineBatch.allocateQuads(6000);
         std::vector<std::unique_ptr<sFontTexts>> fonts;
+        const char* only = std::getenv("TEXT_BENCH_FONT");
         for (const char* fontId : {"demo_vector", "demo_image", "demo_table", "demo_bmfont"}) {
+            if (only != nullptr && std::string(only).find(fontId) == std::string::npos) continue;
             fonts.push_back(std::make_unique<sFontTexts>());
             fonts.back()->fontId = fontId;
             MakeFontTexts(*fonts.back(), lines, baselineBatch);
         }
-        TimeFontTexts(fonts, frames, baselineBatch);
-        const double vector = fonts.front()->textSeconds;
-        for (const auto& font : fonts) {
-            const double text = font->textSeconds * 1000.0 / frames;
-            const double baseline = font->baselineSeconds * 1000.0 / frames;
-            std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
-                        "  (%zu quads, x baseline %.2f)\n",
-                        font->fontId, text, font->textSeconds / vector, baseline, font->quads.size(),
-                        baseline / text);
+        if (fonts.empty()) {
+            std::fprintf(stderr, "TEXT_BENCH_FONT names none of the fonts\n");
+            status = 2;
+        } else {
+            TimeFontTexts(fonts, frames, baselineBatch);
+            const double vector = fonts.front()->textSeconds, vectorCpu = fonts.front()->textCpuSeconds;
+            for (const auto& font : fonts) {
+                const double text = font->textSeconds * 1000.0 / frames;
+                const double baseline = font->baselineSeconds * 1000.0 / frames;
+                std::printf("  %-12s ms/frame %8.3f  x vector font %.2f   KBatch baseline ms/frame %8.3f"
+                            "  (%zu quads, x baseline %.2f)   processor ms/frame %8.3f  x vector font %.2f\n",
+                            font->fontId, text, font->textSeconds / vector, baseline, font->quads.size(),
+                            baseline / text, font->textCpuSeconds * 1000.0 / frames, font->textCpuSeconds / vectorCpu);
+            }
         }
         fonts.clear();
     }
@@ -237,6 +263,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [texts=200] [frames=300] [home=demo/]\n", argv[0]);
         return 2;
     }
+
+    // One font's texts alone, to profile it: the generated font is skipped.
+    if (std::getenv("TEXT_BENCH_FONT") != nullptr) return TimeTextsInModels(home, texts, frames);
 
     KDuvo::rendererKind = K_RENDERER_OPENGL;
     auto* window = new KWindowGL;

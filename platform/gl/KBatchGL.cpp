@@ -50,13 +50,20 @@ float ExactInverse(float divisor) {
     return divisor > 0 && std::frexp(divisor, &exponent) == 0.5f ? 1 / divisor : 0;
 }
 
-void DrawQuads(int32_t vertices) {
-    const GLsizei count = static_cast<GLsizei>(vertices / kQuadVertices * kQuadIndices);
+void DrawQuads(int32_t first, int32_t quads, int32_t vertices) {
+    const GLsizei count = static_cast<GLsizei>(quads * kQuadIndices);
+    const size_t from = static_cast<size_t>(first) * kQuadIndices;
     if (vertices <= kMaxShortIndexVertices)
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, gShortQuadIndices.data());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, gShortQuadIndices.data() + from);
     else
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, gQuadIndices.data());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, gQuadIndices.data() + from);
 }
+
+// A colour array costs the software renderer about two fifths more per
+// pixel than one current colour for the draw: where the quads come in runs
+// of one colour at least this long on average (the layers of a text, say),
+// each run draws apart in its colour instead.
+constexpr int32_t kMinQuadsPerColorRun = 8;
 }  // namespace
 
 KList<KBatchGL>& KBatchGL::list() {
@@ -154,23 +161,58 @@ void KBatchGL::endBatch() {
     }
     Picture->bindTileBlended(0, 1);
     KGLState::colorSet = true;
-    // One colour for every vertex (a run of text, say) needs no colour array.
-    KGLState::setColorArray(!UniformColor);
-    if (UniformColor) KGLState::setCurrentColor(FirstColor);
     if (PendingQuads > 0) {
         // The four corners of a quad share a colour.
         KGLState::setFlatShading(true);
         pointPositions(2);
-        DrawQuads(PendingQuads);
+        drawPendingQuads();
         PendingQuads = 0;
     }
     if (PendingTriangles > 0) {
+        // One colour for every vertex needs no colour array.
+        KGLState::setColorArray(!UniformColor);
+        if (UniformColor) KGLState::setCurrentColor(FirstColor);
         KGLState::setFlatShading(false);
         pointPositions(4);
         glDrawArrays(GL_TRIANGLES, 0, PendingTriangles);
         PendingTriangles = 0;
     }
     Collecting = false;
+}
+
+const float* KBatchGL::quadColor(int32_t quad) const { return &Colors[size_t(quad) * kQuadVertices * 4]; }
+
+bool KBatchGL::sameQuadColor(int32_t quad, const float* rgba) const {
+    return std::memcmp(quadColor(quad), rgba, 4 * sizeof(float)) == 0;
+}
+
+bool KBatchGL::longColorRuns(int32_t quads) const {
+    const int32_t maxRuns = quads / kMinQuadsPerColorRun;
+    int32_t runs = 1;
+    for (int32_t quad = 1; quad < quads && runs <= maxRuns; ++quad)
+        if (!sameQuadColor(quad, quadColor(quad - 1))) ++runs;
+    return runs <= maxRuns;
+}
+
+void KBatchGL::drawPendingQuads() {
+    const int32_t quads = PendingQuads / kQuadVertices;
+    if (UniformColor) {
+        KGLState::setColorArray(false);
+        KGLState::setCurrentColor(FirstColor);
+        DrawQuads(0, quads, PendingQuads);
+        return;
+    }
+    if (!longColorRuns(quads)) {
+        KGLState::setColorArray(true);
+        DrawQuads(0, quads, PendingQuads);
+        return;
+    }
+    KGLState::setColorArray(false);
+    for (int32_t first = 0, next = 1; first < quads; first = next++) {
+        while (next < quads && sameQuadColor(next, quadColor(first))) ++next;
+        KGLState::setCurrentColor(quadColor(first));
+        DrawQuads(first, next - first, PendingQuads);
+    }
 }
 
 void KBatchGL::endBatchLater() {

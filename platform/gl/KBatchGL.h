@@ -74,6 +74,13 @@ private:
     void flush();
     // Points the vertex array at the positions as pairs or quadruples.
     void pointPositions(int32_t size);
+    // The pending quads' colours (one per quad), whether their runs of one
+    // colour are long enough to draw apart, and their draw: without the
+    // colour array where the runs allow.
+    const float* quadColor(int32_t quad) const;
+    bool sameQuadColor(int32_t quad, const float* rgba) const;
+    bool longColorRuns(int32_t quads) const;
+    void drawPendingQuads();
     void pictureColor(float opacity, float rgba[4]) const;
     // Follows whether every vertex of the flush has the same colour.
     void noteColor(int32_t vertex, const float rgba[4]);

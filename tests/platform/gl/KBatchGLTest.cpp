@@ -252,6 +252,36 @@ TEST_F(KBatchGLTest, FlushesOfOneColourAndOfSeveralKeepEveryVertexColour) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f.at(i * 20 + 5, 5), expected[i]) << i;
 }
 
+// Long runs of one colour draw apart, each in its colour and in the order
+// added: every quad keeps its colour, a later run covers an earlier one, and
+// the flush and the blit after them get their own colours again.
+TEST_F(KBatchGLTest, LongRunsOfOneColourDrawInOrderWithTheirColours) {
+    Batch->allocateQuads(40);
+    auto add = [&](uint32_t c, float x, float y) {
+        Batch->addColoredRect(x, y, x + 10, y + 10, (c & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f,
+                              (c >> 16 & 0xFF) / 255.f, 1);
+    };
+    constexpr int kRun = 8;
+    Batch->beginBatch(White.get());
+    for (int i = 0; i < kRun; ++i) add(kRed, i * 12.f, 0);
+    for (int i = 0; i < kRun; ++i) add(kGreen, i * 12.f, 20);
+    for (int i = 0; i < kRun; ++i) add(kRed, i * 12.f, i == 0 ? 20.f : 40.f);
+    Batch->endBatch();
+    Batch->beginBatch(White.get());
+    for (int i = 0; i < kRun; ++i) add(i % 2 ? kRed : kGreen, i * 12.f, 60);
+    Batch->endBatch();
+    White->blitRegionBlended(0, 0, 16, 16, 120, 0, false, false);
+    const Frame f = Read();
+    for (int i = 0; i < kRun; ++i) {
+        const int x = i * 12 + 5;
+        EXPECT_EQ(f.at(x, 5), kRed) << i;
+        EXPECT_EQ(f.at(x, 25), i == 0 ? kRed : kGreen) << i;
+        EXPECT_EQ(f.at(x, 45), i == 0 ? kBlack : kRed) << i;
+        EXPECT_EQ(f.at(x, 65), i % 2 ? kRed : kGreen) << i;
+    }
+    EXPECT_EQ(f.at(125, 5), kWhite);
+}
+
 // Quads and blits are drawn flat-shaded (each has one colour); triangles
 // whose corners differ, and lit static vertices, must still blend across.
 TEST_F(KBatchGLTest, CornersOfSeveralColoursBlendAcrossAfterFlatQuads) {
