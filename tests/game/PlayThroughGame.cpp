@@ -84,14 +84,8 @@ bool PlayThroughGame::Start() {
     return true;
 }
 
-bool PlayThroughGame::CloseAndWait() {
-    User->SetStep("close the window");
-    if (!Game) return false;
-    User->Windows().Close(User->Window());
-    return Wait();
-}
-
 bool PlayThroughGame::Wait() {
+    User->SetStep("the program's end");
     if (!Game) return false;
     const int status = Game->Wait();
     const std::string errors = Game->ErrorText();

@@ -23,11 +23,8 @@ public:
 
     // Starts the program and waits for its window.
     bool Start();
-    // Asks the window to close as a window manager's close button does and
-    // waits for the program to end; true when it ended with code 0 and the
-    // sanitizers reported nothing.
-    bool CloseAndWait();
-    // Waits for the program, which ends on its own; true as CloseAndWait.
+    // Waits for the program, which the route ends through its main menu;
+    // true when it ended with code 0 and the sanitizers reported nothing.
     bool Wait();
 
 private:

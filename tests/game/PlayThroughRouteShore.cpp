@@ -119,17 +119,25 @@ bool FindTheAtticsItems(PlayThroughPlayer& player) {
     std::vector<sPicture> pictures;
     for (const std::string& id : left) pictures.push_back(data.EntityPicture("attic", id));
     const sRect list = data.Widget("gui/gui.gui", "hog_background", data.HudCentrePanel());
+    const Condition coinTaken =
+        PlayThroughPlayer::All({player.NotShowing(data.EntityPicture("attic", kAtticCoin)),
+                                player.Showing(InInventorySlot(data, kAtticCoinSlot, kAtticCoin))});
     for (int round = 0; round < kAtticRounds; ++round) {
         // Red items wait unseen in the closed drawer.
         std::vector<size_t> clicked;
         std::vector<uint32_t> listed;
+        bool taken = false;
         if (!player.WaitFor("a look at the attic", [&](const sFrame& frame) {
                 for (size_t i = 0; i < left.size(); ++i)
                     if (player.Showing(pictures[i])(frame)) clicked.push_back(i);
                 listed = Samples(frame, list);
+                taken = coinTaken(frame);
                 return true;
             }))
             return false;
+        // A round may end on another item's going before the coin clicked
+        // with it has flown: the coin then shows in the inventory.
+        if (taken) return player.WaitFor("the attic's coin in the inventory", HudShown(player));
         for (const size_t i : clicked) player.Click(data.Entity("attic", left[i]));
         std::vector<size_t> gone;
         player.WaitFor(
