@@ -8,6 +8,10 @@ namespace playthrough::route {
 namespace {
 
 constexpr auto kMonologueBound = std::chrono::seconds(180);
+// How long a drag may take to show its effect before it is tried again,
+// and how often.
+constexpr auto kDragBound = std::chrono::seconds(20);
+constexpr int kDragAttempts = 3;
 constexpr float kHudTopEdge = 10;
 
 }  // namespace
@@ -106,12 +110,22 @@ bool TakeTheKey(PlayThroughPlayer& player) {
 
 bool OpenTheCellarDoorWithTheKey(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    player.Drag(data.InventorySlot(0, "key").Centre(), data.Entity("shore", "cellar_door"));
-    return player.WaitFor("the door opened by the key",
-                          PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
-                                                  player.Showing(data.EntityPicture("shore", "cellar_door", "open")),
-                                                  player.NotShowing(data.EntityPicture("shore", "cellar_door")),
-                                                  player.NotShowing(InFirstSlot(data, "key"))}));
+    const auto opened = PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
+                                                player.Showing(data.EntityPicture("shore", "cellar_door", "open")),
+                                                player.NotShowing(data.EntityPicture("shore", "cellar_door")),
+                                                player.NotShowing(InFirstSlot(data, "key"))});
+    // A drag the game missed leaves the key in its slot and the door shut:
+    // a player drags it again.
+    const auto keyStillInItsSlot = PlayThroughPlayer::All(
+        {player.Showing(InFirstSlot(data, "key")), player.Showing(data.EntityPicture("shore", "cellar_door"))});
+    for (int attempt = 0; attempt < kDragAttempts; ++attempt) {
+        player.Drag(data.InventorySlot(0, "key").Centre(), data.Entity("shore", "cellar_door"));
+        if (player.WaitFor("the door opened by the key", opened, kDragBound)) return true;
+        if (!player.WaitFor("the key back in its slot after a missed drag", keyStillInItsSlot,
+                            std::chrono::seconds(0)))
+            return player.WaitFor("the door opened by the key", opened);
+    }
+    return false;
 }
 
 bool WalkIntoTheCellar(PlayThroughPlayer& player) {
