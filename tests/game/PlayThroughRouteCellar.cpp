@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,21 +41,21 @@ sPicture CoinPicture(const DemoLayout& data) {
     throw std::runtime_error("no coin in " + std::string(kInventoryItems));
 }
 
-// The places where `picture` shows in the HUD's centre panel, counted into
-// `count`; always true.
-Condition CountingInTheBar(PlayThroughPlayer& player, const sPicture& picture, size_t* count) {
+// `picture` shows in the HUD's centre panel a number of times that
+// `wanted` accepts; the number goes to `count` when one is given.
+Condition TimesInTheBar(PlayThroughPlayer& player, const sPicture& picture, std::function<bool(size_t)> wanted,
+                        size_t* count = nullptr) {
     auto found = std::make_shared<std::vector<sPoint>>();
     Condition finding = player.Finding(picture, CentrePanel(player.Layout()), found.get());
-    return [finding, found, count](const sFrame& frame) {
+    return [finding, found, wanted, count](const sFrame& frame) {
         finding(frame);
-        *count = found->size();
-        return true;
+        if (count != nullptr) *count = found->size();
+        return wanted(found->size());
     };
 }
 
-// `count` (as CountingInTheBar counted it) is `expected`.
-Condition Counted(const size_t& count, size_t expected) {
-    return [&count, expected](const sFrame&) { return count == expected; };
+std::function<bool(size_t)> Exactly(size_t expected) {
+    return [expected](size_t times) { return times == expected; };
 }
 
 sPicture HintNeedle(const DemoLayout& data) { return data.WidgetPicture(kGui, "hint_needle", data.HudRightPanel()); }
@@ -123,12 +124,10 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
         // "shelf_anchor" belongs on "shelf_place_anchor".
         const std::string place = "shelf_place_" + item.substr(item.find('_') + 1);
         player.Drag(from, data.Entity("shelf", place));
-        size_t inTheBar = 0;
         if (!player.WaitFor(item + " in its place",
                             PlayThroughPlayer::All({player.Showing(data.EntityPicture("shelf", item)),
-                                                    CountingInTheBar(player, data.WidgetPicture(kShelfItems, item),
-                                                                     &inTheBar),
-                                                    Counted(inTheBar, 0)})))
+                                                    TimesInTheBar(player, data.WidgetPicture(kShelfItems, item),
+                                                                  Exactly(0))})))
             return false;
         std::erase(left, item);
     }
@@ -136,10 +135,9 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
     player.Click(data.Entity("shelf", "shelf_coin"));
     // The inventory, hidden while the shelf's bar showed, comes back with the
     // coin beside those of the other scenes.
-    size_t coins = 0;
     if (!player.WaitFor("the coin in the inventory",
-                        PlayThroughPlayer::All({CountingInTheBar(player, CoinPicture(data), &coins),
-                                                [&](const sFrame&) { return coins > 0; },
+                        PlayThroughPlayer::All({TimesInTheBar(player, CoinPicture(data),
+                                                              [](size_t times) { return times > 0; }),
                                                 player.NotShowing(data.EntityPicture("shelf", "shelf_coin"))})))
         return false;
     player.Click(data.Entity("shelf", "shelf_arrow_back"));
@@ -205,7 +203,7 @@ bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
         // The coins left move up one slot each.
         size_t shown = 0;
         if (!player.WaitFor("a coin thrown into the well",
-                            PlayThroughPlayer::All({CountingInTheBar(player, coin, &shown), Counted(shown, left - 1)})))
+                            TimesInTheBar(player, coin, Exactly(left - 1), &shown)))
             return false;
         if (shown > 0 && !player.WaitFor("the coins left", player.Finding(coin, CentrePanel(data), &coins)))
             return false;
@@ -233,11 +231,10 @@ bool ReadStoryOneInTheJournal(PlayThroughPlayer& player) {
 
 bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    size_t coins = 0;
     return player.WaitFor("the shore as it was saved",
                           PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player),
-                                                  CountingInTheBar(player, CoinPicture(data), &coins),
-                                                  Counted(coins, 0), player.NotShowing(InFirstSlot(data, "key"))})) &&
+                                                  TimesInTheBar(player, CoinPicture(data), Exactly(0)),
+                                                  player.NotShowing(InFirstSlot(data, "key"))})) &&
            HintRecharged(player);
 }
 

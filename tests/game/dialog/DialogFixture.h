@@ -31,12 +31,7 @@ constexpr float kFrameMs = 1000.0f / 60.0f;
 class Dialogs : public moduletest::ModuleTest {
 protected:
     Dialogs() {
-        if (!OMessageResources::Exists()) OMessageResources::New();
-        OMessageResources::G()->LoadMessageTexts();
-        OMessageResources::G()->LoadFontProperties();
-        OSoundManager::New()->Create();
-        OSoundManager::G()->LoadGroup("game_common");
-        setup.sound.calls.clear();
+        LoadTextsAndInterfaceSounds();
         owner = std::make_unique<testsupport::RecordingWidget>("owner", &log);
         owner->Create(GameWindow(0));
     }

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "engine/_include/CreateEngine.h"
+#include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/main/OEngine.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
 #include "game/main/OSettings.h"
+#include "game/main/OSoundManager.h"
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeClock.h"
@@ -44,6 +46,16 @@ protected:
 
     void SetNow(uint32_t ms) { testsupport::FakeClock::Set(Offset + ms); }
     static OGameWindow* GameWindow(size_t i) { return OWindowManager::G()->GameWindows.at(i); }
+    // The demo's texts and fonts, and its interface sounds with the sound
+    // kit's record of loading them cleared: what a screen or dialog needs.
+    void LoadTextsAndInterfaceSounds() {
+        if (!OMessageResources::Exists()) OMessageResources::New();
+        OMessageResources::G()->LoadMessageTexts();
+        OMessageResources::G()->LoadFontProperties();
+        OSoundManager::New()->Create();
+        OSoundManager::G()->LoadGroup("game_common");
+        setup.sound.calls.clear();
+    }
 
     testsupport::EngineTestSetup setup;
     testsupport::FakeClock clock{5000};

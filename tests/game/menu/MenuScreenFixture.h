@@ -29,12 +29,7 @@ using Log = std::vector<std::string>;
 class MenuScreenTest : public moduletest::ModuleTest {
 protected:
     MenuScreenTest() {
-        if (!OMessageResources::Exists()) OMessageResources::New();
-        OMessageResources::G()->LoadMessageTexts();
-        OMessageResources::G()->LoadFontProperties();
-        OSoundManager::New()->Create();
-        OSoundManager::G()->LoadGroup("game_common");
-        setup.sound.calls.clear();
+        LoadTextsAndInterfaceSounds();
         // The game object stays: its end would tear down the whole program.
         if (!OGame::Exists()) OGame::New();
         OGame::G()->ExtraChapter = false;
