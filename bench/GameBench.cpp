@@ -19,12 +19,13 @@
 // screen's first (each time it came on) in which the resource manager
 // counted a load; the area drawn per frame in full-screen equivalents,
 // opaque and blended; the processor time per frame (the renderer's threads
-// included) beside the floor, a plain OpenGL program drawing one opaque
-// full-screen quad and that many blended screens in a window of the game's
-// size in the same run, and their ratio. For each loading screen it prints
-// the work done while it showed (the sum of its frames, without the waits
-// between them, so without its designed fades), and the times from the
-// start to the first drawn frame and to the main menu taking input.
+// included) and its worst frame's, beside the floor, a plain OpenGL program
+// drawing one opaque full-screen quad and that many blended screens in a
+// window of the game's size in the same run, and their ratio. For each
+// loading screen and world switch's fade it prints the work done while it
+// showed (the sum of its frames, without the waits between them, so without
+// its designed fades), and the times from the start to the first drawn
+// frame and to the main menu taking input.
 // Fails (exit 1) when the route cannot be played or a target is missed: no
 // frame after a screen's first loads anything, each screen's processor time
 // per frame within 1.2x its floor, its worst frame after the first within 3x
@@ -79,18 +80,18 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
 // The frames of one screen; the first frame of each of its showings apart.
 struct sScreenFrames {
     std::vector<double> ms, cpuMs, opaque, blended;  // every frame after a first
     std::vector<double> firstMs;
     double floorCpuMs = 0;
     int floorRounds = 0;
-
-    double Mean(const std::vector<double>& values) const {
-        double sum = 0;
-        for (double value : values) sum += value;
-        return values.empty() ? 0 : sum / static_cast<double>(values.size());
-    }
 };
 
 // The hand of the player in this process: input goes to the main message
@@ -206,7 +207,7 @@ bool MeasureFloors(std::map<std::string, sScreenFrames>& screens) {
     for (int round = 0; round < kFloorRounds; ++round)
         for (auto& [screen, frames] : screens) {
             if (gametest::IsTransition(screen) || frames.ms.empty()) continue;
-            const double blended = frames.Mean(frames.blended);
+            const double blended = Mean(frames.blended);
             layers.Frame(blended);  // its state set up, outside the timing
             SDL_GL_SwapWindow(window.window);
             const double cpu = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -235,7 +236,7 @@ bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const 
     for (double time : all) sum += time;
     if (gametest::IsTransition(screen)) {
         const bool over = screen == "loading before game play" && sum > kShoreLoadingBudgetMs;
-        std::printf("%-26s %7zu %41s %9.1f ms of work%s\n", screen.c_str(), all.size(), "", sum,
+        std::printf("%-26s %7zu %50s %9.1f ms of work%s\n", screen.c_str(), all.size(), "", sum,
                     over ? "  over target" : "");
         return !over;
     }
@@ -245,15 +246,16 @@ bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const 
     }
     const double median = Percentile(frames.ms, 0.5);
     const double worst = *std::max_element(frames.ms.begin(), frames.ms.end());
-    const double cpu = frames.Mean(frames.cpuMs);
+    const double cpu = Mean(frames.cpuMs);
     const double floor = frames.floorRounds > 0 ? frames.floorCpuMs / frames.floorRounds : 0;
     const double ratio = floor > 0 ? cpu / floor : 0;
     const bool loads = !loaded.empty();
     const bool slow = floor > 0 && ratio > kFloorRatioTarget;
     const bool spike = worst > kWorstOverMedianTarget * median;
-    std::printf("%-26s %7zu %8.2f %8.2f %8.2f %6zu %7.2f %7.2f %8.2f %8.2f %6.2f%s%s%s\n", screen.c_str(),
-                all.size(), median, Percentile(frames.ms, 0.99), worst, loaded.size(),
-                frames.Mean(frames.opaque), frames.Mean(frames.blended), cpu, floor, ratio,
+    const double worstCpu = *std::max_element(frames.cpuMs.begin(), frames.cpuMs.end());
+    std::printf("%-26s %7zu %8.2f %8.2f %8.2f %6zu %7.2f %7.2f %8.2f %8.2f %8.2f %6.2f%s%s%s\n", screen.c_str(),
+                all.size(), median, Percentile(frames.ms, 0.99), worst, loaded.size(), Mean(frames.opaque),
+                Mean(frames.blended), cpu, worstCpu, floor, ratio,
                 loads ? "  loads in play" : "", slow ? "  over its floor" : "", spike ? "  worst over 3x median" : "");
     for (const std::string& file : loaded) std::printf("%28s loaded %s\n", "", file.c_str());
     return !loads && !slow && !spike;
@@ -262,15 +264,15 @@ bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const 
 // Prints the figures; false when a target is missed.
 bool Report(const FrameHand& hand) {
     bool met = true;
-    std::printf("%-26s %7s %8s %8s %8s %6s %7s %7s %8s %8s %6s\n", "screen", "frames", "p50 ms", "p99 ms", "worst",
-                "loads", "opaque", "blended", "cpu ms", "floor", "ratio");
+    std::printf("%-26s %7s %8s %8s %8s %6s %7s %7s %8s %8s %8s %6s\n", "screen", "frames", "p50 ms", "p99 ms",
+                "worst", "loads", "opaque", "blended", "cpu ms", "worst", "floor", "ratio");
     static const std::vector<std::string> kNone;
     for (const auto& [screen, frames] : hand.Screens) {
         const auto loaded = hand.Loads.Loading.find(screen);
         met = ReportScreen(screen, frames, loaded == hand.Loads.Loading.end() ? kNone : loaded->second) && met;
     }
     std::printf("(worst: after the screen's first frame; loads: frames after the first that loaded; opaque and "
-                "blended: screens drawn per frame; cpu and floor: processor ms per frame)\n");
+                "blended: screens drawn per frame; cpu, its worst and floor: processor ms per frame)\n");
     std::printf("start to the first drawn frame: %.0f ms%s\n", hand.FirstFrameMs,
                 hand.FirstFrameMs > kFirstFrameBudgetMs ? "  over target" : "");
     const double splash = hand.SplashEndMs - hand.SplashBeginMs;
