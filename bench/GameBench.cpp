@@ -1,7 +1,7 @@
-// The game's frame budget on the demo's route: the whole game in this
-// process, on the game window (1366 x 854), played along the play-through
-// test's route by the same player, its input handed to the main message
-// window instead of coming through XTest.
+// The game's frames on the demo's route: the whole game in this process,
+// on the game window (1366 x 854), played along the play-through test's
+// route by the same player, its input handed to the main message window
+// instead of coming through XTest.
 //
 //   game_bench
 //
@@ -12,18 +12,26 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 ./bench/game_bench
 // (one command line)
 //
-// Prints, per screen (the menu, the cut-scene, each location, the journal and
-// the map), the frames and the 50th and 99th percentile and worst frame times
-// (ticking and drawing together: one engine frame); for each loading screen
-// the work done while it showed (the sum of its frames, without the waits
-// between them, so without its designed fades); and the times from the start
-// to the first drawn frame and to the main menu taking input (from the start
-// of main; the menu takes input from its first frame, through its fade).
-// Fails (exit 1) when the route cannot be played or a target is missed: 99th
-// percentile at most 16.7 ms on every screen, the first frame within 0.5 s,
-// the menu within 1.5 s beyond the time the splash showed (its designed fades
-// and holds, cut short by the route's clicks), loading the shore within 1 s
-// of work.
+// Prints, per screen (the menu, the cut-scene, each location and close-up,
+// each dialog), by the screen each frame drew: the frames and the 50th and
+// 99th percentile frame times and the worst frame after a screen's first
+// (ticking and drawing together: one engine frame); the frames after a
+// screen's first (each time it came on) in which the resource manager
+// counted a load; the area drawn per frame in full-screen equivalents,
+// opaque and blended; the processor time per frame (the renderer's threads
+// included) and its worst frame's, beside the floor, a plain OpenGL program
+// drawing one opaque full-screen quad and that many blended screens in a
+// window of the game's size in the same run, and their ratio. For each
+// loading screen and world switch's fade it prints the work done while it
+// showed (the sum of its frames, without the waits between them, so without
+// its designed fades), and the times from the start to the first drawn
+// frame and to the main menu taking input.
+// Fails (exit 1) when the route cannot be played or a target is missed: no
+// frame after a screen's first loads anything, each screen's processor time
+// per frame within 1.2x its floor, its worst frame after the first within 3x
+// its median, the first frame within 0.5 s, the menu within 1.5 s beyond the
+// time the splash showed (its designed fades and holds, cut short by the
+// route's clicks), loading the shore within 1 s of work.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,63 +39,60 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSetup.h"
+#include "bench/CpuTime.h"
+#include "bench/DrawnArea.h"
+#include "bench/PlainLayers.h"
 #include "engine/_include/IEngine.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/main/Logger/OLogger.h"
 #include "engine/main/OEngine.h"
 #include "engine/widget/OMessageWindow.h"
-#include "game/cutscene/OCutsceneModule.h"
-#include "game/dialog/ODialogBook.h"
-#include "game/dialog/ODialogMap.h"
-#include "game/gui/OLoadingScreenBig.h"
-#include "game/gui/OLoadingScreenSmall.h"
-#include "game/gui/OSplashScreen.h"
 #include "game/main/OGame.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
-#include "game/play/OGameManager.h"
-#include "game/world/OGameLogic.h"
+#include "platform/KDuvo.h"
 #include "tests/game/PlayThroughPlayer.h"
 #include "tests/game/PlayThroughRoute.h"
+#include "tests/game/ShownScreen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameBudgetMs = 16.7;
+constexpr double kFloorRatioTarget = 1.2;
+constexpr double kWorstOverMedianTarget = 3.0;
 constexpr double kFirstFrameBudgetMs = 500.0;
 constexpr double kMenuBudgetMs = 1500.0;
 constexpr double kShoreLoadingBudgetMs = 1000.0;
 constexpr auto kStayOnScreen = std::chrono::seconds(3);
+constexpr double kScreenArea = double(bench::kGameWidth) * bench::kGameHeight;
+// The floor's frames per screen, in each of its rounds.
+constexpr int kFloorFrames = 60, kFloorRounds = 2;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// What the window shows, by the game's own state.
-std::string ScreenName() {
-    if (OLoadingScreenSmall::Exists()) return "loading before game play";
-    if (OLoadingScreenBig::Exists()) return "loading at start-up";
-    if (OSplashScreen::Exists()) return "splash";
-    if (OCutsceneModule::Exists()) return "cut-scene";
-    if (OMenuModule::Exists()) return "menu";
-    if (OGameManager::Exists() && OGameManager::G()->Created) {
-        // The journal and the map open over the location as screens of their own.
-        OWidget* modal = gEngine->GetMainMessageWindow()->ModalWidget;
-        if (dynamic_cast<ODialogBook*>(modal) != nullptr) return "journal";
-        if (dynamic_cast<ODialogMap*>(modal) != nullptr) return "map";
-        OGameLogic* logic = OGameManager::G()->GetLogic();
-        const std::string nook = logic->GetActiveNookID();
-        return nook.empty() ? logic->GetActiveWorldID() : nook;
-    }
-    return "between screens";
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
+
+// The frames of one screen; the first frame of each of its showings apart.
+struct sScreenFrames {
+    std::vector<double> ms, cpuMs, opaque, blended;  // every frame after a first
+    std::vector<double> firstMs;
+    double floorCpuMs = 0;
+    int floorRounds = 0;
+};
 
 // The hand of the player in this process: input goes to the main message
 // window, and time passes by running the game's frames, each one timed.
@@ -134,15 +139,20 @@ public:
     }
     bool GameRunning() override { return gEngine && !gEngine->IsQuitRequested(); }
 
-    // One frame as the game's main loop runs it, its time noted for the
-    // screen it began on.
+    // One frame as the game's main loop runs it, noted for the screen it
+    // drew.
     void Frame() {
         OEngine::G()->WaitForNextFrame();
-        const std::string screen = ScreenName();
         const Clock::time_point begin = Clock::now();
+        const double cpu = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        bench::gDrawnArea = {};
         gEngine->RenderFrame();
-        Times[screen].push_back(MsSince(begin));
+        const double ms = MsSince(begin);
+        const double cpuMs = 1000.0 * (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         if (OSoundManager::Exists()) OSoundManager::G()->Update();
+        const std::string screen = gametest::ShownScreen();
+        Loads.Note(screen);
+        Note(screen, ms, cpuMs);
         if (FirstFrameMs < 0) FirstFrameMs = MsSince(Start);
         // The menu takes input from its first frame on, through its fade.
         if (MenuMs < 0 && OMenuModule::Exists()) MenuMs = MsSince(Start);
@@ -151,13 +161,25 @@ public:
         if (screen != "splash" && SplashBeginMs >= 0 && SplashEndMs < 0) SplashEndMs = MsSince(Start);
     }
 
-    std::map<std::string, std::vector<double>> Times;
+    std::map<std::string, sScreenFrames> Screens;
+    gametest::ScreenLoads Loads;
     double FirstFrameMs = -1, MenuMs = -1;
     // While the splash showed: its pictures' designed fades and holds, cut
     // short by the route's clicks.
     double SplashBeginMs = -1, SplashEndMs = -1;
 
 private:
+    void Note(const std::string& screen, double ms, double cpuMs) {
+        sScreenFrames& frames = Screens[screen];
+        if (Loads.WasFirstFrame()) {
+            frames.firstMs.push_back(ms);
+            return;
+        }
+        frames.ms.push_back(ms);
+        frames.cpuMs.push_back(cpuMs);
+        frames.opaque.push_back(bench::gDrawnArea.opaque / kScreenArea);
+        frames.blended.push_back(bench::gDrawnArea.blended / kScreenArea);
+    }
     static void Send(const sEngineEvent& event) { gEngine->GetMainMessageWindow()->ProcessEvent(event); }
     Clock::time_point Start;
 };
@@ -168,22 +190,89 @@ double Percentile(std::vector<double> times, double share) {
     return times[at];
 }
 
+// The floor of every screen played: a plain window of the game's size
+// drawing its areas, in rounds over the screens so that a change of the
+// machine's load meets them all.
+bool MeasureFloors(std::map<std::string, sScreenFrames>& screens) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bench::PlainWindow window;
+    if (!window.Open("Game benchmark, plain window")) {
+        window.Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    bench::PlainLayers layers;
+    layers.Prepare();
+    layers.SetState();
+    for (int round = 0; round < kFloorRounds; ++round)
+        for (auto& [screen, frames] : screens) {
+            if (gametest::IsTransition(screen) || frames.ms.empty()) continue;
+            const double blended = Mean(frames.blended);
+            layers.Frame(blended);  // its state set up, outside the timing
+            SDL_GL_SwapWindow(window.window);
+            const double cpu = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            for (int frame = 0; frame < kFloorFrames; ++frame) {
+                SDL_Event event;
+                while (SDL_PollEvent(&event)) {
+                }
+                layers.Frame(blended);
+                SDL_GL_SwapWindow(window.window);
+            }
+            frames.floorCpuMs += 1000.0 * (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / kFloorFrames;
+            ++frames.floorRounds;
+        }
+    layers.Release();
+    window.Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+// One screen's line, with the files its frames after the first loaded;
+// false when it misses a target.
+bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const std::vector<std::string>& loaded) {
+    std::vector<double> all = frames.ms;
+    all.insert(all.end(), frames.firstMs.begin(), frames.firstMs.end());
+    double sum = 0;
+    for (double time : all) sum += time;
+    if (gametest::IsTransition(screen)) {
+        const bool over = screen == "loading before game play" && sum > kShoreLoadingBudgetMs;
+        std::printf("%-26s %7zu %50s %9.1f ms of work%s\n", screen.c_str(), all.size(), "", sum,
+                    over ? "  over target" : "");
+        return !over;
+    }
+    if (frames.ms.empty()) {
+        std::printf("%-26s %7zu  (no frame after the first)\n", screen.c_str(), all.size());
+        return true;
+    }
+    const double median = Percentile(frames.ms, 0.5);
+    const double worst = *std::max_element(frames.ms.begin(), frames.ms.end());
+    const double cpu = Mean(frames.cpuMs);
+    const double floor = frames.floorRounds > 0 ? frames.floorCpuMs / frames.floorRounds : 0;
+    const double ratio = floor > 0 ? cpu / floor : 0;
+    const bool loads = !loaded.empty();
+    const bool slow = floor > 0 && ratio > kFloorRatioTarget;
+    const bool spike = worst > kWorstOverMedianTarget * median;
+    const double worstCpu = *std::max_element(frames.cpuMs.begin(), frames.cpuMs.end());
+    std::printf("%-26s %7zu %8.2f %8.2f %8.2f %6zu %7.2f %7.2f %8.2f %8.2f %8.2f %6.2f%s%s%s\n", screen.c_str(),
+                all.size(), median, Percentile(frames.ms, 0.99), worst, loaded.size(), Mean(frames.opaque),
+                Mean(frames.blended), cpu, worstCpu, floor, ratio,
+                loads ? "  loads in play" : "", slow ? "  over its floor" : "", spike ? "  worst over 3x median" : "");
+    for (const std::string& file : loaded) std::printf("%28s loaded %s\n", "", file.c_str());
+    return !loads && !slow && !spike;
+}
+
 // Prints the figures; false when a target is missed.
 bool Report(const FrameHand& hand) {
     bool met = true;
-    std::printf("%-26s %7s %9s %9s %9s %10s\n", "screen", "frames", "p50 ms", "p99 ms", "worst ms", "sum ms");
-    for (const auto& [screen, times] : hand.Times) {
-        if (times.empty()) continue;
-        double sum = 0;
-        for (double time : times) sum += time;
-        const double p99 = Percentile(times, 0.99);
-        const bool loading = screen.rfind("loading", 0) == 0;
-        const bool over = loading ? (screen == "loading before game play" && sum > kShoreLoadingBudgetMs)
-                                  : (screen != "between screens" && p99 > kFrameBudgetMs);
-        met = met && !over;
-        std::printf("%-26s %7zu %9.2f %9.2f %9.2f %10.1f%s\n", screen.c_str(), times.size(), Percentile(times, 0.5),
-                    p99, *std::max_element(times.begin(), times.end()), sum, over ? "  over target" : "");
+    std::printf("%-26s %7s %8s %8s %8s %6s %7s %7s %8s %8s %8s %6s\n", "screen", "frames", "p50 ms", "p99 ms",
+                "worst", "loads", "opaque", "blended", "cpu ms", "worst", "floor", "ratio");
+    static const std::vector<std::string> kNone;
+    for (const auto& [screen, frames] : hand.Screens) {
+        const auto loaded = hand.Loads.Loading.find(screen);
+        met = ReportScreen(screen, frames, loaded == hand.Loads.Loading.end() ? kNone : loaded->second) && met;
     }
+    std::printf("(worst: after the screen's first frame; loads: frames after the first that loaded; opaque and "
+                "blended: screens drawn per frame; cpu, its worst and floor: processor ms per frame)\n");
     std::printf("start to the first drawn frame: %.0f ms%s\n", hand.FirstFrameMs,
                 hand.FirstFrameMs > kFirstFrameBudgetMs ? "  over target" : "");
     const double splash = hand.SplashEndMs - hand.SplashBeginMs;
@@ -211,6 +300,10 @@ int main() {
     const std::filesystem::path log = logPath ? logPath : "";
     gLogger = OLogger::New();
     if (logPath) OLogger::G()->Open(logPath);
+    // The game's pictures and batches add up the area they draw.
+    bench::gAreaRules = {static_cast<float>(bench::kGameWidth), static_cast<float>(bench::kGameHeight)};
+    KDuvo::setMakers(K_RENDERER_DIRECT3D9, bench::MakeAreaGraphicD3D9, bench::MakeAreaBatchD3D9);
+    KDuvo::setMakers(K_RENDERER_DIRECT3D8, bench::MakeAreaGraphicD3D8, bench::MakeAreaBatchD3D8);
 
     OGame::New();
     OGame::G()->SetGameState(OGame::STATE_STARTUP);
@@ -228,8 +321,11 @@ int main() {
         }
     }
     if (!played) std::fprintf(stderr, "the route stopped:\n%s\n", player.Report().c_str());
-    const bool met = Report(hand);
     OGame::Delete();
+    KDuvo::setMakers(K_RENDERER_DIRECT3D9, nullptr, nullptr);
+    KDuvo::setMakers(K_RENDERER_DIRECT3D8, nullptr, nullptr);
+    if (!MeasureFloors(hand.Screens)) std::fprintf(stderr, "cannot open the plain window: %s\n", SDL_GetError());
+    const bool met = Report(hand);
     OLogger::Delete();
     gLogger = nullptr;
     std::filesystem::remove_all(temp);

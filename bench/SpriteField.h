@@ -82,6 +82,21 @@ struct PlainWindow {
     }
 };
 
+// A texture of the pixels (red, green, blue, alpha bytes), sampled linearly
+// and clamped at its edges, as a plain program makes one.
+inline GLuint MakePlainTexture(const std::vector<uint32_t>& pixels, int width, int height, GLint format) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return texture;
+}
+
 // Plain OpenGL 1.x: one texture, client arrays filled on the CPU, one
 // indexed draw per frame.
 struct PlainSprites {
@@ -90,14 +105,7 @@ struct PlainSprites {
     std::vector<GLuint> indices;
 
     void Prepare(const std::vector<uint32_t>& pixels, int width, int height, size_t count) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        texture = MakePlainTexture(pixels, width, height, GL_RGBA8);
         positions.resize(count * 8);
         colors.resize(count * 16);
         const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};

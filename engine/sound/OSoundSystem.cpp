@@ -6,6 +6,7 @@
 
 #include "_sdk/soundkit/SoundKit.h"
 #include "engine/core/OCore.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/sound/OInternalSound.h"
 
@@ -96,6 +97,7 @@ OIdx& OSoundSystem::LoadInternalSoundProto(OIdx& out, const char* file,
         }
     }
     O_LOG(3, "Loading InternalSoundProto: %s", file);
+    OResourceManager::CountLoad(file);
     auto* proto = new OInternalSoundProto();
     if (!proto->Load(parameters, file, EngineKit)) {
         delete proto;

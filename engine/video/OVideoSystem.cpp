@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/main/Logger/ILogger.h"
 #include "engine/video/OInternalVideo.h"
 #include "platform/video/KVideo.h"
@@ -81,6 +82,7 @@ OIdx& OVideoSystem::LoadInternalVideoProto(OIdx& idx, const char* file,
         }
     }
     O_LOG(3, "Loading InternalVideoProto: %s", file);
+    OResourceManager::CountLoad(file);
     auto* proto = new OInternalVideoProto();
     if (!proto->Load(file, parameters)) {
         delete proto;

@@ -125,6 +125,9 @@ public:
     OGameWindow* GetGameWindow() const { return GameWindow; }
     bool IsVisible() const { return Visible; }
     bool IsEnabled() const { return Enabled; }
+    // Grows with each widget the window registers: a widget made anew at a
+    // freed one's address still differs.
+    uint64_t GetRegistrationSerial() const { return RegistrationSerial; }
 
     // The tree's state is read across the toolkit and the game, so it stays
     // open like a record.

@@ -71,6 +71,8 @@ void OGame::ShowSplash() {
 
 void OGame::ShowBigLoading() {
     OSplashScreen::Delete();
+    // Made behind the loading screen's black, for the rest of the run.
+    Fonts.Load();
     OLoadingScreenBig::New()->Create(OWindowManager::G()->GetPrimaryGameWindow());
 }
 
@@ -120,6 +122,7 @@ void OGame::ShutDown() {
     OProtoCatalog::Delete();
     OWindowManager::Delete();
     OSettings::Delete();
+    Fonts.Release();
     OResourceManager::Delete();
     OXmlDataCache::Delete();
     OProfile::Delete();

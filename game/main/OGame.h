@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Singleton.h"
+#include "game/main/OGameFonts.h"
 
 // The application object: moves the program through its nine states by
 // creating and deleting the other subsystems' singletons in fixed orders, and
@@ -48,4 +49,6 @@ private:
     void LoadBeforeMenu();
     void StartGamePlay();
     void ShutDown();
+
+    OGameFonts Fonts;
 };

@@ -205,6 +205,7 @@ void KGraphicD3DT<Traits>::releaseTile(int index) {
         Tiles[index] = nullptr;
     }
     TileFormat[index] = -1;
+    TileBlank[index] = false;
 }
 
 template <typename Traits>
@@ -377,8 +378,10 @@ bool KGraphicD3DT<Traits>::createTileTexture(KGraphicD3DT* p, int tile, int widt
                                              d3d::POOL_DEFAULT, &texture)
                      : Traits::createTexture(device, width, height, levels, 0, format, d3d::POOL_MANAGED, &texture);
     if (made != d3d::OK || texture == nullptr) return false;
-    d3d::LockedRect locked;
-    if (texture->LockRect(0, &locked, nullptr, d3d::LOCK_DISCARD) == d3d::OK) {
+    // A picture's tile is zeroed by its first fill; a target has none.
+    if (!renderTarget) {
+        p->TileBlank[tile] = true;
+    } else if (d3d::LockedRect locked; texture->LockRect(0, &locked, nullptr, d3d::LOCK_DISCARD) == d3d::OK) {
         std::memset(locked.bits, 0, size_t(locked.pitch) * size_t(height));
         texture->UnlockRect(0);
     }

@@ -153,6 +153,13 @@ void KGraphicD3DT<Traits>::preparePixelsWithMask(KGraphicD3DT* p, const uint32_t
         log("LockRect returned 0x%X for %s, ERROR", static_cast<unsigned>(lockResult), caller);
         return;
     }
+    if (level == 0) {
+        for (int t = 0; t < kMaxTiles; ++t)
+            if (p->Tiles[t] == texture && p->TileBlank[t]) {
+                std::memset(locked.bits, 0, size_t(locked.pitch) * size_t(desc.height));
+                p->TileBlank[t] = false;
+            }
+    }
     const Source source{pixels, maskPixels, pictureWidth, pictureHeight, p->ColorKeyEnabled, p->ColorKey};
     Convert(source, desc.format, rule, desc, locked, sx1, sy1, sx2, sy2, dx, dy);
     texture->UnlockRect(static_cast<uint32_t>(level));

@@ -243,6 +243,9 @@ private:
     int TileCount = 0;
     d3d::Texture* Tiles[kMaxTiles] = {};
     int TileFormat[kMaxTiles];
+    // A new tile not zeroed yet: its first fill zeroes it in the same lock,
+    // so that its texture is sent to the renderer once.
+    bool TileBlank[kMaxTiles] = {};
     float TileWidth[kMaxTiles] = {}, TileHeight[kMaxTiles] = {};
     int SpliceCount = 0;
     KSplice Splices[KImageSplitter::kMaxSplices + 1];

@@ -64,6 +64,7 @@ protected:
     void Frame(uint32_t ms = 17) {
         testsupport::FakeClock::Advance(ms);
         gEngine->RenderFrame();
+        if (AfterFrame) AfterFrame();
     }
     // A frame a whole GUI step after the primary window's last tick:
     // exactly one tick runs.
@@ -75,6 +76,7 @@ protected:
             if (due > now) testsupport::FakeClock::Advance(static_cast<uint32_t>(due - now));
         }
         gEngine->RenderFrame();
+        if (AfterFrame) AfterFrame();
     }
     // Frames until `done` answers true, at most `limit` of them; false when
     // it never did. A cut-scene on the way is skipped unless the test plays
@@ -156,6 +158,8 @@ protected:
     }
 
     bool PlayCutscenes = false;
+    // Called after every frame the test runs.
+    std::function<void()> AfterFrame;
     testsupport::TempDir Home;
     testsupport::ScopedUserFolder User;  // the profiles' files
     testsupport::EngineTestSetup setup{false};

@@ -41,6 +41,7 @@ void OPixelMapProto::LoadImageFile(bool load) {
     }
     if (PixelData == nullptr && !ImageFile.empty()) {
         if (!EngineExists(__LINE__)) return;
+        OResourceManager::CountLoad(ImageFile.c_str());
         PixelData = gEngine->CreateImagePixelData();
         if (PixelData && !PixelData->Load(ImageFile.c_str())) gEngine->DeleteImagePixelData(PixelData);
     }

@@ -65,6 +65,7 @@ OIdx ReleaseShared(OCollection<T*>& collection, OIdx idx, const char* function, 
 // Loads an object made by `create` from the file; a failed load deletes it.
 template <typename T, typename Create, typename Destroy>
 T* CreateLoaded(const char* file, Create create, Destroy destroy) {
+    OResourceManager::CountLoad(file);
     T* object = create();
     if (object->Load(file)) return object;
     destroy(object);
@@ -72,6 +73,11 @@ T* CreateLoaded(const char* file, Create create, Destroy destroy) {
 }
 
 }  // namespace
+
+void OResourceManager::CountLoad(const char* file) {
+    ++LoadCount;
+    LastLoadedFile = file ? file : "";
+}
 
 // ---------------------------------------------------------------- images
 

@@ -117,7 +117,17 @@ public:
     // The map resource file whose "game" block is loaded for the current map.
     std::string GameResourceFile;
 
+    // Every file that a picture, font, sound, video or effect is read from
+    // is counted here, whoever reads it: a frame of play that loaded
+    // anything shows as a change of the count.
+    static void CountLoad(const char* file);
+    static uint64_t GetLoadCount() { return LoadCount; }
+    static const std::string& GetLastLoadedFile() { return LastLoadedFile; }
+
 private:
+    static inline uint64_t LoadCount = 0;
+    static inline std::string LastLoadedFile;
+
     OResourceManager() = default;
     ~OResourceManager();
 

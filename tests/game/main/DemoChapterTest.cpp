@@ -9,6 +9,11 @@
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
 #include "game/dialog/ODialogBook.h"
+#include "game/dialog/ODialogIngameMenu.h"
+#include "game/dialog/ODialogMap.h"
+#include "game/dialog/ODialogStrategyGuide.h"
+#include "game/dialog/ODialogTrophy.h"
+#include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/main/OSettings.h"
@@ -25,6 +30,7 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/ShownScreen.h"
 #include "tests/game/main/DemoHintMarks.h"
 
 namespace {
@@ -284,6 +290,65 @@ protected:
         EXPECT_EQ(OGameManager::G()->MessageQueue.Messages.back().MainMessage, OHintManager::kNothingToDo);
     }
 };
+
+// Every picture, font, sound and video a screen shows is there by its first
+// frame: the walks into the cellar and the tiles load nothing after their
+// first frame, and the dialogs, whose pictures and fonts come with the
+// game, load nothing at all.
+TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
+    gametest::ScreenLoads loads;
+    AfterFrame = [&loads] { loads.Note(gametest::ShownScreen()); };
+    NewGame();
+    PlayTheShore();
+    GoToTheCellar();
+    OGameManager* game = OGameManager::G();
+    // A dialog opens on its event, is used once it has faded in, and closes
+    // through its own button.
+    auto openAndClose = [&](const char* name, int32_t event, auto open, auto use, auto button) {
+        const uint64_t before = OResourceManager::GetLoadCount();
+        game->OnEvent(nullptr, nullptr, event, 0);
+        ASSERT_TRUE(FramesUntil([&] { return open() != nullptr; })) << name;
+        Wait(60);
+        use(open());
+        ClickOn(button(open()));
+        ASSERT_TRUE(FramesUntil([&] { return open() == nullptr && Playing(); })) << name;
+        EXPECT_EQ(OResourceManager::GetLoadCount(), before) << name << " loaded "
+                                                            << OResourceManager::GetLastLoadedFile();
+    };
+    auto nothing = [](auto*) {};
+    openAndClose(
+        "the map", GAME_EVENT_MAP_OPEN, [game] { return game->DialogMap; },
+        [this](ODialogMap*) { Click(940, 330); },  // the cellar's place: its travel button shows
+        [](ODialogMap* map) { return &map->CloseButton; });
+    openAndClose(
+        "the journal", GAME_EVENT_BOOK_OPEN, [game] { return game->DialogBook; }, nothing,
+        [](ODialogBook* book) { return &book->CloseButton; });
+    openAndClose(
+        "the guide", GAME_EVENT_GUIDE_OPEN, [game] { return game->DialogStrategyGuide; },
+        [this, game](ODialogStrategyGuide* guide) {
+            // On to the page with a picture, and its large view.
+            ClickOn(&guide->ForthButton);
+            Frame();
+            ClickOn(game->DialogStrategyGuide->Thumbnails.at(0)->Button.get());
+            Frame();
+        },
+        [](ODialogStrategyGuide* guide) { return &guide->CloseButton; });
+    openAndClose(
+        "the achievements", GAME_EVENT_TROPHIES_OPEN, [game] { return game->DialogTrophy; }, nothing,
+        [](ODialogTrophy* trophies) { return &trophies->CloseButton; });
+    openAndClose(
+        "the in-game menu", GAME_EVENT_INGAME_MENU_OPEN, [game] { return game->DialogIngameMenu; }, nothing,
+        [](ODialogIngameMenu* menu) { return &menu->ContinueButton; });
+    OScriptSystem::G()->CallEventFunction("OnObjectClicked_tiles_entry");
+    ASSERT_TRUE(ArriveIn("tiles"));
+    Wait();
+    for (const auto& [screen, files] : loads.Loading) {
+        if (gametest::IsTransition(screen)) continue;
+        std::string list;
+        for (const std::string& file : files) list += " " + file;
+        ADD_FAILURE() << screen << ": " << files.size() << " frames loaded after the first:" << list;
+    }
+}
 
 TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
     NewGame();

@@ -309,6 +309,31 @@ TEST_F(KGraphicD3DLoadTest, ArraysOfTheSameSizeReuseTheirTilesAndReloadCopiesThe
     EXPECT_EQ(CreatedTextures(Calls), 1);
 }
 
+// Counts the texture levels sent to the renderer.
+class UploadCountingBackend : public testsupport::KeepingBackend {
+public:
+    static std::unique_ptr<d3d::Backend> Make() { return std::make_unique<UploadCountingBackend>(); }
+    void uploadTexture(uint32_t, uint32_t, const d3d::TextureImage&) override { ++Uploads; }
+    static inline int Uploads = 0;
+};
+
+// A new tile is zeroed by its first fill, so its texture reaches the
+// renderer once, not a second time for the zeros.
+TEST_F(KGraphicD3DLoadTest, ANewTileReachesTheRendererOnceWithZerosBeyondThePicture) {
+    d3d::SetBackendFactory(UploadCountingBackend::Make);
+    Open();
+    UploadCountingBackend::Uploads = 0;
+    KGraphicD3D9 picture;
+    const std::vector<uint32_t> pixels = Filled(100, 50, 0xFF336699);
+    ASSERT_TRUE(picture.makePictureFromArray(pixels.data(), 100, 50, true, true, false, nullptr));
+    EXPECT_EQ(UploadCountingBackend::Uploads, 1);
+    int32_t pitch = 0;
+    const std::vector<uint8_t> bytes = Bytes(picture.tile(0), 0, &pitch);
+    EXPECT_NE(Word(bytes, pitch, 99, 49), 0u);
+    EXPECT_EQ(Word(bytes, pitch, 100, 0), 0u);
+    EXPECT_EQ(Word(bytes, pitch, 0, 50), 0u);
+}
+
 TEST_F(KGraphicD3DLoadTest, ReloadOfAFilePictureDoesNothing) {
     Open();
     testsupport::TempDir dir;

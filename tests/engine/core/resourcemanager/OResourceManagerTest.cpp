@@ -254,6 +254,30 @@ TEST_F(OResourceManagerTest, FontsThatCannotLoadGiveNoIndexAndNoFallback) {
         "Invalid extension in font filename: fonts/f.ttf");
 }
 
+// Each file read counts, a failed one and the dummy image too; a picture or
+// font found shared does not, nor does a drawing image.
+TEST_F(OResourceManagerTest, EveryFileReadCountsAsALoadAndSharedOnesDoNot) {
+    Write("fonts/f.ttf", "font");
+    OResourceManager& manager = Manager();
+    const uint64_t start = OResourceManager::GetLoadCount();
+    const OIdx a = manager.GetImageIdx("images/a.png");
+    manager.AddRefImage(a);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "images/a.png");
+    EXPECT_EQ(manager.GetImageIdx("IMAGES/A.PNG"), a);
+    manager.CreateDrawingImage();
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    manager.GetImageIdx("images/missing.png");  // the file, then the dummy image
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 3);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "images/dummy.jpg");
+    manager.GetVectorFontIdx("fonts/f.ttf", 20);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 4);
+    // Released to 0 and asked again: read again.
+    manager.ReleaseImage(a);
+    manager.GetImageIdx("images/a.png");
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 5);
+}
+
 TEST_F(OResourceManagerTest, DrawingImagesTakeASlotWithoutAReference) {
     OResourceManager& manager = Manager();
     const OIdx canvas = manager.CreateDrawingImage();
