@@ -19,6 +19,9 @@ constexpr char kMenu[] = "gui/mainmenu.gui";
 // window.
 constexpr sPoint kMenuOrigin = {0, -DemoLayout::kScreenTop};
 
+// A check box inside its thin frame, which blurs when the window is scaled.
+sRect Inside(const sPicture& box) { return {box.at.x + 4, box.at.y + 4, box.at.w - 8, box.at.h - 8}; }
+
 class WindowMode : public ::testing::Test {
 protected:
     // The game started windowed or full screen (a new profile takes the
@@ -84,7 +87,8 @@ TEST_P(PointerInWindowMode, TheDrawnCursorAndClicksFollowThePointer) {
     // The system's cursor in place of the drawn one: read the same way.
     const sPicture customCursor = MenuPicture("options_menu_customcursor_button");
     player.Click(customCursor.at.Centre());
-    ASSERT_TRUE(player.WaitFor("the custom cursor switched off", player.Showing(customCursor))) << player.Report();
+    ASSERT_TRUE(player.WaitFor("the custom cursor switched off", player.Showing(customCursor, Inside(customCursor))))
+        << player.Report();
     player.PointAt(gameMode.at.Centre());
     ASSERT_TRUE(player.WaitFor("game mode lit under the system's cursor", player.Showing(gameMode)))
         << player.Report();
@@ -110,18 +114,20 @@ TEST_F(WindowMode, AQuickAltEnterTogglesBothWaysAndTheOptionFollows) {
         << player.Report();
     const sPicture unchecked = MenuPicture("options_menu_fullscreen_button");
     const sPicture checked = MenuPicture("options_menu_fullscreen_button", "pressed");
-    ASSERT_TRUE(player.WaitFor("the options screen, windowed", player.Showing(unchecked))) << player.Report();
+    ASSERT_TRUE(player.WaitFor("the options screen, windowed", player.Showing(unchecked, Inside(unchecked))))
+        << player.Report();
 
     ASSERT_TRUE(Game.KeyWith("Alt_L", "Return"));
     ASSERT_TRUE(player.WaitFor("full screen by Alt+Enter",
-                               PlayThroughPlayer::All({WindowSized(kScreenWidth, kScreenHeight), player.Showing(checked)})))
+                               PlayThroughPlayer::All({WindowSized(kScreenWidth, kScreenHeight),
+                                                       player.Showing(checked, Inside(checked))})))
         << player.Report();
 
     ASSERT_TRUE(Game.KeyWith("Alt_L", "Return"));
     ASSERT_TRUE(player.WaitFor("windowed again by Alt+Enter",
                                PlayThroughPlayer::All({WindowSized(static_cast<int>(DemoLayout::kWindowWidth),
                                                                    static_cast<int>(DemoLayout::kWindowHeight)),
-                                                       player.Showing(unchecked)})))
+                                                       player.Showing(unchecked, Inside(unchecked))})))
         << player.Report();
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
 }
