@@ -18,6 +18,7 @@
 #include "engine/core/OFileSystem.h"
 #include "platform/resource/KResource.h"
 #include "tools/PakBuilder.h"
+#include "tools/PakKeyCheck.h"
 
 namespace {
 
@@ -39,6 +40,23 @@ bool ReadKey(const char* path, std::string* key) {
     return true;
 }
 
+// A protected archive read without its key shows no files at all: say so
+// rather than that the file is missing.
+void ReportNotLoaded(const std::string& archive, const std::string& name, const std::string& key) {
+    switch (pak::CheckKey(archive, name, key)) {
+    case pak::KeyProblem::Missing:
+        std::fprintf(stderr, "paktool: %s could not be read without a key (give it with --key-file)\n",
+                     archive.c_str());
+        break;
+    case pak::KeyProblem::Wrong:
+        std::fprintf(stderr, "paktool: %s could not be read with the key given\n", archive.c_str());
+        break;
+    case pak::KeyProblem::None:
+        std::fprintf(stderr, "paktool: %s not found in %s\n", name.c_str(), archive.c_str());
+        break;
+    }
+}
+
 // Mounts the archive and loads the name: the archive's copy first, then a
 // loose file below the current folder, as the game loads pictures.
 bool LoadFromArchive(const std::string& archive, const std::string& name, const std::string& key,
@@ -54,7 +72,7 @@ bool LoadFromArchive(const std::string& archive, const std::string& name, const 
     if (found) bytes->assign(reinterpret_cast<char*>(buffer), size);
     delete[] buffer;
     KResource::cleanup();
-    if (!found) std::fprintf(stderr, "paktool: %s not found in %s\n", name.c_str(), archive.c_str());
+    if (!found) ReportNotLoaded(archive, name, key);
     return found;
 }
 

@@ -180,19 +180,9 @@ template <typename Traits>
 void KWindowD3DT<Traits>::confineCursor() {
     const int cursorX = static_cast<int16_t>(KWindowInput::getCursorX());
     const int cursorY = static_cast<int16_t>(KWindowInput::getCursorY());
-    const bool wholeGame = !Layout.mapped || (KWindow::cursorHidden && Layout.actualHeight >= Layout.gameHeight);
-    // The rectangle's right and bottom are exclusive here.
-    const os::CursorRect rect = wholeGame ? os::CursorRect{0, 0, Layout.gameWidth, Layout.gameHeight}
-                                          : os::CursorRect{Layout.offsetX, Layout.offsetY,
-                                                           Layout.offsetX + Layout.actualWidth,
-                                                           Layout.offsetY + Layout.actualHeight};
-    const bool changed =
-        wholeGame ? KWindowInput::setMouseMapping(0, 0, 1, 1)
-                  : KWindowInput::setMouseMapping(
-                        Layout.offsetX, Layout.offsetY,
-                        static_cast<float>(Layout.gameWidth) / static_cast<float>(Layout.actualWidth),
-                        static_cast<float>(Layout.gameHeight) / static_cast<float>(Layout.actualHeight));
-    os::ClipCursor(Window.Handle(), &rect);
+    const KGLLayout::CursorArea area = Layout.cursorArea();
+    const bool changed = KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
+    os::ClipCursor(Window.Handle(), &area.rect);
     if (changed) KWindowInput::warpMouse(cursorX, cursorY);
 }
 

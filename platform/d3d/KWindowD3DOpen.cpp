@@ -303,25 +303,14 @@ template <typename Traits>
 void KWindowD3DT<Traits>::clipCursorAndAttach() {
     resetViewTransform();
     os::ClipCursor(Window.Handle(), nullptr);
-    bool mapMouse = false;
-    if (fullScreen) {
-        const bool wholeGame = !Layout.mapped || (KWindow::cursorHidden && Layout.actualHeight >= Layout.gameHeight);
-        // The rectangle's right and bottom are exclusive here.
-        const os::CursorRect rect = wholeGame ? os::CursorRect{0, 0, Layout.gameWidth, Layout.gameHeight}
-                                              : os::CursorRect{Layout.offsetX, Layout.offsetY,
-                                                               Layout.offsetX + Layout.actualWidth,
-                                                               Layout.offsetY + Layout.actualHeight};
-        os::ClipCursor(Window.Handle(), &rect);
-        mapMouse = !wholeGame;
-    }
+    const KGLLayout::CursorArea area = Layout.cursorArea();
+    if (fullScreen) os::ClipCursor(Window.Handle(), &area.rect);
     Traits::Graphic::resetDeviceState(this);
     Traits::Batch::bindDevice(this);
     deviceWindow = this;
     KWindowInput::attachWindow(this);
-    if (mapMouse)
-        KWindowInput::setMouseMapping(Layout.offsetX, Layout.offsetY,
-                                      static_cast<float>(Layout.gameWidth) / static_cast<float>(Layout.actualWidth),
-                                      static_cast<float>(Layout.gameHeight) / static_cast<float>(Layout.actualHeight));
+    if (fullScreen && area.gameAreaOnScreen)
+        KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
     KWindow::currentWindow = this;
 }
 

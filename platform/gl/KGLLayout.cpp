@@ -15,6 +15,23 @@ void KGLLayout::resetToWindowed() {
     modeHeight = gameHeight;
 }
 
+// A game drawn larger than itself is mapped too, whether the game draws its
+// own cursor or not: the pointer may be anywhere on the screen.
+KGLLayout::CursorArea KGLLayout::cursorArea() const {
+    CursorArea a;
+    if (!mapped) {
+        a.rect = os::CursorRect{0, 0, gameWidth, gameHeight};
+        return a;
+    }
+    a.rect = os::CursorRect{offsetX, offsetY, offsetX + actualWidth, offsetY + actualHeight};
+    a.offsetX = offsetX;
+    a.offsetY = offsetY;
+    a.scaleX = static_cast<float>(gameWidth) / static_cast<float>(actualWidth);
+    a.scaleY = static_cast<float>(gameHeight) / static_cast<float>(actualHeight);
+    a.gameAreaOnScreen = true;
+    return a;
+}
+
 void computeLayout(KGLLayout& l, bool fullScreen, bool aspectCorrection,
                    int32_t desktopWidth, int32_t desktopHeight, bool quiet, const char* prefix) {
     l.scaleX = l.scaleY = 1;

@@ -297,7 +297,7 @@ void KWindowGL::attachAsCurrent(bool mapMouse) {
     gPixelShaderWindow = this;
     KWindowInput::attachWindow(this);
     if (mapMouse) {
-        const CursorArea area = cursorArea();
+        const KGLLayout::CursorArea area = Layout.cursorArea();
         if (area.gameAreaOnScreen)
             KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
     }
@@ -324,27 +324,8 @@ bool KWindowGL::meetsRequirements(int maxTexture) {
     return false;
 }
 
-KWindowGL::CursorArea KWindowGL::cursorArea() const {
-    CursorArea a{};
-    const bool wholeGame = !Layout.mapped || (KWindow::cursorHidden && Layout.actualHeight >= Layout.gameHeight);
-    if (wholeGame) {
-        a.rect = os::CursorRect{0, 0, Layout.gameWidth, Layout.gameHeight};
-        a.scaleX = a.scaleY = 1;
-        a.gameAreaOnScreen = false;
-    } else {
-        a.rect = os::CursorRect{Layout.offsetX, Layout.offsetY, Layout.offsetX + Layout.actualWidth,
-                                Layout.offsetY + Layout.actualHeight};
-        a.offsetX = Layout.offsetX;
-        a.offsetY = Layout.offsetY;
-        a.scaleX = static_cast<float>(Layout.gameWidth) / static_cast<float>(Layout.actualWidth);
-        a.scaleY = static_cast<float>(Layout.gameHeight) / static_cast<float>(Layout.actualHeight);
-        a.gameAreaOnScreen = true;
-    }
-    return a;
-}
-
 void KWindowGL::clipCursorToGameArea() {
-    const CursorArea area = cursorArea();
+    const KGLLayout::CursorArea area = Layout.cursorArea();
     os::ClipCursor(Window.Handle(), &area.rect);
 }
 

@@ -94,13 +94,6 @@ public:
     bool testWindow = false;
 
 private:
-    struct CursorArea {
-        os::CursorRect rect;  // client coordinates, right and bottom exclusive
-        int32_t offsetX, offsetY;
-        float scaleX, scaleY;
-        bool gameAreaOnScreen;
-    };
-    CursorArea cursorArea() const;
     void clipCursorToGameArea();
     os::ScreenRect centredClientRect(int width, int height) const;
     void setGameViewport();

@@ -21,10 +21,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive) {
     if (fullScreen) {
         const int cursorX = KWindowInput::getCursorX();
         const int cursorY = KWindowInput::getCursorY();
-        const CursorArea area = cursorArea();
-        const bool changed = area.gameAreaOnScreen
-                                 ? KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY)
-                                 : KWindowInput::setMouseMapping(0, 0, 1, 1);
+        const KGLLayout::CursorArea area = Layout.cursorArea();
+        const bool changed = KWindowInput::setMouseMapping(area.offsetX, area.offsetY, area.scaleX, area.scaleY);
         os::ClipCursor(Window.Handle(), &area.rect);
         if (changed) KWindowInput::warpMouse(cursorX, cursorY);
     }

@@ -135,7 +135,14 @@ void TranslateKey(const SDL_KeyboardEvent& key, WindowHandle window, SdlInputSta
 
     // Alt with Control is AltGr, which types characters rather than
     // reaching the system menu.
-    const bool alt = (mod & KMOD_ALT) != 0;
+    bool alt = (mod & KMOD_ALT) != 0;
+    // A quick hand, like a key-combination tool, may let go of Alt just
+    // before Return: the combination still ends as Alt+Return.
+    if (virtualKey == VK_RETURN && down && !key.repeat) state.returnWithAlt = alt && !state.control;
+    if (virtualKey == VK_RETURN && !down) {
+        alt = alt || state.returnWithAlt;
+        state.returnWithAlt = false;
+    }
     const bool system = (alt && !state.control) || virtualKey == VK_F10;
 
     uint32_t lParam = 1 | (info->scanCode << 16);

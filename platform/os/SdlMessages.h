@@ -22,6 +22,8 @@ struct SdlInputState {
     bool pointerInside = false;
     uint32_t buttons = 0;        // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
     bool shift = false, control = false;
+    // Return went down with Alt held: it comes up as Alt+Return.
+    bool returnWithAlt = false;
 };
 
 // The messages for one SDL event (none for events the game does not use).

@@ -31,6 +31,7 @@ public:
     void MoveTo(int x, int y) override { Input.MoveTo(x, y); }
     void LeftButton(bool down) override { Input.LeftButton(down); }
     bool Key(const char* name) override { return Input.Key(name); }
+    bool KeyWith(const char* modifier, const char* name) { return Input.KeyWith(modifier, name); }
     void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
     bool GameRunning() override { return !Game.HasEnded(); }
 
@@ -40,9 +41,9 @@ private:
 };
 
 PlayThroughGame::PlayThroughGame() : Screen(1920, 1080) {
-    std::filesystem::copy(PROJECT_SOURCE_DIR "/demo", Temp.Path() / "home", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(PROJECT_SOURCE_DIR "/demo", Home(), std::filesystem::copy_options::recursive);
     for (const char* folder : {"user", "run", "profile"}) std::filesystem::create_directories(Temp.Path() / folder);
-    User = std::make_unique<PlayThroughPlayer>(Temp.Path() / "home", UserFolder() / "game.log",
+    User = std::make_unique<PlayThroughPlayer>(Home(), UserFolder() / "game.log",
                                                Screen.Name().empty() ? ":-1" : Screen.Name().c_str());
     // The pointer waits in the screen's corner, away from where the window opens.
     User->Windows().MovePointer(0, 0);
@@ -73,7 +74,7 @@ bool PlayThroughGame::Start() {
         {"LP_NUM_THREADS", "2"},
         {"ASAN_OPTIONS", std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0"},
     };
-    Game = std::make_unique<testsupport::ChildProcess>(GAME_PATH, (Temp.Path() / "home").string(), environment);
+    Game = std::make_unique<testsupport::ChildProcess>(GAME_PATH, Home().string(), environment);
     if (!User->FindWindow(
             Game->GetPid(), [this] { return !Game->HasEnded(); }, kWindowTimeout))
         return false;
@@ -82,6 +83,14 @@ bool PlayThroughGame::Start() {
     Hand->Focus();
     User->SetHand(Hand.get());
     return true;
+}
+
+void PlayThroughGame::CloseWindow() {
+    if (Game && User->Window() != 0) User->Windows().Close(User->Window());
+}
+
+bool PlayThroughGame::KeyWith(const char* modifier, const char* name) {
+    return Hand && Hand->KeyWith(modifier, name);
 }
 
 bool PlayThroughGame::Wait() {

@@ -18,6 +18,9 @@ public:
     ~PlayThroughGame();
 
     PlayThroughPlayer& Player() { return *User; }
+    // The copy of the demo's home folder the game starts in; a test may
+    // change it before Start.
+    std::filesystem::path Home() const { return Temp.Path() / "home"; }
     // The game's user folder (profiles, saves, game.log).
     std::filesystem::path UserFolder() const;
 
@@ -26,6 +29,12 @@ public:
     // Waits for the program, which the route ends through its main menu;
     // true when it ended with code 0 and the sanitizers reported nothing.
     bool Wait();
+    // Asks the game's window to close, as a window manager's close button
+    // does; the game then ends from the menu.
+    void CloseWindow();
+    // `modifier` and `name` pressed and released in that order, all at once,
+    // as a key-combination tool sends them; false without such keys.
+    bool KeyWith(const char* modifier, const char* name);
 
 private:
     class XTestHand;

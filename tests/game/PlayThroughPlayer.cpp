@@ -1,6 +1,7 @@
 #include "tests/game/PlayThroughPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -54,16 +55,25 @@ bool PlayThroughPlayer::FindWindow(pid_t pid, const std::function<bool()>& still
     return WindowID != 0;
 }
 
-void PlayThroughPlayer::MoveTo(sPoint at) {
+PlayThroughPlayer::sPlacement PlayThroughPlayer::Placement(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    sPlacement placement;
+    placement.scale = std::min(w / DemoLayout::kWindowWidth, h / DemoLayout::kWindowHeight);
+    placement.x = std::floor((w - std::floor(DemoLayout::kWindowWidth * placement.scale)) / 2);
+    placement.y = std::floor((h - std::floor(DemoLayout::kWindowHeight * placement.scale)) / 2);
+    return placement;
+}
+
+void PlayThroughPlayer::PointAt(sPoint at) {
     int width = 0, height = 0;
     if (!Reader.GetSize(WindowID, width, height))
         width = static_cast<int>(DemoLayout::kWindowWidth), height = static_cast<int>(DemoLayout::kWindowHeight);
-    Hand->MoveTo(static_cast<int>(at.x * static_cast<float>(width) / DemoLayout::kWindowWidth),
-                 static_cast<int>(at.y * static_cast<float>(height) / DemoLayout::kWindowHeight));
+    const sPoint onScreen = Placement(width, height).ToWindow(at);
+    Hand->MoveTo(static_cast<int>(onScreen.x), static_cast<int>(onScreen.y));
 }
 
 void PlayThroughPlayer::Click(sPoint at) {
-    MoveTo(at);
+    PointAt(at);
     Hand->Pause(kHandPause);
     Hand->LeftButton(true);
     Hand->Pause(kHandPause);
@@ -71,13 +81,13 @@ void PlayThroughPlayer::Click(sPoint at) {
 }
 
 void PlayThroughPlayer::Drag(sPoint from, sPoint to) {
-    MoveTo(from);
+    PointAt(from);
     Hand->Pause(kHandPause);
     Hand->LeftButton(true);
     for (int i = 1; i <= kDragSteps; ++i) {
         Hand->Pause(kHandPause);
         const float t = static_cast<float>(i) / kDragSteps;
-        MoveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        PointAt({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     Hand->Pause(kHandPause);
     Hand->LeftButton(false);
@@ -161,8 +171,7 @@ bool PlayThroughPlayer::Shows(const sFrame& frame, const sPicture& picture, sRec
     const sRect area =
         Intersect(Intersect(picture.at, clip), {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
     if (!image.pixels || area.w < 1 || area.h < 1) return false;
-    const float scaleX = static_cast<float>(frame.width) / DemoLayout::kWindowWidth;
-    const float scaleY = static_cast<float>(frame.height) / DemoLayout::kWindowHeight;
+    const sPlacement placement = Placement(frame.width, frame.height);
     // Past this many misses no share of the samples can still count as shown.
     const int allowedMisses = static_cast<int>((1.0f - kShownShare) * kSamplesAcross * kSamplesDown);
     const sPoint middle = picture.at.Centre();
@@ -186,7 +195,8 @@ bool PlayThroughPlayer::Shows(const sFrame& frame, const sPicture& picture, sRec
                                                static_cast<size_t>(sourceX)];
             if ((rgba >> 24) < 250) continue;  // see-through: shows what lies behind
             const uint32_t expected = ((rgba & 0xFF) << 16) | (rgba & 0xFF00) | ((rgba >> 16) & 0xFF);
-            const int frameX = static_cast<int>(x * scaleX), frameY = static_cast<int>(y * scaleY);
+            const sPoint onScreen = placement.ToWindow({x, y});
+            const int frameX = static_cast<int>(onScreen.x), frameY = static_cast<int>(onScreen.y);
             if (frameX >= frame.width || frameY >= frame.height) continue;
             ++considered;
             if (Near(frame.pixels[static_cast<size_t>(frameY) * static_cast<size_t>(frame.width) +

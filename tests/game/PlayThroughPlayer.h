@@ -48,6 +48,16 @@ public:
 // screenshot's path and the log's tail.
 class PlayThroughPlayer {
 public:
+    // Where the game's picture lies in a window of `width` x `height`: scaled
+    // by `scale` and moved by (x, y), as the game fits it into a full-screen
+    // window with its aspect kept and centres it; the whole window when that
+    // is the game's size.
+    struct sPlacement {
+        float scale = 1, x = 0, y = 0;
+        sPoint ToWindow(sPoint at) const { return {x + at.x * scale, y + at.y * scale}; }
+    };
+    static sPlacement Placement(int width, int height);
+
     // `home`: the game's home folder (its data folder below it); `log`: the
     // game's log file; `displayName`: the X display of the game's window.
     PlayThroughPlayer(const std::filesystem::path& home, std::filesystem::path log, const char* displayName);
@@ -63,6 +73,8 @@ public:
     void SetStep(std::string step) { Step = std::move(step); }
     void SetProgramErrors(std::string text) { ProgramErrors = std::move(text); }
 
+    // The pointer moved to `at` without a press.
+    void PointAt(sPoint at);
     void Click(sPoint at);
     // Presses the button at `from`, moves in a few steps and lets go at `to`.
     void Drag(sPoint from, sPoint to);
@@ -97,7 +109,6 @@ public:
 private:
     bool Shows(const sFrame& frame, const sPicture& picture, sRect clip);
     const KImage& Picture(const std::string& file);
-    void MoveTo(sPoint at);
     void SaveScreenshot(const sFrame& frame);
 
     DemoLayout Data;

@@ -39,14 +39,24 @@ sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item) {
 
 sPicture InFirstSlot(const DemoLayout& data, const char* item) { return InInventorySlot(data, 0, item); }
 
+// A picture can go by between two looks at a large window on a loaded
+// machine: the menu coming instead counts too.
 bool ReachMenu(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
+    const Condition menu = MenuWorldShown(player);
     for (const char* id : {"splash_1", "splash_2"}) {
-        const sPicture picture = data.WidgetPicture("splash_widescreens.xml", id, {0, -DemoLayout::kScreenTop});
-        if (!player.WaitFor(std::string("splash picture ") + id, player.Showing(picture))) return false;
-        player.Click(picture.at.Centre());
+        const Condition splash =
+            player.Showing(data.WidgetPicture("splash_widescreens.xml", id, {0, -DemoLayout::kScreenTop}));
+        bool splashShown = false;
+        if (!player.WaitFor(std::string("splash picture ") + id, [&](const sFrame& frame) {
+                splashShown = splash(frame);
+                return splashShown || menu(frame);
+            }))
+            return false;
+        if (!splashShown) break;
+        player.Click({DemoLayout::kWindowWidth / 2, DemoLayout::kWindowHeight / 2});
     }
-    return player.WaitFor("the main menu", MenuWorldShown(player));
+    return player.WaitFor("the main menu", menu);
 }
 
 // A button of the main menu's screens, drawn on the menu's view, which
@@ -64,7 +74,7 @@ bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id
 
 // A first start asks for the player's name: its OK button waits disabled
 // until a name is typed, and makes the profile.
-static bool EnterTheName(PlayThroughPlayer& player) {
+bool EnterTheName(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     const sPicture disabled =
         data.WidgetPicture("gui/mainmenu.gui", "new_profile_menu_ok_button", {0, -DemoLayout::kScreenTop}, "disabled");

@@ -29,6 +29,8 @@ bool ReachMenu(PlayThroughPlayer& player);
 // The name the player gives the first start.
 inline constexpr char kProfileName[] = "Tester";
 
+// The first start's name screen: the name typed and its OK pressed.
+bool EnterTheName(PlayThroughPlayer& player);
 // The menu's ways into a new game and into the saved one; the first start
 // asks for the player's name first.
 bool StartNewGame(PlayThroughPlayer& player);

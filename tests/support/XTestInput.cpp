@@ -64,4 +64,17 @@ bool XTestInput::Key(const char* name) {
     return true;
 }
 
+bool XTestInput::KeyWith(const char* modifier, const char* name) {
+    const KeySym modifierSymbol = XStringToKeysym(modifier), symbol = XStringToKeysym(name);
+    const KeyCode held = modifierSymbol == NoSymbol ? 0 : XKeysymToKeycode(X->display, modifierSymbol);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(X->display, symbol);
+    if (held == 0 || code == 0) return false;
+    XTestFakeKeyEvent(X->display, held, True, CurrentTime);
+    XTestFakeKeyEvent(X->display, code, True, CurrentTime);
+    XTestFakeKeyEvent(X->display, held, False, CurrentTime);
+    XTestFakeKeyEvent(X->display, code, False, CurrentTime);
+    XSync(X->display, False);
+    return true;
+}
+
 }  // namespace testsupport

@@ -25,6 +25,9 @@ public:
     // Presses and releases the key of an X key name ("Return", "Escape",
     // "c", "T" with shift); false when the keyboard has no such key.
     bool Key(const char* name);
+    // `modifier` and then `name` pressed, and released in the same order,
+    // all at once, as a key-combination tool sends them ("Alt_L", "Return").
+    bool KeyWith(const char* modifier, const char* name);
 
 private:
     struct Connection;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "platform/resource/KResource.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/platform/resource/ArchiveFixtures.h"
 #include "tools/PakBuilder.h"
 
@@ -67,6 +70,38 @@ TEST_F(PakBuilder, ToolBuildsAndExtractsWithAKeyFile) {
     EXPECT_FALSE(RunProgram({PAKTOOL_PATH, "extract", pak, "missing.txt", out, "--key-file",
                              keyFile},
                             Home()));
+}
+
+// A file that cannot be read because of the key says so: the resource
+// layer alone only finds no such file.
+TEST_F(PakBuilder, ToolSaysWhenTheKeyIsMissingOrWrong) {
+    const std::string keyFile = Temp.Write("key.txt", TestKey());
+    const std::string wrongFile = Temp.Write("wrong.txt", TestKey().substr(1) + TestKey()[0]);
+    struct Case {
+        const char* name;
+        std::string keyFile;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a.txt", "", "could not be read without a key"},
+        {"a.txt", wrongFile, "could not be read with the key given"},
+        {"missing.txt", keyFile, "missing.txt not found in"},
+    };
+    for (const char* kind : {"zip", "tar"}) {
+        std::string pak = Temp / (std::string(kind) + ".pak"), error;
+        ASSERT_TRUE(kind[0] == 'z' ? pak::BuildZip(Temp / "content", pak, TestKey(), &error)
+                                   : pak::BuildTar(Temp / "content", pak, TestKey(), &error))
+            << error;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + " " + c.name + " " + c.keyFile);
+            std::vector<std::string> arguments = {"cat", pak, c.name};
+            if (!c.keyFile.empty()) arguments.insert(arguments.end(), {"--key-file", c.keyFile});
+            testsupport::ChildProcess tool(PAKTOOL_PATH, Home(), {}, arguments);
+            const int status = tool.Wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+            EXPECT_NE(tool.ErrorText().find(c.said), std::string::npos) << tool.ErrorText();
+        }
+    }
 }
 
 }  // namespace

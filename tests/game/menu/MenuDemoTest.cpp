@@ -61,6 +61,24 @@ TEST_F(MenuDemo, AFirstStartTakesTheNameThenPlayLeadsToTheIntro) {
     EXPECT_EQ(setup.log.Warnings(), std::vector<std::string>{});
 }
 
+// The demo ships without the developer's file: E in the main menu leaves
+// the story as it is and the version line is the plain one. A developer's
+// own "cheats.xml" beside "game.settings" switches the shortcuts on.
+TEST_F(MenuDemo, TheDeveloperShortcutsNeedTheDevelopersOwnCheatsFile) {
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "with the developer's file" : "as shipped");
+        if (developer) {
+            OGame::Delete();
+            Home.Write("cheats.xml", "<cheats><variables keyboard_shortcuts_enabled=\"true\"/></cheats>");
+        }
+        ASSERT_NO_FATAL_FAILURE(ReachMenu());
+        const std::string version = MenuView()->VersionText.TextProto.TextProtoProperties.Text;
+        EXPECT_EQ(version.find("cheats.xml loaded") != std::string::npos, developer) << version;
+        Key(ENGINE_KEY_E);
+        EXPECT_EQ(OProfile::G()->StoryProgress.StoryFinished, developer);
+    }
+}
+
 // Exit asks first; its confirmation fades the menu and the music out and
 // ends the game.
 TEST_F(MenuDemo, ExitAsksAndQuits) {

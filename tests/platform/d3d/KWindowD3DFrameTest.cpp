@@ -14,6 +14,7 @@
 #include "platform/d3d/KBatchD3D9.h"
 #include "platform/d3d/KPixelShaderD3D.h"
 #include "platform/d3d/KWindowD3D.h"
+#include "platform/input/KWindowInput.h"
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/D3DSeams.h"
 #include "tests/support/FakeClock.h"
@@ -235,6 +236,26 @@ TEST_F(KWindowD3DFrameTest, LeavingFullScreenLastsUntilTheNextFlip) {
     EXPECT_EQ(full.layout().offsetX, 96);
     EXPECT_TRUE(Log.Contains("D3D9: toggled to fullscreen mode, 1920x1080"));
     EXPECT_TRUE(full.isInScene());
+}
+
+// The game hides the system cursor to draw its own: the pointer is still
+// held in the game area on screen and read through the scale and offset
+// that draw it.
+TEST_F(KWindowD3DFrameTest, FullScreenMapsThePointerThroughTheLetterboxUnderTheGamesOwnCursor) {
+    testsupport::FakeWindowSystem pointer;
+    KWindow::cursorHidden = true;
+    KWindowD3D9 window;
+    Open(window, false);
+    window.flipBackBuffer(false);
+    KWindow::cursorHidden = false;
+    EXPECT_TRUE(pointer.clipped);
+    EXPECT_EQ(pointer.clip.left, 96);
+    EXPECT_EQ(pointer.clip.right, 96 + 1727);
+    EXPECT_EQ(pointer.clip.bottom, 1080);
+    pointer.cursorX = 96 + 1727 / 2;
+    pointer.cursorY = 540;
+    EXPECT_NEAR(KWindowInput::getCursorX(), 683, 1);
+    EXPECT_NEAR(KWindowInput::getCursorY(), 427, 1);
 }
 
 TEST_F(KWindowD3DFrameTest, ToggleGivesUpOnADeviceThatStaysLost) {

@@ -130,6 +130,7 @@ protected:
     }
 
     void TearDown() override {
+        KWindow::cursorHidden = false;
         os::SetWindowSystem(nullptr);
         KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
         FakeTargetGraphic::targetsWork = true;
@@ -290,14 +291,20 @@ TEST_F(KWindowGLTest, FullScreenLetterboxToggleAndReturn) {
     ExpectShown(w, left + 20, Desktop.height / 2 - 3, kBlack);
     ExpectShown(w, offset + actual / 2 + 3, Desktop.height * 3 / 4, kBlack);
 
-    // The pointer is held in the game area on screen and keeps its game
-    // position across a switch.
+    // The pointer is held in the game area on screen, read through the
+    // scale and offset that draw it even while the game draws its own
+    // cursor, and keeps its game position across a switch.
+    KWindow::cursorHidden = true;
     PointerWindowSystem pointer(os::GetWindowSystem());
     os::SetWindowSystem(&pointer);
     w.flipBackBuffer(false);
     EXPECT_EQ(pointer.Clip.left, offset);
     EXPECT_EQ(pointer.Clip.right, offset + w.getActualWidth());
     EXPECT_EQ(pointer.Clip.bottom, Desktop.height);
+    pointer.X = offset + w.getActualWidth() / 2;
+    pointer.Y = Desktop.height / 2;
+    EXPECT_NEAR(KWindowInput::getCursorX(), 683, 1);
+    EXPECT_NEAR(KWindowInput::getCursorY(), 427, 1);
     KWindowInput::warpMouse(500, 400);
     EXPECT_EQ(pointer.X, offset + static_cast<int>(500 * w.layout().scaleX));
     // Warps truncate to whole screen pixels, so a game pixel may be lost.
