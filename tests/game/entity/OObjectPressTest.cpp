@@ -46,11 +46,10 @@ protected:
         game->RotatedEntityID = {0, -1};
         game->RelocateStartPos = OVector2();
     }
-    // The stand-in calls in order, the items the inventory received, and
+    // The items the inventory, the book and the ability received, and
     // whether the module names the object as dragged or rotated.
     std::string Calls(const OObject& object) {
         std::string calls;
-        for (const std::string& call : StandInSequence()) calls += call + ";";
         for (const auto& item : OInventory::G()->Items) calls += "OInventory::AddItem " + item->Name + ";";
         OInventory::G()->Items.clear();
         for (const auto& item : OBookManager::G()->Items) calls += "book " + item->Name + ";";
@@ -59,7 +58,6 @@ protected:
         OAbility::G()->Items.clear();
         if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
         if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
-        StandInSequence().clear();
         return calls;
     }
 };
