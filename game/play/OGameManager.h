@@ -148,6 +148,9 @@ public:
     int32_t GetActiveProfileDirNum() const override;
 
     bool IsActiveDialog();
+    // False, with a warning, while another modal dialog is open.
+    bool CanOpenDialogBook();
+    // The journal of the running chapter; nothing while a modal dialog is open.
     void CreateDialogBook();
     void HandleKeyboardShortcut(int32_t key);
 
