@@ -164,6 +164,9 @@ public:
     void ExitFromScriptGameFinished();
 
     OGameView* GetActiveView();
+    // Where the active view, or its close-up while that shows the world,
+    // shows a point of the world: the item bars' flights start there.
+    OVector2 GetScreenPos(IWorld* world, const OVector2& worldPos);
     void SetActiveNook(const char* id);
     void ResetZoomAndSwipe();
     void MoveCameraToShowWorldPos(float x, float y);
