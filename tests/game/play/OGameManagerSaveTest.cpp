@@ -55,6 +55,12 @@ class GamePlaySave : public testsupport::SavedGamePlayFixture {
 protected:
     static constexpr int32_t kStormSeconds = 4321;
 
+    GamePlaySave() { UseAbilitySigns("cellar"); }
+    ~GamePlaySave() override {
+        OGameManager::Delete();
+        OProtoCatalog::Delete();
+    }
+
     // Game play a while into the map, with something of every section:
     // a queued message, history, an open fixed bubble and a waiting one, two
     // custom bubbles, a widget, music and the script's `f`.
@@ -321,6 +327,8 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
         {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
         {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
+        {"ability target without signs", "cellar", 0, "nowhere", "Unknown target world"},
+        {"ability activated without a target", "cellar", 0, "", "Unknown target world"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},
@@ -337,6 +345,26 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         ASSERT_NE(error, std::string::npos);
         EXPECT_NE(log.find(c.error, error), std::string::npos) << log.substr(error, 120);
     }
+}
+
+// The ability's running timers end with the save's continue: a save after
+// any number of continues holds as many timers.
+TEST_F(GamePlaySave, ContinuesLeaveNoTimerOfTheAbilityBehind) {
+    Play();
+    const auto timers = [this] {
+        int32_t count = 0;
+        for (int32_t idx = 0; idx < 1000; ++idx) count += game->GetLogic()->GetTickTimer()->HasTimer(idx);
+        return count;
+    };
+    std::vector<int32_t> counts;
+    for (int round = 0; round < 3; ++round) {
+        game->SaveGamePlayRoot();
+        ASSERT_TRUE(Continue());
+        counts.push_back(timers());
+        OAbility::G()->StartCharge(60);
+        OAbility::G()->ActivateAbility("cellar");
+    }
+    EXPECT_EQ(counts, std::vector<int32_t>(3, counts[0]));
 }
 
 TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
