@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 constexpr char kGolden[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/gamesave/golden.save";
 constexpr char kGoldenScriptState[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/script_state/golden.save";
+// The golden save as it was written with the mini-games' section straight
+// after the lightning's.
+constexpr char kMiniGamesFirst[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/gamesave/refused_minigames_first.save";
 
 std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -229,6 +232,28 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     // Everything else is written back as it was read.
     OAbility::G()->ChargedButtonPressRequested = true;
     EXPECT_EQ(SaveBytes(), bytes);
+}
+
+// The file's order of sections, as the save format fixes it.
+TEST(GamePlaySaveSections, FollowTheFilesOrder) {
+    const std::vector<std::string> expected = {
+        "module rows", "variables", "lightning", "hidden-object scenes", "spirit scenes", "reverse scenes",
+        "minigames", "hints", "inventory", "ability", "book", "extra book", "module base", "scripts", "logic",
+        "views", "queue", "fixed bubble", "history", "widgets", "custom bubbles", "music",
+    };
+    std::vector<std::string> names;
+    for (const auto* sections : {&GamePlaySaveSectionsUpToLogic(), &GamePlaySaveSectionsAfterLogic()})
+        for (const sGamePlaySaveSection& section : *sections) names.emplace_back(section.Name);
+    EXPECT_EQ(names, expected);
+}
+
+// A save with its sections in another order is damaged: a new game play
+// behind the corrupt notice.
+TEST_F(GamePlaySave, ASaveWithTheMiniGamesBeforeTheScenesIsRefusedAsCorrupt) {
+    EXPECT_FALSE(ContinueFrom(Lines(testsupport::ReadFile(kMiniGamesFirst))));
+    EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_TRUE(setup.log.Contains("Error: "));
 }
 
 // Positions written with fractions come back at whole pixels, toward zero.
