@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/_include/IViewPort.h"
 #include "game/main/OGame.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
@@ -11,7 +12,6 @@
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
-#include "engine/_include/IViewPort.h"
 #include "game/view/OGameView.h"
 #include "game/view/OGameViewNook.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
