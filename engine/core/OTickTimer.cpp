@@ -79,11 +79,16 @@ bool OTickTimer::IsTimerManualTick(OIdx timerIdx) const {
     return Timers[timerIdx].ManualTick;
 }
 
+void OTickTimer::SetTimerNotSaved(OIdx timerIdx) {
+    O_ASSERT(Timers.IsValid(timerIdx));
+    Timers[timerIdx].NotSaved = true;
+}
+
 void OTickTimer::SaveGamePlay(OGameSaver& saver) const {
     saver.WriteMarker();
     saver.Write(static_cast<uint32_t>(Timers.GetSize()));
     for (int32_t i = 0; i < Timers.GetSize(); ++i) {
-        if (!Timers.IsValid(i)) {
+        if (!Timers.IsValid(i) || Timers[i].NotSaved) {
             saver.Write(false);
             continue;
         }

@@ -17,6 +17,7 @@ public:
         int32_t EndValue = 0;
         int32_t Step = 0;  // never 0 for a live timer; 0 marks a free slot while loading
         bool ManualTick = false;
+        bool NotSaved = false;  // saved as a free slot
     };
 
     // Counts from start to end by one per tick (start == end: finished at once).
@@ -32,6 +33,9 @@ public:
     int32_t GetTimerEndValue(OIdx timerIdx) const;
     void SetTimerManualTick(OIdx timerIdx);
     bool IsTimerManualTick(OIdx timerIdx) const;
+    // For a holder that saves no index of it: a save writes the timer's
+    // slot as free, so that a load does not bring back a timer nobody holds.
+    void SetTimerNotSaved(OIdx timerIdx);
 
     // Whether the index names a timer (a saved index may name none).
     bool HasTimer(OIdx timerIdx) const { return Timers.IsValid(timerIdx); }

@@ -1,5 +1,6 @@
 #include "engine/core/StringTools.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -148,6 +149,14 @@ bool DecodeUtf8(const std::string& text, std::u16string* out) {
 }
 
 }  // namespace
+
+size_t String_Utf8Length(const std::string& text) {
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & kContinuationMask) != kContinuation;
+    }));
+}
 
 std::u16string WideString_FromUtf8(const std::string& text) {
     std::u16string result;

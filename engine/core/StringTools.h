@@ -31,6 +31,10 @@ std::string String_GetExtension(const std::string& path);
 // wide character of the same value.
 std::wstring String_To_WideString(const std::string& text);
 
+// The characters of UTF-8 text: every byte that does not continue a
+// sequence counts once, so malformed text still gets a count.
+size_t String_Utf8Length(const std::string& text);
+
 // Strict UTF-8 to UTF-16. Text that is not well-formed UTF-8 is a fatal
 // assertion (an empty result without a logger); trailing zero characters are
 // dropped.

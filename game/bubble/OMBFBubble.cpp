@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/OTickTimer.h"
+#include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/bubble/OFixedBubble.h"
@@ -41,7 +41,7 @@ void OMBFBubble::Create(OWidget* parent, OMessageBubble* owner, OXmlData* guiDat
     const int32_t mainRows = MainTextBox.CalculateNumRows(
         BubbleRow(message.MainMessage, OTextProto::TEXTTYPE_LOCALIZED_TEXT, mainAlign), kFillWidth);
     MainTextLength =
-        static_cast<int32_t>(std::strlen(OMessageResources::G()->GetMessageText(message.MainMessage.c_str())));
+        static_cast<int32_t>(String_Utf8Length(OMessageResources::G()->GetMessageText(message.MainMessage.c_str())));
     int32_t secondRows = 0;
     if (secondLine) {
         const std::string text = OMessageResources::G()->GetMessageLocalizedText(

@@ -115,7 +115,7 @@ int32_t OEntity::GetLayer() {
 
 void OEntity::SetTransformation(const std::string& transformationID) {
     O_ASSERT(Model);
-    Model->SetTransformation(kWholeModel, transformationID.c_str(), GetTickCount());
+    Model->SetTransformation(kWholeModel, IdOrNone(transformationID), GetTickCount());
 }
 
 void OEntity::AddTransformation(const std::string& transformationID) {

@@ -73,6 +73,7 @@ public:
     virtual void SetLayer(int32_t layer);
     // The key that orders entities by model collection, then by layer.
     virtual int32_t GetLayer();
+    // An empty id clears the whole model's transformation.
     virtual void SetTransformation(const std::string& transformationID);
     virtual void AddTransformation(const std::string& transformationID);
     virtual void RemoveTransformation(const std::string& transformationID);
@@ -118,6 +119,10 @@ public:
     // prototype belongs to another texture group than the one in play.
     static sEntityID CreateWithImages(const sDesc& desc, IWorld* world);
     static const char* GetStateName(int32_t state) { return GetEntityStateName(state); }
+    // A transformation id for the model: an empty one is none.
+    static const char* IdOrNone(const std::string& transformationID) {
+        return transformationID.empty() ? nullptr : transformationID.c_str();
+    }
     // Into (-180, 180]: 180 stays, -180 becomes 180.
     static float NormalizeAngle(float degrees);
 
@@ -168,7 +173,8 @@ protected:
     void UnMarkSelectionCells(bool& marked, OIdx selection);
 
     // The model-part operations that scripts run on decorations and objects;
-    // each does nothing without a model.
+    // each does nothing without a model. An empty transformation id sets
+    // none and adds or removes nothing.
     void HandleModelPartTransformation(const std::string& partID, const std::string& mode,
                                        const std::string& transformationID);
     void PlayModelPartAnimation(const std::string& animationID, float startFrame);

@@ -74,11 +74,14 @@ void OEntity::HandleModelPartTransformation(const std::string& partID, const std
     if (idx.IsNotValid()) {
         O_WARNING("Not valid modelPartID: %s (ScriptID: %s)", partID.c_str(), ScriptID.c_str());
     } else if (mode == "set") {
-        Model->SetTransformation(idx, transformationID.c_str(), GetTickCount());
-    } else if (mode == "add") {
-        Model->AddTransformation(idx, transformationID.c_str(), GetTickCount());
-    } else if (mode == "remove") {
-        Model->RemoveTransformation(idx, transformationID.c_str());
+        Model->SetTransformation(idx, IdOrNone(transformationID), GetTickCount());
+    } else if (mode == "add" || mode == "remove") {
+        // There is no transformation "none" to add or take away.
+        if (transformationID.empty()) return;
+        if (mode == "add")
+            Model->AddTransformation(idx, transformationID.c_str(), GetTickCount());
+        else
+            Model->RemoveTransformation(idx, transformationID.c_str());
     } else {
         O_WARNING("Not valid modeID: %s (ScriptID: %s)", mode.c_str(), ScriptID.c_str());
     }

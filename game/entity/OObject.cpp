@@ -192,27 +192,30 @@ void OObject::ReportLastItem() {
     }
 }
 
+// The item bars take points of the screen: the flight starts where the
+// object's view shows the click, in the close-up as in the location.
 void OObject::PickUp(OVector2 worldPos) {
+    const OVector2 from = OGameManager::G()->GetScreenPos(World, worldPos);
     const char* event = nullptr;
     switch (State) {
         case ENTITY_STATE_PICKUP_TO_INVENTORY:
             ReportLastItem();
-            OInventory::G()->AddItem(ScriptID, worldPos);
+            OInventory::G()->AddItem(ScriptID, from);
             event = script_event::kOnItemPickedUpToInventory;
             break;
         case ENTITY_STATE_PICKUP_TO_ABILITY:
-            OAbility::G()->AddItem(ScriptID, worldPos);
+            OAbility::G()->AddItem(ScriptID, from);
             event = script_event::kOnItemPickedUpToAbility;
             break;
         case ENTITY_STATE_PICKUP_TO_BOOK:
             if (OGame::G()->ExtraChapter)
-                OBookManagerCE::G()->AddItem(ScriptID, worldPos);
+                OBookManagerCE::G()->AddItem(ScriptID, from);
             else
-                OBookManager::G()->AddItem(ScriptID, worldPos);
+                OBookManager::G()->AddItem(ScriptID, from);
             event = script_event::kOnItemPickedUpToBook;
             break;
         default:
-            OSpiritHOManager::G()->GetInventoryData()->AddItem(ScriptID, worldPos);
+            OSpiritHOManager::G()->GetInventoryData()->AddItem(ScriptID, from);
             event = script_event::kOnItemPickedUpToSpiritHOInventory;
             break;
     }
@@ -242,9 +245,10 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     }
     // The held item flies back from the point of use; the script decides
     // whether the use takes it.
+    const OVector2 from = game->GetScreenPos(World, worldPos);
     if (OInventory* inventory = OInventory::G(); inventory->HoldsItem()) {
         const std::string item = inventory->GetMouseItemName();
-        inventory->ReturnMouseItem(worldPos);
+        inventory->ReturnMouseItem(from);
         RaiseScriptEvent(script_event::kOnInventoryItemUsedOn, stateName, item);
         return;
     }
@@ -256,7 +260,7 @@ void OObject::OnMouseUp(OVector2 worldPos) {
     for (const auto& [bar, event] : bars) {
         if (!bar || !bar->HoldsItem()) continue;
         const std::string item = bar->GetMouseItemName();
-        bar->ReturnMouseItem(worldPos);
+        bar->ReturnMouseItem(from);
         RaiseScriptEvent(event, stateName, item);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/_include/IImage.h"
@@ -36,6 +37,11 @@ public:
     void Tick(uint64_t tick, int32_t tickFps) override;
     // The members jump to their places; their velocities stay.
     void SetPos(float x, float y) override;
+    // Without a model of its own a swarm takes no transformation, as it
+    // takes no model-part operation: a world-wide one passes it by.
+    void SetTransformation(const std::string&) override {}
+    void AddTransformation(const std::string&) override {}
+    void RemoveTransformation(const std::string&) override {}
     void SaveGamePlay(OGameSaver& saver) override;
     void LoadGamePlay(OGameSaver& saver) override;
 

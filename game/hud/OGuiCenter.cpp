@@ -199,7 +199,9 @@ void OGuiCenter::AdaptToGameMode(int32_t mode) {
             moves = fromNothing || last == M::GAME_MODE_ADVENTURE || last == M::GAME_MODE_MINIGAME;
             break;
         case M::GAME_MODE_MINIGAME:
-            moves = last == 0 || (fromBar && last != M::GAME_MODE_MINIGAME);
+            // A mini-game entered straight from a cut-scene world has its
+            // skip too: every other mode raises the bar.
+            moves = last != M::GAME_MODE_MINIGAME;
             break;
         case M::GAME_MODE_MONOLOGUE:
             // A monologue leaves the bar as it was and is not remembered: the

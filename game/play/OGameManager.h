@@ -148,6 +148,9 @@ public:
     int32_t GetActiveProfileDirNum() const override;
 
     bool IsActiveDialog();
+    // False, with a warning, while another modal dialog is open.
+    bool CanOpenDialogBook();
+    // The journal of the running chapter; nothing while a modal dialog is open.
     void CreateDialogBook();
     void HandleKeyboardShortcut(int32_t key);
 
@@ -161,6 +164,9 @@ public:
     void ExitFromScriptGameFinished();
 
     OGameView* GetActiveView();
+    // Where the active view, or its close-up while that shows the world,
+    // shows a point of the world: the item bars' flights start there.
+    OVector2 GetScreenPos(IWorld* world, const OVector2& worldPos);
     void SetActiveNook(const char* id);
     void ResetZoomAndSwipe();
     void MoveCameraToShowWorldPos(float x, float y);

@@ -259,7 +259,16 @@ bool OGameManager::OnMenuEvent(int32_t id) {
     return true;
 }
 
+// A script timer may ask while a script dialog or the journal is up: the
+// message window takes one modal dialog only.
+bool OGameManager::CanOpenDialogBook() {
+    if (!IsActiveDialog()) return true;
+    O_WARNING("CreateDialogBook - a modal dialog is open, the journal not shown");
+    return false;
+}
+
 void OGameManager::CreateDialogBook() {
+    if (!CanOpenDialogBook()) return;
     if (OGame::G()->ExtraChapter) {
         O_PLAY_ASSERT(!DialogBookCE, "!DialogBookCE");
         DialogBookCE = NewDialog<ODialogBookCE>(GetActiveView(), true);

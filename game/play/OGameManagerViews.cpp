@@ -2,10 +2,18 @@
 #include "game/play/OGameManager.h"
 #include "game/play/PlayAssert.h"
 #include "game/view/OGameView.h"
+#include "game/view/OGameViewNook.h"
 
 OGameView* OGameManager::GetActiveView() {
     O_PLAY_ASSERT(!GameViewsPrimaryWindow.empty(), "GameViewsPrimaryWindow.size() > 0");
     return GameViewsPrimaryWindow[0];
+}
+
+OVector2 OGameManager::GetScreenPos(IWorld* world, const OVector2& worldPos) {
+    OGameView* view = GetActiveView();
+    OGameViewBase* shown = view;
+    if (world && world == GameLogic->GetActiveNook()) shown = view->GameViewNook;
+    return shown->WorldToScreenPos(worldPos);
 }
 
 void OGameManager::SetActiveNook(const char* id) {

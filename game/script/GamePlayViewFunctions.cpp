@@ -47,6 +47,7 @@ void AskBookPage(int32_t page) {
 }
 
 void CreateDialogBook(int32_t page) {
+    if (!Game()->CanOpenDialogBook()) return;
     ScriptVariables().JournalHighlightRequest = true;
     if (OGame::G()->ExtraChapter)
         AskBookPage<OBookManagerCE>(page);

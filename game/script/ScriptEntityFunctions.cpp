@@ -67,9 +67,19 @@ void RemoveTransformation(OEntity* entity, const char* transformationID) {
     if (*transformationID != '\0') entity->RemoveTransformation(transformationID);
 }
 
+// The close-up and the location both number their entities from 0: the id
+// alone may name the other world's namesake, which is in no drag.
+bool IsDragged(OEntity* entity, OEntity::sEntityID relocated) {
+    return entity->EntityID == relocated && !entity->GetRelocateOriginalPos().IsNull();
+}
+
 void SetPosition(OEntity* entity, OEntity::sEntityID relocated, float x, float y) {
-    if (entity->EntityID == relocated) entity->FinishRelocate();
+    if (IsDragged(entity, relocated)) entity->FinishRelocate();
     entity->SetPos(x, y);
+}
+
+void CancelRelocate(OEntity* entity, OEntity::sEntityID relocated) {
+    if (IsDragged(entity, relocated)) entity->CancelRelocate();
 }
 
 }  // namespace script_entity

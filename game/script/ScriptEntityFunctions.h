@@ -25,8 +25,12 @@ void SetVisibleWithBackArrow(OEntity* entity, bool visible, bool fade);
 // An empty id changes nothing.
 void AddTransformation(OEntity* entity, const char* transformationID);
 void RemoveTransformation(OEntity* entity, const char* transformationID);
-// The relocated entity finishes its drag before it moves.
+// Whether the entity is the one in the drag that `relocated` names.
+bool IsDragged(OEntity* entity, OEntity::sEntityID relocated);
+// The dragged entity finishes its drag before it moves.
 void SetPosition(OEntity* entity, OEntity::sEntityID relocated, float x, float y);
+// Only the dragged entity's drag is cancelled.
+void CancelRelocate(OEntity* entity, OEntity::sEntityID relocated);
 
 }  // namespace script_entity
 
@@ -86,7 +90,7 @@ public:
     }
 
     static void SetEntityTransformation(const char* worldID, const char* scriptID, const char* transformationID) {
-        // An empty id is passed as none.
+        // The entity takes an empty id as none.
         Entity(worldID, scriptID)->SetTransformation(transformationID);
     }
     static void AddEntityTransformation(const char* worldID, const char* scriptID, const char* transformationID) {
@@ -136,8 +140,7 @@ public:
         return Entity(worldID, scriptID)->GetRelocateOriginalPos().y;
     }
     static void CancelEntityRelocate(const char* worldID, const char* scriptID) {
-        OEntity* entity = Entity(worldID, scriptID);
-        if (entity->EntityID == Lookup::GetRelocatedEntityID()) entity->CancelRelocate();
+        script_entity::CancelRelocate(Entity(worldID, scriptID), Lookup::GetRelocatedEntityID());
     }
     static void SetEntityLayer(const char* worldID, const char* scriptID, int32_t layer) {
         Entity(worldID, scriptID)->SetLayer(layer);

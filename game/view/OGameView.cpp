@@ -172,9 +172,10 @@ void OGameView::RefreshMouseItemButton() {
     if (source->HoldsItem()) {
         source->CreateMouseItemButton(this, MouseItemButton);
         MouseItemButton->UpdateWithParent = false;
-        // The release that ends the pick-up's own click keeps the item;
-        // the guard compares world positions, as the objects' pick-ups do.
-        if (MessageWindow) game->RelocateStartPos = ScreenToWorldPos(MessageWindow->MousePos);
+        // The release that ends the pick-up's own click keeps the item. The
+        // guard compares world positions of the view that gets the release:
+        // the close-up's while it shows, as the capture goes to it.
+        if (MessageWindow) game->RelocateStartPos = ReleasingView()->ScreenToWorldPos(MessageWindow->MousePos);
         game->MessageQueue.Messages.clear();
         game->MessageBubbleCloseRequested = true;
     } else if (MessageWindow) {
@@ -182,12 +183,17 @@ void OGameView::RefreshMouseItemButton() {
     }
 }
 
+OGameViewBase* OGameView::ReleasingView() {
+    O_PLAY_ASSERT(GameViewNook, "GameViewNook");
+    const bool nookOpen = GameViewNook->IsVisible() && !GameViewNook->TranzitionOutStarted;
+    return nookOpen ? static_cast<OGameViewBase*>(GameViewNook) : this;
+}
+
 void OGameView::UpdateMouseItemButton(float frameMs) {
     if (!MouseItemButton) return;
-    O_PLAY_ASSERT(GameViewNook, "GameViewNook");
+    OGameViewBase* capturing = ReleasingView();
     if (!MessageWindow) return;
-    const bool nookOpen = GameViewNook->IsVisible() && !GameViewNook->TranzitionOutStarted;
-    MessageWindow->CapturedWidget = nookOpen ? static_cast<OWidget*>(GameViewNook) : this;
+    MessageWindow->CapturedWidget = capturing;
     constexpr float kGrip = 0.4f;  // the cursor holds the item this far into it
     const OVector2 mouse = MessageWindow->MousePos;
     MouseItemButton->SetPos(mouse.x - kGrip * static_cast<float>(MouseItemButton->GetWidth()),
@@ -302,9 +308,12 @@ void OGameView::OnWorldChanged() {
 void OGameView::OnNookChanged() {
     GameViewNook->OnNookChanged();
     // The release of the click that opened the close-up is swallowed. The
-    // guard compares world positions, so the point is the close-up's.
-    if (OMessageWindow* window = GetMessageWindow())
-        OGameManager::G()->RelocateStartPos = GameViewNook->ScreenToWorldPos(window->MousePos);
+    // guard compares world positions, so the point is the close-up's. A
+    // close-up closed by a script leaves no point to swallow a later release.
+    OGameManager* game = OGameManager::G();
+    game->RelocateStartPos = OVector2();
+    OMessageWindow* window = GetMessageWindow();
+    if (window && GameViewNook->IsVisible()) game->RelocateStartPos = GameViewNook->ScreenToWorldPos(window->MousePos);
 }
 
 void OGameView::ResetZoomAndSwipe() {

@@ -77,6 +77,9 @@ private:
     void RefreshMouseItemButton();
     // Keeps the mouse on the view while an item is held, the button under it.
     void UpdateMouseItemButton(float frameMs);
+    // The view that gets the mouse while an item is held: the close-up while
+    // it shows and is not closing, else this one.
+    OGameViewBase* ReleasingView();
     bool OwnsMouses = false;
     bool PinchAllowed();
 };

@@ -69,6 +69,13 @@ OVector2 OGameViewBase::ScreenToWorldPos(const OVector2& p) {
     return t + ViewPort->GetOffset() - ViewPort->GetPos();
 }
 
+OVector2 OGameViewBase::WorldToScreenPos(const OVector2& p) {
+    const float halfW = static_cast<float>(GetWidth()) / 2.0f;
+    const float halfH = static_cast<float>(GetHeight()) / 2.0f;
+    const OVector2 t = p - ViewPort->GetOffset() + ViewPort->GetPos();
+    return OVector2((t.x - halfW) * PinchZoom.Zoom + halfW, (t.y - halfH) * PinchZoom.Zoom + halfH);
+}
+
 bool OGameViewBase::IsInViewPort(const OVector2& p) {
     const OVector2 pos = ViewPort->GetPos();
     return p.x > pos.x && p.y > pos.y && p.x < pos.x + static_cast<float>(ViewPort->GetWidth()) &&

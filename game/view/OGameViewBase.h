@@ -49,6 +49,8 @@ public:
     void LoadGamePlay(OGameSaver& saver) override;
 
     OVector2 ScreenToWorldPos(const OVector2& p);
+    // The inverse: where the view shows a point of its world.
+    OVector2 WorldToScreenPos(const OVector2& p);
     bool IsInViewPort(const OVector2& p);
     bool IsInView(const OVector2& p);
     bool IsMouseInWorld();

@@ -17,6 +17,7 @@
 #include "game/main/OProfile.h"
 #include "game/main/OSoundManager.h"
 #include "game/script/OScriptSystem.h"
+#include "game/script/ScriptEventNames.h"
 #include "game/world/OWorld.h"
 
 namespace {
@@ -184,8 +185,8 @@ void OGameLogic::SetActiveNook(const char* id) {
     OWorld* nook = GetWorld(id);
     if (!nook) return;
     nook->SetActive(true);
-    if (OScriptSystem::Exists())
-        OScriptSystem::G()->CallEventFunction(String_Format("OnNookStart_%s", ActiveNookID.c_str()).c_str());
+    if (!OScriptSystem::Exists()) return;
+    OScriptSystem::G()->CallEventFunction(String_Format(script_event::kOnNookStart, ActiveNookID.c_str()).c_str());
 }
 
 IWorld* OGameLogic::FindWorld(const char* id) {

@@ -13,6 +13,7 @@ namespace fuzzplay {
 // script state in place: the save's script section finds its file.
 struct Environment : testsupport::SavedGamePlayFixture {
     Environment() {
+        UseAbilitySigns("cellar");
         testsupport::WriteFile(ScriptStatePath(),
                                testsupport::ReadFile(PROJECT_SOURCE_DIR "/tests/fuzz/corpus/script_state/golden.save"));
     }

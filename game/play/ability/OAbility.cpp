@@ -23,6 +23,7 @@ constexpr int32_t kSigns = 3;
 const sItemBarLook kLook = {1, OVector2(247.0f, 911.0f), 0.0f, OVector2(41.5f, 43.5f), "object_to_ability"};
 constexpr char kFadeOut[] = "ability_fade_out";
 constexpr char kBadFirstItem[] = "OAbility::LoadGamePlay - Invalid first item";
+constexpr char kBadTarget[] = "OAbility::LoadGamePlay - Unknown target world";
 
 // Whole ticks of that many seconds at the tick rate; in double, so that
 // 2.6 seconds at 60 ticks make 156, not 155.
@@ -76,9 +77,12 @@ void OAbility::ReturnMouseItem(const OVector2& from) {
     MouseItemReturned = true;
 }
 
+// The indices are not saved, so neither are the timers: a continue would
+// bring them back with nobody to end them.
 void OAbility::RestartTimer(OIdx& timer, int32_t ticks) {
     StopTimer(timer);
     timer = Logic->GetTickTimer()->AddTimer(0, ticks);
+    Logic->GetTickTimer()->SetTimerNotSaved(timer);
 }
 
 void OAbility::StopTimer(OIdx& timer) {
@@ -179,6 +183,18 @@ void OAbility::HideAbilityMusicSheet() {
     if (AbilityWorld) AbilityWorld->AddTransformationToAllEntities(kFadeOut);
 }
 
+// The active button raises the target's signs: a target without them, or
+// an activation without a target, would end the game at the next press.
+bool OAbility::IsKnownTarget() const {
+    if (AbilityActivatedTargetWorld.empty()) return !AbilityActivated;
+    if (!OProtoCatalog::Exists()) return false;
+    for (int32_t sign = 1; sign <= kSigns; ++sign)
+        if (!OProtoCatalog::G()->ProtoCollection.contains(
+                String_Format(kSignProto, AbilityActivatedTargetWorld.c_str(), sign)))
+            return false;
+    return true;
+}
+
 void OAbility::SaveGamePlay(OGameSaver& saver) const {
     SaveItems(saver);
     // The HUD rebuilds the panel after a load.
@@ -205,6 +221,7 @@ void OAbility::LoadGamePlay(OGameSaver& saver) {
     saver.Read(AbilityItemUsed);
     saver.Read(AbilityActivated);
     saver.Read(AbilityActivatedTargetWorld);
+    if (!IsKnownTarget()) throw kBadTarget;
     saver.Read(ChargedButtonPressRequested);
     for (OIdx* timer : {&AbilityChargingTimer, &AbilityActivatingTimer, &MusicSheetTimer, &MusicSheetClearTimer})
         *timer = -1;

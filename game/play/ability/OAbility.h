@@ -99,6 +99,8 @@ private:
     void ClearAbilityWorld();
     void AddSheetEntity(const std::string& protoName, const char* transformation);
     void ClampFirstItemIdx();
+    // Whether a loaded activation names a target whose signs exist.
+    bool IsKnownTarget() const;
 
     // The rate of the tick that moves the flights.
     int32_t TickFps = 60;

@@ -13,6 +13,7 @@
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
 #include "game/script/OScriptSystem.h"
+#include "game/script/ScriptEventNames.h"
 #include "game/world/ILogic.h"
 #include "game/world/IWorld.h"
 
@@ -85,7 +86,8 @@ void OMinigameManager::Tick(int32_t tickFps) {
 }
 
 void OMinigameManager::Skip() {
-    OScriptSystem::G()->CallEventFunction(String_Format("OnMinigameSkipped_%s", MinigameWorldID.c_str()).c_str());
+    OScriptSystem::G()->CallEventFunction(
+        String_Format(script_event::kOnMinigameSkipped, MinigameWorldID.c_str()).c_str());
     MinigameWorldID.clear();
 }
 
@@ -116,7 +118,7 @@ void OMinigameManager::MakeSkipReady() {
 
 void OMinigameManager::OnHelpButtonPressed() {
     OScriptSystem::G()->CallEventFunction(
-        String_Format("OnMinigameHelpButtonPressed_%s", MinigameWorldID.c_str()).c_str());
+        String_Format(script_event::kOnMinigameHelpButtonPressed, MinigameWorldID.c_str()).c_str());
 }
 
 void OMinigameManager::RestartSkipTimer() { DeleteSkipTimer(); }

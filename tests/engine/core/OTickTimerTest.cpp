@@ -112,6 +112,26 @@ TEST_F(OTickTimerSaveTest, LoadingKeepsEveryTimerOnItsIndex) {
     EXPECT_EQ(static_cast<int32_t>(loaded.AddTimer(0, 1)), 3);
 }
 
+// A timer whose holder saves no index goes into the file as a free slot.
+TEST_F(OTickTimerSaveTest, ATimerNotSavedIsWrittenAsAFreeSlot) {
+    std::string path = Temp / "timers.save";
+    {
+        OTickTimer timers;
+        timers.SetTimerNotSaved(timers.AddTimer(0, 3));
+        timers.AddTimer(5, 9);
+        OGameSaver saver;
+        saver.CreateToWrite(path.c_str());
+        timers.SaveGamePlay(saver);
+    }
+    EXPECT_EQ(testsupport::ReadFile(path), ")\r\n2\r\n0\r\n1\r\n5\r\n9\r\n1\r\n0\r\n");
+    OTickTimer loaded;
+    OGameSaver saver;
+    saver.CreateToRead(path.c_str());
+    loaded.LoadGamePlay(saver);
+    EXPECT_FALSE(loaded.HasTimer(0));
+    EXPECT_EQ(loaded.GetTimerValue(1), 5);
+}
+
 TEST_F(OTickTimerSaveTest, DamagedTimerDataIsRejected) {
     struct Case {
         const char* bytes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/StringTools.h"
 #include "tests/support/Death.h"
@@ -87,6 +88,18 @@ TEST(Utf8, WellFormedTextConverts) {
         {"", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(WideString_FromUtf8(c.bytes), c.units) << c.bytes;
+}
+
+TEST(Utf8, TheLengthCountsCharactersNotBytes) {
+    const std::pair<std::string, size_t> cases[] = {
+        {"abc", 3},
+        {"\xC3\xA9t\xC3\xA9", 3},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", 2},
+        {"\xD0\xB6\xD0\xB6", 2},
+        {"", 0},
+        {"a\xE9" "b", 3},  // a lone Windows-1252 byte counts as one
+    };
+    for (const auto& [bytes, length] : cases) EXPECT_EQ(String_Utf8Length(bytes), length) << bytes;
 }
 
 const char* const kMalformed[] = {

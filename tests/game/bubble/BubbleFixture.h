@@ -10,9 +10,16 @@
 
 namespace bubbletest {
 
+inline std::string Repeat(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+
 // Texts of known lengths and rows in the 20-pixel mono font, 12 pixels a
-// character: "short" and its copies are 144 pixels wide, "hundred" is
-// 100 characters on one row, "two" and "three" break into rows with '#'.
+// character: "short" and its copies are 144 pixels wide, "hundred" and
+// "hundred_cyrillic" (200 bytes) are 100 characters on one row, "two" and
+// "three" break into rows with '#'.
 inline std::string BubbleTexts() {
     return "<messages>"
            "<text id=\"short\" t=\"Hello there.\"/>"
@@ -22,6 +29,9 @@ inline std::string BubbleTexts() {
            "<text id=\"newest\" t=\"The newest one.\"/>"
            "<text id=\"hundred\" t=\"" +
            std::string(100, 'x') +
+           "\"/>"
+           "<text id=\"hundred_cyrillic\" t=\"" +
+           Repeat("\xD0\xB6", 100) +
            "\"/>"
            "<text id=\"two\" t=\"Hi#there\"/>"
            "<text id=\"three\" t=\"aaaaaa#bbbbbb#cccccc\"/>"

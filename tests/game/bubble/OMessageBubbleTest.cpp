@@ -45,14 +45,16 @@ TEST(MessageBubbleReading, TheReadingTimeGrowsWithTheTextAndItsRows) {
 }
 
 // The first tick starts the timer that closes the bubble; the texts of the
-// fixture have 100, 8 and 20 characters in 1, 2 and 3 rows.
+// fixture have 100, 100 (in two bytes each), 8 and 20 characters in 1, 1, 2
+// and 3 rows.
 TEST_F(MessageBubbles, ABubbleStaysForItsReadingTime) {
     struct Case {
         const char* id;
         int32_t rows;
         int32_t ticks;
     };
-    for (const Case& c : {Case{"hundred", 1, 420}, Case{"two", 2, 240}, Case{"three", 3, 540}}) {
+    for (const Case& c : {Case{"hundred", 1, 420}, Case{"hundred_cyrillic", 1, 420}, Case{"two", 2, 240},
+                          Case{"three", 3, 540}}) {
         SCOPED_TRACE(c.id);
         Queue(c.id);
         GuiTick();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/_include/IViewPort.h"
 #include "game/main/OGame.h"
 #include "game/play/ability/OAbility.h"
 #include "game/play/book/OBookManager.h"
@@ -11,6 +12,8 @@
 #include "game/play/hog/ActiveHOBars.h"
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
+#include "game/view/OGameView.h"
+#include "game/view/OGameViewNook.h"
 #include "tests/game/entity/ObjectPlayFixture.h"
 
 namespace {
@@ -18,9 +21,12 @@ namespace {
 enum Hands { FREE, INVENTORY_ITEM, SPIRIT_ITEM, DRAG_RUNNING, ROTATION_RUNNING };
 const char* const kHandNames[] = {"free", "inventory item", "spirit item", "drag running", "rotation running"};
 
+// Objects of the location "a" seen through the main view with its camera
+// at the top, so that world and screen points agree.
 class ObjectPresses : public testsupport::ObjectPlayFixture {
 protected:
     ObjectPresses() {
+        game->GetActiveView()->ViewPort->SetOffset(OVector2());
         ObjectProto("thing", Sprite("base", 4, 4) + Selection());
         Home.Write("data/gui/layout.gui",
                    "<gui><button id=\"shell\" world=\"a\"/><button id=\"thing\" world=\"a\"/>"
@@ -46,11 +52,10 @@ protected:
         game->RotatedEntityID = {0, -1};
         game->RelocateStartPos = OVector2();
     }
-    // The stand-in calls in order, the items the inventory received, and
+    // The items the inventory, the book and the ability received, and
     // whether the module names the object as dragged or rotated.
     std::string Calls(const OObject& object) {
         std::string calls;
-        for (const std::string& call : StandInSequence()) calls += call + ";";
         for (const auto& item : OInventory::G()->Items) calls += "OInventory::AddItem " + item->Name + ";";
         OInventory::G()->Items.clear();
         for (const auto& item : OBookManager::G()->Items) calls += "book " + item->Name + ";";
@@ -59,7 +64,6 @@ protected:
         OAbility::G()->Items.clear();
         if (game->RelocatedEntityID == object.EntityID) calls += "dragged;";
         if (game->RotatedEntityID == object.EntityID) calls += "rotated;";
-        StandInSequence().clear();
         return calls;
     }
 };
@@ -265,6 +269,38 @@ TEST_F(ObjectPresses, AReleaseWhoseDraggedObjectIsInAnotherWorldOnlyWarns) {
         EXPECT_TRUE(setup.log.Contains("Dragged object " + std::to_string(index) + " not found in world a"));
     }
     FreeHands();
+}
+
+// The bars take screen points: an item taken or used flies from where the
+// object's view shows the click, in the location with its camera lowered
+// by 85 and in the close-up, whose square lies 427, 120 from the corner.
+TEST_F(ObjectPresses, AnItemFliesFromTheClickInTheLocationAndInTheCloseUp) {
+    Home.Write("data/images/square.png", testsupport::ModelDataFolder::MaskPng(20, 20, std::vector<bool>(400, true)));
+    ObjectProto("square", Sprite("base", 20, 20) + "<pixel_map id=\"selection\" image=\"images/square.png\"/>");
+    OGameView* view = game->GetActiveView();
+    view->ViewPort->SetOffset(OVector2(0, 85));
+    OInventory* inventory = OInventory::G();
+    Make("square", "coin", ENTITY_STATE_PICKUP_TO_INVENTORY, OVector2(100, 300));
+    view->OnMouseDown(0, 110, 225);
+    ASSERT_NE(inventory->FindItem("coin"), nullptr);
+    EXPECT_EQ(inventory->FindItem("coin")->Start, OVector2(110, 225 + 116));
+
+    game->SetActiveNook("n");
+    OGameViewNook* nook = view->GameViewNook;
+    world = game->GetLogic()->GetActiveNook();
+    Make("square", "page", ENTITY_STATE_PICKUP_TO_BOOK, OVector2(100, 100));
+    Make("square", "shell", ENTITY_STATE_PICKUP_TO_SPIRIT_HO, OVector2(200, 100));
+    Make("square", "lock", ENTITY_STATE_ACTUATION, OVector2(300, 100));
+    nook->OnMouseDown(0, 427 + 110, 120 + 110);
+    ASSERT_EQ(OBookManager::G()->Items.size(), 1u);
+    EXPECT_EQ(OBookManager::G()->Items[0]->Start, OVector2(537, 230 + 116));
+    nook->OnMouseDown(0, 427 + 210, 120 + 110);
+    EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData()->FindItem("shell")->Start, OVector2(637, 230 + 116));
+    inventory->FindItem("coin")->T = 1.0f;
+    inventory->PickUpItemToMouse(0);
+    nook->OnMouseUp(0, 427 + 310, 120 + 110);
+    EXPECT_FALSE(inventory->HoldsItem());
+    EXPECT_EQ(inventory->FindItem("coin")->Start, OVector2(737, 230 + 116)) << "back from the point of use";
 }
 
 }  // namespace

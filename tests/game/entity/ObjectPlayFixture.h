@@ -18,7 +18,6 @@
 #include "game/play/OGameManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
-#include "game/play/StandInCalls.h"
 #include "game/play/hog/OHOGManager.h"
 #include "game/world/IWorld.h"
 #include "tests/game/play/GamePlayFixture.h"
@@ -41,10 +40,9 @@ end})
 )";
 
 // The real game-play module, its opening fade over, with the map's script
-// recording the events and their data, the stand-in managers recording
-// their calls, message texts, the sounds of hints and clicks, and objects
-// made from small model files in the active world "a". The decorations of
-// glints and hints are 1 x 1 pictures.
+// recording the events and their data, message texts, the sounds of hints
+// and clicks, and objects made from small model files in the active world
+// "a". The decorations of glints and hints are 1 x 1 pictures.
 class ObjectPlayFixture : public GamePlayFixture {
 protected:
     ObjectPlayFixture() {
@@ -71,7 +69,6 @@ protected:
              {"effect_star_object", "effect_star_hog", "effect_star_hog_background", "hint_small", "hint_up",
               "hint_down", "hint_left", "hint_right", "hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04"})
             Decoration(decoration);
-        StandInSequence().clear();
         Random::Seed(1);
         world = game->GetLogic()->GetActiveWorld();
     }
@@ -80,7 +77,6 @@ protected:
         OProtoCatalog::Delete();
         OMessageResources::Delete();
         OSoundManager::Delete();
-        StandInSequence().clear();
     }
 
     // Writes "protos/<name>.xml" with the body inside its "proto" root and

@@ -89,6 +89,21 @@ TEST_F(HudCentre, AMonologueBetweenTwoModesLeavesTheBarAsTheyWant) {
     EXPECT_TRUE(setup.log.Contains("Unhandled OGameManager::GameMode"));
 }
 
+// A mini-game entered from any other mode, a cut-scene world's included,
+// raises the skip bar and puts the last sub-panel away.
+TEST_F(HudCentre, AMiniGameRaisesTheSkipBarWhateverModeCameBefore) {
+    for (int32_t before : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(before);
+        SetMode(before);
+        Step(80);
+        SetMode(M::GAME_MODE_MINIGAME);
+        Step(80);
+        EXPECT_EQ(Tops(), (std::vector<float>{160, 160, 160, 160, 54}));
+        SetMode(M::GAME_MODE_ADVENTURE);
+        Step(80);
+    }
+}
+
 TEST_F(HudCentre, TheSkipIndicatorChimesWhenTheSkipIsReady) {
     SetMode(M::GAME_MODE_MINIGAME);
     int chimes = 0;

@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 constexpr char kGolden[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/gamesave/golden.save";
 constexpr char kGoldenScriptState[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/script_state/golden.save";
+// The golden save as it was written with the mini-games' section straight
+// after the lightning's.
+constexpr char kMiniGamesFirst[] = PROJECT_SOURCE_DIR "/tests/fuzz/corpus/gamesave/refused_minigames_first.save";
 
 std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -54,6 +57,12 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 class GamePlaySave : public testsupport::SavedGamePlayFixture {
 protected:
     static constexpr int32_t kStormSeconds = 4321;
+
+    GamePlaySave() { UseAbilitySigns("cellar"); }
+    ~GamePlaySave() override {
+        OGameManager::Delete();
+        OProtoCatalog::Delete();
+    }
 
     // Game play a while into the map, with something of every section:
     // a queued message, history, an open fixed bubble and a waiting one, two
@@ -225,6 +234,28 @@ TEST_F(GamePlaySave, TheGoldenSaveIsWrittenLoadedAndWrittenAgainUnchanged) {
     EXPECT_EQ(SaveBytes(), bytes);
 }
 
+// The file's order of sections, as the save format fixes it.
+TEST(GamePlaySaveSections, FollowTheFilesOrder) {
+    const std::vector<std::string> expected = {
+        "module rows", "variables", "lightning", "hidden-object scenes", "spirit scenes", "reverse scenes",
+        "minigames", "hints", "inventory", "ability", "book", "extra book", "module base", "scripts", "logic",
+        "views", "queue", "fixed bubble", "history", "widgets", "custom bubbles", "music",
+    };
+    std::vector<std::string> names;
+    for (const auto* sections : {&GamePlaySaveSectionsUpToLogic(), &GamePlaySaveSectionsAfterLogic()})
+        for (const sGamePlaySaveSection& section : *sections) names.emplace_back(section.Name);
+    EXPECT_EQ(names, expected);
+}
+
+// A save with its sections in another order is damaged: a new game play
+// behind the corrupt notice.
+TEST_F(GamePlaySave, ASaveWithTheMiniGamesBeforeTheScenesIsRefusedAsCorrupt) {
+    EXPECT_FALSE(ContinueFrom(Lines(testsupport::ReadFile(kMiniGamesFirst))));
+    EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_TRUE(setup.log.Contains("Error: "));
+}
+
 // Positions written with fractions come back at whole pixels, toward zero.
 TEST_F(GamePlaySave, BubblesAndWidgetsComeBackAtWholePixels) {
     std::vector<std::string> lines = GoldenLines();
@@ -321,6 +352,8 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         {"inventory offset past the bar", "inv_held", 13 + 1 + 13 + 2, "99", "Corrupt save: inventory scroll offset"},
         {"inventory count", "inv_flying", -2, "4000000000", "Error: "},
         {"skip timer naming no timer", "7_puzzle", -1, "77", "Corrupt save: skip timer"},
+        {"ability target without signs", "cellar", 0, "nowhere", "Unknown target world"},
+        {"ability activated without a target", "cellar", 0, "", "Unknown target world"},
         {"queue count", "queued_text", -2, "4000000000", "Error: "},
         {"history count", "history_1", -2, "4000000000", "Error: "},
         {"widget count", "w_script", -2, "4000000000", "Error: "},
@@ -337,6 +370,26 @@ TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
         ASSERT_NE(error, std::string::npos);
         EXPECT_NE(log.find(c.error, error), std::string::npos) << log.substr(error, 120);
     }
+}
+
+// The ability's running timers end with the save's continue: a save after
+// any number of continues holds as many timers.
+TEST_F(GamePlaySave, ContinuesLeaveNoTimerOfTheAbilityBehind) {
+    Play();
+    const auto timers = [this] {
+        int32_t count = 0;
+        for (int32_t idx = 0; idx < 1000; ++idx) count += game->GetLogic()->GetTickTimer()->HasTimer(idx);
+        return count;
+    };
+    std::vector<int32_t> counts;
+    for (int round = 0; round < 3; ++round) {
+        game->SaveGamePlayRoot();
+        ASSERT_TRUE(Continue());
+        counts.push_back(timers());
+        OAbility::G()->StartCharge(60);
+        OAbility::G()->ActivateAbility("cellar");
+    }
+    EXPECT_EQ(counts, std::vector<int32_t>(3, counts[0]));
 }
 
 TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {

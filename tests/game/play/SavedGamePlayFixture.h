@@ -1,14 +1,18 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "game/bubble/OCustomBubble.h"
 #include "game/bubble/OFixedBubble.h"
 #include "game/dialog/ODialogSmall.h"
+#include "game/entity/ODumbProto.h"
+#include "game/entity/OProtoCatalog.h"
 #include "tests/game/play/GamePlayFixture.h"
 
 namespace testsupport {
@@ -52,6 +56,16 @@ protected:
         Home.Write("data/fonts.xml", fonts + "</fonts>");
         // The resource manager deletes the message resources with itself.
         (OMessageResources::Exists() ? OMessageResources::G() : OMessageResources::New())->LoadFontProperties();
+    }
+
+    // A catalogue of the signs the ability raises over that target world,
+    // so that a save activated for it loads. The test deletes the catalogue
+    // after the module.
+    static void UseAbilitySigns(const char* worldID) {
+        OProtoCatalog* catalogue = OProtoCatalog::Exists() ? OProtoCatalog::G() : OProtoCatalog::New();
+        for (int sign = 1; sign <= 3; ++sign)
+            catalogue->AddProto(std::make_unique<ODumbProto>(
+                String_Format("ability_world_%s_ability_sign%d", worldID, sign)));
     }
 
     static std::string User(const char* relative) { return OFileSystem::MakeUserPath(relative); }

@@ -332,6 +332,45 @@ TEST_F(ViewFunctions, TheBookOpensOnTheAskedPageOfTheRunningChapter) {
     }
 }
 
+// Neither the script nor the journal button opens the journal over another
+// modal dialog: the request is logged and nothing changes.
+TEST_F(ViewFunctions, TheJournalDoesNotOpenOverAnotherModalDialog) {
+    const struct {
+        const char* open;  // the dialog up first
+        std::function<void(OGameManager&)> up;
+    } dialogs[] = {
+        {"script dialog", [this](OGameManager&) { Run("_CreateDialog('Ok', 'ask')"); }},
+        {"journal", [](OGameManager& g) { g.CreateDialogBook(); }},
+        {"in-game menu", [](OGameManager& g) { g.OnEvent(nullptr, nullptr, GAME_EVENT_INGAME_MENU_OPEN, 0); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } openers[] = {
+        {"script", [this] { Run("_CreateDialogBook(2)"); }},
+        {"journal button", [this] { Raise(GAME_EVENT_BOOK_OPEN); }},
+    };
+    for (const auto& dialog : dialogs) {
+        for (const auto& opener : openers) {
+            SCOPED_TRACE(std::string(dialog.open) + ", " + opener.name);
+            Restart();
+            dialog.up(*game);
+            ODialogBook* book = game->DialogBook;
+            const int32_t pauses = game->Pause;
+            Variables().JournalHighlightRequest = false;
+            OBookManager::G()->PageIdx = 3;
+            const size_t warnings = Warnings();
+            opener.ask();
+            EXPECT_EQ(game->DialogBook, book);
+            EXPECT_EQ(game->Pause, pauses);
+            EXPECT_EQ(OBookManager::G()->PageIdx, 3);
+            EXPECT_FALSE(Variables().JournalHighlightRequest);
+            EXPECT_EQ(Warnings(), warnings + 1);
+            EXPECT_TRUE(setup.log.Contains("CreateDialogBook - a modal dialog is open, the journal not shown"));
+        }
+    }
+}
+
 TEST_F(ViewFunctions, SavingContinuesAndTheScriptsExitLeavesWithoutASave) {
     Run("_Save()");
     EXPECT_FALSE(std::filesystem::exists(SavePath()));  // after the running update

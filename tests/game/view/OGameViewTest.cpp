@@ -4,10 +4,12 @@
 
 #include "engine/_include/IViewPort.h"
 #include "engine/core/OGameSaver.h"
+#include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OButton.h"
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/OGameViewMouses.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/play/items/OInventory.h"
 #include "game/play/OVariables.h"
@@ -154,6 +156,67 @@ TEST_F(MainView, AHeldItemShowsAtTheMouseWhichTheViewOrTheCloseUpCaptures) {
     EXPECT_FALSE(view->MouseItemButton);
     EXPECT_EQ(window->CapturedWidget, nullptr);
     EXPECT_EQ(game->RelocateStartPos, OVector2());
+}
+
+// An item taken from the inventory bar by a click stays on the cursor after
+// that click's release, which the open close-up or else the view receives,
+// and the next click uses it on an object there.
+TEST_F(MainView, AnItemTakenFromTheBarStaysOnTheCursorUntilTheNextClickUsesIt) {
+    OMessageWindow* window = view->GetMessageWindow();
+    const auto mouse = [window](int32_t type, OVector2 at) {
+        sEngineEvent event;
+        event.Type = ENGINE_EVENT_MOUSE_MOVE;
+        event.X = at.x;
+        event.Y = at.y;
+        window->ProcessEvent(event);
+        event.Type = type;
+        event.MouseButton = MOUSE_BUTTON_LEFT;
+        if (type != ENGINE_EVENT_MOUSE_MOVE) window->ProcessEvent(event);
+    };
+    const auto frame = [this] {
+        now += 10;
+        SetNow(now);
+        GameWindow(0)->GetMessageWindow()->Update(10.0f);
+    };
+    OInventory* inventory = OInventory::G();
+    for (bool closeUp : {false, true}) {
+        SCOPED_TRACE(closeUp ? "close-up" : "main view");
+        inventory->AddItem("key", OVector2());
+        inventory->Items[0]->T = 1.0f;
+        if (closeUp) game->SetActiveNook("n");
+        world = closeUp ? game->GetLogic()->GetActiveNook() : game->GetLogic()->GetActiveWorld();
+        Make("thing", closeUp ? "chest" : "door", ENTITY_STATE_ACTUATION, OVector2(100, 100));
+        for (int i = 0; i < 30; ++i) frame();
+        OGuiCenter& centre = view->GuiPanels->GuiCenter;
+        ASSERT_FALSE(centre.InventoryItemButtons.empty());
+        const OVector2 slot = centre.InventoryItemButtons[0]->GetAbsoluteCenterPos();
+        mouse(ENGINE_EVENT_MOUSE_DOWN, slot);
+        frame();
+        mouse(ENGINE_EVENT_MOUSE_UP, slot);
+        EXPECT_TRUE(inventory->HoldsItem()) << "the click's own release keeps it";
+        Events();
+        // The camera stands 85 down the location; the close-up's square
+        // lies 427, 120 from the corner.
+        const OVector2 object = closeUp ? OVector2(427 + 110, 120 + 110) : OVector2(110, 110 - 85);
+        mouse(ENGINE_EVENT_MOUSE_DOWN, object);
+        frame();
+        mouse(ENGINE_EVENT_MOUSE_UP, object);
+        EXPECT_EQ(Events(), closeUp ? "OnInventoryItemUsedOn_chest actuation key 0;"
+                                    : "OnInventoryItemUsedOn_door actuation key 0;");
+        EXPECT_FALSE(inventory->HoldsItem());
+        inventory->Items.clear();
+        inventory->Changed = true;
+    }
+}
+
+// A script that opens a close-up and closes it again leaves no pick-up
+// point behind to swallow a later release.
+TEST_F(MainView, AScriptClosingTheCloseUpLeavesNoPickUpPoint) {
+    view->GetMessageWindow()->MousePos = OVector2(600, 300);
+    game->SetActiveNook("n");
+    EXPECT_FALSE(game->RelocateStartPos.IsNull()) << "the opening click's release is swallowed";
+    game->SetActiveNook("");
+    EXPECT_TRUE(game->RelocateStartPos.IsNull());
 }
 
 // The hidden-object scenes' bars hand their items to the cursor as well.

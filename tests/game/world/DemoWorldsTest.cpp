@@ -6,7 +6,11 @@
 #include <string>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/OTransformationManager.h"
+#include "engine/core/modelparts/OSprite.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
+#include "engine/main/OModel.h"
+#include "game/entity/OObject.h"
 #include "game/world/OWorld.h"
 #include "platform/resource/KResource.h"
 #include "tests/game/world/WorldFixture.h"
@@ -58,6 +62,26 @@ TEST_F(DemoWorldsTest, EveryPrototypeAndWorldLoadsWithoutAWarning) {
     // Found hidden-object items rise and fade by this one.
     EXPECT_NE(OTransformationResources::G()->GetTransformationData("common_hog_item_fadeout"), nullptr);
     EXPECT_TRUE(setup.log.Warnings().empty()) << ::testing::PrintToString(setup.log.Warnings());
+}
+
+// The butterflies are a swarm without a model of their own: a transformation
+// for the whole shore reaches every model and passes them by.
+TEST_F(DemoWorldsTest, AShoreWideTransformationPassesTheSwarmBy) {
+    OProtoCatalog* catalogue = OProtoCatalog::G();
+    catalogue->Create();
+    while (catalogue->LoadOneProto()) {
+    }
+    OWorld shore;
+    shore.Create("shore", &logic);
+    ASSERT_EQ(shore.GetEntity("butterflies")->Model, nullptr);
+    shore.AddTransformationToAllEntities("common_hog_item_fadeout");
+    auto* key = static_cast<OObject*>(shore.GetEntity("key"));
+    const auto& elements = static_cast<OModel*>(key->Model)->GetModelElementCollection();
+    const OIdx base = key->GetProto()->MapIndices.BaseMapIdx;
+    const OTransformationManager* manager =
+        static_cast<OModel::sSpriteData*>(elements[base])->Sprite->GetTransformations();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetNumTransformations(), 1u);
 }
 
 }  // namespace
