@@ -309,7 +309,7 @@ int64_t PageFaults() {
     return int64_t(usage.ru_minflt) + int64_t(usage.ru_majflt);
 }
 
-// A path's first frames after a switch may still settle memory in: page
+// A path's first frames at a size may still bring memory in: its page
 // faults count from the frame after these.
 constexpr int kUnsettledFrames = 10;
 
@@ -338,7 +338,9 @@ struct sTimes {
         frames += count;
     }
     double Fps() const { return frames / seconds; }
-    double FaultsPerFrame() const { return frames > kUnsettledFrames ? double(faults) / (frames - kUnsettledFrames) : 0; }
+    double FaultsPerFrame() const {
+        return frames > kUnsettledFrames ? double(faults) / (frames - kUnsettledFrames) : 0;
+    }
     void Print(const char* name, double ratio) const {
         std::printf("%-7s live particles %6.0f  fps %6.1f  ms/frame %7.3f  x sprites %.2f  batch flushes/frame %.1f"
                     "  cpu ms/frame: drawing thread %7.3f, all %8.3f  page faults/frame after the first %d %.1f\n",
