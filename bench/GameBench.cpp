@@ -54,6 +54,7 @@
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
 #include "game/world/OGameLogic.h"
+#include "platform/os/HeapReuse.h"
 #include "tests/game/PlayThroughPlayer.h"
 #include "tests/game/PlayThroughRoute.h"
 
@@ -197,6 +198,7 @@ bool Report(const FrameHand& hand) {
 }  // namespace
 
 int main() {
+    os::KeepFreedHeapForReuse();  // as the game does
     const Clock::time_point start = Clock::now();
     const std::filesystem::path temp = bench::MakeTempHome("game_bench");
     if (temp.empty()) return 1;

@@ -32,6 +32,7 @@
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/image/KImage.h"
+#include "platform/os/HeapReuse.h"
 
 namespace {
 
@@ -395,6 +396,7 @@ int RunCompare(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::KeepFreedHeapForReuse();  // as the game does
     std::string mode;
     int first = 1;
     if (argc > 1 && (std::strcmp(argv[1], "kit") == 0 || std::strcmp(argv[1], "sprites") == 0 ||
