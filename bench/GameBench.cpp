@@ -59,6 +59,7 @@
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
 #include "platform/KDuvo.h"
+#include "platform/os/HeapReuse.h"
 #include "tests/game/PlayThroughPlayer.h"
 #include "tests/game/PlayThroughRoute.h"
 #include "tests/game/ShownScreen.h"
@@ -286,6 +287,7 @@ bool Report(const FrameHand& hand) {
 }  // namespace
 
 int main() {
+    os::KeepFreedHeapForReuse();  // as the game does
     const Clock::time_point start = Clock::now();
     const std::filesystem::path temp = bench::MakeTempHome("game_bench");
     if (temp.empty()) return 1;

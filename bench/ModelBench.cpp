@@ -11,7 +11,7 @@
 //
 // Prints frames, seconds, frames per second, the ms per frame spent ticking
 // and drawing, and the heap allocations made by draws and by ticks; any
-// allocation of ours while drawing makes it exit 1.
+// allocation of ours while ticking or drawing makes it exit 1.
 //
 // Beside it, a baseline: every picture quad of one frame (blits and batch
 // quads, with picture, place, turn, zoom, opacity, colour and blend) is
@@ -158,8 +158,7 @@ int main(int argc, char** argv) {
 
         uint64_t tick = 0;
         double tickSeconds = 0, drawSeconds = 0;
-        // Ticks and draws apart: a looping effect makes its emitter anew
-        // when it starts again, once a loop, not once a frame.
+        // Ticks and draws apart, to tell which one allocates.
         bench::sAllocationCount tickAllocations, drawAllocations;
         auto counted = [](bench::sAllocationCount& sum, auto&& work) {
             const bench::sAllocationCount before = bench::CountedAllocations();
@@ -237,7 +236,7 @@ int main(int argc, char** argv) {
 
         target.DeleteViewPort(view);
         for (IModel*& model : models) scene.DeleteModel(model);
-        if (drawAllocations.own != 0) result = 1;
+        if (drawAllocations.own != 0 || tickAllocations.own != 0) result = 1;
     }
     OVideoSystem::Delete();
     OGraphicsEngine::Delete();

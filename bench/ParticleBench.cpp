@@ -6,8 +6,9 @@
 // sprite benchmark's batch path does. Three seconds of frames warm up first.
 // "compare" runs both window modes in one window, taking turns, at 5,000,
 // 10,000 and 20,000 particles, with each mode's processor time a frame (the
-// drawing thread's and the whole process's) and the kit's ratio to the
-// sprites.
+// drawing thread's and the whole process's), the page faults a frame (the
+// process's, minor and major, from each path's 11th frame on) and the kit's
+// ratio to the sprites.
 //
 //   particle_bench [kit|sprites] [emitters=100] [particles=100] [frames=600]
 //   particle_bench compare [frames=300]
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/image/KImage.h"
+#include "platform/os/HeapReuse.h"
 
 namespace {
 
@@ -300,18 +303,31 @@ struct WindowRun {
     }
 };
 
+// Page faults of the whole process so far (the renderer's threads too).
+int64_t PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t(usage.ru_minflt) + int64_t(usage.ru_majflt);
+}
+
+// A path's first frames at a size may still bring memory in: its page
+// faults count from the frame after these.
+constexpr int kUnsettledFrames = 10;
+
 // What one path's timed frames took.
 struct sTimes {
     int frames = 0;
     double seconds = 0, threadSeconds = 0, processSeconds = 0, live = 0;
-    int64_t flushes = 0;
+    int64_t flushes = 0, faults = 0;
 
     void Add(WindowRun& run, bool sprites, int count) {
         const int64_t flushesBefore = CountingBatch::flushes;
+        int64_t faultsBefore = PageFaults();
         const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < count; ++frame) {
+            if (frames + frame == kUnsettledFrames) faultsBefore = PageFaults();
             run.Frame(sprites);
             live += double(run.scene.Live());
         }
@@ -319,14 +335,19 @@ struct sTimes {
         threadSeconds += bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
         processSeconds += bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         flushes += CountingBatch::flushes - flushesBefore;
+        if (frames + count > kUnsettledFrames) faults += PageFaults() - faultsBefore;
         frames += count;
     }
     double Fps() const { return frames / seconds; }
+    double FaultsPerFrame() const {
+        return frames > kUnsettledFrames ? double(faults) / (frames - kUnsettledFrames) : 0;
+    }
     void Print(const char* name, double ratio) const {
         std::printf("%-7s live particles %6.0f  fps %6.1f  ms/frame %7.3f  x sprites %.2f  batch flushes/frame %.1f"
-                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f\n",
+                    "  cpu ms/frame: drawing thread %7.3f, all %8.3f  page faults/frame after the first %d %.1f\n",
                     name, live / frames, Fps(), seconds * 1000 / frames, ratio, double(flushes) / frames,
-                    threadSeconds * 1000 / frames, processSeconds * 1000 / frames);
+                    threadSeconds * 1000 / frames, processSeconds * 1000 / frames, kUnsettledFrames,
+                    FaultsPerFrame());
     }
 };
 
@@ -363,8 +384,11 @@ int RunCompare(int frames) {
         sprites[n].Print("sprites", 1);
     }
     auto perFrame = [](const sTimes& t) { return t.seconds / t.frames; };
-    std::printf("time a frame, 20,000 over 10,000 particles: kit %.2f, sprites %.2f\n",
-                perFrame(kit[2]) / perFrame(kit[1]), perFrame(sprites[2]) / perFrame(sprites[1]));
+    auto cpuPerFrame = [](const sTimes& t) { return t.processSeconds / t.frames; };
+    std::printf("20,000 over 10,000 particles: time a frame kit %.2f, sprites %.2f;"
+                " processor time a frame kit %.2f, sprites %.2f\n",
+                perFrame(kit[2]) / perFrame(kit[1]), perFrame(sprites[2]) / perFrame(sprites[1]),
+                cpuPerFrame(kit[2]) / cpuPerFrame(kit[1]), cpuPerFrame(sprites[2]) / cpuPerFrame(sprites[1]));
     run->Close();
     return 0;
 }
@@ -372,6 +396,7 @@ int RunCompare(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::KeepFreedHeapForReuse();  // as the game does
     std::string mode;
     int first = 1;
     if (argc > 1 && (std::strcmp(argv[1], "kit") == 0 || std::strcmp(argv[1], "sprites") == 0 ||

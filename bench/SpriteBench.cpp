@@ -76,6 +76,7 @@
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/image/KImage.h"
+#include "platform/os/HeapReuse.h"
 
 namespace {
 
@@ -335,6 +336,7 @@ double RunBaseline(Bench& bench, int first, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::KeepFreedHeapForReuse();  // as the game does
     const int sprites = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
     const int size = argc > 3 ? std::atoi(argv[3]) : 128;

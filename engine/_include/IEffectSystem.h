@@ -14,6 +14,9 @@ public:
     virtual OIdx& LoadInternalEffectProto(OIdx& idx, const char* name, bool reuse) = 0;
     virtual void ReleaseInternalEffectProto(OIdx& idx) = 0;
     virtual OIdx& StartInternalEffect(OIdx& idx, OIdx protoIdx, OVector2 position, float fastForwardSec) = 0;
+    // Starts a finished effect again as a new one of its file would start,
+    // on the same index and emitter.
+    virtual void ReplayInternalEffect(OIdx idx, OVector2 position, float fastForwardSec) = 0;
     virtual void DeleteInternalEffect(OIdx& idx) = 0;
     virtual void StopInternalEffect(OIdx idx) = 0;
     virtual void RestartInternalEffect(OIdx idx) = 0;

@@ -12,6 +12,11 @@
 namespace {
 // GetInternalEffectLifeTime's answer for a negative index.
 constexpr float kLifeTimeOfNoIndex = 1.0f;
+
+void FastForward(OInternalEffect& effect, float seconds) {
+    const auto steps = static_cast<int32_t>(seconds * OEffectSystem::kFastForwardStepsPerSec);
+    for (int32_t i = 0; i < steps; ++i) effect.Tick(1.0f / OEffectSystem::kFastForwardStepsPerSec);
+}
 }  // namespace
 
 OEffectSystem::~OEffectSystem() {
@@ -108,11 +113,15 @@ OIdx& OEffectSystem::StartInternalEffect(OIdx& idx, OIdx protoIdx, OVector2 posi
     OInternalEffectProto* proto = FindProto(protoIdx);
     if (!proto) return idx;
     idx = InternalEffectCollection.Add(new OInternalEffect(proto, proto->CreateInstance(), position));
-    if (fastForwardSec > 0.0f) {
-        const auto steps = static_cast<int32_t>(fastForwardSec * kFastForwardStepsPerSec);
-        for (int32_t i = 0; i < steps; ++i) InternalEffectCollection[idx]->Tick(1.0f / kFastForwardStepsPerSec);
-    }
+    FastForward(*InternalEffectCollection[idx], fastForwardSec);
     return idx;
+}
+
+void OEffectSystem::ReplayInternalEffect(OIdx idx, OVector2 position, float fastForwardSec) {
+    OInternalEffect* effect = FindEffect(idx);
+    if (!effect) return;
+    effect->Replay(position);
+    FastForward(*effect, fastForwardSec);
 }
 
 void OEffectSystem::DeleteInternalEffect(OIdx& idx) {

@@ -33,6 +33,7 @@ public:
     OIdx& LoadInternalEffectProto(OIdx& idx, const char* name, bool reuse) override;
     void ReleaseInternalEffectProto(OIdx& idx) override;
     OIdx& StartInternalEffect(OIdx& idx, OIdx protoIdx, OVector2 position, float fastForwardSec) override;
+    void ReplayInternalEffect(OIdx idx, OVector2 position, float fastForwardSec) override;
     void DeleteInternalEffect(OIdx& idx) override;
     void StopInternalEffect(OIdx idx) override;
     void RestartInternalEffect(OIdx idx) override;

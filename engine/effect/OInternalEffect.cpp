@@ -42,3 +42,13 @@ void OInternalEffect::Restart() {
     Emitting = true;
     RestartTime = LifeTime;
 }
+
+void OInternalEffect::Replay(const OVector2& position) {
+    Position = position;
+    LifeTime = RestartTime = 0.0f;
+    Emitting = true;
+    Zoom = 1.0f;
+    // A step of no time without emitting ends the emitter's cycle there, so
+    // the next step begins a new one (its burst, its duration) from here.
+    EmitterInstance->Move(0.0f, 0.0f, position.x, position.y, 0.0f, false);
+}

@@ -29,6 +29,9 @@ public:
     bool IsFinished() const;
     void Stop() { Emitting = false; }
     void Restart();
+    // Back to the state of a new effect at `position`, keeping the emitter:
+    // for a finished effect, whose particles are all gone.
+    void Replay(const OVector2& position);
 
     OInternalEffectProto* GetProto() const { return Proto; }
     ParticleKit::IParticleEmitter* GetEmitter() const { return EmitterInstance.get(); }

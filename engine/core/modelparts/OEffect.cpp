@@ -62,8 +62,12 @@ void OEffect::Tick(uint64_t tickCount, uint32_t ticksPerSecond) {
     // their checks.
     if ((tickCount + static_cast<uint64_t>(static_cast<int32_t>(InternalEffectIdx))) % ticksPerSecond != 0) return;
     if (!effects->IsInternalEffectFinished(InternalEffectIdx)) return;
-    effects->DeleteInternalEffect(InternalEffectIdx);
-    if (properties.Loop) PlayEffect();
+    if (!properties.Loop) {
+        effects->DeleteInternalEffect(InternalEffectIdx);
+        return;
+    }
+    // A loop plays again on the same emitter rather than a new one each time.
+    effects->ReplayInternalEffect(InternalEffectIdx, properties.Offset + Pos, properties.FastForwardInSec);
 }
 
 void OEffect::SetPos(float x, float y) {

@@ -137,7 +137,7 @@ TEST_F(OEffectTest, AnAutoplayEffectStartsOnItsFirstTickAtOffsetPlusBlit) {
     EXPECT_EQ(kit.calls.back(), "Move 0.0776316 0.025 15 26 0 1");
 }
 
-TEST_F(OEffectTest, FinishedEffectsGoAtTheirStaggeredCheckAndLoopingOnesReplayFastForwarded) {
+TEST_F(OEffectTest, FinishedEffectsGoAtTheirStaggeredCheckAndLoopingOnesReplayFastForwardedOnTheirEmitter) {
     kit.alive = false;
     struct sCase {
         const char* attributes;
@@ -157,9 +157,12 @@ TEST_F(OEffectTest, FinishedEffectsGoAtTheirStaggeredCheckAndLoopingOnesReplayFa
         const uint64_t firstCheck = 60 - uint64_t(idx);
         Run(effect, 2, int(firstCheck) - 1);
         if (c.loops) {
-            // 1 s of fast-forward made it old enough: deleted and replayed.
-            EXPECT_EQ(kit.Count("emitter deleted"), 1);
-            EXPECT_EQ(kit.Count("CreateEmitter"), 3);  // the other, the effect, its replay
+            // 1 s of fast-forward made it old enough: replayed on the same
+            // index and emitter, its cycle ended where it stands.
+            EXPECT_EQ(kit.Count("emitter deleted"), 0);
+            EXPECT_EQ(kit.Count("CreateEmitter"), 2);  // the other and the effect
+            EXPECT_EQ(int32_t(effect.GetInternalEffectIdx()), idx);
+            EXPECT_EQ(kit.Count("Move 0 0 0 0 0 0"), 1);
             EXPECT_NEAR(LifeTime(effect), 1.0f, 1e-5f);
         } else {
             EXPECT_FALSE(effect.IsFinished());
