@@ -1,5 +1,6 @@
 #include "engine/core/StringTools.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -158,4 +159,13 @@ std::u16string WideString_FromUtf8(const std::string& text) {
     }
     while (!result.empty() && result.back() == 0) result.pop_back();
     return result;
+}
+
+bool String_CountUtf8Characters(const std::string& text, size_t* count) {
+    std::u16string units;
+    if (!DecodeUtf8(text, &units)) return false;
+    // A character beyond U+FFFF took two units.
+    *count = static_cast<size_t>(
+        std::count_if(units.begin(), units.end(), [](char16_t unit) { return unit < 0xDC00 || unit > 0xDFFF; }));
+    return true;
 }

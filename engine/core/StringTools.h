@@ -35,3 +35,7 @@ std::wstring String_To_WideString(const std::string& text);
 // assertion (an empty result without a logger); trailing zero characters are
 // dropped.
 std::u16string WideString_FromUtf8(const std::string& text);
+
+// The number of characters (whole sequences) of well-formed UTF-8; false,
+// with the count untouched, for text that is not.
+bool String_CountUtf8Characters(const std::string& text, size_t* count);
