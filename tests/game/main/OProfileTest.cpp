@@ -58,9 +58,22 @@ TEST_F(ProfileTest, AFirstStartMakesOneProfileNamedAfterAShortAccount) {
     };
     const Case cases[] = {
         {"alice", "en-us", "alice"},
-        {"abcdefghij", "en-us", "Player"},  // does not fit the 10-byte buffer
+        {"abcdefghi", "en-us", "abcdefghi"},
+        {"abcdefghij", "en-us", "Player"},  // does not fit the buffer of 10 characters
         {"", "en-us", "Player"},
-        {"b\xe9la", "en-us", "Player"},  // not plain ASCII
+        {"B\xc3\xa9la", "en-us", "B\xc3\xa9la"},  // "Béla": 4 characters, 5 bytes
+        // "Владимира": 9 characters in 18 bytes; one more does not fit.
+        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0", "en-us",
+         "\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0"},
+        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0x", "en-us", "Player"},
+        {"\xe5\xb1\xb1\xf0\x9f\x8c\xb2", "en-us", "\xe5\xb1\xb1\xf0\x9f\x8c\xb2"},  // 3- and 4-byte forms
+        {"b\xe9la", "en-us", "Player"},  // Latin-1, not UTF-8
+        {"ab\xc3", "en-us", "Player"},  // cut inside a character
+        {"a\xc0\xaf", "en-us", "Player"},  // an overlong form
+        {"a\xed\xa0\x80", "en-us", "Player"},  // a surrogate
+        {"a\tb", "en-us", "Player"},  // control characters
+        {"a\x7f", "en-us", "Player"},
+        {"a\xc2\x85", "en-us", "Player"},
         {"alice", "jp-jp", "Player"},
     };
     for (const Case& c : cases) {
