@@ -3,8 +3,6 @@
 // the file kept aside under a ".bad" name.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +12,7 @@
 #include "game/main/OProfile.h"
 #include "tests/game/main/ProfileFixture.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/NotAFile.h"
 
 namespace {
 
@@ -56,15 +55,7 @@ protected:
     // The first start's file replaced by a folder, a named pipe or a link to
     // a device that never ends.
     static std::function<void(PlayerFiles&)> NotAFile(const char* file, const char* kind) {
-        return [file, kind](PlayerFiles&) {
-            const std::string path = User(file);
-            std::filesystem::remove(path);
-            if (std::string(kind) == "folder") std::filesystem::create_directories(path + "/inside");
-            if (std::string(kind) == "pipe") {
-                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-            }
-            if (std::string(kind) == "device") std::filesystem::create_symlink("/dev/zero", path);
-        };
+        return [file, kind](PlayerFiles&) { ASSERT_TRUE(testsupport::MakeNotAFile(User(file), kind)); };
     }
     // A list of two profiles in folders 0 and 1, both with alice's files.
     static std::function<void(PlayerFiles&)> TwoProfiles(std::string bytes) {

@@ -5,8 +5,6 @@
 // into a folder of its own.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "tests/game/play/PlayedProfilesFixture.h"
 #include "tests/support/Death.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/NotAFile.h"
 
 namespace {
 
@@ -111,14 +110,7 @@ Damage Entities(bool external) {
 }
 
 Damage NotAFile(std::string kind) {
-    return [kind](const std::string& path) {
-        fs::remove(path);
-        if (kind == "folder") fs::create_directories(path + "/inside");
-        if (kind == "pipe") {
-            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-        }
-        if (kind == "device") fs::create_symlink("/dev/zero", path);
-    };
+    return [kind](const std::string& path) { ASSERT_TRUE(testsupport::MakeNotAFile(path, kind)); };
 }
 
 const std::string kTenMegabytes(10 << 20, '7');

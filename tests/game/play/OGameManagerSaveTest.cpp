@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +19,7 @@
 #include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -360,11 +359,7 @@ TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
     for (const char* kind : {"folder", "pipe", "device"}) {
         SCOPED_TRACE(kind);
         fs::remove_all(SavePath() + ".bad");
-        if (std::string(kind) == "folder") fs::create_directories(SavePath());
-        if (std::string(kind) == "pipe") {
-            ASSERT_EQ(mkfifo(SavePath().c_str(), 0600), 0);
-        }
-        if (std::string(kind) == "device") fs::create_symlink("/dev/zero", SavePath());
+        ASSERT_TRUE(testsupport::MakeNotAFile(SavePath(), kind));
         EXPECT_FALSE(Continue());
         EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
         EXPECT_TRUE(fs::exists(fs::symlink_status(SavePath() + ".bad")));
