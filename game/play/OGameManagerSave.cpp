@@ -484,8 +484,8 @@ bool OGameManager::LoadGamePlayRoot() {
     } catch (const char* text) {
         O_LOG(0, "Error: %s", text);
         OFileSystem::KeepAside(path.c_str(), "Savegame refused");
-        const std::string state = OScriptSystem::G()->GetScriptStatePath();
-        OFileSystem::KeepAside(state.c_str(), "Saved script state of a refused savegame");
+        const std::string scriptState = OScriptSystem::G()->GetScriptStatePath();
+        OFileSystem::KeepAside(scriptState.c_str(), "Saved script state of a refused savegame");
         OGame::G()->SaveLoadFailed = true;
         progress->OnLoadGamePlayError();
         return false;
