@@ -64,6 +64,18 @@ void ClearTarget(const std::string& path) {
         OFileSystem::KeepAside(path.c_str(), "Not a file where a file is saved");
 }
 
+// The temporary name is written through: a link there would take the bytes
+// to the file it names and then be renamed into place itself, a pipe would
+// block, a folder would fail every save.
+std::string ClearTemporary(const std::string& path) {
+    const std::string temporary = OFileCommit::TemporaryPath(path);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(temporary, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        OFileSystem::KeepAside(temporary.c_str(), "Not a file where a file is saved");
+    return temporary;
+}
+
 }  // namespace
 
 void OFileCommit::SetStepHook(StepHook hook) { gStepHook = hook; }
@@ -78,7 +90,7 @@ std::string OFileCommit::Begin(const std::string& path) {
         OtherFolder = true;
     const auto same = [&path](const sFile& file) { return file.Path == path; };
     if (std::none_of(Files.begin(), Files.end(), same)) Files.push_back({path});
-    return TemporaryPath(path);
+    return ClearTemporary(path);
 }
 
 bool OFileCommit::Finish(const std::string& path) {
@@ -135,10 +147,8 @@ void OFileCommit::Discard() {
     // nothing is touched, as after a real end of the process.
     if (Committed || Stopped) return;
     for (const sFile& file : Files) {
-        // A folder at the temporary name is not ours to remove.
-        const std::string temporary = TemporaryPath(file.Path);
         std::error_code error;
-        if (!fs::is_directory(fs::symlink_status(temporary, error))) fs::remove(temporary, error);
+        fs::remove(TemporaryPath(file.Path), error);
     }
     Files.clear();
     OtherFolder = false;
@@ -162,7 +172,7 @@ bool OFileCommit::WriteRecord() {
     std::string names;
     for (const sFile& file : Files) names += NameOf(file.Path) + "\n";
     const std::string record = Folder + "/" + kRecordName;
-    const std::string temporary = TemporaryPath(record);
+    const std::string temporary = ClearTemporary(record);
     const bool written = WriteBytes(temporary, names) && os::FlushToDisk(temporary.c_str()) &&
                          std::rename(temporary.c_str(), record.c_str()) == 0;
     if (!written) {

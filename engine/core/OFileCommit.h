@@ -33,6 +33,7 @@ public:
 
     static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
     // Takes `path` into the set: the name of the temporary file to write.
+    // Anything but a regular file at that name is set aside first.
     std::string Begin(const std::string& path);
     // The temporary file of `path` is complete: flushes it to disk. False
     // when it could not be flushed.

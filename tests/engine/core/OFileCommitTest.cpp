@@ -8,6 +8,7 @@
 
 #include "tests/support/CommitSteps.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -109,14 +110,15 @@ TEST_F(FileCommitTest, AStopInASingleFileWriteLeavesTheOldFileOrTheNew) {
 }
 
 TEST_F(FileCommitTest, AFailureBeforeTheRecordKeepsTheOldSetAndLeavesNoTemporaryFile) {
-    ASSERT_TRUE(Commit(kSet, "old"));
-    fs::create_directories(Path("m_script.save.tmp"));  // that file cannot be written
-    EXPECT_FALSE(Commit(kSet, "new"));
-    EXPECT_EQ(TagOf(kSet), "old");
+    // A name that fits while its temporary name does not: that file cannot
+    // be written.
+    const std::vector<std::string> set = {"m.save", std::string(253, 'n'), "progress.save"};
+    ASSERT_TRUE(Commit({"m.save", "progress.save"}, "old"));
+    EXPECT_FALSE(Commit(set, "new"));
+    EXPECT_EQ(TagOf({"m.save", "progress.save"}), "old");
     EXPECT_FALSE(fs::exists(Path("m.save.tmp")));
     EXPECT_FALSE(fs::exists(Path("progress.save.tmp")));
     EXPECT_FALSE(RecordExists());
-    EXPECT_TRUE(fs::is_directory(Path("m_script.save.tmp"))) << "not ours to remove";
     // Files of two folders cannot be one commit.
     fs::create_directories(Path("sub"));
     OFileCommit commit;
@@ -136,6 +138,34 @@ TEST_F(FileCommitTest, AFolderWhereAFileGoesIsSetAside) {
     EXPECT_TRUE(fs::is_directory(Path("m.save.bad/inside")));
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find(Path("m.save") + ", kept as: " + Path("m.save.bad")), std::string::npos);
+}
+
+// A temporary name is written through: a link there would send the bytes
+// to another file, a pipe would block, a folder would fail every save.
+TEST_F(FileCommitTest, WhatIsNotAFileAtATemporaryNameIsSetAside) {
+    Temp.Write("elsewhere", "someone else's");
+    for (const std::string kind : {"folder", "pipe", "device", "link"}) {
+        SCOPED_TRACE(kind);
+        for (const std::string& name : {kSet[1], std::string(OFileCommit::kRecordName)}) {
+            const std::string temporary = OFileCommit::TemporaryPath(Path(name));
+            if (kind == "link")
+                fs::create_symlink(Path("elsewhere"), temporary);
+            else
+                ASSERT_TRUE(testsupport::MakeNotAFile(temporary, kind));
+        }
+        const size_t before = log.Warnings().size();
+        ASSERT_TRUE(Commit(kSet, kind));
+        EXPECT_EQ(TagOf(kSet), kind);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path(kSet[1]))));
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), before + 2);
+        EXPECT_NE(warnings[before].find("Not a file where a file is saved: " + Path(kSet[1]) + ".tmp"),
+                  std::string::npos);
+        EXPECT_NE(warnings[before + 1].find(Path(OFileCommit::kRecordName) + ".tmp, kept as: "), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(Temp.Path()))
+            if (entry.path().string().find(".bad") != std::string::npos) fs::remove_all(entry);
+    }
+    EXPECT_EQ(ReadFile(Path("elsewhere")), "someone else's");
 }
 
 // A record that this class did not write is kept aside and not applied.

@@ -174,10 +174,11 @@ TEST_F(OFileSystemTest, AtomicWritesReplaceTheFileOrLeaveItAlone) {
     EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), "old"));
     EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), std::string("new\0\r\n", 6)));
     EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
-    // The temporary name taken by a folder: nothing is written.
-    fs::create_directories(path + ".tmp");
-    EXPECT_FALSE(OFileSystem::WriteFileAtomically(path.c_str(), "lost"));
-    EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
+    // A name whose temporary name is too long for the system: nothing is
+    // written.
+    const std::string tooLong = Home + "/" + std::string(253, 'p');
+    EXPECT_FALSE(OFileSystem::WriteFileAtomically(tooLong.c_str(), "lost"));
+    EXPECT_FALSE(fs::exists(tooLong));
     EXPECT_FALSE(OFileSystem::WriteFileAtomically((Home + "/missing/x.xml").c_str(), "x"));
     EXPECT_FALSE(fs::exists(Home + "/missing"));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/OCore.h"
 #include "tests/game/main/ProfileFixture.h"
+#include "tests/support/FlushFails.h"
 
 namespace {
 
@@ -181,12 +182,13 @@ TEST_F(ProfileTest, AFailedWriteWarnsAndKeepsTheOldFile) {
     OProfile* profile = Start();
     const std::string profiles = ReadUser("profile.xml");
     const std::string options = ReadUser("data/00/options.xml");
-    std::filesystem::create_directories(User("profile.xml.tmp"));
-    std::filesystem::create_directories(User("data/00/options.xml.tmp"));
     profile->Profiles[0].Name = "renamed";
     profile->Options.MusicVolume = 5;
-    profile->SaveProfiles();
-    profile->SaveOptions();
+    {
+        testsupport::FlushFails fails({"/profile.xml.tmp", "/options.xml.tmp"});
+        profile->SaveProfiles();
+        profile->SaveOptions();
+    }
     EXPECT_EQ(ReadUser("profile.xml"), profiles);
     EXPECT_EQ(ReadUser("data/00/options.xml"), options);
     EXPECT_TRUE(Warned("Unable to write profile data to file: " + User("profile.xml")));

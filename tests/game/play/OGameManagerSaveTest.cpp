@@ -19,6 +19,7 @@
 #include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/support/FlushFails.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 
@@ -374,9 +375,11 @@ TEST_F(GamePlaySave, AFailedWriteIsLoggedSwitchesTheAutosaveOffAndKeepsThePrevio
     const std::string saved = SaveBytes();
     const std::string state = testsupport::ReadFile(ScriptStatePath());
     RunScript("f = {visits = 2}");
-    fs::create_directories(SavePath() + ".tmp");
     game->AutoSaveDue = true;
-    game->SaveGamePlayRoot();
+    {
+        testsupport::FlushFails fails({SavePath() + ".tmp"});
+        game->SaveGamePlayRoot();
+    }
     EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
     EXPECT_FALSE(game->AutoSaveEnabled);
     EXPECT_TRUE(game->AutoSaveDue);
@@ -395,8 +398,10 @@ TEST_F(GamePlaySave, AProgressThatCannotBeWrittenFailsTheWholeSave) {
     const int32_t markers = OProfile::G()->GetProgressData()->NumMarkers;
     RunScript("f = {visits = 2}");
     RunTicks(140);
-    fs::create_directories(User("data/00/progress.save.tmp"));
-    game->SaveGamePlayRoot();
+    {
+        testsupport::FlushFails fails({User("data/00/progress.save.tmp")});
+        game->SaveGamePlayRoot();
+    }
     EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
     EXPECT_EQ(testsupport::ReadFile(SavePath()), saved);
     EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), state);
