@@ -1,6 +1,5 @@
 #include "engine/core/StringTools.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -161,11 +160,7 @@ std::u16string WideString_FromUtf8(const std::string& text) {
     return result;
 }
 
-bool String_CountUtf8Characters(const std::string& text, size_t* count) {
+bool String_IsUtf8(const std::string& text) {
     std::u16string units;
-    if (!DecodeUtf8(text, &units)) return false;
-    // A character beyond U+FFFF took two units.
-    *count = static_cast<size_t>(
-        std::count_if(units.begin(), units.end(), [](char16_t unit) { return unit < 0xDC00 || unit > 0xDFFF; }));
-    return true;
+    return DecodeUtf8(text, &units);
 }

@@ -36,6 +36,6 @@ std::wstring String_To_WideString(const std::string& text);
 // dropped.
 std::u16string WideString_FromUtf8(const std::string& text);
 
-// The number of characters (whole sequences) of well-formed UTF-8; false,
-// with the count untouched, for text that is not.
-bool String_CountUtf8Characters(const std::string& text, size_t* count);
+// True for well-formed UTF-8: no stray or missing continuation byte, no
+// overlong form, surrogate or value past U+10FFFF.
+bool String_IsUtf8(const std::string& text);

@@ -105,14 +105,16 @@ void BoolAttribute(std::string& out, const std::string& name, bool value) {
 // whole characters, none of them a control character (U+0000-U+001F,
 // U+007F-U+009F; the last are C2 80 to C2 9F in UTF-8).
 bool IsPlainName(const std::string& name) {
+    if (name.empty() || !String_IsUtf8(name)) return false;
     size_t characters = 0;
-    if (name.empty() || !String_CountUtf8Characters(name, &characters) || characters > kMaxAccountName) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
+        // Well-formed: each byte but a continuation byte starts a character.
+        if ((byte & 0xC0) != 0x80) ++characters;
         const bool c1 = byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
         if (byte < 0x20 || byte == 0x7F || c1) return false;
     }
-    return true;
+    return characters <= kMaxAccountName;
 }
 
 std::string Lower(std::string text) {

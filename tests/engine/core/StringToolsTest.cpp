@@ -86,7 +86,10 @@ TEST(Utf8, WellFormedTextConverts) {
         {std::string("a\0\0", 3), u"a"},
         {"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(WideString_FromUtf8(c.bytes), c.units) << c.bytes;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WideString_FromUtf8(c.bytes), c.units) << c.bytes;
+        EXPECT_TRUE(String_IsUtf8(c.bytes)) << c.bytes;
+    }
 }
 
 const char* const kMalformed[] = {
@@ -105,7 +108,10 @@ const char* const kMalformed[] = {
 };
 
 TEST(Utf8, MalformedTextGivesNothingWithoutALog) {
-    for (const char* bytes : kMalformed) EXPECT_EQ(WideString_FromUtf8(bytes), u"") << bytes;
+    for (const char* bytes : kMalformed) {
+        EXPECT_EQ(WideString_FromUtf8(bytes), u"") << bytes;
+        EXPECT_FALSE(String_IsUtf8(bytes)) << bytes;
+    }
 }
 
 TEST(Utf8, MalformedTextIsFatal) {
