@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/OCore.h"
+#include "engine/core/OFileCommit.h"
 #include "engine/main/Logger/ILogger.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/Folders.h"
@@ -119,14 +120,35 @@ void OFileSystem::RemoveFile(const char* path) { fs::remove(path); }
 void OFileSystem::RemoveAll(const char* path) { fs::remove_all(path); }
 
 bool OFileSystem::WriteFileAtomically(const char* path, const std::string& bytes) {
-    const std::string temporary = std::string(path) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && std::rename(temporary.c_str(), path) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    OFileCommit commit;
+    return commit.WriteFile(path, bytes) && commit.Commit();
+}
+
+OFileSystem::eFileState OFileSystem::CheckFile(const char* path, uintmax_t maxSize) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) return FILE_MISSING;
+    if (!fs::is_regular_file(status)) return FILE_NOT_REGULAR;
+    const uintmax_t size = fs::file_size(path, error);
+    return !error && size <= maxSize ? FILE_USABLE : FILE_TOO_LARGE;
+}
+
+std::string OFileSystem::SetAside(const char* path) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return std::string();
+    std::string target = std::string(path) + ".bad";
+    for (int i = 1; fs::exists(fs::symlink_status(target, error)); ++i)
+        target = std::string(path) + ".bad." + std::to_string(i);
+    fs::rename(path, target, error);
+    return error ? std::string() : target;
+}
+
+std::string OFileSystem::KeepAside(const char* path, const char* reason) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return std::string();
+    const std::string kept = SetAside(path);
+    O_WARNING("%s: %s, kept as: %s", reason, path, kept.empty() ? "(nothing, it could not be moved)" : kept.c_str());
+    return kept;
 }
 
 bool OFileSystem::HasRootName(const char* path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,23 @@ public:
     static void CreateDirectories(const char* path);
     static void RemoveFile(const char* path);
     static void RemoveAll(const char* path);
-    // Writes the bytes to path + ".tmp" and renames that over the path, so a
-    // write that fails leaves the previous file as it was. False when nothing
-    // was written.
+    // Writes the bytes to path + ".tmp", flushes them to disk and renames
+    // that over the path, so a write that fails or is cut off leaves the
+    // previous file as it was. False when nothing was written.
     static bool WriteFileAtomically(const char* path, const std::string& bytes);
+
+    // What is at the path of a file the game reads back (the player's
+    // files): nothing, a regular file of at most `maxSize` bytes, or
+    // something the game must not open (a folder, a pipe, a device, a file
+    // too large).
+    enum eFileState { FILE_MISSING, FILE_USABLE, FILE_NOT_REGULAR, FILE_TOO_LARGE };
+    static eFileState CheckFile(const char* path, uintmax_t maxSize);
+    // Renames whatever is at the path to the first free name of path +
+    // ".bad", ".bad.1", ...: the new path, or empty when nothing was moved.
+    static std::string SetAside(const char* path);
+    // SetAside with the warning "<reason>: <path>, kept as: <new path>";
+    // nothing when nothing is there.
+    static std::string KeepAside(const char* path, const char* reason);
 
     // True for a full path, opened as it is: a drive letter and a colon, a
     // network name (two separators and a server name), or a path from the

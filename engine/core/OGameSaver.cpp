@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/core/OFileCommit.h"
 #include "engine/main/Logger/ILogger.h"
 
 const char* const OGameSaver::Markers[6] = {"(", ")", "[", "]", "{", "}"};
@@ -15,11 +16,28 @@ namespace {
 const char* const kWriteError = "Savegame write error";
 const char* const kReadError = "Savegame read error";
 const char* const kMissingMarker = "Missing marker";
+const char* const kLineTooLong = "Savegame line too long";
 
 // One line without its line end: CR LF from the Windows build, LF otherwise.
+// Read a byte at a time so that an endless line (a device, a damaged file)
+// stops at the cap instead of filling the memory.
 bool GetLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            if (line.empty()) return false;
+            break;
+        }
+        if (c == '\n') break;
+        // One byte more than the cap for the CR.
+        if (line.size() > OGameSaver::kMaxLineLength) throw kLineTooLong;
+        line.push_back(static_cast<char>(c));
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > OGameSaver::kMaxLineLength) throw kLineTooLong;
     return true;
 }
 }  // namespace
@@ -30,22 +48,30 @@ OGameSaver::~OGameSaver() {
     if (OutputStream && std::uncaught_exceptions() > ExceptionsAtCreate) CloseOutput(false);
     try {
         Close();
-    } catch (const char*) {
+    } catch (...) {
         // A destructor cannot report it; the temporary file is already gone.
     }
 }
 
 void OGameSaver::CreateToWrite(const char* fileName) {
+    O_ASSERT(!OutputStream);
+    if (OutputStream) std::abort();
+    OwnCommit = std::make_unique<OFileCommit>();
+    CreateToWrite(fileName, *OwnCommit);
+}
+
+void OGameSaver::CreateToWrite(const char* fileName, OFileCommit& commit) {
     MarkerCount = 0;
     MarkerIndex = 1;
     O_ASSERT(!OutputStream);
     if (OutputStream) std::abort();
+    if (&commit != OwnCommit.get()) OwnCommit.reset();
+    Commit = &commit;
     OutputFileName = fileName;
-    TemporaryFileName = OutputFileName + ".tmp";
     ExceptionsAtCreate = std::uncaught_exceptions();
     WriteFailed = false;
     // Binary: the CR LF line ends are written explicitly.
-    auto stream = std::make_unique<std::ofstream>(TemporaryFileName,
+    auto stream = std::make_unique<std::ofstream>(commit.Begin(OutputFileName),
                                                   std::ios::out | std::ios::binary | std::ios::trunc);
     if (!stream->is_open()) throw kWriteError;
     OutputStream = std::move(stream);
@@ -68,11 +94,14 @@ void OGameSaver::Close() {
 
 void OGameSaver::CloseOutput(bool commit) {
     OutputStream->close();
-    bool written = commit && !OutputStream->fail();
+    const bool written = commit && !OutputStream->fail();
     OutputStream.reset();
-    if (written) written = std::rename(TemporaryFileName.c_str(), OutputFileName.c_str()) == 0;
-    if (written) return;
-    std::remove(TemporaryFileName.c_str());
+    // The temporary file of a failed write goes with its commit.
+    const std::unique_ptr<OFileCommit> own = std::move(OwnCommit);
+    OFileCommit* files = Commit;
+    Commit = nullptr;
+    if (written && files->Finish(OutputFileName) && (!own || own->Commit())) return;
+    if (own) own->Discard();
     // After a write error the caller already has its exception.
     if (commit) throw kWriteError;
 }
@@ -93,6 +122,11 @@ std::ifstream& OGameSaver::Input() {
 
 void OGameSaver::WriteLine(const char* text, size_t length) {
     std::ofstream& out = Output();
+    if (length > kMaxLineLength) {
+        O_WARNING("Saved line of %zu bytes refused: it could not be read back", length);
+        WriteFailed = true;
+        throw kWriteError;
+    }
     // Windows wrote saves in text mode, so lines end in CR LF.
     out.write(text, static_cast<std::streamsize>(length));
     out.write("\r\n", 2);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "engine/core/OFileCommit.h"
 #include "engine/core/OIdx.h"
 #include "engine/core/OVector2.h"
 
@@ -15,10 +17,14 @@
 // Files keep the bytes the Windows build wrote in text mode: lines end in
 // CR LF and floats use three-digit exponents. Reading accepts LF and CR LF.
 // Errors are thrown as zero-terminated texts ("Savegame write error",
-// "Savegame read error", "Missing marker").
+// "Savegame read error", "Missing marker", "Savegame line too long").
 class OGameSaver {
 public:
     static const char* const Markers[6];
+    // Far above any line the game writes: a longer one is damaged data, and
+    // one about to be written fails the save rather than make a file that
+    // cannot be read back.
+    static constexpr size_t kMaxLineLength = size_t{1} << 20;
 
     OGameSaver() = default;
     // A stream not closed is closed here: a written file is committed as by
@@ -28,9 +34,13 @@ public:
     OGameSaver(const OGameSaver&) = delete;
     OGameSaver& operator=(const OGameSaver&) = delete;
 
-    // Writing goes to a temporary file beside the target; Close moves it into
-    // place, so a save that fails half way leaves the previous file intact.
+    // Writing goes to a temporary file beside the target; Close flushes it
+    // and moves it into place, so a save that fails half way leaves the
+    // previous file intact.
     void CreateToWrite(const char* fileName);
+    // The same, as one file of `commit`: Close flushes it, and the caller's
+    // Commit puts it in place together with the other files.
+    void CreateToWrite(const char* fileName, OFileCommit& commit);
     void CreateToRead(const char* fileName);
     // Throws "Savegame write error" when the written file could not be
     // completed (the previous file then stays as it was).
@@ -65,6 +75,9 @@ public:
     uint32_t GetNumReadMarkers();
     // After writing: the number of markers written.
     uint32_t GetNumMarkers() const { return MarkerCount; }
+    // While writing: the commit of the file, which files written beside it
+    // join.
+    OFileCommit* GetCommit() { return OutputStream ? Commit : nullptr; }
 
     // The line text of a float: "%g" with precision 8 and an exponent of at
     // least three digits ("1e+010").
@@ -82,8 +95,9 @@ private:
 
     std::unique_ptr<std::ofstream> OutputStream;
     std::unique_ptr<std::ifstream> InputStream;
-    std::string OutputFileName;  // the target; the stream writes TemporaryFileName
-    std::string TemporaryFileName;
+    std::string OutputFileName;  // the target; the stream writes its temporary file
+    std::unique_ptr<OFileCommit> OwnCommit;  // a file written on its own
+    OFileCommit* Commit = nullptr;
     bool WriteFailed = false;  // a write error was thrown: Close discards the file
     std::string LineBuffer;
     std::string MarkerBuffer;

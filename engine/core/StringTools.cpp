@@ -168,3 +168,8 @@ std::u16string WideString_FromUtf8(const std::string& text) {
     while (!result.empty() && result.back() == 0) result.pop_back();
     return result;
 }
+
+bool String_IsUtf8(const std::string& text) {
+    std::u16string units;
+    return DecodeUtf8(text, &units);
+}

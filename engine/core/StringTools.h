@@ -39,3 +39,7 @@ size_t String_Utf8Length(const std::string& text);
 // assertion (an empty result without a logger); trailing zero characters are
 // dropped.
 std::u16string WideString_FromUtf8(const std::string& text);
+
+// True for well-formed UTF-8: no stray or missing continuation byte, no
+// overlong form, surrogate or value past U+10FFFF.
+bool String_IsUtf8(const std::string& text);

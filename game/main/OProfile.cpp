@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <system_error>
 
 #include "engine/core/OCore.h"
+#include "engine/core/OFileCommit.h"
 #include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
@@ -24,42 +26,46 @@ namespace {
 const char kProfileFile[] = "profile.xml";
 const char kProfileRoot[] = "profile";
 const char kOptionsRoot[] = "options";
+const char kOptionsFile[] = "options.xml";
+const char kProgressFile[] = "progress.save";
 const char kDataFolder[] = "data";
 const char kDefaultNameText[] = "main_menu_player";
+const char kMissingSave[] = "OProfile::CheckGameSaveFiles - corrupt (missing) save game";
+const char kDamagedSave[] = "OProfile::CheckGameSaveFiles - corrupt (damaged) save game";
+const char kWriteError[] = "Savegame write error";
 const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
 // Folder numbers a profile may have; beyond, the next number would overflow.
 constexpr int32_t kMaxDirNum = 999999;
-// The account name is taken when it fits the system's 10-byte buffer.
+// The account name is taken when it fits the system's buffer of 10
+// characters.
 constexpr size_t kMaxAccountName = 9;
 
-// Size of a regular file; nullopt-like -1 when it cannot be asked.
-intmax_t FileSize(const char* path) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<intmax_t>(size);
-}
-
-// A player's XML file through the cache, or null when it is missing, too
-// large to be one of ours or not readable with that root.
-OXmlData* LoadPlayerXml(const char* path, const char* root) {
-    const intmax_t size = FileSize(path);
-    if (size < 0 || static_cast<uintmax_t>(size) > OProfile::kMaxXmlFileSize) return nullptr;
-    return OXmlDataCache::G()->Load(path, true, root, false);
+// A player's XML file through the cache. Null when it is missing, or, with
+// `damaged` set, when it is something the game did not write: not a regular
+// file, too large, not XML with that root, or with declarations.
+OXmlData* LoadPlayerXml(const std::string& path, const char* root, bool& damaged) {
+    const OFileSystem::eFileState state = OFileSystem::CheckFile(path.c_str(), OProfile::kMaxXmlFileSize);
+    damaged = state != OFileSystem::FILE_MISSING;
+    if (state != OFileSystem::FILE_USABLE) return nullptr;
+    OXmlData* data = OXmlDataCache::G()->Load(path.c_str(), true, root, false);
+    if (data && data->HasDocumentType()) OXmlDataCache::G()->Release(data);
+    damaged = data == nullptr;
+    return data;
 }
 
 void ReleaseXml(OXmlData*& data) {
     if (data) OXmlDataCache::G()->Release(data);
 }
 
-// Renames a file or folder to the first free name of path + ".bad",
-// ".bad.1", ...; the new path, or empty when it could not be moved.
-std::string MoveAside(const std::string& path) {
-    std::error_code error;
-    std::string target = path + ".bad";
-    for (int i = 1; fs::exists(fs::symlink_status(target, error)); ++i)
-        target = String_Format("%s.bad.%d", path.c_str(), i);
-    fs::rename(path, target, error);
-    return error ? std::string() : target;
+// Null when the save holds the recorded number of markers, else the error.
+const char* CountMarkers(const std::string& path, int32_t recorded) {
+    try {
+        OGameSaver saver;
+        saver.CreateToRead(path.c_str());
+        return saver.GetNumReadMarkers() == static_cast<uint32_t>(recorded) ? nullptr : kDamagedSave;
+    } catch (const char*) {
+        return kDamagedSave;
+    }
 }
 
 // Text for an attribute value: the characters with a meaning in XML and the
@@ -95,9 +101,20 @@ void BoolAttribute(std::string& out, const std::string& name, bool value) {
     Attribute(out, name, std::string(value ? "true" : "false"));
 }
 
+// The account name fits the system's buffer of 10 characters: at most 9
+// whole characters, none of them a control character (U+0000-U+001F,
+// U+007F-U+009F; the last are C2 80 to C2 9F in UTF-8).
 bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxAccountName) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (name.empty() || !String_IsUtf8(name)) return false;
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        // Well-formed: each byte but a continuation byte starts a character.
+        if ((byte & 0xC0) != 0x80) ++characters;
+        const bool c1 = byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || c1) return false;
+    }
+    return characters <= kMaxAccountName;
 }
 
 std::string Lower(std::string text) {
@@ -105,12 +122,34 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Attributes that are there but hold no value of their type ("nan",
+// "99999999999", "maybe") fall back to a default without a word from the
+// reader, which answers the default it is handed: each one warns naming the
+// file, and true says the file needs repairing.
+bool HasUnreadableValues(const OXmlDataElement& element, std::initializer_list<std::string> ints,
+                         std::initializer_list<std::string> bools, const char* path) {
+    const TiXmlElement* xml = element.GetElement();
+    bool unreadable = false;
+    const auto check = [&](const std::string& name, bool wrong) {
+        if (!xml || !xml->Attribute(name.c_str()) || !wrong) return;
+        O_WARNING("Attribute %s in %s holds no usable value: %s", name.c_str(), path, xml->Attribute(name.c_str()));
+        unreadable = true;
+    };
+    for (const std::string& name : ints)
+        check(name, element.GetInt32(name.c_str(), 0) != element.GetInt32(name.c_str(), 1));
+    for (const std::string& name : bools)
+        check(name, element.GetBool(name.c_str(), false) != element.GetBool(name.c_str(), true));
+    return unreadable;
+}
+
 // The volume of the attribute (the current one when it is missing), within
-// 0..100.
-int32_t ReadVolume(const OXmlDataElement& options, const char* name, int32_t current, const char* path) {
+// 0..100; `repaired` is set when it was not.
+int32_t ReadVolume(const OXmlDataElement& options, const char* name, int32_t current, const char* path,
+                   bool& repaired) {
     const int32_t volume = options.GetInt32(name, current);
     if (volume >= 0 && volume <= 100) return volume;
     O_WARNING("%s %d in %s outside 0..100", name, volume, path);
+    repaired = true;
     return std::clamp(volume, 0, 100);
 }
 }  // namespace
@@ -136,27 +175,34 @@ void OProfile::sOptions::ResetVolumes() {
 OProfile::OProfile() { Options.Clear(); }
 
 void OProfile::LoadOptions() {
-    const std::string path = OFileSystem::MakeUserPath((DirPath(GetActiveProfileDirNum()) + "/options.xml").c_str());
-    const bool exists = OFileSystem::FileExists(path.c_str());
-    OXmlData* data = exists ? LoadPlayerXml(path.c_str(), kOptionsRoot) : nullptr;
+    const std::string path = FilePath(GetActiveProfileDirNum(), kOptionsFile);
+    bool damaged = false;
+    OXmlData* data = LoadPlayerXml(path, kOptionsRoot, damaged);
     if (!data) {
         O_LOG(0, "Unable to load options data from file: %s", path.c_str());
-        if (exists) O_WARNING("Unable to load options data from file: %s", path.c_str());
+        if (damaged) OFileSystem::KeepAside(path.c_str(), "Unable to load options data from file");
         return;
     }
     data->SetReportErrors(false);
     OXmlDataElement options = data->CaptureFirstElementByName("data");
     options.SetReportErrors(false);
     const char* file = path.c_str();
-    Options.VoiceOverVolume = ReadVolume(options, "voice_over_volume", Options.VoiceOverVolume, file);
-    Options.MusicVolume = ReadVolume(options, "music_volume", Options.MusicVolume, file);
-    Options.SoundFxVolume = ReadVolume(options, "sound_fx_volume", Options.SoundFxVolume, file);
+    bool repaired = HasUnreadableValues(options, {"voice_over_volume", "music_volume", "sound_fx_volume"},
+                                        {"full_screen", "aspect_ratio_correction", "custom_cursor", "extra_brightness"},
+                                        file);
+    Options.VoiceOverVolume = ReadVolume(options, "voice_over_volume", Options.VoiceOverVolume, file, repaired);
+    Options.MusicVolume = ReadVolume(options, "music_volume", Options.MusicVolume, file, repaired);
+    Options.SoundFxVolume = ReadVolume(options, "sound_fx_volume", Options.SoundFxVolume, file, repaired);
     Options.FullScreen = options.GetBool("full_screen", Options.FullScreen);
     Options.AspectRatioCorrection = options.GetBool("aspect_ratio_correction", true);
     Options.CustomCursor = options.GetBool("custom_cursor", true);
     Options.ExtraBrightness = options.GetBool("extra_brightness", false);
     data->Release();
     ReleaseXml(data);
+    if (repaired) {
+        OFileSystem::KeepAside(file, "Options repaired");
+        SaveOptions();
+    }
     if (OSoundManager::Exists()) {
         OSoundManager::G()->ApplySfxVolume();
         OSoundManager::G()->ApplyMusicVolume();
@@ -178,7 +224,7 @@ void OProfile::SaveOptions() {
     BoolAttribute(xml, "custom_cursor", Options.CustomCursor);
     BoolAttribute(xml, "extra_brightness", Options.ExtraBrightness);
     xml += "\t>\r\n\t</data>\r\n</options>\r\n";
-    const std::string path = folder + "/options.xml";
+    const std::string path = folder + "/" + kOptionsFile;
     if (!OFileSystem::WriteFileAtomically(path.c_str(), xml))
         O_WARNING("Unable to write options data to file: %s", path.c_str());
 }
@@ -189,8 +235,12 @@ std::string OProfile::DirPath(int32_t folder) {
     return String_Format("%s/%02u", kDataFolder, static_cast<uint32_t>(folder));
 }
 
+std::string OProfile::FilePath(int32_t folder, const char* name) {
+    return OFileSystem::MakeUserPath((DirPath(folder) + "/" + name).c_str());
+}
+
 std::string OProfile::GameSavePath(int32_t folder, const std::string& mapID) {
-    return OFileSystem::MakeUserPath((DirPath(folder) + "/" + mapID + ".save").c_str());
+    return FilePath(folder, (mapID + ".save").c_str());
 }
 
 void OProfile::Create() {
@@ -205,11 +255,15 @@ void OProfile::Create() {
 
 void OProfile::LoadProfiles() {
     const std::string path = OFileSystem::MakeUserPath(kProfileFile);
-    if (!OFileSystem::FileExists(path.c_str())) AddDefaultProfile();
-    OXmlData* data = LoadPlayerXml(path.c_str(), kProfileRoot);
+    bool damaged = false;
+    OXmlData* data = LoadPlayerXml(path, kProfileRoot, damaged);
+    if (!data && !damaged) {
+        AddDefaultProfile();
+        data = LoadPlayerXml(path, kProfileRoot, damaged);
+    }
     if (!data) {
         RecreateProfiles(path.c_str());
-        data = LoadPlayerXml(path.c_str(), kProfileRoot);
+        data = LoadPlayerXml(path, kProfileRoot, damaged);
         if (!data) {
             O_PANIC("Unable to load profile data from file: %s", path.c_str());
             return;
@@ -217,18 +271,20 @@ void OProfile::LoadProfiles() {
     }
     const bool repaired = ReadProfiles(data, path.c_str());
     ReleaseXml(data);
-    if (repaired) SaveProfiles();
+    if (!repaired) return;
+    OFileSystem::KeepAside(path.c_str(), "Profile data repaired");
+    if (Profiles.empty())
+        AddDefaultProfile();
+    else
+        SaveProfiles();
 }
 
 void OProfile::RecreateProfiles(const char* path) {
     O_LOG(0, "Unable to load profile data from file: %s, trying to re-create a new file.", path);
     const std::string data = OFileSystem::MakeUserPath(kDataFolder);
-    std::string kept;
-    std::error_code error;
-    if (fs::exists(data, error)) kept = MoveAside(data);
-    O_WARNING("Unable to load profile data from file: %s, profile data kept as: %s", path,
-              kept.empty() ? "(nothing)" : kept.c_str());
-    if (fs::exists(data, error)) fs::remove_all(data, error);
+    const std::string keptData = OFileSystem::SetAside(data.c_str());
+    OFileSystem::KeepAside(path, "Unable to load profile data from file");
+    if (!keptData.empty()) O_WARNING("Profile data of %s kept as: %s", path, keptData.c_str());
     Profiles.clear();
     ActiveProfile = 0;
     ProfilesDropped = true;
@@ -242,13 +298,14 @@ bool OProfile::ReadProfiles(OXmlData* data, const char* path) {
     ActiveProfile = general.GetInt32("active_profile", 0);
     NextDirNum = general.GetInt32("next_dir", 0);
     NextProfile07 = general.GetInt32("next_profile_07", 0);
+    bool repaired = HasUnreadableValues(general, {"active_profile", "next_dir", "next_profile_07"}, {}, path);
     data->Release();
 
     OXmlDataElement profiles = data->CaptureFirstElementByName("profiles");
     profiles.SetReportErrors(false);
     const int32_t count = profiles.GetInt32("num", 0);
+    repaired = HasUnreadableValues(profiles, {"num"}, {}, path) || repaired;
     Profiles.clear();
-    bool repaired = false;
     for (int32_t j = 0; j < count; ++j) {
         const auto number = static_cast<uint32_t>(j);
         const std::string nameKey = String_Format("name_%02u", number);
@@ -259,8 +316,13 @@ bool OProfile::ReadProfiles(OXmlData* data, const char* path) {
             repaired = true;
             break;
         }
-        Profiles.push_back({profiles.GetString(nameKey.c_str(), ""),
-                            profiles.GetInt32(String_Format("dir_%02u", number).c_str(), 0)});
+        const std::string dirKey = String_Format("dir_%02u", number);
+        // A folder number that cannot be read would name another profile's.
+        if (HasUnreadableValues(profiles, {dirKey}, {}, path)) {
+            repaired = true;
+            continue;
+        }
+        Profiles.push_back({profiles.GetString(nameKey.c_str(), ""), profiles.GetInt32(dirKey.c_str(), 0)});
     }
     data->Release();
     return RepairProfiles(path) || repaired;
@@ -294,8 +356,7 @@ bool OProfile::RepairProfiles(const char* path) {
     }
     if (Profiles.empty()) {
         O_WARNING("No profile in %s, a default profile made", path);
-        AddDefaultProfile();
-        return false;
+        return true;
     }
     if (ActiveProfile < 0 || ActiveProfile >= static_cast<int32_t>(Profiles.size())) {
         O_WARNING("active_profile %d in %s outside the %u profiles, 0 taken", ActiveProfile, path,
@@ -333,18 +394,38 @@ void OProfile::SaveProfiles() {
 }
 
 void OProfile::AddProfile(const std::string& name) {
-    const int32_t folder = NextDirNum;
+    const int32_t folder = MakeProfileFolder();
     Profiles.push_back({name, folder});
-    ++NextDirNum;
     ActiveProfile = static_cast<int32_t>(Profiles.size()) - 1;
     SaveProfiles();
-    std::error_code error;
-    fs::create_directories(OFileSystem::MakeUserPath(DirPath(folder).c_str()), error);
     Options.ResetVolumes();
     SaveOptions();
     ResetProgress(folder);
     StoryProgress.StoryFinished = false;
     SaveProgress(folder);
+}
+
+// A list that lost profiles (or the list itself lost) leaves their folders
+// on disk: the next number is one that is free there, made by create_directory
+// so that a folder that appears meanwhile is not taken either.
+int32_t OProfile::MakeProfileFolder() {
+    const std::string data = OFileSystem::MakeUserPath(kDataFolder);
+    std::error_code error;
+    const fs::file_status status = fs::status(data, error);
+    if (fs::exists(status) && !fs::is_directory(status)) OFileSystem::KeepAside(data.c_str(), "Not a folder");
+    fs::create_directories(data, error);
+    int32_t folder = std::max(NextDirNum, 0);
+    for (; folder <= kMaxDirNum; ++folder) {
+        const std::string path = OFileSystem::MakeUserPath(DirPath(folder).c_str());
+        if (fs::exists(fs::symlink_status(path, error))) continue;
+        if (fs::create_directory(path, error)) break;
+        if (error) {
+            O_WARNING("Unable to make the profile folder: %s", path.c_str());
+            break;
+        }
+    }
+    NextDirNum = folder + 1;
+    return folder;
 }
 
 void OProfile::AddDefaultProfile() {
@@ -361,6 +442,10 @@ void OProfile::DeleteProfile(int32_t index) {
     if (Profiles.empty() || index < 0 || index >= static_cast<int32_t>(Profiles.size())) return;
     std::error_code error;
     fs::remove_all(OFileSystem::MakeUserPath(DirPath(Profiles[static_cast<size_t>(index)].DirNum).c_str()), error);
+    DropProfile(index);
+}
+
+void OProfile::DropProfile(int32_t index) {
     Profiles.erase(Profiles.begin() + index);
     if (Profiles.empty()) {
         ActiveProfile = 0;
@@ -410,12 +495,13 @@ void OProfile::CheckGameSaveFiles() {
             ++j;
             continue;
         }
-        // The player did not ask for this: the folder is kept aside.
+        // The player did not ask for this: the folder is kept aside, and
+        // left where it is when it cannot be moved.
         const std::string folder = OFileSystem::MakeUserPath(DirPath(Profiles[j].DirNum).c_str());
-        const std::string kept = MoveAside(folder);
-        O_WARNING("Profile %s dropped: its saves cannot be read, its folder kept as: %s", Profiles[j].Name.c_str(),
-                  kept.empty() ? "(nothing)" : kept.c_str());
-        DeleteProfile(static_cast<int32_t>(j));
+        const std::string kept = OFileSystem::SetAside(folder.c_str());
+        O_WARNING("Profile %s dropped: its saves cannot be read, its folder %s kept as: %s", Profiles[j].Name.c_str(),
+                  folder.c_str(), kept.empty() ? folder.c_str() : kept.c_str());
+        DropProfile(static_cast<int32_t>(j));
         deletedProfiles.erase(deletedProfiles.begin() + static_cast<std::ptrdiff_t>(j));
         ProfilesDropped = true;
     }
@@ -429,20 +515,10 @@ bool OProfile::CheckGameSaveFilesInternal(int32_t index, OProfileProgressData& p
     if (progress.NumMarkers == 0) return false;
     const std::string path = GameSavePath(folder, progress.GetSelectedMapID());
     const char* error = nullptr;
-    const intmax_t size = FileSize(path.c_str());
-    if (size < 0) {
-        error = "OProfile::CheckGameSaveFiles - corrupt (missing) save game";
-    } else if (static_cast<uintmax_t>(size) > kMaxGameSaveFileSize) {
-        error = "OProfile::CheckGameSaveFiles - corrupt (damaged) save game";
-    } else {
-        try {
-            OGameSaver saver;
-            saver.CreateToRead(path.c_str());
-            if (saver.GetNumReadMarkers() != static_cast<uint32_t>(progress.NumMarkers))
-                error = "OProfile::CheckGameSaveFiles - corrupt (damaged) save game";
-        } catch (const char*) {
-            error = "OProfile::CheckGameSaveFiles - corrupt (missing) save game";
-        }
+    switch (OFileSystem::CheckFile(path.c_str(), kMaxGameSaveFileSize)) {
+        case OFileSystem::FILE_MISSING: error = kMissingSave; break;
+        case OFileSystem::FILE_USABLE: error = CountMarkers(path, progress.NumMarkers); break;
+        default: error = kDamagedSave;
     }
     if (!error) return false;
     O_LOG(0, "Error: %s", error);
@@ -458,57 +534,65 @@ OProfileProgressData* OProfile::GetProgressData() {
 }
 
 void OProfile::SaveProgress(int32_t folder) {
-    std::error_code error;
-    fs::create_directories(OFileSystem::MakeUserPath(DirPath(folder).c_str()), error);
-    const std::string path = OFileSystem::MakeUserPath((DirPath(folder) + "/progress.save").c_str());
     try {
-        OGameSaver saver;
-        saver.CreateToWrite(path.c_str());
-        saver.Write(OProfileProgressData::kVersion);
-        StoryProgress.Save(saver);
-        ExtraProgress.Save(saver);
-        TrophiesData.SaveGamePlay(saver);
-        saver.WriteMarker();
-        saver.Close();
+        OFileCommit commit;
+        SaveProgress(folder, commit);
+        if (!commit.Commit()) throw kWriteError;
     } catch (const char* text) {
         O_LOG(0, "Error: %s", text);
-        O_WARNING("Error: %s: %s", text, path.c_str());
+        O_WARNING("Error: %s: %s", text, FilePath(folder, kProgressFile).c_str());
     }
 }
 
+void OProfile::SaveProgress(int32_t folder, OFileCommit& commit) {
+    std::error_code error;
+    fs::create_directories(OFileSystem::MakeUserPath(DirPath(folder).c_str()), error);
+    OGameSaver saver;
+    saver.CreateToWrite(FilePath(folder, kProgressFile).c_str(), commit);
+    saver.Write(OProfileProgressData::kVersion);
+    StoryProgress.Save(saver);
+    ExtraProgress.Save(saver);
+    TrophiesData.SaveGamePlay(saver);
+    saver.WriteMarker();
+    saver.Close();
+}
+
 bool OProfile::LoadProgress(int32_t folder) {
-    const std::string path = OFileSystem::MakeUserPath((DirPath(folder) + "/progress.save").c_str());
+    OFileCommit::Recover(OFileSystem::MakeUserPath(DirPath(folder).c_str()));
+    const std::string path = FilePath(folder, kProgressFile);
     const char* source = path.c_str();
     try {
-        const intmax_t size = FileSize(source);
-        if (size >= 0 && static_cast<uintmax_t>(size) > kMaxProgressFileSize)
-            throw "OProfile::LoadProgress - Progress too large - load unsuccessful";
+        const OFileSystem::eFileState state = OFileSystem::CheckFile(source, kMaxProgressFileSize);
+        if (state == OFileSystem::FILE_NOT_REGULAR) throw "OProfile::LoadProgress - Progress is not a file - load unsuccessful";
+        if (state == OFileSystem::FILE_TOO_LARGE) throw "OProfile::LoadProgress - Progress too large - load unsuccessful";
         OGameSaver saver;
         saver.CreateToRead(source);
         int32_t version = 0;
         saver.Read(version);
         if (version != OProfileProgressData::kVersion)
             throw "OProfile::LoadProgress - Old progress - load unsuccessful";
-        StoryProgress.Load(saver, source);
-        ExtraProgress.Load(saver, source);
+        const bool storyRepaired = StoryProgress.Load(saver, source);
+        const bool extraRepaired = ExtraProgress.Load(saver, source);
         TrophiesData.LoadGamePlay(saver);
         saver.ReadMarker();
+        saver.Close();
+        if (storyRepaired || extraRepaired) {
+            OFileSystem::KeepAside(source, "Progress repaired");
+            SaveProgress(folder);
+        }
         return false;
     } catch (const char* text) {
         O_LOG(0, "Error: %s", text);
-        std::string kept;
-        std::error_code error;
-        if (fs::exists(path, error)) kept = MoveAside(path);
-        O_WARNING("Error: %s: %s, replaced by a fresh progress%s%s", text, source, kept.empty() ? "" : ", kept as: ",
-                  kept.c_str());
+        O_WARNING("Error: %s: %s, replaced by a fresh progress", text, source);
+        OFileSystem::KeepAside(source, "Progress that could not be read");
     }
-    ResetProgress(folder);
+    ResetProgress(folder, OProfileProgressData::SAVES_SET_ASIDE);
     SaveProgress(folder);
     return true;
 }
 
-void OProfile::ResetProgress(int32_t folder) {
-    StoryProgress.Reset(folder);
-    ExtraProgress.Reset(folder);
+void OProfile::ResetProgress(int32_t folder, OProfileProgressData::eSaves saves) {
+    StoryProgress.Reset(folder, saves);
+    ExtraProgress.Reset(folder, saves);
     TrophiesData.Reset();
 }

@@ -8,6 +8,7 @@
 #include "game/main/OProfileProgressData.h"
 #include "game/main/OProfileTrophiesData.h"
 
+class OFileCommit;
 class OXmlData;
 
 // The players' profiles: names, each with its own numbered folder
@@ -45,6 +46,8 @@ public:
     };
 
     // Player files larger than these are taken as damaged without reading.
+    // A player file that cannot be read, or whose values had to be repaired,
+    // is kept aside under a ".bad" name before anything is written over it.
     static constexpr uintmax_t kMaxXmlFileSize = uintmax_t{1} << 20;
     static constexpr uintmax_t kMaxProgressFileSize = uintmax_t{16} << 20;
     static constexpr uintmax_t kMaxGameSaveFileSize = uintmax_t{64} << 20;
@@ -59,9 +62,12 @@ public:
     // Warns when the file could not be written; the previous file stays.
     void SaveProfiles();
 
+    // The profile gets the first folder number from the next one on that is
+    // free on disk: it never writes into a folder it did not make.
     void AddProfile(const std::string& name);
-    // Named after the account when it has a short plain name, else after the
-    // message text "main_menu_player".
+    // Named after the account when its name is valid UTF-8 of at most 9
+    // characters without control characters, else after the message text
+    // "main_menu_player".
     void AddDefaultProfile();
     void DeleteProfile(int32_t index);
     void SetActiveProfile(int32_t index);
@@ -83,9 +89,14 @@ public:
     bool CheckGameSaveFilesInternal(int32_t index, OProfileProgressData& progress);
 
     void SaveProgress(int32_t folder);
-    // True when the file could not be read and was replaced by a fresh one.
+    // The same as a file of `commit`; throws the save stream's error.
+    void SaveProgress(int32_t folder, OFileCommit& commit);
+    // First finishes a save the process was stopped in. True when the file
+    // could not be read and was replaced by a fresh one (the maps' saves are
+    // then kept aside).
     bool LoadProgress(int32_t folder);
-    void ResetProgress(int32_t folder);
+    void ResetProgress(int32_t folder,
+                       OProfileProgressData::eSaves saves = OProfileProgressData::SAVES_REMOVED);
     // The extra chapter's progress while the game plays it, else the story's.
     OProfileProgressData* GetProgressData();
 
@@ -108,9 +119,15 @@ private:
     // cannot use; true when something was repaired.
     bool ReadProfiles(OXmlData* data, const char* path);
     bool RepairProfiles(const char* path);
-    // "profile.xml" could not be read: the profile data is kept aside and a
-    // fresh profile made.
+    // "profile.xml" could not be read: it and the profile data are kept
+    // aside and a fresh profile made.
     void RecreateProfiles(const char* path);
+    // Takes a profile off the list, its files left where they are.
+    void DropProfile(int32_t index);
+    // The new profile's folder, made now; its number.
+    int32_t MakeProfileFolder();
     // The folder "data/NN" of a profile.
     static std::string DirPath(int32_t folder);
+    // The full path of a file in a profile's folder.
+    static std::string FilePath(int32_t folder, const char* name);
 };

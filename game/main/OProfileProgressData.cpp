@@ -1,5 +1,8 @@
 #include "game/main/OProfileProgressData.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
@@ -37,11 +40,17 @@ void OProfileProgressData::Create(const char* fileName) {
     O_ASSERT((MapsData.size() > 0) && (MapsData.size() == MapsProgress.size()));
 }
 
-void OProfileProgressData::Reset(int32_t folder) {
+void OProfileProgressData::Reset(int32_t folder, eSaves saves) {
     const auto number = static_cast<uint32_t>(folder);
     for (const std::string& map : MapsData) {
-        for (const char* format : {"data/%02u/%s.save", "data/%02u/%s_script.save"})
-            OFileSystem::RemoveFile(OFileSystem::MakeUserPath(String_Format(format, number, map.c_str()).c_str()));
+        for (const char* format : {"data/%02u/%s.save", "data/%02u/%s_script.save"}) {
+            const std::string path = OFileSystem::MakeUserPath(String_Format(format, number, map.c_str()).c_str());
+            std::error_code error;
+            if (saves == SAVES_REMOVED)
+                std::filesystem::remove(path, error);
+            else
+                OFileSystem::KeepAside(path.c_str(), "Game-play save of a progress that could not be read");
+        }
     }
     ChapterStarted = false;
     Difficulty = 0;
@@ -63,6 +72,13 @@ void OProfileProgressData::OnSaveGamePlay(int32_t numMarkers) {
     O_ASSERT(MapsProgress[static_cast<size_t>(SelectedMapIdx)].State != sMapProgress::STATE_INACTIVE);
     NumMarkers = numMarkers;
     OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum());
+}
+
+void OProfileProgressData::OnSaveGamePlay(int32_t numMarkers, OFileCommit& commit) {
+    O_ASSERT(SelectedMapIdx.IsValid() && SelectedMapIdx < int32_t(MapsData.size()));
+    O_ASSERT(MapsProgress[static_cast<size_t>(SelectedMapIdx)].State != sMapProgress::STATE_INACTIVE);
+    NumMarkers = numMarkers;
+    OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum(), commit);
 }
 
 void OProfileProgressData::OnLoadGamePlayError() {
@@ -91,7 +107,7 @@ void OProfileProgressData::Save(OGameSaver& saver) const {
     saver.WriteMarker();
 }
 
-void OProfileProgressData::Load(OGameSaver& saver, const char* source) {
+bool OProfileProgressData::Load(OGameSaver& saver, const char* source) {
     // Everything is read first and taken over only when the block is whole.
     OProfileProgressData read = *this;
     uint32_t numMaps = 0;
@@ -115,36 +131,45 @@ void OProfileProgressData::Load(OGameSaver& saver, const char* source) {
         if (i < read.MapsProgress.size()) read.MapsProgress[i].State = state;
     }
     saver.ReadMarker();
-    if (numMaps != MapsData.size())
+    const bool otherMaps = numMaps != MapsData.size();
+    if (otherMaps)
         O_WARNING("Assertion -> %s <- failed in %s: %u map states for %u maps",
                   "(MapsData.size() > 0) && (MapsData.size() == MapsProgress.size())", source, numMaps,
                   static_cast<uint32_t>(MapsData.size()));
-    read.Repair(source);
+    const bool repaired = read.Repair(source);
     *this = std::move(read);
+    return otherMaps || repaired;
 }
 
-void OProfileProgressData::Repair(const char* source) {
+bool OProfileProgressData::Repair(const char* source) {
     const auto numMaps = static_cast<int32_t>(MapsData.size());
-    if (numMaps == 0) return;
+    if (numMaps == 0) return false;
+    bool repaired = false;
     if (SelectedMapIdx < 0 || SelectedMapIdx >= numMaps) {
+        repaired = true;
         O_WARNING("Selected map %d outside the %d maps in %s, 0 taken", int32_t(SelectedMapIdx), numMaps, source);
         SelectedMapIdx = 0;
     }
     sMapProgress& selected = MapsProgress[static_cast<size_t>(SelectedMapIdx)];
     if (selected.State == sMapProgress::STATE_INACTIVE) {
+        repaired = true;
         O_WARNING("Selected map %d inactive in %s, made ready to play", int32_t(SelectedMapIdx), source);
         selected.State = kFirstMapState;
     }
     if (Difficulty < 0 || Difficulty > kMaxDifficulty) {
+        repaired = true;
         O_WARNING("Difficulty %d in %s outside 0..%d", Difficulty, source, kMaxDifficulty);
         Difficulty = Difficulty < 0 ? 0 : kMaxDifficulty;
     }
     if (GuidePage < 0) {
+        repaired = true;
         O_WARNING("Strategy guide state %d in %s reset", GuidePage, source);
         GuidePage = kFirstGuidePage;
     }
     if (TrophyTab < 0) {
+        repaired = true;
         O_WARNING("Trophy page %d in %s reset", TrophyTab, source);
         TrophyTab = 0;
     }
+    return repaired;
 }

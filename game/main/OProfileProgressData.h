@@ -6,6 +6,7 @@
 
 #include "engine/core/OIdx.h"
 
+class OFileCommit;
 class OGameSaver;
 
 // A player's progress through one chapter set (the story or the extra
@@ -24,20 +25,30 @@ public:
     // map anew, the first one ready to play; fatal when the file cannot be
     // loaded or lists no map.
     void Create(const char* fileName);
+    // What a reset does with the maps' game-play and script saves.
+    enum eSaves {
+        SAVES_REMOVED,    // the player asked for a new game
+        SAVES_SET_ASIDE,  // the progress could not be read: they are kept
+    };
     // A new game of this chapter set: the maps' game-play and script saves in
-    // the folder are deleted; the story-finished flag stays.
-    void Reset(int32_t folder);
+    // the folder go as `saves` says; the story-finished flag stays.
+    void Reset(int32_t folder, eSaves saves = SAVES_REMOVED);
     std::string GetSelectedMapID() const;
     // After a game-play save with that many markers was written; saves.
     void OnSaveGamePlay(int32_t numMarkers);
+    // The same for a game-play save that is a file of `commit`: the progress
+    // joins it, so that the count and the save are put in place together.
+    // Throws the save stream's error.
+    void OnSaveGamePlay(int32_t numMarkers, OFileCommit& commit);
     // After a game-play load failed: the map starts over; saves.
     void OnLoadGamePlayError();
 
     void Save(OGameSaver& saver) const;
     // Reads a block written by Save. Values the map list or the game cannot
     // take (a selected map that does not exist, states for other maps, an
-    // unknown difficulty) are repaired with a warning naming `source`.
-    void Load(OGameSaver& saver, const char* source);
+    // unknown difficulty) are repaired with a warning naming `source`; true
+    // when something was.
+    bool Load(OGameSaver& saver, const char* source);
 
     std::string FileName;
     bool ChapterStarted = false;
@@ -54,6 +65,6 @@ public:
 
 private:
     // Brings loaded values the game cannot use back into range, warning once
-    // for each.
-    void Repair(const char* source);
+    // for each; true when something was.
+    bool Repair(const char* source);
 };

@@ -1,8 +1,8 @@
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "engine/core/OFileCommit.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/OGameSaver.h"
 #include "engine/core/OGameSaverBlock.h"
 #include "engine/main/Logger/ILogger.h"
@@ -37,6 +37,7 @@ constexpr int32_t kMaxBubbleWidth = 65536;
 
 constexpr char kOldSave[] = "OGameManager::LoadGamePlayRoot - Old savegame - load unsuccessful";
 constexpr char kOtherMap[] = "OGameManager::LoadGamePlayRoot - Invalid savegame, MapName inconsistency - load unsuccessful";
+constexpr char kWriteError[] = "Savegame write error";
 constexpr char kNotAFile[] = "OGameManager::LoadGamePlayRoot - Savegame is not a file";
 constexpr char kTooLarge[] = "OGameManager::LoadGamePlayRoot - Savegame larger than 64 MiB";
 constexpr char kBadMode[] = "OGameManager::LoadGamePlay - Invalid game mode";
@@ -424,46 +425,48 @@ void OGameManager::LoadGamePlay(OGameSaver& saver) {
 
 std::string OGameManager::GetSavePath() const { return OProfile::GameSavePath(GetActiveProfileDirNum(), GetMapID()); }
 
-// The script state is written beside the save and put in place only once the
-// save itself is: a failed save leaves both previous files as they were.
+// The save, its script state and the progress that records the save's
+// marker count are one commit: whenever the process stops, the next start
+// finds the three previous files or the three new ones.
 void OGameManager::SaveGamePlayRoot() {
     if (!OVariables::G()->ScriptVariables.SaveEnabled) return;
-    uint32_t markers = 0;
+    OProfileProgressData* progress = OProfile::G()->GetProgressData();
+    const int32_t recorded = progress->NumMarkers;
     try {
+        OFileCommit commit;
         OGameSaver saver;
-        saver.CreateToWrite(GetSavePath().c_str());
+        saver.CreateToWrite(GetSavePath().c_str(), commit);
         saver.Write(kSaveVersion);
         saver.Write(GetMapID());
         SaveGamePlay(saver);
         saver.WriteMarker();
         saver.Close();
-        markers = saver.GetNumMarkers();
+        progress->OnSaveGamePlay(static_cast<int32_t>(saver.GetNumMarkers()), commit);
+        if (!commit.Commit()) throw kWriteError;
     } catch (const char* error) {
-        OScriptSystem::G()->DiscardSavedState();
+        progress->NumMarkers = recorded;
         O_LOG(0, "Error: %s", error);
         AutoSaveEnabled = false;
         return;
     }
-    OScriptSystem::G()->CommitSavedState();
-    OProfile::G()->GetProgressData()->OnSaveGamePlay(static_cast<int32_t>(markers));
     OnSaveWritten();
 }
 
+// A save that cannot be used is kept, with its script state, before a new
+// game play writes over it.
 bool OGameManager::LoadGamePlayRoot() {
     const std::string path = GetSavePath();
     OProfileProgressData* progress = OProfile::G()->GetProgressData();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
+    const OFileSystem::eFileState state = OFileSystem::CheckFile(path.c_str(), OProfile::kMaxGameSaveFileSize);
+    if (state == OFileSystem::FILE_MISSING) {
         progress->OnLoadGamePlayError();
         return false;
     }
     try {
         // Anything but a plain file (a pipe would block) and oversized files
         // are refused unread.
-        if (!std::filesystem::is_regular_file(status)) throw kNotAFile;
-        const uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size > OProfile::kMaxGameSaveFileSize) throw kTooLarge;
+        if (state == OFileSystem::FILE_NOT_REGULAR) throw kNotAFile;
+        if (state == OFileSystem::FILE_TOO_LARGE) throw kTooLarge;
         OGameSaver saver;
         saver.CreateToRead(path.c_str());
         int32_t version = 0;
@@ -480,6 +483,9 @@ bool OGameManager::LoadGamePlayRoot() {
         saver.Close();
     } catch (const char* text) {
         O_LOG(0, "Error: %s", text);
+        OFileSystem::KeepAside(path.c_str(), "Savegame refused");
+        const std::string scriptState = OScriptSystem::G()->GetScriptStatePath();
+        OFileSystem::KeepAside(scriptState.c_str(), "Saved script state of a refused savegame");
         OGame::G()->SaveLoadFailed = true;
         progress->OnLoadGamePlayError();
         return false;

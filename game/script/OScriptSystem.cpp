@@ -1,13 +1,15 @@
 #include "game/script/OScriptSystem.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "_sdk/luakit/State.h"
 #include "_sdk/luakit/ValueReader.h"
 #include "_sdk/luakit/ValueWriter.h"
+#include "engine/core/OFileCommit.h"
 #include "engine/core/OFileSystem.h"
+#include "engine/core/OGameSaver.h"
 #include "engine/core/StringTools.h"
 #include "engine/main/Logger/ILogger.h"
 #include "game/script/AbilityBookFunctions.h"
@@ -26,20 +28,13 @@ const char* const kWriteError = "Savegame write error";
 const char* const kFileLoadingError = "OScriptSystemBase::LoadGamePlay - File Loading Error";
 const char* const kExecutionError = "OScriptSystemBase::LoadGamePlay - Lua script execution error";
 
-constexpr char kPendingSuffix[] = ".tmp";
+// Far above any state a map keeps; a larger file is not one the game wrote.
+constexpr uintmax_t kMaxStateFileSize = uintmax_t{256} << 20;
 
-// The whole text or nothing: a file left half written is removed.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(path.c_str());
-    return written;
-}
-
-// The whole file in one block of its size.
+// The whole file in one block of its size. Only a regular file is opened: a
+// pipe would block, a device never end.
 std::string ReadScriptState(const std::string& path) {
+    if (OFileSystem::CheckFile(path.c_str(), kMaxStateFileSize) != OFileSystem::FILE_USABLE) throw kFileLoadingError;
     KResource file;
     int64_t size = 0;
     if (file.open(path.c_str()) != K_RES_OK || file.getSize(&size) != K_RES_OK || size < 0) throw kFileLoadingError;
@@ -100,21 +95,13 @@ void OScriptSystem::SaveGamePlay(OGameSaver& saver) {
     for (const std::string& warning : writer.warnings())
         O_WARNING("Saved script state: %s", warning.c_str());
     const std::string path = GetScriptStatePath();
-    if (!WriteWholeFile(path + kPendingSuffix, text)) {
+    OFileCommit* commit = saver.GetCommit();
+    O_ASSERT(commit);
+    if (!commit || !commit->WriteFile(path, text)) {
         O_WARNING("Saved script state not written: %s", path.c_str());
         throw kWriteError;
     }
 }
-
-bool OScriptSystem::CommitSavedState() {
-    const std::string path = GetScriptStatePath();
-    if (std::rename((path + kPendingSuffix).c_str(), path.c_str()) == 0) return true;
-    O_WARNING("Saved script state not put in place: %s", path.c_str());
-    DiscardSavedState();
-    return false;
-}
-
-void OScriptSystem::DiscardSavedState() { std::remove((GetScriptStatePath() + kPendingSuffix).c_str()); }
 
 void OScriptSystem::LoadGamePlay(OGameSaver& saver) {
     O_ASSERT(LuaState);

@@ -31,16 +31,11 @@ public:
     void Create() override;
     void FillEventTable(luakit::Table& table) override;
     // The timers into the game save, then the global table `f` as Lua text
-    // into a temporary file beside "data/<profile>/<map>_script.save" below
-    // the user folder. Throws "Savegame write error" when that file cannot be
-    // written: the game save then fails as a whole and the previous files
-    // stay.
+    // into "data/<profile>/<map>_script.save" below the user folder, as a
+    // file of the game save's commit: both are put in place together.
+    // Throws "Savegame write error" when that file cannot be written: the
+    // game save then fails as a whole and the previous files stay.
     void SaveGamePlay(OGameSaver& saver) override;
-    // Once the game save is in place, the written state takes the place of
-    // the previous one; false (logged) when it could not.
-    bool CommitSavedState();
-    // A game save that failed: the written state is dropped.
-    void DiscardSavedState();
     // The timers, then `f` from that file, read as data and never run; an
     // empty file leaves `f` as the scripts set it. A missing or refused file
     // throws, and `f` stays as it was.

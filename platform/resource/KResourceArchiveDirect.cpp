@@ -1,6 +1,8 @@
 #include "platform/resource/KResourceArchiveDirect.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <new>
@@ -10,21 +12,23 @@
 
 namespace {
 
-// A regular file opened "rb"; folders do not open, as on Windows.
-FILE* OpenRegular(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        std::string found = os::FindPath(path);
-        if (found.empty() || found == path) return nullptr;
-        file = std::fopen(found.c_str(), "rb");
-        if (!file) return nullptr;
-    }
+// A regular file opened "rb"; folders do not open, as on Windows. The open
+// does not wait: a named pipe would block it until a writer came.
+FILE* OpenIfRegular(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "rb");
+    if (!file) ::close(fd);
     return file;
+}
+
+FILE* OpenRegular(const char* path) {
+    if (FILE* file = OpenIfRegular(path)) return file;
+    std::string found = os::FindPath(path);
+    if (found.empty() || found == path) return nullptr;
+    return OpenIfRegular(found.c_str());
 }
 
 }  // namespace

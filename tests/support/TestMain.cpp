@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/os/DiskFlush.h"
+
 extern "C" {
 // Read by the sanitizer runtimes before main().
 const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
@@ -15,6 +17,10 @@ const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error
 
 int main(int argc, char** argv) {
     setenv("GAME_HEADLESS", "1", 1);
+    // Waiting for the disk at every player file written would make the
+    // suites crawl; the order of writes and flushes is checked through the
+    // file commit's step hook instead.
+    os::SetDiskFlush([](const char*) { return true; });
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // A death test's child starts afresh instead of being forked from a
     // process whose other threads (decoders, the sound mixer, the GL driver)

@@ -76,6 +76,12 @@ bool OXmlData::Load() {
     return true;
 }
 
+bool OXmlData::HasDocumentType() const {
+    for (const TiXmlNode* node = Document->FirstChild(); node; node = node->NextSibling())
+        if (node->ToUnknown() && node->Value()[0] == '!') return true;
+    return false;
+}
+
 OXmlDataElement OXmlData::CaptureRootElement() {
     AddRef();
     return RootElement ? OXmlDataElement(FileName, RootElement) : OXmlDataElement::NullElement;

@@ -22,6 +22,10 @@ public:
     bool Load();
 
     const std::string& GetFileName() const { return FileName; }
+    // True when the file holds a document type or another declaration
+    // ("<!DOCTYPE", "<!ENTITY"): their entities are never expanded, so the
+    // text is not what its writer meant.
+    bool HasDocumentType() const;
     // The lookups below warn only while this is on.
     void SetReportErrors(bool reportErrors) { ReportErrors = reportErrors; }
     bool GetReportErrors() const { return ReportErrors; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -173,12 +174,52 @@ TEST_F(OFileSystemTest, AtomicWritesReplaceTheFileOrLeaveItAlone) {
     EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), "old"));
     EXPECT_TRUE(OFileSystem::WriteFileAtomically(path.c_str(), std::string("new\0\r\n", 6)));
     EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
-    // The temporary name taken by a folder: nothing is written.
-    fs::create_directories(path + ".tmp");
-    EXPECT_FALSE(OFileSystem::WriteFileAtomically(path.c_str(), "lost"));
-    EXPECT_EQ(testsupport::ReadFile(path), std::string("new\0\r\n", 6));
+    // A name whose temporary name is too long for the system: nothing is
+    // written.
+    const std::string tooLong = Home + "/" + std::string(253, 'p');
+    EXPECT_FALSE(OFileSystem::WriteFileAtomically(tooLong.c_str(), "lost"));
+    EXPECT_FALSE(fs::exists(tooLong));
     EXPECT_FALSE(OFileSystem::WriteFileAtomically((Home + "/missing/x.xml").c_str(), "x"));
     EXPECT_FALSE(fs::exists(Home + "/missing"));
+}
+
+// A player file is read only when it is a regular file within its cap.
+TEST_F(OFileSystemTest, FilesAreToldFromWhatCannotBeReadAsOne) {
+    Temp.Write("small", "12345");
+    fs::create_directories(Home + "/folder");
+    ASSERT_EQ(mkfifo((Home + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Home + "/zero");
+    fs::create_symlink(Home + "/small", Home + "/link");
+    fs::create_symlink(Home + "/nowhere", Home + "/dangling");
+    const std::pair<const char*, OFileSystem::eFileState> cases[] = {
+        {"small", OFileSystem::FILE_USABLE},        {"link", OFileSystem::FILE_USABLE},
+        {"folder", OFileSystem::FILE_NOT_REGULAR},  {"pipe", OFileSystem::FILE_NOT_REGULAR},
+        {"zero", OFileSystem::FILE_NOT_REGULAR},    {"missing", OFileSystem::FILE_MISSING},
+        {"dangling", OFileSystem::FILE_MISSING},    {"small/below", OFileSystem::FILE_MISSING},
+    };
+    for (const auto& [name, state] : cases)
+        EXPECT_EQ(OFileSystem::CheckFile((Home + "/" + name).c_str(), 5), state) << name;
+    EXPECT_EQ(OFileSystem::CheckFile((Home + "/small").c_str(), 4), OFileSystem::FILE_TOO_LARGE);
+}
+
+TEST_F(OFileSystemTest, SetAsideTakesTheFirstFreeBadName) {
+    testsupport::LogCapture log;
+    const std::string path = Home + "/options.xml";
+    Temp.Write("options.xml", "first");
+    EXPECT_EQ(OFileSystem::SetAside(path.c_str()), path + ".bad");
+    Temp.Write("options.xml", "second");
+    fs::create_symlink(Home + "/nowhere", path + ".bad.1");  // taken, though it leads nowhere
+    EXPECT_EQ(OFileSystem::KeepAside(path.c_str(), "Damaged"), path + ".bad.2");
+    EXPECT_EQ(testsupport::ReadFile(path + ".bad"), "first");
+    EXPECT_EQ(testsupport::ReadFile(path + ".bad.2"), "second");
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("Damaged: " + path + ", kept as: " + path + ".bad.2"), std::string::npos);
+    // Nothing there: nothing moved, nothing said.
+    EXPECT_EQ(OFileSystem::KeepAside(path.c_str(), "Damaged"), "");
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    fs::create_directories(path);
+    EXPECT_EQ(OFileSystem::SetAside(path.c_str()), path + ".bad.3");
+    EXPECT_TRUE(fs::is_directory(path + ".bad.3"));
 }
 
 TEST(OFileSystem, RootNames) {

@@ -302,6 +302,36 @@ TEST_F(OGameSaverTest, DestroyedWithoutCloseCommitsTheSave) {
     }
 }
 
+// A line past the cap is damaged data, and an endless one (a device) stops
+// there instead of filling the memory; a save that would write one fails
+// and keeps the previous file.
+TEST_F(OGameSaverTest, LinesLongerThanTheCapAreRefusedBothWays) {
+    const std::string atCap(OGameSaver::kMaxLineLength, 'x');
+    const std::string path = Temp.Write("long.save", atCap + "\r\n" + atCap + "y\r\n");
+    OGameSaver saver;
+    saver.CreateToRead(path.c_str());
+    std::string line;
+    saver.Read(line);
+    EXPECT_EQ(line, atCap);
+    EXPECT_EQ(ErrorOf([&] { saver.Read(line); }), "Savegame line too long");
+    OGameSaver device;
+    device.CreateToRead("/dev/zero");
+    EXPECT_EQ(ErrorOf([&] { device.GetNumReadMarkers(); }), "Savegame line too long");
+
+    LogCapture log;
+    const std::string previous = Temp.Write("game.save", "previous\r\n");
+    EXPECT_EQ(ErrorOf([&] {
+                  OGameSaver writer;
+                  writer.CreateToWrite(previous.c_str());
+                  writer.Write(atCap);
+                  writer.Write(atCap + "y");
+                  writer.Close();
+              }),
+              "Savegame write error");
+    EXPECT_EQ(ReadFile(previous), "previous\r\n");
+    EXPECT_FALSE(std::filesystem::exists(previous + ".tmp"));
+}
+
 TEST(OGameSaverDeathTest, UseWithoutAStreamIsFatal) {
     EXPECT_PANIC(
         {

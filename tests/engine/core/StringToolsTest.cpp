@@ -87,7 +87,10 @@ TEST(Utf8, WellFormedTextConverts) {
         {std::string("a\0\0", 3), u"a"},
         {"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(WideString_FromUtf8(c.bytes), c.units) << c.bytes;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WideString_FromUtf8(c.bytes), c.units) << c.bytes;
+        EXPECT_TRUE(String_IsUtf8(c.bytes)) << c.bytes;
+    }
 }
 
 TEST(Utf8, TheLengthCountsCharactersNotBytes) {
@@ -118,7 +121,10 @@ const char* const kMalformed[] = {
 };
 
 TEST(Utf8, MalformedTextGivesNothingWithoutALog) {
-    for (const char* bytes : kMalformed) EXPECT_EQ(WideString_FromUtf8(bytes), u"") << bytes;
+    for (const char* bytes : kMalformed) {
+        EXPECT_EQ(WideString_FromUtf8(bytes), u"") << bytes;
+        EXPECT_FALSE(String_IsUtf8(bytes)) << bytes;
+    }
 }
 
 TEST(Utf8, MalformedTextIsFatal) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/OCore.h"
 #include "tests/game/main/ProfileFixture.h"
+#include "tests/support/FlushFails.h"
 
 namespace {
 
@@ -58,9 +59,22 @@ TEST_F(ProfileTest, AFirstStartMakesOneProfileNamedAfterAShortAccount) {
     };
     const Case cases[] = {
         {"alice", "en-us", "alice"},
-        {"abcdefghij", "en-us", "Player"},  // does not fit the 10-byte buffer
+        {"abcdefghi", "en-us", "abcdefghi"},
+        {"abcdefghij", "en-us", "Player"},  // does not fit the buffer of 10 characters
         {"", "en-us", "Player"},
-        {"b\xe9la", "en-us", "Player"},  // not plain ASCII
+        {"B\xc3\xa9la", "en-us", "B\xc3\xa9la"},  // "Béla": 4 characters, 5 bytes
+        // "Владимира": 9 characters in 18 bytes; one more does not fit.
+        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0", "en-us",
+         "\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0"},
+        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80\xd0\xb0x", "en-us", "Player"},
+        {"\xe5\xb1\xb1\xf0\x9f\x8c\xb2", "en-us", "\xe5\xb1\xb1\xf0\x9f\x8c\xb2"},  // 3- and 4-byte forms
+        {"b\xe9la", "en-us", "Player"},  // Latin-1, not UTF-8
+        {"ab\xc3", "en-us", "Player"},  // cut inside a character
+        {"a\xc0\xaf", "en-us", "Player"},  // an overlong form
+        {"a\xed\xa0\x80", "en-us", "Player"},  // a surrogate
+        {"a\tb", "en-us", "Player"},  // control characters
+        {"a\x7f", "en-us", "Player"},
+        {"a\xc2\x85", "en-us", "Player"},
         {"alice", "jp-jp", "Player"},
     };
     for (const Case& c : cases) {
@@ -168,12 +182,13 @@ TEST_F(ProfileTest, AFailedWriteWarnsAndKeepsTheOldFile) {
     OProfile* profile = Start();
     const std::string profiles = ReadUser("profile.xml");
     const std::string options = ReadUser("data/00/options.xml");
-    std::filesystem::create_directories(User("profile.xml.tmp"));
-    std::filesystem::create_directories(User("data/00/options.xml.tmp"));
     profile->Profiles[0].Name = "renamed";
     profile->Options.MusicVolume = 5;
-    profile->SaveProfiles();
-    profile->SaveOptions();
+    {
+        testsupport::FlushFails fails({"/profile.xml.tmp", "/options.xml.tmp"});
+        profile->SaveProfiles();
+        profile->SaveOptions();
+    }
     EXPECT_EQ(ReadUser("profile.xml"), profiles);
     EXPECT_EQ(ReadUser("data/00/options.xml"), options);
     EXPECT_TRUE(Warned("Unable to write profile data to file: " + User("profile.xml")));

@@ -1,5 +1,6 @@
 // Player files edited, cut or replaced: every start ends in a usable
-// profile, with a warning naming the file whenever something was wrong.
+// profile, with a warning naming the file whenever something was wrong, and
+// the file kept aside under a ".bad" name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "engine/core/StringTools.h"
 #include "game/main/OProfile.h"
 #include "tests/game/main/ProfileFixture.h"
+#include "tests/support/KeptAside.h"
+#include "tests/support/NotAFile.h"
 
 namespace {
 
@@ -49,6 +52,11 @@ protected:
     static std::function<void(PlayerFiles&)> Replace(const char* file, std::string bytes) {
         return [file, bytes](PlayerFiles& test) { test.WriteUser(file, bytes); };
     }
+    // The first start's file replaced by a folder, a named pipe or a link to
+    // a device that never ends.
+    static std::function<void(PlayerFiles&)> NotAFile(const char* file, const char* kind) {
+        return [file, kind](PlayerFiles&) { ASSERT_TRUE(testsupport::MakeNotAFile(User(file), kind)); };
+    }
     // A list of two profiles in folders 0 and 1, both with alice's files.
     static std::function<void(PlayerFiles&)> TwoProfiles(std::string bytes) {
         return [bytes](PlayerFiles& test) {
@@ -57,7 +65,7 @@ protected:
         };
     }
     // The first start's progress with line `index` replaced.
-    static std::function<void(PlayerFiles&)> ProgressLine(size_t index, const char* text) {
+    static std::function<void(PlayerFiles&)> ProgressLine(size_t index, std::string text) {
         return [index, text](PlayerFiles& test) {
             std::vector<std::string> lines = Lines(test.ReadUser("data/00/progress.save"));
             lines.at(index) = text;
@@ -83,6 +91,7 @@ protected:
             named = named || warnings[i].find(User(c.file)) != std::string::npos;
         EXPECT_EQ(named, c.warns);
         EXPECT_EQ(warnings.size() > before, c.warns);
+        EXPECT_EQ(testsupport::KeptAside(User(""), c.file), c.warns);
     }
 
     // The profile data was kept aside and a fresh "Player" made.
@@ -92,6 +101,7 @@ protected:
         EXPECT_TRUE(profile->ProfilesDropped);
         EXPECT_TRUE(UserExists("data.bad/00/options.xml"));
         EXPECT_TRUE(UserExists("data/00/progress.save"));
+        EXPECT_TRUE(UserExists("profile.xml.bad"));
     }
     // The progress could not be read: alice is dropped and made anew.
     static void Dropped(OProfile* profile) {
@@ -114,6 +124,18 @@ TEST_F(PlayerFiles, ProfileListsThatCannotBeReadOrHoldBadValues) {
         {"not XML", "profile.xml", Replace("profile.xml", "profile: alice"), Recreated},
         {"100,000 nested", "profile.xml", Replace("profile.xml", deep), Recreated},
         {"2 MiB", "profile.xml", Replace("profile.xml", huge), Recreated},
+        {"a folder", "profile.xml", NotAFile("profile.xml", "folder"), Recreated},
+        {"a named pipe", "profile.xml", NotAFile("profile.xml", "pipe"), Recreated},
+        {"a link to a device", "profile.xml", NotAFile("profile.xml", "device"), Recreated},
+        {"entities", "profile.xml",
+         Replace("profile.xml", "<?xml version=\"1.0\"?><!DOCTYPE profile [<!ENTITY a \"aaaaaaaaaa\">"
+                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
+                                    ProfileXml("next_dir=\"1\"", "num=\"1\" name_00=\"&b;\" dir_00=\"0\"")),
+         Recreated},
+        {"an external entity", "profile.xml",
+         Replace("profile.xml", "<!DOCTYPE profile SYSTEM \"file:///etc/passwd\">" +
+                                    ProfileXml("next_dir=\"1\"", "num=\"1\" name_00=\"&x;\" dir_00=\"0\"")),
+         Recreated},
         {"num 0", "profile.xml", Replace("profile.xml", ProfileXml("next_dir=\"1\"", "num=\"0\"")),
          [](OProfile* p) {
              EXPECT_EQ(p->GetActiveProfileName(), "alice");
@@ -198,6 +220,13 @@ TEST_F(PlayerFiles, OptionsThatCannotBeReadOrHoldBadValues) {
          false},
         {"cut", file, Replace(file, options("music_volume=\"3\"").substr(0, 30)),
          [](OProfile* p) { EXPECT_EQ(p->Options.MusicVolume, 75); }},
+        {"a folder", file, NotAFile(file, "folder"), [](OProfile* p) { EXPECT_EQ(p->Options.MusicVolume, 75); }},
+        {"a named pipe", file, NotAFile(file, "pipe"), [](OProfile* p) { EXPECT_EQ(p->Options.MusicVolume, 75); }},
+        {"a link to a device", file, NotAFile(file, "device"),
+         [](OProfile* p) { EXPECT_EQ(p->Options.MusicVolume, 75); }},
+        {"an external entity", file,
+         Replace(file, "<!DOCTYPE options SYSTEM \"/dev/zero\">" + options("music_volume=\"3\"")),
+         [](OProfile* p) { EXPECT_EQ(p->Options.MusicVolume, 75); }},
     };
     for (const Case& c : cases) Run(c);
 }
@@ -245,6 +274,22 @@ TEST_F(PlayerFiles, ProgressThatCannotBeReadOrHoldsBadValues) {
              EXPECT_EQ(p->StoryProgress.MapsProgress[2].State, 0);
          }},
         {"17 MiB", file, Replace(file, std::string(17 << 20, '\n')), Dropped},
+        {"a 10 MB line", file, ProgressLine(2, std::string(10 << 20, '7').c_str()), Dropped},
+        {"difficulty NaN", file, ProgressLine(4, "nan"), Dropped},
+        {"difficulty past int32", file, ProgressLine(4, "99999999999"), Dropped},
+        {"a folder", file, NotAFile(file, "folder"), Dropped},
+        {"a named pipe", file, NotAFile(file, "pipe"), Dropped},
+        {"a link to a device", file, NotAFile(file, "device"), Dropped},
+        {"a file where the profile's folder is", "data/00",
+         [](PlayerFiles& t) {
+             std::filesystem::remove_all(User("data/00"));
+             t.WriteUser("data/00", "not a folder");
+         },
+         [](OProfile* p) {
+             EXPECT_TRUE(p->ProfilesDropped);
+             EXPECT_EQ(p->GetActiveProfileDirNum(), 1);
+             EXPECT_EQ(ReadUser("data/00.bad"), "not a folder");
+         }},
     };
     for (const Case& c : cases) Run(c);
     // Cut after every line but the last.
@@ -258,6 +303,41 @@ TEST_F(PlayerFiles, ProgressThatCannotBeReadOrHoldsBadValues) {
              },
              Dropped});
     }
+}
+
+// A list that lost profiles leaves their folders on disk: a new profile
+// takes a number that is free there and writes into no other folder.
+TEST_F(PlayerFiles, ANewProfileNeverWritesIntoAFolderItDidNotMake) {
+    OProfile* profile = Start();
+    profile->AddProfile("bob");
+    const std::string alice = ReadUser("data/00/progress.save");
+    const std::string bob = ReadUser("data/01/options.xml");
+    std::filesystem::remove(User("profile.xml"));
+    profile = Start();
+    EXPECT_EQ(profile->GetActiveProfileName(), "alice");
+    EXPECT_EQ(profile->GetActiveProfileDirNum(), 2);
+    // One profile listed, three folders on disk.
+    WriteUser("profile.xml", ProfileXml("next_dir=\"1\"", "num=\"1\" name_00=\"alice\" dir_00=\"0\""));
+    profile = Start();
+    profile->AddProfile("carol");
+    EXPECT_EQ(profile->Profiles.back().DirNum, 3);
+    EXPECT_EQ(profile->NextDirNum, 4);
+    EXPECT_EQ(ReadUser("data/00/progress.save"), alice);
+    EXPECT_EQ(ReadUser("data/01/options.xml"), bob);
+    EXPECT_TRUE(log.Warnings().empty());
+}
+
+// A progress that cannot be read takes the maps' saves aside with it: they
+// are kept, not deleted, when the profile is dropped.
+TEST_F(PlayerFiles, AProgressThatCannotBeReadKeepsTheMapsSaves) {
+    Start();
+    WriteUser("data/00/m1.save", "the game-play save");
+    WriteUser("data/00/m1_script.save", "f = 1");
+    ProgressLine(0, "20140929")(*this);
+    Start();
+    EXPECT_EQ(ReadUser("data/00.bad/m1.save.bad"), "the game-play save");
+    EXPECT_EQ(ReadUser("data/00.bad/m1_script.save.bad"), "f = 1");
+    EXPECT_TRUE(Warned("Game-play save of a progress that could not be read: " + User("data/00/m1.save")));
 }
 
 }  // namespace

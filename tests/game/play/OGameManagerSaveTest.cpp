@@ -19,6 +19,8 @@
 #include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/support/FlushFails.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -311,6 +313,13 @@ TEST_F(GamePlaySave, UnusableSavesStartANewGamePlayBehindTheirNotice) {
         EXPECT_TRUE(game->IsPaused());
         EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, 0);
         EXPECT_TRUE(setup.log.Contains(c.error));
+        // Kept, with its script state, before the new game play saves.
+        EXPECT_EQ(testsupport::ReadFile(SavePath() + ".bad"), Join(lines));
+        EXPECT_EQ(testsupport::ReadFile(ScriptStatePath() + ".bad"), testsupport::ReadFile(kGoldenScriptState));
+        EXPECT_FALSE(fs::exists(SavePath()));
+        EXPECT_TRUE(setup.log.Contains("Savegame refused: " + SavePath() + ", kept as: " + SavePath() + ".bad"));
+        fs::remove(SavePath() + ".bad");
+        fs::remove(ScriptStatePath() + ".bad");
     }
 }
 
@@ -398,10 +407,20 @@ TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
     testsupport::WriteFile(SavePath(), bytes);
     EXPECT_FALSE(Continue());
     EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
-    fs::remove(SavePath());
-    fs::create_directories(SavePath());
-    EXPECT_FALSE(Continue());
-    EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+    EXPECT_EQ(fs::file_size(SavePath() + ".bad"), bytes.size());
+    // Anything but a file is refused unread and set aside, so that the next
+    // save can take its place.
+    for (const char* kind : {"folder", "pipe", "device"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(SavePath() + ".bad");
+        ASSERT_TRUE(testsupport::MakeNotAFile(SavePath(), kind));
+        EXPECT_FALSE(Continue());
+        EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(SavePath() + ".bad")));
+        game->SaveGamePlayRoot();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
+        fs::remove(SavePath());
+    }
 }
 
 TEST_F(GamePlaySave, AFailedWriteIsLoggedSwitchesTheAutosaveOffAndKeepsThePreviousFiles) {
@@ -409,9 +428,11 @@ TEST_F(GamePlaySave, AFailedWriteIsLoggedSwitchesTheAutosaveOffAndKeepsThePrevio
     const std::string saved = SaveBytes();
     const std::string state = testsupport::ReadFile(ScriptStatePath());
     RunScript("f = {visits = 2}");
-    fs::create_directories(SavePath() + ".tmp");
     game->AutoSaveDue = true;
-    game->SaveGamePlayRoot();
+    {
+        testsupport::FlushFails fails({SavePath() + ".tmp"});
+        game->SaveGamePlayRoot();
+    }
     EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
     EXPECT_FALSE(game->AutoSaveEnabled);
     EXPECT_TRUE(game->AutoSaveDue);
@@ -420,19 +441,38 @@ TEST_F(GamePlaySave, AFailedWriteIsLoggedSwitchesTheAutosaveOffAndKeepsThePrevio
     EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
 }
 
-// A save failing after the script's section leaves the script state as it
-// was: the new one is dropped with the game save.
-TEST_F(GamePlaySave, AScriptStateWrittenForAFailedSaveIsDropped) {
+// The save, its script state and the progress are one commit: the progress
+// failing last leaves all three as they were.
+TEST_F(GamePlaySave, AProgressThatCannotBeWrittenFailsTheWholeSave) {
     Play();
-    SaveBytes();
+    const std::string saved = SaveBytes();
     const std::string state = testsupport::ReadFile(ScriptStatePath());
+    const std::string progress = testsupport::ReadFile(User("data/00/progress.save"));
+    const int32_t markers = OProfile::G()->GetProgressData()->NumMarkers;
     RunScript("f = {visits = 2}");
-    fs::remove(SavePath());
-    fs::create_directories(SavePath());  // the rename into place fails
-    game->SaveGamePlayRoot();
+    RunTicks(140);
+    {
+        testsupport::FlushFails fails({User("data/00/progress.save.tmp")});
+        game->SaveGamePlayRoot();
+    }
     EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
+    EXPECT_EQ(testsupport::ReadFile(SavePath()), saved);
     EXPECT_EQ(testsupport::ReadFile(ScriptStatePath()), state);
+    EXPECT_EQ(testsupport::ReadFile(User("data/00/progress.save")), progress);
+    EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, markers);
+    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
     EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
+}
+
+// A folder named like the save would fail every later save.
+TEST_F(GamePlaySave, AFolderWhereTheSaveGoesIsSetAsideAndTheSaveWritten) {
+    Start();
+    FinishFade();
+    fs::create_directories(SavePath() + "/inside");
+    game->SaveGamePlayRoot();
+    EXPECT_TRUE(fs::is_regular_file(SavePath()));
+    EXPECT_TRUE(fs::is_directory(SavePath() + ".bad/inside"));
+    ASSERT_TRUE(Continue());
 }
 
 TEST_F(GamePlaySave, WithSavingSwitchedOffNothingIsWrittenAndTheAutosaveStaysDue) {

@@ -51,14 +51,13 @@ protected:
         system->Create();
         return system;
     }
-    // The game save's own file goes beside the script state, which takes
-    // its place once the game save is in place.
+    // The game save's own file goes beside the script state; both are put
+    // in place when the save closes.
     void Save() {
         OGameSaver saver;
         saver.CreateToWrite(User("data/00/m.save").c_str());
         OScriptSystem::G()->SaveGamePlay(saver);
         saver.Close();
-        EXPECT_TRUE(OScriptSystem::G()->CommitSavedState());
     }
     // The load's thrown text; empty when it went through.
     std::string LoadSave() {
@@ -112,7 +111,7 @@ TEST_F(ScriptStateTest, FilesAreNamedByProfileFolderAndMap) {
     saver.CreateToWrite(User("data/07/cellar.save").c_str());
     OScriptSystem::G()->SaveGamePlay(saver);
     EXPECT_FALSE(fs::exists(User("data/07/cellar_script.save")));
-    ASSERT_TRUE(OScriptSystem::G()->CommitSavedState());
+    saver.Close();
     EXPECT_EQ(testsupport::ReadFile(User("data/07/cellar_script.save")), "f = 1\r\n\n");
 }
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
 #include "engine/core/OFileSystem.h"
 #include "platform/resource/KResource.h"
 #include "tests/platform/resource/ArchiveFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace archivetest;
 
@@ -83,6 +89,20 @@ TEST_F(ResourceLookup, DataFoldersMountTheirArchivesWithTheKey) {
     EXPECT_FALSE(log.Contains("data_missing.pak")) << "a missing archive logs nothing";
     EXPECT_EQ(KResource::addArchive((Temp / "data_missing.pak").c_str(), ""),
               K_RES_UNKNOWN_ARCHIVE);
+}
+
+// Only regular files open, and the open never waits: a pipe without a
+// writer would block it for good.
+TEST(KResource, APipeAFolderAndADeviceDoNotOpen) {
+    testsupport::TempDir temp;
+    ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(temp / "folder");
+    for (const std::string& path : {temp / "pipe", temp / "folder", std::string("/dev/zero")}) {
+        KResource file;
+        EXPECT_NE(file.open(path.c_str()), K_RES_OK) << path;
+    }
+    KResource file;
+    EXPECT_EQ(file.open(temp.Write("file", "x").c_str()), K_RES_OK);
 }
 
 TEST(KResource, WithoutAnOpenFileEveryOperationSaysSo) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Files of one folder replaced together, so that a process stopped at any
+// instant leaves the previous files or the new ones, never a mix. Each file
+// is written to its temporary name beside it and flushed to disk. Commit
+// then writes a record naming the files (from then on the new set counts),
+// renames each file into place, flushes the folder and removes the record;
+// a start that finds the record finishes the renames (Recover). A single
+// file needs no record: its rename alone replaces it whole.
+class OFileCommit {
+public:
+    // The steps of writing and committing, after each of which the step
+    // hook is called with the path the step concerns.
+    enum eStep { STEP_WRITTEN, STEP_FLUSHED, STEP_FOLDER_FLUSHED, STEP_RECORDED, STEP_RENAMED };
+    // Test seam: answering false stops the work right after the step, as if
+    // the process had died there; the commit then throws sStopped and
+    // touches no file again. Null: no stops.
+    using StepHook = bool (*)(eStep step, const std::string& path);
+    static void SetStepHook(StepHook hook);
+    struct sStopped {};
+
+    // The record's name in the folder.
+    static constexpr char kRecordName[] = "save.commit";
+
+    OFileCommit() = default;
+    // Files not committed: their temporary files are removed.
+    ~OFileCommit();
+    OFileCommit(const OFileCommit&) = delete;
+    OFileCommit& operator=(const OFileCommit&) = delete;
+
+    static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
+    // Takes `path` into the set: the name of the temporary file to write.
+    // Anything but a regular file at that name is set aside first.
+    std::string Begin(const std::string& path);
+    // The temporary file of `path` is complete: flushes it to disk. False
+    // when it could not be flushed.
+    bool Finish(const std::string& path);
+    // Begin, the bytes, Finish.
+    bool WriteFile(const std::string& path, const std::string& bytes);
+    // True when the new files count: they are in place, or a rename failed
+    // after the record was down and the next start finishes it. False when
+    // the previous files stay (the temporary files are removed).
+    bool Commit();
+    // Removes the temporary files of a set not committed.
+    void Discard();
+
+    // Finishes a commit that a stopped process left in `folder`, with a
+    // warning naming the folder. A record that is not one this class wrote
+    // is set aside unapplied.
+    static void Recover(const std::string& folder);
+
+private:
+    struct sFile {
+        std::string Path;
+        bool Finished = false;
+    };
+    // The hook's answer: throws sStopped when it says stop.
+    void Reached(eStep step, const std::string& path);
+    bool WriteRecord();
+    bool Flush(const std::string& path, eStep step);
+
+    std::string Folder;
+    std::vector<sFile> Files;
+    bool OtherFolder = false;  // a file outside the folder of the first
+    bool Committed = false;
+    bool Stopped = false;
+};
