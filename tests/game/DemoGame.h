@@ -9,6 +9,7 @@
 
 #include "engine/_include/IEngine.h"
 #include "engine/core/OFileSystem.h"
+#include "engine/core/Random.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
 #include "game/cutscene/OCutsceneModule.h"
@@ -28,6 +29,7 @@
 #include "platform/resource/KMiscTools.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
 
@@ -44,6 +46,8 @@ protected:
         // The program clock counts from its own start: begin it at 1000 ms,
         // far from its wrap.
         testsupport::FakeClock::Advance(1000u - KMiscTools::getMilliseconds());
+        // Every test draws the same random choices, whatever ran before it.
+        Random::Seed(1);
     }
     ~DemoGame() override { OFileSystem::Reset(); }
     void TearDown() override { OGame::Delete(); }
@@ -57,7 +61,7 @@ protected:
     }
 
     void Start() {
-        OGame::New();
+        testsupport::NewGame();
         OGame::G()->SetGameState(OGame::STATE_STARTUP);
     }
     // A frame `ms` milliseconds after the last.

@@ -32,10 +32,23 @@ VirtualScreen::VirtualScreen(int width, int height)
 
 VirtualScreen::~VirtualScreen() { Server.Terminate(); }
 
+// A window system that an earlier test of the process started stays on the
+// screen it found: it is shut down first, and the outer screen is named
+// again at the end.
 OwnVirtualDisplay::OwnVirtualDisplay(int width, int height) : Screen(width, height) {
-    if (Started()) setenv("DISPLAY", Screen.Name().c_str(), 1);
+    if (!Started()) return;
+    SDL_Quit();
+    if (const char* outer = getenv("DISPLAY")) OuterDisplay = outer;
+    setenv("DISPLAY", Screen.Name().c_str(), 1);
 }
 
-OwnVirtualDisplay::~OwnVirtualDisplay() { SDL_Quit(); }
+OwnVirtualDisplay::~OwnVirtualDisplay() {
+    SDL_Quit();
+    if (!Started()) return;
+    if (OuterDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", OuterDisplay.c_str(), 1);
+}
 
 }  // namespace testsupport

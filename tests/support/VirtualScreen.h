@@ -28,7 +28,7 @@ private:
 
 // A virtual screen that this test process's own windows open on: DISPLAY
 // names it until the end, when the window system is shut down before the
-// server goes. Make it before the first window of the process.
+// server goes. Make it while no window of the process is open.
 class OwnVirtualDisplay {
 public:
     OwnVirtualDisplay(int width, int height);
@@ -41,6 +41,7 @@ public:
 
 private:
     VirtualScreen Screen;
+    std::string OuterDisplay;  // empty: none was named
 };
 
 }  // namespace testsupport

@@ -171,15 +171,23 @@ TEST_F(Bubbles, TheClosedEventsFollowAClosingFadeOnly) {
     EXPECT_NE(Heard().find("OnBubbleClosed_short 0;OnBubbleClosed_short 0;"), std::string::npos);
 }
 
-// A press on the bubble itself raises its script event; a script that puts
-// a new bubble in its place deletes the pressed one, which touches nothing
-// of itself afterwards.
+// A press on the bubble itself raises its script event and closes only a
+// bubble made to close on a click; a script that puts a new bubble in its
+// place deletes the pressed one, which touches nothing of itself afterwards.
 TEST_F(Bubbles, APressOnACustomBubbleRaisesItsEventEvenWhenTheScriptReplacesIt) {
     RunScript("function OnCustomBubbleMouseDown_short() pressed = (pressed or 0) + 1 end");
-    OCustomBubble* bubble = Custom("short", 400, 300, kTopLeft, true);
+    OCustomBubble* stays = Custom("short", 400, 300, kTopLeft, false);
     Frames(12);
     Press(410, 310);
     EXPECT_EQ(scripttest::Global(*OScriptSystem::G(), "pressed"), "1");
+    EXPECT_FALSE(stays->FadeData.FadeOutRequested);
+    Frames(12);
+    ASSERT_EQ(BubbleIDs(), std::vector<std::string>{"short"}) << "still shown";
+
+    OCustomBubble* bubble = Custom("short", 400, 300, kTopLeft, true);
+    Frames(12);
+    Press(410, 310);
+    EXPECT_EQ(scripttest::Global(*OScriptSystem::G(), "pressed"), "2");
     EXPECT_TRUE(bubble->FadeData.FadeOutRequested);
 
     RunScript(

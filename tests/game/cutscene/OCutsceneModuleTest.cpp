@@ -22,6 +22,7 @@
 #include "game/gui/GameEvent.h"
 #include "game/main/OModuleEventRouter.h"
 #include "game/main/OProfile.h"
+#include "game/main/OSoundManager.h"
 #include "game/play/lightning/OLightningManager.h"
 #include "tests/game/cutscene/CutsceneFiles.h"
 #include "tests/game/main/ModuleFixture.h"
@@ -92,6 +93,7 @@ protected:
         delete View;
         delete Top;
         OCutsceneModule::Delete();
+        OSoundManager::Delete();
         OProtoCatalog::Delete();
         OTransformationResources::Delete();
     }
@@ -133,6 +135,36 @@ protected:
         for (const std::string& line : Log)
             if (line.find("OnEvent") != std::string::npos) events.push_back(line);
         return events;
+    }
+    // The sound manager with the cut-scene's music "m", its ambience "a" and
+    // the voice-overs of its lines.
+    void LoadSounds() {
+        std::string sounds;
+        const auto add = [&](const std::string& id, const char* type) {
+            const std::string file = "data/sounds/" + id + ".ogg";
+            Home.Write(file, "bytes");
+            sounds += "<sound id=\"" + id + "\" filename=\"" + file + "\" type=\"" + type + "\" loop=\"false\"/>";
+        };
+        add("m", "music");
+        add("a", "ambient_music");
+        for (const char* line : {"01_line_01", "01_line_02", "02_line_01"})
+            add(std::string("demo_cutscene_01_stage_") + line, "sfx");
+        Home.Write("data/sounds.xml", "<sounds><cutscene_01>" + sounds + "</cutscene_01></sounds>");
+        OSoundManager::New()->Create();
+        OSoundManager::G()->LoadGroup("cutscene_01");
+    }
+    // Which of the music, the ambience and the voice-over of the line shown
+    // last are fading out.
+    std::string FadingOut() const {
+        OSoundManager* sounds = OSoundManager::G();
+        const auto fading = [](const OSoundManager::sSoundFade& fade, OSound* sound) {
+            return sound && fade.FadeOutSound == sound;
+        };
+        std::string out;
+        if (fading(sounds->MusicFade, sounds->GetMusic("m"))) out += "music ";
+        if (fading(sounds->AmbientFade, sounds->AmbientTable.at("a").Sound)) out += "ambience ";
+        if (fading(sounds->EffectFade, sounds->EffectTable.at(View->SubtitleTextID).Sound)) out += "voice";
+        return out;
     }
     // The overlay's fade to black ends.
     void EndFadeToBlack() { View->FadeWidget->SendEvent(View->FadeWidget, OFadeWidget::EVENT_FADE_IN_ENDED, View->FadeWidget->FadeInParam); }
@@ -361,10 +393,12 @@ TEST_F(CutsceneModule, TheTimelineShowsTheLinesAtTheirTicks) {
 // The last stage's fade-out start sends 176, which the view takes itself;
 // the 8888 fade ends with the stage unloaded and 177 sent up once.
 TEST_F(CutsceneModule, TheLastStageEndsTheCutsceneOnce) {
+    LoadSounds();
     MakeTimeline();
     GuiTicks(361);
     EndFadeToBlack();
     GuiTicks(1 + 180);
+    EXPECT_EQ(FadingOut(), "ambience voice") << "the music plays on into the last fade";
     EXPECT_EQ(View->State, OCutsceneView::STATE_OVER);
     EXPECT_TRUE(View->Skipping);
     EXPECT_FALSE(View->StateTimer.IsValid());
@@ -373,13 +407,16 @@ TEST_F(CutsceneModule, TheLastStageEndsTheCutsceneOnce) {
     EXPECT_TRUE(EventsUp().empty());
     GuiTicks(100);
     EndFadeToBlack();
+    EXPECT_EQ(FadingOut(), "music ambience voice");
     EXPECT_EQ(OCutsceneModule::G()->GetStageWorldID(), "");
     EXPECT_THAT(EventsUp(), ElementsAre("top.OnEvent(?,177,0)"));
 }
 
 // Mid-stage, during a stage's fade, after the last fade began, and twice:
-// each time the skip fade replaces the fade on screen and 177 follows once.
+// each time the skip fade replaces the fade on screen, the sounds fade out
+// at once and 177 follows once.
 TEST_F(CutsceneModule, ASkipFadesOutAtOnceWhereverTheTimelineIs) {
+    LoadSounds();
     const struct {
         const char* what;
         int ticks;  // before the skip
@@ -409,6 +446,7 @@ TEST_F(CutsceneModule, ASkipFadesOutAtOnceWhereverTheTimelineIs) {
         View->SendEvent(View, GAME_EVENT_CUTSCENE_SKIP, 0);
         EXPECT_EQ(View->FadeWidget->FadeInParam, OCutsceneView::CUTSCENE_FADE_PARAM_SKIP);
         EXPECT_EQ(View->FadeWidget->FadeData.FadeTime, 0.25f);
+        EXPECT_EQ(FadingOut(), "music ambience voice");
         const std::string stage = OCutsceneModule::G()->GetStageWorldID();
         GuiTicks(120);
         EXPECT_EQ(OCutsceneModule::G()->GetStageWorldID(), stage);  // no further stage comes

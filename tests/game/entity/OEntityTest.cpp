@@ -12,6 +12,7 @@
 #include "tests/game/world/RecordingEntity.h"
 #include "tests/game/world/TestWorld.h"
 #include "tests/support/Death.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -88,13 +89,11 @@ TEST_F(OEntityBareTest, ATickNumberIsWorkedOnceAndNoneWhileASaveLoads) {
     OEntity* entity = Make("e");
     entity->Tick(7, GAME_TICK_FPS);
     entity->Tick(7, GAME_TICK_FPS);
-    OGame::New()->LoadGamePlay = true;
+    testsupport::GameFlags().LoadGamePlay = true;
     entity->Tick(8, GAME_TICK_FPS);
     OGame::G()->LoadGamePlay = false;
     entity->Tick(8, GAME_TICK_FPS);
     EXPECT_EQ(proto.Calls, (std::vector<std::string>{"e Init", "e Tick 7", "e Tick 8"}));
-    world.reset();
-    OGame::Delete();
 }
 
 TEST_F(OEntityBareTest, TheLayerKeyOrdersByCollectionThenLayerAndRefusesOthers) {

@@ -106,9 +106,15 @@ TEST_F(Cursors, EachStateShowsItsCursorAlone) {
     EXPECT_EQ(created[2 + 8].images.size(), 4u);
     EXPECT_EQ(created[2 + 8].steps.size(), 4u);
 
+    // Every state, in order.
     const std::pair<int32_t, const char*> cases[] = {
-        {16, "down"}, {27, "default"}, {28, "pick_up"}, {29, "watch"}, {30, "grab"},
-        {0, "default"}, {4, "push"}, {5, "ability"}, {12, "question"}, {19, "magnifier"}, {24, "pick_up"}};
+        {0, "default"},    {1, "default"},    {2, "default"},    {3, "default"},    {4, "push"},
+        {5, "ability"},    {6, "actuation"},  {7, "push"},       {8, "pick_up"},    {9, "default"},
+        {10, "default"},   {11, "default"},   {12, "question"},  {13, "question"},  {14, "up"},
+        {15, "down"},      {16, "down"},      {17, "left"},      {18, "right"},     {19, "magnifier"},
+        {20, "magnifier"}, {21, "magnifier"}, {22, "magnifier"}, {23, "pick_up"},   {24, "pick_up"},
+        {25, "pick_up"},   {26, "pick_up"},   {27, "default"},   {28, "pick_up"},   {29, "watch"},
+        {30, "grab"}};
     for (const auto& [state, name] : cases) {
         SCOPED_TRACE(state);
         OGameViewMouses::G()->SetActiveMouse(state);

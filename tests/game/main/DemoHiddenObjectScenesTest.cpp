@@ -363,11 +363,19 @@ TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
     OGuiCenter& centre = Centre();
     ASSERT_TRUE(FramesUntil([&] { return centre.HOGList.GetPos().y == 0.0f; }));
     OHOGManager* scenes = OHOGManager::G();
-    for (const auto& [slot, name] : Listed()) {
-        const bool red = scenes->IsRedItem(name);
-        EXPECT_EQ(centre.HOGRedEntries[slot].IsVisible(), red) << name;
-        EXPECT_EQ(centre.HOGBlackEntries[slot].IsVisible(), !red) << name;
-    }
+    // Each name in its slot's red entry when red, else in the black one,
+    // the other entry hidden.
+    const auto expectEntries = [&] {
+        for (const auto& [slot, name] : Listed()) {
+            const bool red = scenes->IsRedItem(name);
+            EXPECT_EQ(centre.HOGRedEntries[slot].IsVisible(), red) << name;
+            EXPECT_EQ(centre.HOGBlackEntries[slot].IsVisible(), !red) << name;
+            const OHOGItemButton& entry = red ? centre.HOGRedEntries[slot] : centre.HOGBlackEntries[slot];
+            ASSERT_TRUE(entry.NormalParts.at(0)->Text) << name;
+            EXPECT_EQ(entry.NormalParts[0]->Text->MessageID, scenes->GetItemName(slot)) << name;
+        }
+    };
+    expectEntries();
     EXPECT_EQ(centre.HOGItemNumber.Text->Text, "10");
 
     int32_t slot = -1;
@@ -394,6 +402,9 @@ TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
     // Every other name found, the red ones from the drawer last.
     OSettings::G()->KeyboardShortcutsEnabled = true;
     OGameManager::G()->GetActiveView()->OnKeyDown(ENGINE_KEY_SPACE);
+    Frame();
+    ASSERT_EQ(Listed().size(), 2u) << "the red ones";
+    expectEntries();
     OEntity* drawer = Attic("attic_drawer");
     drawer->OnMouseDown(drawer->GetPos());
     for (const auto& [redSlot, name] : Listed()) Attic(name)->OnMouseDown(Attic(name)->GetPos());

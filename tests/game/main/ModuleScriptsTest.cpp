@@ -17,6 +17,7 @@
 #include "tests/game/main/ModuleFixture.h"
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/support/DemoEngine.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/TempDir.h"
 
 using scripttest::Global;
@@ -100,8 +101,7 @@ protected:
         return menu;
     }
     static OGameManager* MakeGamePlay() {
-        // The game object stays: its end would tear down the whole program.
-        if (!OGame::Exists()) OGame::New();
+        testsupport::GameFlags();
         OGameManager* game = OGameManager::New();
         game->Create();
         while (game->GetLogic()->LoadOneWorld()) {

@@ -29,6 +29,7 @@
 #include "game/menu/OMenuModule.h"
 #include "tests/engine/graphics/RecordingLogger.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/SavedProgress.h"
 #include "tests/support/Death.h"
 
 using Names = std::vector<std::string>;
@@ -85,7 +86,7 @@ struct PathStep {
     int32_t cutsceneNumber;  // set on the progress before the event
     Names alive;
     bool loadGamePlay;
-    bool chapterStarted;  // cleared before the event
+    bool chapterStarted;  // cleared before the event, in memory and in the file
 };
 
 TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
@@ -113,11 +114,14 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
         {"cut-scene 99 ends in the menu", GAME_EVENT_CUTSCENE_FINISHED, 99, {"small1"}, false, false},
         {"menu again", 0, 0, {"menu"}, false, false},
         {"unknown id", GAME_EVENT_SAVE_IF_POSSIBLE, 0, {"menu"}, false, false},
+        {"new game", GAME_EVENT_NEW_GAME, 0, {"small3", "game"}, false, true},
+        {"new game play loaded", 0, 0, {"game"}, false, false},
     };
     for (const PathStep& step : path) {
         SCOPED_TRACE(step.what);
         Progress()->CutsceneNumber = step.cutsceneNumber;
         Progress()->ChapterStarted = false;
+        OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum());
         if (step.event) PostAndFrame(step.event);
         // The loading screens fade in, load and fade out over some frames.
         EXPECT_TRUE(FramesUntil([&] { return Alive() == step.alive && OGame::G()->LoadGamePlay == step.loadGamePlay; },
@@ -125,6 +129,7 @@ TEST_F(GameStates, EventsMoveThroughTheStatesWithTheirSingletons) {
         EXPECT_EQ(Alive(), step.alive);
         EXPECT_EQ(OGame::G()->LoadGamePlay, step.loadGamePlay);
         EXPECT_EQ(Progress()->ChapterStarted, step.chapterStarted);
+        EXPECT_EQ(testsupport::SavedProgress().ChapterStarted, step.chapterStarted) << "written to the file";
         EXPECT_TRUE(OProtoCatalog::Exists());
         EXPECT_FALSE(gEngine->IsQuitRequested());
     }

@@ -17,6 +17,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OSoundManager.h"
 #include "tests/game/main/ModuleFixture.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/RecordingWidget.h"
 
 namespace menutest {
@@ -30,9 +31,7 @@ class MenuScreenTest : public moduletest::ModuleTest {
 protected:
     MenuScreenTest() {
         LoadTextsAndInterfaceSounds();
-        // The game object stays: its end would tear down the whole program.
-        if (!OGame::Exists()) OGame::New();
-        OGame::G()->ExtraChapter = false;
+        testsupport::GameFlags();
         view = std::make_unique<testsupport::RecordingWidget>("view", &log);
         view->ClaimedIds = {GAME_EVENT_MENU_MAIN, GAME_EVENT_MENU_OPTIONS, GAME_EVENT_MENU_DIFFICULTY,
                             GAME_EVENT_MENU_DIFFICULTY_CHOSEN, GAME_EVENT_MENU_EXTRAS};

@@ -25,6 +25,7 @@
 #include "platform/os/Account.h"
 #include "tests/game/main/ModuleFixture.h"
 #include "tests/support/Death.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/RecordingWidget.h"
 
 namespace menutest {
@@ -54,7 +55,7 @@ protected:
         OSoundManager::G()->LoadGroup("menu");
         OSoundManager::G()->LoadGroup("game_common");
         os::SetAccountNameSource([] { return std::string("alice"); });
-        OGame::New();
+        testsupport::GameFlags();
         // One profile, "alice" in folder 00, whose name screen was left.
         StartProfiles();
         OProfile::G()->NewDefaultProfile = false;

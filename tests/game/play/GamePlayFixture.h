@@ -18,6 +18,7 @@
 #include "tests/game/main/ModuleFixture.h"
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/support/DemoEngine.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {
@@ -50,11 +51,7 @@ protected:
         if (!OSoundManager::Exists()) OSoundManager::New()->Create();
         OProfile::G()->Profiles.clear();
         OProfile::G()->Create();
-        // The game object stays: its end would tear down the whole program.
-        if (!OGame::Exists()) OGame::New();
-        OGame* flags = OGame::G();
-        flags->StoryFinished = flags->SaveLoadFailed = flags->SaveOutdated = false;
-        flags->LoadGamePlay = flags->ExtraChapter = false;
+        GameFlags();
     }
     ~GamePlayFixture() override {
         OGameManager::Delete();

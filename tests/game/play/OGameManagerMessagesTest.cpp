@@ -281,3 +281,44 @@ TEST_F(ScriptMessages, AScriptDialogOverAModalDialogIsNotShown) {
     EXPECT_EQ(game->DialogFromScript, nullptr);
     EXPECT_TRUE(setup.log.Contains("CreateDialogFromScript - a modal dialog is open, 'ask' not shown"));
 }
+
+// Only a switch to another adventure world takes away what the script put
+// on the screen, each bubble reporting its close; every switch that fades
+// drops the waiting messages.
+TEST_F(ScriptMessages, OnlyASwitchToAnotherAdventureWorldClearsTheScriptsWidgetsAndBubbles) {
+    const struct {
+        const char* what;
+        void (*request)(OGameManager&);
+        bool clears;
+        bool dropsMessages;
+    } cases[] = {
+        {"the same adventure world", [](OGameManager& g) { g.SetActiveWorld("a"); }, false, false},
+        {"adventure", [](OGameManager& g) { g.SetActiveWorld("b"); }, true, true},
+        {"hidden objects", [](OGameManager& g) { g.SetActiveHOGWorld("b", 3, "", "", "f"); }, false, true},
+        {"reverse", [](OGameManager& g) { g.SetActiveReverseHOWorld("b", "l"); }, false, true},
+        {"spirit", [](OGameManager& g) { g.SetActiveSpiritHOWorld("b", "l"); }, false, true},
+        {"mini-game", [](OGameManager& g) { g.SetActiveMinigameWorld("b"); }, false, true},
+        {"cut-scene", [](OGameManager& g) { g.SetActiveCutsceneWorld("b"); }, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Widget("w", "pic");
+        Bubble("tip");
+        game->MessageQueue.Messages = {Message("one")};
+        game->MessageBubbleCloseRequested = false;
+        const size_t heard = HeardSinceStart().size();
+        c.request(*game);
+        EXPECT_EQ(game->WidgetsFromScript.empty(), c.clears);
+        EXPECT_EQ(game->CustomBubbles.empty(), c.clears);
+        EXPECT_EQ(HeardSinceStart().find("OnBubbleClosed_tip 0;", heard) != std::string::npos, c.clears);
+        EXPECT_EQ(game->MessageQueue.Messages.empty(), c.dropsMessages);
+        EXPECT_EQ(game->MessageBubbleCloseRequested, c.dropsMessages);
+        FinishFade();
+        FinishFade();
+        if (std::string(game->GetLogic()->GetActiveWorldID()) != "a") {
+            game->SetActiveWorld("a");
+            FinishFade();
+            FinishFade();
+        }
+    }
+}

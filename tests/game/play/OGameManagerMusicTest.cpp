@@ -2,54 +2,59 @@
 
 #include <string>
 
-#include "game/main/OSettings.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "game/main/OSoundManager.h"
 #include "game/play/OGameManager.h"
-#include "tests/game/main/SoundManagerFixture.h"
 #include "tests/game/play/GamePlayFixture.h"
 
 namespace {
 
 using GamePlay = testsupport::GamePlayFixture;
 
-// Every track game play knows, and one it leaves alone, all playing.
-class GamePlayMusic : public soundtest::SoundManager {
+// Running game play with every track leaving stops, and one it leaves
+// alone, loaded from a sound document of the test's own and all playing.
+class GamePlayMusic : public GamePlay {
 protected:
     GamePlayMusic() {
-        Make("<world>"
-             "<sound id=\"music_general_01\" filename=\"data/sounds/t1.ogg\" type=\"music\" loop=\"true\"/>"
-             "<sound id=\"music_general_02\" filename=\"data/sounds/t2.ogg\" type=\"music\" loop=\"true\"/>"
-             "<sound id=\"music_general_03\" filename=\"data/sounds/t3.ogg\" type=\"music\" loop=\"true\"/>"
-             "<sound id=\"music_general_04\" filename=\"data/sounds/m.ogg\" type=\"music\" loop=\"true\"/>"
-             "<sound id=\"music_excitement_01\" filename=\"data/sounds/m2.ogg\" type=\"music\" loop=\"true\"/>"
-             "</world>");
-        OSoundManager::G()->LoadGroup("world");
+        std::string sounds;
+        for (const char* id : kTracks) {
+            const std::string file = std::string("data/sounds/leaving_") + id + ".ogg";
+            Home.Write(file, "bytes");
+            sounds += std::string("<sound id=\"") + id + "\" filename=\"" + file + "\" type=\"music\" loop=\"true\"/>";
+        }
+        Home.Write("data/leaving_sounds.xml", "<sounds><leaving>" + sounds + "</leaving></sounds>");
+        Tracks = OXmlDataCache::G()->Load("leaving_sounds.xml", true, "sounds", true);
+        OSoundManager::G()->LoadGroupInternal(Tracks, "leaving");
+        Start();
+        FinishFade();
         for (const char* id : kTracks) OSoundManager::G()->PlayMusic(id, false);
-        OSettings::New();
-        game = OGameManager::New();
     }
-    ~GamePlayMusic() override {
-        OGameManager::Delete();
-        OSettings::Delete();
+    ~GamePlayMusic() override { OXmlDataCache::G()->Release(Tracks); }
+
+    // Sound updates a tick apart until no music fades out any more.
+    void FinishMusicFades() {
+        for (int i = 0; i < 400 && OSoundManager::G()->MusicFade.FadeOutSound; ++i) {
+            now += 34;
+            SetNow(now);
+            OSoundManager::G()->Update();
+        }
+        ASSERT_EQ(OSoundManager::G()->MusicFade.FadeOutSound, nullptr);
     }
 
-    static bool FadesDone() { return OSoundManager::G()->MusicFade.FadeOutSound == nullptr; }
     static constexpr const char* kTracks[] = {"music_general_01", "music_general_02", "music_general_03",
                                               "music_general_04", "music_excitement_01"};
-    OGameManager* game = nullptr;
+    OXmlData* Tracks = nullptr;
 };
 
 }  // namespace
 
 TEST_F(GamePlayMusic, LeavingStopsTheFirstThreeGeneralTracksAndTheExcitementTrackWithAFade) {
     OSoundManager* sounds = OSoundManager::G();
-    ASSERT_TRUE(FadesDone());
     for (const char* id : kTracks) ASSERT_TRUE(sounds->IsMusicPlaying(id)) << id;
-    game->StopGeneralMusic();
-    EXPECT_TRUE(sounds->IsMusicPlaying("music_excitement_01"));
-    game->StopExcitementMusic();
-    EXPECT_FALSE(FadesDone()) << "stopped with a fade";
-    ASSERT_GE(TicksUntil(&FadesDone), 0);
+    game->SetPause(true);
+    game->FadeOutAndExitGameplay(OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    EXPECT_NE(sounds->MusicFade.FadeOutSound, nullptr) << "stopped with a fade";
+    FinishMusicFades();
     for (const char* id : kTracks)
         EXPECT_EQ(sounds->IsMusicPlaying(id), std::string(id) == "music_general_04") << id;
 }

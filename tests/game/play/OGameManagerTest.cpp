@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/_include/IViewPort.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
@@ -26,6 +28,7 @@
 #include "game/play/minigame/OMinigameManager.h"
 #include "game/view/OGameViewNook.h"
 #include "game/world/ILogic.h"
+#include "tests/game/main/SavedProgress.h"
 #include "tests/game/play/GamePlayFixture.h"
 #include "tests/support/Death.h"
 
@@ -286,16 +289,22 @@ TEST_F(RunningGamePlay, TheMenuButtonSwitchedOffOpensNothingButIsHandled) {
     EXPECT_EQ(Pauses(), 0);
 }
 
+// The answer leaves the pause alone, and so does a close with no script
+// dialog open.
 TEST_F(RunningGamePlay, AScriptDialogsAnswerReachesTheScriptWithItsText) {
+    game->SetPause(true);
     for (int32_t answer : {1, 2}) {
         game->CreateDialogFromScript("ask", "YesNo");
         ASSERT_NE(game->DialogFromScript, nullptr);
         EXPECT_NE(game->DialogFromScript->SecondButton.GetParent(), nullptr);
         Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, answer);
         EXPECT_EQ(game->DialogFromScript, nullptr);
-        EXPECT_EQ(Pauses(), 0);
+        EXPECT_EQ(Pauses(), 1);
     }
     EXPECT_NE(Heard().find("OnDialogClosed_ask 1;OnDialogClosed_ask 2;"), std::string::npos);
+    EXPECT_TRUE(Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1));
+    EXPECT_EQ(Pauses(), 1);
+    EXPECT_EQ(OpenDialogs(*game), "");
 }
 
 // Yes keeps the pause and fades to black; at the end game play saves and
@@ -446,14 +455,19 @@ TEST_F(GamePlay, TheLeavingFadesEndAtTheGameWindowsWayBackToTheMenu) {
 }
 
 TEST_F(RunningGamePlay, TheEndOfTheStoryIsRecordedOnceAndNeverInTheExtraChapter) {
+    const std::string progress = OFileSystem::MakeUserPath("data/00/progress.save");
+    std::filesystem::remove(progress);
     game->ExitFromScriptGameFinished();
     EXPECT_FALSE(game->AutoSaveEnabled);
     EXPECT_TRUE(OGame::G()->StoryFinished);
     EXPECT_TRUE(OProfile::G()->StoryProgress.StoryFinished);
+    EXPECT_TRUE(testsupport::SavedProgress().StoryFinished);
     EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
     OGame::G()->StoryFinished = false;
+    std::filesystem::remove(progress);
     game->ExitFromScriptGameFinished();
     EXPECT_FALSE(OGame::G()->StoryFinished);
+    EXPECT_FALSE(std::filesystem::exists(progress)) << "nothing new to write";
     EXPECT_EQ(Pauses(), 2);
 
     OProfile::G()->StoryProgress.StoryFinished = false;

@@ -19,6 +19,7 @@
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/game/world/RecordingEntity.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/GameObject.h"
 
 namespace testsupport {
 
@@ -62,9 +63,7 @@ protected:
         proto = &AddProto("rec");
         data.Write("trophy.xml", kTrophies);
         OProfile::New()->TrophiesData.Create();
-        if (!OGame::Exists()) OGame::New();
-        OGame::G()->ExtraChapter = false;
-        OGame::G()->LoadGamePlay = false;
+        GameFlags();
         OHintManager::New()->Create(&logic);
         OHintManager::G()->Output = &hintOutput;
         data.Write("maps/m.script", scripttest::kHearingScript);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/game/world/LogicFixture.h"
 #include "tests/game/world/PanicText.h"
+#include "tests/game/world/TestWorld.h"
+#include "tests/support/GameObject.h"
 
 namespace {
 
@@ -83,8 +86,7 @@ protected:
         }
         testsupport::WriteWorld(data, "a", {{"dec", 0, 0, "deco"}, {"obj", 10, 20, "o1"}, {"obj", 0, 0, "o2"}});
         OSoundManager::New()->Create();
-        if (!OGame::Exists()) OGame::New();
-        OGame::G()->LoadGamePlay = false;
+        testsupport::GameFlags();
         OVariables::Delete();  // the module makes its own
         OGameManager* game = OGameManager::New();
         game->Create();
@@ -300,6 +302,61 @@ TEST_F(ScriptCreateEntity, CreationIsFatalWhileAGameIsContinuedOrForAnUnknownPro
     OGame::G()->LoadGamePlay = false;
     EXPECT_THAT(FatalText("_CreateEntity('a', 'c', 'lobster', 0, 0, 0, -10000)"),
                 HasSubstr("No prototype found for 'lobster'"));
+}
+
+// The menu's and the cut-scenes' script systems over a logic whose current
+// world holds the object "lamp", writing into `calls`.
+class CurrentWorldEntityFunctions : public scripttest::ScriptTest {
+protected:
+    CurrentWorldEntityFunctions() {
+        proto.SharedCalls = &calls;
+        Modules.Logic = &logic;
+        OEntity::sDesc desc;
+        desc.Proto = &proto;
+        desc.ScriptID = "lamp";
+        OEntity::CreateFromDesc(desc, &world);
+        calls.clear();
+    }
+
+    std::vector<std::string> calls;
+    ScriptRecordingProto proto{ENTITY_CLASS_OBJECT, "obj"};
+    testsupport::TestLogic logic;
+    testsupport::TestWorld world{logic};
+};
+
+// Each entity function of the two sets reaches the entity of the current
+// world once, whatever world the script names. (The cut-scenes'
+// transformation of all entities plays on a stage of its own.)
+TEST_F(CurrentWorldEntityFunctions, EachFunctionReachesTheCurrentWorldsEntityOnce) {
+    const std::pair<const char*, const char*> kCalls[] = {
+        {"_SetEntityVisible('elsewhere', 'lamp', true)", "lamp SetVisible 1 0 1"},
+        {"_SetEntityVisibleWithFade('elsewhere', 'lamp', false)", "lamp SetVisible 0 1 1"},
+        {"_SetEntityInvisibleButNotBecomeGhost('elsewhere', 'lamp')", "lamp SetVisible 0 0 0"},
+        {"_SetEntityInvisibleButNotBecomeGhostWithFade('elsewhere', 'lamp')", "lamp SetVisible 0 1 0"},
+        {"_SetEntityTransformation('elsewhere', 'lamp', 'glow')", "lamp SetTransformation glow"},
+        {"_AddEntityTransformation('elsewhere', 'lamp', 'glow')", "lamp AddTransformation glow"},
+        {"_RemoveEntityTransformation('elsewhere', 'lamp', 'glow')", "lamp RemoveTransformation glow"},
+        {"_PlayEntityAnimation('elsewhere', 'lamp', 'flicker')", "lamp PlayAnimation flicker 0"},
+        {"_HandleEntityEffect('elsewhere', 'lamp', 'smoke', 'stop')", "lamp HandleEffect smoke stop"},
+        {"_HandleEntityVideo('elsewhere', 'lamp', 'film', 'play')", "lamp HandleVideo film play"},
+    };
+    const struct {
+        const char* what;
+        std::function<OScriptSystemBase*()> make;
+    } kSystems[] = {
+        {"menu", [] { return OScriptSystemMenu::New(); }},
+        {"cut-scene", [] { return OScriptSystemCutscene::New(); }},
+    };
+    for (const auto& system : kSystems) {
+        SCOPED_TRACE(system.what);
+        OScriptSystemBase* made = system.make();
+        made->Create();
+        for (auto [code, call] : kCalls) {
+            calls.clear();
+            EXPECT_EQ(made->GetLuaState()->runString(code), 0) << code;
+            EXPECT_THAT(calls, ElementsAre(call)) << code;
+        }
+    }
 }
 
 }  // namespace

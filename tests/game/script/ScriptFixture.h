@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,30 @@ inline std::string Global(const OScriptSystemBase& system, const char* name) {
         case LUA_TNIL: return "nil";
         default: return lua_typename(L, lua_type(L, -1));
     }
+}
+
+// How often the system registers each "_" function: its functions are taken
+// out of its globals and registered again, the timer functions first, and
+// every registration is counted. The system is left without them.
+inline std::map<std::string, int> Registrations(OScriptSystemBase& system) {
+    luakit::State& state = *system.GetLuaState();
+    luakit::StackMark mark(state);
+    EXPECT_EQ(state.runString("registered = {} "
+                              "for name, value in pairs(_G) do "
+                              "  if name:sub(1, 1) == '_' and type(value) == 'function' then rawset(_G, name, nil) end "
+                              "end "
+                              "setmetatable(_G, {__newindex = function(_, name) "
+                              "  registered[name] = (registered[name] or 0) + 1 end})"),
+              0);
+    system.RegisterTimerFunctions();
+    system.RegisterScriptFunctions();
+    EXPECT_EQ(state.runString("setmetatable(_G, nil)"), 0);
+    std::map<std::string, int> counts;
+    lua_State* L = state.raw();
+    lua_getglobal(L, "registered");
+    for (lua_pushnil(L); lua_next(L, -2) != 0; lua_pop(L, 1))
+        counts[lua_tostring(L, -2)] = static_cast<int>(lua_tointeger(L, -1));
+    return counts;
 }
 
 // Runs code in the system's state that must end the program: the text of

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -211,12 +212,17 @@ TEST_F(SoundFunctions, TheSharedTableHasTheNineSoundAndTwoLightningNamesAndGameP
         lua_getglobal(state.raw(), name);
         return lua_isfunction(state.raw(), -1) != 0;
     };
+    const std::map<std::string, int> registered = scripttest::Registrations(*OScriptSystem::G());
+    const auto timesRegistered = [&](const char* name) {
+        const auto found = registered.find(name);
+        return found == registered.end() ? 0 : found->second;
+    };
     for (const char* name : shared) {
         EXPECT_TRUE(isFunction(fresh, name)) << name;
-        EXPECT_TRUE(isFunction(*OScriptSystem::G()->GetLuaState(), name)) << name;
+        EXPECT_EQ(timesRegistered(name), 1) << name;
     }
     for (const char* name : gamePlay) {
         EXPECT_FALSE(isFunction(fresh, name)) << name;
-        EXPECT_TRUE(isFunction(*OScriptSystem::G()->GetLuaState(), name)) << name;
+        EXPECT_EQ(timesRegistered(name), 1) << name;
     }
 }

@@ -16,6 +16,7 @@
 #include "tests/game/world/RecordingEntity.h"
 #include "tests/game/world/WorldFiles.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/GameObject.h"
 
 namespace testsupport {
 
@@ -90,8 +91,7 @@ protected:
     // saved game is being continued.
     OGameLogic& LoadLogic(bool continuing = false) {
         if (!OSoundManager::Exists()) OSoundManager::New()->Create();
-        if (!OGame::Exists()) OGame::New();
-        OGame::G()->LoadGamePlay = continuing;
+        GameFlags().LoadGamePlay = continuing;
         gameLogic = std::make_unique<OGameLogic>();
         gameLogic->Create();
         while (gameLogic->LoadOneWorld()) {

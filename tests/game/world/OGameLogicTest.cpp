@@ -10,6 +10,7 @@
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/game/world/LogicFixture.h"
 #include "tests/game/world/PanicText.h"
+#include "tests/support/GameObject.h"
 
 #include <lua.hpp>
 
@@ -31,7 +32,7 @@ TEST_F(OGameLogicTest, ANewGameLoadsEveryLocationAndActivatesTheFirstWithItsGrou
     WriteMap({{"b", {"n1", "n2"}}, {"a", {}}, {"c", {"n3"}}});
     OGameLogic logic;
     OSoundManager::New()->Create();
-    OGame::New();
+    testsupport::GameFlags();
     logic.Create();
     EXPECT_EQ(logic.GetWorldsNum(), 3);
     std::vector<bool> answers;

@@ -20,6 +20,7 @@
 #include "tests/game/world/RecordingEntity.h"
 #include "tests/game/world/WorldFiles.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/GameObject.h"
 
 namespace {
 
@@ -114,14 +115,13 @@ TEST_F(OWorldTest, BadFilesAndLinesAreFatal) {
 
 TEST_F(OWorldTest, AContinuedGameCreatesNoEntities) {
     Recording("thing");
-    OGame::New()->LoadGamePlay = true;
+    testsupport::GameFlags().LoadGamePlay = true;
     {
         auto w = MakeWorld("saved", {{"thing", 0, 0, "a"}});
         EXPECT_EQ(w->EntityCollection.GetOccupied(), 0);
         EXPECT_EQ(w->GridPoints.size(), 1u);
     }
     OGame::G()->LoadGamePlay = false;
-    OGame::Delete();
 }
 
 TEST_F(OWorldTest, AScriptDeletionHidesAtOnceDeletesAtTheTickEndAndRestsTheIndex) {

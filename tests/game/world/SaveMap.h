@@ -9,6 +9,7 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/world/WorldFiles.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/ModelDataFolder.h"
 
 namespace testsupport {
@@ -48,8 +49,7 @@ inline void LoadSaveMapCatalogue() {
 // A logic with every world of the map; with `continuing`, as when a saved
 // game is being continued (the worlds then have no entities).
 inline std::unique_ptr<OGameLogic> LoadSaveMapLogic(bool continuing) {
-    if (!OGame::Exists()) OGame::New();
-    OGame::G()->LoadGamePlay = continuing;
+    GameFlags().LoadGamePlay = continuing;
     auto logic = std::make_unique<OGameLogic>();
     logic->Create();
     while (logic->LoadOneWorld()) {

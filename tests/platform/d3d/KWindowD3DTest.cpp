@@ -258,23 +258,28 @@ TEST_F(KWindowD3DTest, EachMinimumFailsTheCreation) {
     EXPECT_TRUE(Log.Contains("D3D9: render targets are supported"));
 }
 
+// The memory log keeps only the first 8192 bytes that the process wrote: of
+// the window's lines, those that still fit, in order.
 TEST_F(KWindowD3DTest, EveryLineGoesToBothLogsAndTargetsAreProbedAsTargets) {
+    size_t start = 0;
+    KMiscTools::getMemoryLog(&start);
     {
         KWindowD3D window;
         ASSERT_TRUE(Open(window, d3d::FaultPlan{}));
         EXPECT_TRUE(window.textureSupported(3));
         EXPECT_FALSE(window.renderTargetSupported(3));
     }
-    const std::vector<std::string> lines = Log.Lines();
-    size_t length = 0;
-    const char* text = KMiscTools::getMemoryLog(&length);
-    const std::string memory(text, length);
     for (const char* expected : {"D3D8: creating 320x200 game window (windowed mode)", "D3D8: device created successfully",
                                  "D3D8: A4R4G4B4 textures are supported", "D3D8: A4R4G4B4 render targets are NOT supported",
-                                 "D3D8: game window successfully created, actual size is 320x200", "D3D8: cleaned up"}) {
+                                 "D3D8: game window successfully created, actual size is 320x200", "D3D8: cleaned up"})
         EXPECT_TRUE(Log.Contains(expected)) << expected;
-        EXPECT_NE(memory.find(expected), std::string::npos) << expected;
-    }
+    std::string written;
+    for (const std::string& line : Log.Lines()) written += "12:34:56: " + line + "\n";
+    size_t length = 0;
+    const char* text = KMiscTools::getMemoryLog(&length);
+    const std::string kept(text + start, length - start);
+    EXPECT_EQ(kept.size(), std::min<size_t>(written.size(), 8192 - start));
+    EXPECT_EQ(kept, written.substr(0, kept.size()));
 }
 
 TEST_F(KWindowD3DTest, TitleIsDecodedAndCutAndAdapterNameFitsItsBuffer) {

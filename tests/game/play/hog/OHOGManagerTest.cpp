@@ -86,7 +86,8 @@ protected:
         return "";
     }
     // Reports every shown name that is not red as found, as the click
-    // timers would, until no such name is shown.
+    // timers would, until no such name is shown. The red items stay, so the
+    // final object must stay out of reach after each.
     void FindAllButRed() {
         for (bool found = true; found;) {
             found = false;
@@ -94,6 +95,8 @@ protected:
                 if (!name.empty() && !List().IsRedItem(name)) {
                     scenes->OnItemEntityClickedTimerFinished(name);
                     found = true;
+                    EXPECT_EQ(StateOf("coin"), ENTITY_STATE_NOT_CLICKABLE)
+                        << scenes->GetNumRemainingItemNames() << " names left";
                 }
         }
     }
@@ -170,6 +173,7 @@ TEST_F(HOGManager, AFoundNameMakesRoomForTheNextUntilTheFinalObjectCanBePickedUp
     EXPECT_EQ(scenes->GetNumRemainingItemNames(), 2);
     EXPECT_EQ(StateOf("coin"), ENTITY_STATE_NOT_CLICKABLE);
     scenes->OnItemEntityClickedTimerFinished("red1");
+    EXPECT_EQ(StateOf("coin"), ENTITY_STATE_NOT_CLICKABLE) << "one name left";
     scenes->OnItemEntityClickedTimerFinished("red2");
     EXPECT_EQ(scenes->GetNumRemainingItemNames(), 0);
     EXPECT_EQ(StateOf("coin"), ENTITY_STATE_PICKUP_TO_INVENTORY);

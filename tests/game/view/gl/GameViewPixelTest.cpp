@@ -34,6 +34,7 @@
 #include "tests/support/BackBuffer.h"
 #include "tests/support/DemoEngine.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GameObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -96,7 +97,7 @@ protected:
         OSettings::New();
         // The demo's script counts its trophies on the profile.
         OProfile::G()->TrophiesData.Create();
-        if (!OGame::Exists()) OGame::New();
+        testsupport::GameFlags();
         OGameManager* game = OGameManager::New();
         game->Create();
         while (game->GetLogic()->LoadOneWorld()) {
