@@ -606,11 +606,10 @@ HRESULT DeviceCore::getDepthStencilSurface(Surface** surface) {
     return OK;
 }
 
-HRESULT DeviceCore::readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out) {
+HRESULT DeviceCore::readTarget(uint32_t handle, uint32_t left, uint32_t top, const TextureImage& out) {
     flush();
     if (isLost()) return ERR_DEVICELOST;
-    const TextureImage image{format, width, height, out.pitch, out.bytes.data()};
-    return Drawing->readPixels(handle, image) ? OK : ERR_INVALIDCALL;
+    return Drawing->readPixels(handle, left, top, out) ? OK : ERR_INVALIDCALL;
 }
 
 HRESULT DeviceCore::getRenderTargetData(Surface* source, Surface* destination) {
@@ -629,17 +628,18 @@ HRESULT DeviceCore::getRenderTargetData(Surface* source, Surface* destination) {
     } else if (source->kind() != Surface::Kind::BackBuffer) {
         return ERR_INVALIDCALL;
     }
-    return readTarget(handle, to.format, to.width, to.height, destination->texture()->level(destination->levelIndex()));
+    Texture::Level& level = destination->texture()->level(destination->levelIndex());
+    return readTarget(handle, 0, 0, TextureImage{to.format, to.width, to.height, level.pitch, level.bytes.data()});
 }
 
-bool DeviceCore::readBackBuffer(std::vector<uint8_t>* bytes, int32_t pitch) {
-    Texture::Level level;
-    level.pitch = pitch;
-    level.bytes.assign(static_cast<size_t>(pitch) * Parameters.backBufferHeight, 0);
-    if (readTarget(0, Parameters.backBufferFormat, Parameters.backBufferWidth, Parameters.backBufferHeight, level) != OK)
-        return false;
-    *bytes = std::move(level.bytes);
-    return true;
+// Only the rectangle is read: a lock of a corner does not cost a read-back
+// of the whole back buffer.
+bool DeviceCore::readBackBuffer(const Rect& rect, std::vector<uint8_t>* bytes, int32_t pitch) {
+    const auto rows = static_cast<uint32_t>(rect.bottom - rect.top);
+    bytes->assign(static_cast<size_t>(pitch) * rows, 0);
+    const TextureImage image{Parameters.backBufferFormat, static_cast<uint32_t>(rect.right - rect.left), rows, pitch,
+                             bytes->data() + static_cast<size_t>(rect.left) * BytesPerPixel(Parameters.backBufferFormat)};
+    return readTarget(0, static_cast<uint32_t>(rect.left), static_cast<uint32_t>(rect.top), image) == OK;
 }
 
 HRESULT DeviceCore::getDeviceCaps(Caps* caps) const {

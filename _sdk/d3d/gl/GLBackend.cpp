@@ -205,7 +205,7 @@ void GLBackend::setRenderTarget(uint32_t texture) {
 uint32_t GLBackend::targetWidth() const { return Target != 0 ? TexturesMade.at(Target).width : BackWidth; }
 uint32_t GLBackend::targetHeight() const { return Target != 0 ? TexturesMade.at(Target).height : BackHeight; }
 
-bool GLBackend::readPixels(uint32_t texture, const TextureImage& out) {
+bool GLBackend::readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) {
     if (Context == nullptr || BytesPerPixel(out.format) == 0) return false;
     const auto found = TexturesMade.find(texture);
     const bool fromTexture = texture != 0;
@@ -213,13 +213,14 @@ bool GLBackend::readPixels(uint32_t texture, const TextureImage& out) {
     Gl->bindFramebuffer(GL_FRAMEBUFFER, fromTexture ? found->second.framebuffer : 0);
     if (!fromTexture) glReadBuffer(GL_BACK);
     std::vector<uint8_t> bgra(static_cast<size_t>(out.width) * out.height * 4);
-    glReadPixels(0, 0, out.width, out.height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    // Textures are drawn with their first row at the bottom of GL's space;
+    // the back buffer has it at the top.
+    const auto glTop = static_cast<GLint>(fromTexture ? top : BackHeight - top - out.height);
+    glReadPixels(static_cast<GLint>(left), glTop, out.width, out.height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
     setRenderTarget(Target);
     auto* bits = const_cast<uint8_t*>(out.bits);
     const int bytes = BytesPerPixel(out.format);
     for (uint32_t y = 0; y < out.height; ++y) {
-        // Textures are drawn with their first row at the bottom of GL's
-        // space; the back buffer has it at the top.
         const uint32_t glRow = fromTexture ? y : out.height - 1 - y;
         for (uint32_t x = 0; x < out.width; ++x)
             PackPixel(out.format, &bgra[(static_cast<size_t>(glRow) * out.width + x) * 4],

@@ -28,7 +28,7 @@ public:
     void uploadTexture(uint32_t texture, uint32_t level, const TextureImage& image) override;
     void deleteTexture(uint32_t texture) override;
     void setRenderTarget(uint32_t texture) override;
-    bool readPixels(uint32_t texture, const TextureImage& out) override;
+    bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) override;
     uint32_t createProgram(const std::string& text) override;
     void deleteProgram(uint32_t program) override;
 
