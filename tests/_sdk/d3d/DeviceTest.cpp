@@ -126,6 +126,32 @@ TEST_F(DeviceTest, DrawsWithEqualStatesGoOutAsOneIndexedDraw) {
     EXPECT_EQ(calls.Starting("DrawBatch"), (std::vector<std::string>{"DrawBatch(12, 18)", "DrawBatch(4, 6)"}));
 }
 
+// A triangle list's quads as the batches write them (a b c, b d c) keep
+// their shared vertices once, in the same triangles; triangles that share
+// nothing keep all three.
+TEST_F(DeviceTest, QuadsOfATriangleListKeepTheirSharedVerticesOnce) {
+    struct Keeping : NullBackend {
+        static DrawBatch& Last() {
+            static DrawBatch batch;
+            return batch;
+        }
+        void draw(const DrawBatch& batch) override { Last() = batch; }
+    };
+    SetBackendFactory([]() -> std::unique_ptr<Backend> { return std::make_unique<Keeping>(); });
+    Open();
+    const auto at = [](float x, float y) { return ScreenVertex{x, y, 0, 1, 0xFFFF0000u, x / 8, y / 8}; };
+    const ScreenVertex a = at(0, 0), b = at(4, 0), c = at(0, 4), d = at(4, 4);
+    const ScreenVertex list[9] = {a, b, c, b, d, c, at(8, 0), at(12, 0), at(8, 4)};
+    Device->SetFVF(FVF_SCREEN);
+    ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLELIST, 3, list, sizeof(ScreenVertex)), OK);
+    Device->Present(nullptr, nullptr, nullptr, nullptr);
+    const DrawBatch& drawn = Keeping::Last();
+    EXPECT_EQ(drawn.indices, (std::vector<uint32_t>{0, 1, 2, 1, 3, 2, 4, 5, 6}));
+    ASSERT_EQ(drawn.vertices.size(), 7 * sizeof(ScreenVertex));
+    const ScreenVertex kept[7] = {a, b, c, d, list[6], list[7], list[8]};
+    EXPECT_EQ(std::memcmp(drawn.vertices.data(), kept, sizeof kept), 0);
+}
+
 // Sprites each under their own world matrix still go out as one draw; a
 // lit draw, which GL lights in world space, keeps the matrix for itself.
 TEST_F(DeviceTest, UnlitDrawsUnderDifferentWorldMatricesGoOutAsOne) {
