@@ -110,7 +110,8 @@ private:
     void applyMatrices(DWORD fvf, bool inWorld, bool lit);
     void applyRenderStates(const SwitchesKey& switches);
     bool stageOn(DWORD stage) const;
-    bool fragmentsOpaque(bool diffuseOpaque, bool lit) const;
+    // `diffuse`: every vertex's diffuse alpha is one.
+    bool fragmentsOpaque(bool diffuse, bool lit) const;
     bool blendNeeded(bool diffuseOpaque, bool lit) const;
     void applyStage(DWORD stage);
     void applyLights();

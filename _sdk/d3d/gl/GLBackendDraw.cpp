@@ -204,10 +204,9 @@ bool GLBackend::stageOn(DWORD stage) const {
 
 // Whether every fragment of the batch leaves the texture stages with alpha
 // exactly one, read the way applyStage sets the stages up.
-bool GLBackend::fragmentsOpaque(bool diffuseOpaque, bool lit) const {
+bool GLBackend::fragmentsOpaque(bool diffuse, bool lit) const {
     // Lighting and programs make their own alpha; a second stage may mask.
     if (lit || Program != 0 || stageOn(1)) return false;
-    const bool diffuse = diffuseOpaque;
     if (!stageOn(0)) return diffuse;
     const auto found = TexturesMade.find(Textures[0]);
     const bool texture = found != TexturesMade.end() && FormatIsOpaque(found->second.format);
