@@ -16,7 +16,8 @@
 // The Direct3D 9 window over our device opens beside the OpenGL one; its
 // picture blits and batch take their turns with the OpenGL paths, each path
 // drawing in its own backend's window, and print their ratio to the OpenGL
-// path of the same name besides.
+// path of the same name besides, in frame rate and (in brackets) in the
+// process's processor time, the OpenGL path's over theirs.
 //
 // A plain window, opened as bench/raw_gl_bench opens its own (SDL, an
 // OpenGL 2.1 context, no engine code), takes its turns too, drawing the
@@ -432,7 +433,8 @@ int main(int argc, char** argv) {
                     plain > 0 ? plainWindow.processSeconds / path.processSeconds : 0.0);
         for (const Entry& other : paths)
             if (path.openGLPath != nullptr && std::strcmp(other.name, path.openGLPath) == 0 && other.seconds > 0)
-                std::printf("  x OpenGL %s %.2f", other.name, other.seconds / path.seconds);
+                std::printf("  x OpenGL %s %.2f (processor time %.2f)", other.name, other.seconds / path.seconds,
+                            other.processSeconds / path.processSeconds);
         std::printf("\n");
     }
     bench.plainWindow.Close();

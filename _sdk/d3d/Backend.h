@@ -52,9 +52,9 @@ public:
     virtual void uploadTexture(uint32_t texture, uint32_t level, const TextureImage& image) = 0;
     virtual void deleteTexture(uint32_t texture) = 0;
     virtual void setRenderTarget(uint32_t texture) = 0;
-    // Reads the whole target (0: the back buffer) in the format given, rows
-    // top to bottom.
-    virtual bool readPixels(uint32_t texture, const TextureImage& out) = 0;
+    // Reads out.width x out.height pixels of the target (0: the back buffer)
+    // from (left, top) in the format given, rows top to bottom.
+    virtual bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) = 0;
     // 0 when the program text does not compile.
     virtual uint32_t createProgram(const std::string& text) = 0;
     virtual void deleteProgram(uint32_t program) = 0;

@@ -3,29 +3,13 @@
 #include <cstring>
 
 #include "_sdk/d3d/Adapter.h"
+#include "_sdk/d3d/DrawQueue.h"
 #include "_sdk/d3d/Recorder.h"
 #include "_sdk/d3d/ShaderTokens.h"
 
 namespace d3d {
 
 namespace {
-
-// Row vectors times the row-major matrix, as Direct3D transforms them; the
-// w of a position is 1 and the result is taken as is (world matrices are
-// affine).
-void MoveIntoWorld(const Matrix& world, uint8_t* vertices, uint32_t count, uint32_t stride) {
-    const float(*m)[4] = world.m;
-    for (uint32_t i = 0; i < count; ++i) {
-        float p[3];
-        uint8_t* at = vertices + static_cast<size_t>(i) * stride;
-        std::memcpy(p, at, sizeof p);
-        const float moved[3] = {p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0],
-                                p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1],
-                                p[0] * m[0][2] + p[1] * m[1][2] + p[2] * m[2][2] + m[3][2]};
-        std::memcpy(at, moved, sizeof moved);
-    }
-}
-
 
 struct StateValue {
     DWORD state, value;
@@ -51,43 +35,6 @@ std::array<StateValue, 12> DefaultStageStates(DWORD stage) {
              {TSS_MAGFILTER, TEXF_POINT},
              {TSS_MINFILTER, TEXF_POINT},
              {TSS_MIPFILTER, TEXF_NONE}}};
-}
-
-// Vertices used by `count` primitives of a type; 0 for an unknown type.
-uint32_t VerticesFor(DWORD type, uint32_t count) {
-    switch (type) {
-        case PT_POINTLIST: return count;
-        case PT_LINELIST: return count * 2;
-        case PT_LINESTRIP: return count + 1;
-        case PT_TRIANGLELIST: return count * 3;
-        case PT_TRIANGLESTRIP:
-        case PT_TRIANGLEFAN: return count + 2;
-        default: return 0;
-    }
-}
-
-DWORD ListOf(DWORD type) {
-    if (type == PT_POINTLIST) return PT_POINTLIST;
-    if (type == PT_LINELIST || type == PT_LINESTRIP) return PT_LINELIST;
-    return PT_TRIANGLELIST;
-}
-
-void AppendIndices(DWORD type, uint32_t count, uint32_t base, std::vector<uint32_t>& out) {
-    for (uint32_t i = 0; i < count; ++i) {
-        switch (type) {
-            case PT_POINTLIST: out.push_back(base + i); break;
-            case PT_LINELIST: out.insert(out.end(), {base + 2 * i, base + 2 * i + 1}); break;
-            case PT_LINESTRIP: out.insert(out.end(), {base + i, base + i + 1}); break;
-            case PT_TRIANGLELIST: out.insert(out.end(), {base + 3 * i, base + 3 * i + 1, base + 3 * i + 2}); break;
-            // Every other triangle of a strip turns the other way round.
-            case PT_TRIANGLESTRIP:
-                if (i % 2 == 0) out.insert(out.end(), {base + i, base + i + 1, base + i + 2});
-                else out.insert(out.end(), {base + i + 1, base + i, base + i + 2});
-                break;
-            case PT_TRIANGLEFAN: out.insert(out.end(), {base, base + i + 1, base + i + 2}); break;
-            default: break;
-        }
-    }
 }
 
 }  // namespace
@@ -283,9 +230,11 @@ HRESULT DeviceCore::getStageState(DWORD stage, DWORD type, DWORD* value) const {
 HRESULT DeviceCore::setTransform(DWORD type, const Matrix* matrix) {
     if (matrix == nullptr) return ERR_INVALIDCALL;
     const float(*m)[4] = matrix->m;
-    RecordCall("SetTransform(%u, [%g %g %g %g | %g %g %g %g | %g %g %g %g | %g %g %g %g])", type, m[0][0], m[0][1],
-               m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1], m[2][2], m[2][3], m[3][0],
-               m[3][1], m[3][2], m[3][3]);
+    // Sixteen arguments for every sprite's matrix: only while recording.
+    if (IsRecording())
+        RecordCall("SetTransform(%u, [%g %g %g %g | %g %g %g %g | %g %g %g %g | %g %g %g %g])", type, m[0][0],
+                   m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1], m[2][2], m[2][3],
+                   m[3][0], m[3][1], m[3][2], m[3][3]);
     Matrix* slot = type == TS_WORLD ? &World : type == TS_VIEW ? &View : type == TS_PROJECTION ? &Projection : nullptr;
     if (slot == nullptr) return ERR_INVALIDCALL;
     if (std::memcmp(slot, matrix, sizeof(Matrix)) == 0) return OK;
@@ -414,11 +363,9 @@ bool DeviceCore::queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* d
     Pending.stride = stride;
     Pending.primitive = ListOf(type);
     Pending.inWorld = inWorld;
-    const auto base = static_cast<uint32_t>(Pending.vertices.size() / stride);
     const size_t first = Pending.vertices.size();
-    Pending.vertices.insert(Pending.vertices.end(), data, data + static_cast<size_t>(vertices) * stride);
-    if (inWorld) MoveIntoWorld(World, Pending.vertices.data() + first, vertices, stride);
-    AppendIndices(type, primitiveCount, base, Pending.indices);
+    AppendPrimitives(Pending, type, primitiveCount, data, stride);
+    if (inWorld) MoveIntoWorld(World, Pending.vertices.data() + first, (Pending.vertices.size() - first) / stride, stride);
     return true;
 }
 
@@ -606,11 +553,10 @@ HRESULT DeviceCore::getDepthStencilSurface(Surface** surface) {
     return OK;
 }
 
-HRESULT DeviceCore::readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out) {
+HRESULT DeviceCore::readTarget(uint32_t handle, uint32_t left, uint32_t top, const TextureImage& out) {
     flush();
     if (isLost()) return ERR_DEVICELOST;
-    const TextureImage image{format, width, height, out.pitch, out.bytes.data()};
-    return Drawing->readPixels(handle, image) ? OK : ERR_INVALIDCALL;
+    return Drawing->readPixels(handle, left, top, out) ? OK : ERR_INVALIDCALL;
 }
 
 HRESULT DeviceCore::getRenderTargetData(Surface* source, Surface* destination) {
@@ -629,17 +575,18 @@ HRESULT DeviceCore::getRenderTargetData(Surface* source, Surface* destination) {
     } else if (source->kind() != Surface::Kind::BackBuffer) {
         return ERR_INVALIDCALL;
     }
-    return readTarget(handle, to.format, to.width, to.height, destination->texture()->level(destination->levelIndex()));
+    Texture::Level& level = destination->texture()->level(destination->levelIndex());
+    return readTarget(handle, 0, 0, TextureImage{to.format, to.width, to.height, level.pitch, level.bytes.data()});
 }
 
-bool DeviceCore::readBackBuffer(std::vector<uint8_t>* bytes, int32_t pitch) {
-    Texture::Level level;
-    level.pitch = pitch;
-    level.bytes.assign(static_cast<size_t>(pitch) * Parameters.backBufferHeight, 0);
-    if (readTarget(0, Parameters.backBufferFormat, Parameters.backBufferWidth, Parameters.backBufferHeight, level) != OK)
-        return false;
-    *bytes = std::move(level.bytes);
-    return true;
+// Only the rectangle is read: a lock of a corner does not cost a read-back
+// of the whole back buffer.
+bool DeviceCore::readBackBuffer(const Rect& rect, std::vector<uint8_t>* bytes, int32_t pitch) {
+    const auto rows = static_cast<uint32_t>(rect.bottom - rect.top);
+    bytes->assign(static_cast<size_t>(pitch) * rows, 0);
+    const TextureImage image{Parameters.backBufferFormat, static_cast<uint32_t>(rect.right - rect.left), rows, pitch,
+                             bytes->data() + static_cast<size_t>(rect.left) * BytesPerPixel(Parameters.backBufferFormat)};
+    return readTarget(0, static_cast<uint32_t>(rect.left), static_cast<uint32_t>(rect.top), image) == OK;
 }
 
 HRESULT DeviceCore::getDeviceCaps(Caps* caps) const {

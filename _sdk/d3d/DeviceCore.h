@@ -83,7 +83,9 @@ public:
     // Calls of the resources.
     void flush();
     void uploadLevel(Texture* texture, uint32_t level);
-    bool readBackBuffer(std::vector<uint8_t>* bytes, int32_t pitch);
+    // The rows of `rect` of the back buffer, `pitch` bytes apart, each from
+    // the rectangle's left edge on.
+    bool readBackBuffer(const Rect& rect, std::vector<uint8_t>* bytes, int32_t pitch);
     void forget(Resource* resource);
 
 private:
@@ -95,7 +97,7 @@ private:
     bool queueDraw(DWORD type, uint32_t primitiveCount, const uint8_t* data, uint32_t stride);
     void makeAutoDepth();
     bool fits(uint32_t bytes) const;
-    HRESULT readTarget(uint32_t handle, DWORD format, uint32_t width, uint32_t height, Texture::Level& out);
+    HRESULT readTarget(uint32_t handle, uint32_t left, uint32_t top, const TextureImage& out);
 
     std::shared_ptr<Backend> Drawing;
     FaultPlan Plan;

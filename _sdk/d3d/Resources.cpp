@@ -127,12 +127,18 @@ HRESULT Surface::LockRect(LockedRect* locked, const Rect* rect, DWORD flags) {
     if (Owner) return Owner->LockRect(LevelIndex, locked, rect, flags);
     if (SurfaceKind != Kind::BackBuffer || locked == nullptr || Core == nullptr) return ERR_INVALIDCALL;
     const int32_t pitch = Texture::PitchFor(Format, Width);
-    if (!Core->readBackBuffer(&ReadBack, pitch)) return ERR_INVALIDCALL;
     const Rect r = rect ? *rect : Rect{0, 0, static_cast<int32_t>(Width), static_cast<int32_t>(Height)};
-    if (r.left < 0 || r.top < 0 || r.right > static_cast<int32_t>(Width) || r.bottom > static_cast<int32_t>(Height))
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<int32_t>(Width) || r.bottom > static_cast<int32_t>(Height) ||
+        r.left >= r.right || r.top >= r.bottom)
         return ERR_INVALIDCALL;
+    // The buffer holds the rectangle's rows only; the bits point at its
+    // first pixel as they would in the whole surface.
+    if (!Core->readBackBuffer(r, &ReadBack, pitch)) {
+        ReadBack.clear();
+        return ERR_INVALIDCALL;
+    }
     locked->pitch = pitch;
-    locked->bits = ReadBack.data() + static_cast<size_t>(r.top) * pitch + r.left * BytesPerPixel(Format);
+    locked->bits = ReadBack.data() + static_cast<size_t>(r.left) * BytesPerPixel(Format);
     return OK;
 }
 

@@ -106,11 +106,15 @@ void KWindowD3DT<Traits>::setClipRegion(bool enable, float x1, float y1, float x
     if (!enable) {
         if (ClipActive) {
             if (InScene) DeviceObject->EndScene();
-            const d3d::Viewport whole{RenderTargetActive ? 0u : static_cast<d3d::DWORD>(Layout.offsetX),
-                                      RenderTargetActive ? 0u : static_cast<d3d::DWORD>(Layout.offsetY),
-                                      static_cast<d3d::DWORD>(Layout.actualWidth),
-                                      static_cast<d3d::DWORD>(Layout.actualHeight), 0, 1};
-            DeviceObject->SetViewport(&whole);
+            if (RenderTargetActive) {
+                // The whole target, as its begin sets it: the window's size
+                // would be refused by a smaller target.
+                const d3d::Viewport whole{0, 0, static_cast<d3d::DWORD>(ViewWidth),
+                                          static_cast<d3d::DWORD>(ViewHeight), 0, 1};
+                DeviceObject->SetViewport(&whole);
+            } else {
+                setGameViewport();
+            }
             if (InScene) DeviceObject->BeginScene();
             applyView(KMatrix::orthographic(static_cast<float>(ViewWidth), static_cast<float>(ViewHeight), 0, 1),
                       KMatrix::multiply(BaseView, viewOffset()));

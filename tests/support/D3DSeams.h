@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,41 @@ class NullD3DBackend {
 public:
     NullD3DBackend() { d3d::SetBackendFactory(d3d::NullBackend::Make); }
     ~NullD3DBackend() { d3d::SetBackendFactory(nullptr); }
+};
+
+// Keeps the last state the device forwarded of each kind: what the next
+// draw would be made with. One device at a time.
+class StateMirrorBackend : public d3d::NullBackend {
+public:
+    struct Mirror {
+        std::array<d3d::DWORD, d3d::kRenderStateCount> renderStates{};
+        std::array<std::array<d3d::DWORD, d3d::kStageStateCount>, 2> stageStates{};
+        std::array<uint32_t, 2> textures{};
+        d3d::Matrix world, view, projection;
+        d3d::Viewport viewport;
+        uint32_t program = 0;
+        d3d::Material material;
+    };
+    static Mirror& State() {
+        static Mirror mirror;
+        return mirror;
+    }
+    static std::unique_ptr<d3d::Backend> Make() {
+        State() = Mirror{};
+        return std::make_unique<StateMirrorBackend>();
+    }
+
+    void setRenderState(d3d::DWORD state, d3d::DWORD value) override { State().renderStates[state] = value; }
+    void setStageState(d3d::DWORD stage, d3d::DWORD type, d3d::DWORD value) override {
+        State().stageStates[stage][type] = value;
+    }
+    void setTexture(d3d::DWORD stage, uint32_t texture) override { State().textures[stage] = texture; }
+    void setTransform(d3d::DWORD type, const d3d::Matrix& matrix) override {
+        (type == d3d::TS_WORLD ? State().world : type == d3d::TS_VIEW ? State().view : State().projection) = matrix;
+    }
+    void setViewport(const d3d::Viewport& viewport) override { State().viewport = viewport; }
+    void setProgram(uint32_t program) override { State().program = program; }
+    void setMaterial(const d3d::Material& material) override { State().material = material; }
 };
 
 // New runtimes get the plan given (the same for both versions, except that

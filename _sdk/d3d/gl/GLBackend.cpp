@@ -72,7 +72,6 @@ bool GLBackend::attach(void* window, const PresentParameters& parameters) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glShadeModel(GL_SMOOTH);
     return reset(parameters);
 }
 
@@ -91,6 +90,7 @@ bool GLBackend::reset(const PresentParameters& parameters) {
     if (Context == nullptr) return false;
     BackWidth = parameters.backBufferWidth;
     BackHeight = parameters.backBufferHeight;
+    forget(kAll);
     setSwapInterval(parameters.windowed && parameters.presentationInterval == PRESENT_INTERVAL_DEFAULT
                         ? PRESENT_INTERVAL_ONE
                         : parameters.presentationInterval);
@@ -132,6 +132,8 @@ bool GLBackend::canRenderTo(DWORD format) {
 uint32_t GLBackend::createTexture(DWORD format, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget) {
     GlFormat gl;
     if (Context == nullptr || !GlFormatOf(format, &gl)) return 0;
+    // The texture units' bindings change here.
+    forget(kStages);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);
@@ -175,6 +177,7 @@ void GLBackend::uploadTexture(uint32_t texture, uint32_t level, const TextureIma
         for (uint32_t y = 0; y < image.height; ++y)
             std::memcpy(tight.data() + y * row, image.bits + static_cast<size_t>(y) * image.pitch, row);
     }
+    forget(kStages);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, inPlace ? image.pitch / bytes : 0);
@@ -188,6 +191,8 @@ void GLBackend::deleteTexture(uint32_t texture) {
     const auto found = TexturesMade.find(texture);
     if (Context == nullptr || found == TexturesMade.end()) return;
     if (Target == texture) setRenderTarget(0);
+    // Its name may come back for a texture made later.
+    forget(kStages);
     if (found->second.framebuffer != 0) Gl->deleteFramebuffers(1, &found->second.framebuffer);
     const GLuint name = texture;
     glDeleteTextures(1, &name);
@@ -198,14 +203,17 @@ void GLBackend::deleteTexture(uint32_t texture) {
 
 void GLBackend::setRenderTarget(uint32_t texture) {
     const auto found = TexturesMade.find(texture);
-    Target = found != TexturesMade.end() && found->second.framebuffer != 0 ? texture : 0;
+    const uint32_t target = found != TexturesMade.end() && found->second.framebuffer != 0 ? texture : 0;
+    // Rows and windings turn over in a texture target.
+    if (target != Target) forget(kViewport | kMatrices | kRenderStates);
+    Target = target;
     if (Context != nullptr) Gl->bindFramebuffer(GL_FRAMEBUFFER, Target != 0 ? found->second.framebuffer : 0);
 }
 
 uint32_t GLBackend::targetWidth() const { return Target != 0 ? TexturesMade.at(Target).width : BackWidth; }
 uint32_t GLBackend::targetHeight() const { return Target != 0 ? TexturesMade.at(Target).height : BackHeight; }
 
-bool GLBackend::readPixels(uint32_t texture, const TextureImage& out) {
+bool GLBackend::readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) {
     if (Context == nullptr || BytesPerPixel(out.format) == 0) return false;
     const auto found = TexturesMade.find(texture);
     const bool fromTexture = texture != 0;
@@ -213,13 +221,14 @@ bool GLBackend::readPixels(uint32_t texture, const TextureImage& out) {
     Gl->bindFramebuffer(GL_FRAMEBUFFER, fromTexture ? found->second.framebuffer : 0);
     if (!fromTexture) glReadBuffer(GL_BACK);
     std::vector<uint8_t> bgra(static_cast<size_t>(out.width) * out.height * 4);
-    glReadPixels(0, 0, out.width, out.height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    // Textures are drawn with their first row at the bottom of GL's space;
+    // the back buffer has it at the top.
+    const auto glTop = static_cast<GLint>(fromTexture ? top : BackHeight - top - out.height);
+    glReadPixels(static_cast<GLint>(left), glTop, out.width, out.height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
     setRenderTarget(Target);
     auto* bits = const_cast<uint8_t*>(out.bits);
     const int bytes = BytesPerPixel(out.format);
     for (uint32_t y = 0; y < out.height; ++y) {
-        // Textures are drawn with their first row at the bottom of GL's
-        // space; the back buffer has it at the top.
         const uint32_t glRow = fromTexture ? y : out.height - 1 - y;
         for (uint32_t x = 0; x < out.width; ++x)
             PackPixel(out.format, &bgra[(static_cast<size_t>(glRow) * out.width + x) * 4],
@@ -230,6 +239,7 @@ bool GLBackend::readPixels(uint32_t texture, const TextureImage& out) {
 
 uint32_t GLBackend::createProgram(const std::string& text) {
     if (Context == nullptr || Gl->genPrograms == nullptr) return 0;
+    forget(kProgram);
     GLuint program = 0;
     Gl->genPrograms(1, &program);
     Gl->bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
@@ -248,21 +258,10 @@ uint32_t GLBackend::createProgram(const std::string& text) {
 
 void GLBackend::deleteProgram(uint32_t program) {
     if (Context == nullptr || Gl->deletePrograms == nullptr || program == 0) return;
+    forget(kProgram);
     const GLuint name = program;
     Gl->deletePrograms(1, &name);
     if (Program == program) Program = 0;
-}
-
-void GLBackend::setTransform(DWORD type, const Matrix& matrix) {
-    if (type == TS_WORLD) World = matrix;
-    else if (type == TS_VIEW) View = matrix;
-    else if (type == TS_PROJECTION) Projection = matrix;
-}
-
-void GLBackend::setProgramConstant(uint32_t index, const float value[4]) {
-    if (index >= Constants.size()) return;
-    std::memcpy(Constants[index].data(), value, 4 * sizeof(float));
-    ConstantsSet |= 1u << index;
 }
 
 void GLBackend::clear(DWORD flags, DWORD color, float z) {
@@ -272,6 +271,7 @@ void GLBackend::clear(DWORD flags, DWORD color, float z) {
                  static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
     glClearDepth(z);
     glDepthMask(GL_TRUE);
+    forget(kRenderStates);
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
     if (flags & CLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;

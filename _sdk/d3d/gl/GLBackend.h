@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "_sdk/d3d/Backend.h"
 
@@ -28,16 +29,16 @@ public:
     void uploadTexture(uint32_t texture, uint32_t level, const TextureImage& image) override;
     void deleteTexture(uint32_t texture) override;
     void setRenderTarget(uint32_t texture) override;
-    bool readPixels(uint32_t texture, const TextureImage& out) override;
+    bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) override;
     uint32_t createProgram(const std::string& text) override;
     void deleteProgram(uint32_t program) override;
 
-    void setRenderState(DWORD state, DWORD value) override { RenderStates[state] = value; }
-    void setStageState(DWORD stage, DWORD type, DWORD value) override { StageStates[stage][type] = value; }
+    void setRenderState(DWORD state, DWORD value) override;
+    void setStageState(DWORD stage, DWORD type, DWORD value) override;
     void setTransform(DWORD type, const Matrix& matrix) override;
-    void setViewport(const Viewport& viewport) override { CurrentViewport = viewport; }
-    void setTexture(DWORD stage, uint32_t texture) override { Textures[stage] = texture; }
-    void setProgram(uint32_t program) override { Program = program; }
+    void setViewport(const Viewport& viewport) override;
+    void setTexture(DWORD stage, uint32_t texture) override;
+    void setProgram(uint32_t program) override;
     void setProgramConstant(uint32_t index, const float value[4]) override;
     void setLight(DWORD index, const Light& light) override { Lights[index] = light; }
     void enableLight(DWORD index, bool enable) override { LightsOn[index] = enable; }
@@ -53,6 +54,50 @@ private:
         uint32_t framebuffer = 0;  // 0 for a texture that is only read
     };
     struct Procs;
+    // Groups of GL state that a draw sets up, each sent again only when one
+    // of its inputs changed since the last draw or GL was touched outside
+    // a draw.
+    enum Dirty : uint32_t {
+        kViewport = 1,
+        kMatrices = 2,
+        kRenderStates = 4,
+        kStage0 = 8,
+        kStage1 = 16,
+        kProgram = 32,
+        kArrays = 64,
+        kStages = kStage0 | kStage1,
+        kAll = ~0u,
+    };
+    // How a draw's diffuse colours reach GL.
+    enum class Colouring {
+        White,   // no diffuse colour in the vertices
+        One,     // one colour for every vertex: no colour array
+        Runs,    // each primitive of one colour, in long runs: one draw per run
+        Flat,    // each primitive of one colour: the array, flat-shaded
+        Smooth,  // the array, interpolated
+    };
+    struct ColourScan {
+        Colouring colouring = Colouring::White;
+        bool opaque = true;  // every diffuse alpha is one
+    };
+    // What the last draw set that the batch decides rather than the states,
+    // per group.
+    struct MatricesKey {
+        bool screen = false, inWorld = false, lit = false;
+        bool operator==(const MatricesKey&) const = default;
+    };
+    struct SwitchesKey {
+        bool blend = false, lighting = false, colourMaterial = false;
+        uint32_t shadeModel = 0;  // GL_FLAT or GL_SMOOTH
+        bool operator==(const SwitchesKey&) const = default;
+    };
+    struct ArraysKey {
+        const uint8_t* vertices = nullptr;
+        DWORD fvf = 0;
+        uint32_t stride = 0;
+        bool colourArray = false;
+        bool operator==(const ArraysKey&) const = default;
+    };
 
     bool resolveProcs();
     void setSwapInterval(DWORD interval);
@@ -63,15 +108,30 @@ private:
     bool drawingIntoTexture() const { return Target != 0; }
     void applyViewport(bool wholeTarget);
     void applyMatrices(DWORD fvf, bool inWorld, bool lit);
-    void drawElements(const DrawBatch& batch);
-    void applyRenderStates(bool blend);
+    void applyRenderStates(const SwitchesKey& switches);
     bool stageOn(DWORD stage) const;
-    bool fragmentsOpaque(const DrawBatch& batch, bool lit) const;
-    bool blendNeeded(const DrawBatch& batch, bool lit) const;
-    void applyStage(DWORD stage, DWORD fvf);
+    // `diffuse`: every vertex's diffuse alpha is one.
+    bool fragmentsOpaque(bool diffuse, bool lit) const;
+    bool blendNeeded(bool diffuseOpaque, bool lit) const;
+    void applyStage(DWORD stage);
     void applyLights();
     void applyProgram();
-    void bindArrays(const DrawBatch& batch);
+    void bindArrays(const uint8_t* vertices, DWORD fvf, uint32_t stride, bool colourArray);
+    // The colours: one pass over the vertices, one over the primitives
+    // when they differ.
+    static ColourScan scanColours(const DrawBatch& batch, bool lit);
+    void drawColoured(const DrawBatch& batch, Colouring colouring);
+    void drawRuns(const DrawBatch& batch);
+    void forget(uint32_t groups) { DirtyBits |= groups; }
+    // Whether a group must be sent: it was forgotten or its key changed.
+    // Either way it counts as sent from here on.
+    template <typename Key>
+    bool mustSend(uint32_t group, Key& applied, const Key& wanted) {
+        if (!(DirtyBits & group) && applied == wanted) return false;
+        applied = wanted;
+        DirtyBits &= ~group;
+        return true;
+    }
 
     void* Window = nullptr;
     bool VerticalSync = false;
@@ -93,6 +153,13 @@ private:
     std::array<Light, 8> Lights{};
     std::array<bool, 8> LightsOn{};
     Material CurrentMaterial;
+
+    uint32_t DirtyBits = kAll;
+    bool AppliedWholeTarget = false;
+    MatricesKey AppliedMatrices;
+    SwitchesKey AppliedSwitches;
+    ArraysKey AppliedArrays;
+    std::vector<uint8_t> SwappedColours;  // vertices with colour bytes swapped for GL
 };
 
 }  // namespace d3d

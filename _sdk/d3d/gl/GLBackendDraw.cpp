@@ -79,18 +79,6 @@ bool FormatIsOpaque(DWORD format) {
     return format == FMT_X8R8G8B8 || format == FMT_R8G8B8 || format == FMT_R5G6B5 || format == FMT_X1R5G5B5;
 }
 
-// Where the diffuse colour sits in a vertex of the layout.
-size_t DiffuseOffset(DWORD fvf) { return ((fvf & FVF_XYZRHW) ? 16 : 12) + ((fvf & FVF_NORMAL) ? 12 : 0); }
-
-// Every vertex's diffuse alpha is one (no diffuse colour is opaque white).
-bool DiffuseIsOpaque(const DrawBatch& batch) {
-    if (!(batch.fvf & FVF_DIFFUSE)) return true;
-    // Colours are 0xAARRGGBB words: the alpha byte comes last.
-    for (size_t at = DiffuseOffset(batch.fvf) + 3; at < batch.vertices.size(); at += batch.stride)
-        if (batch.vertices[at] != 0xFF) return false;
-    return true;
-}
-
 void ColorOf(DWORD argb, float out[4]) {
     out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
     out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
@@ -100,7 +88,55 @@ void ColorOf(DWORD argb, float out[4]) {
 
 }  // namespace
 
+// --- what changed -------------------------------------------------------------
+
+void GLBackend::setRenderState(DWORD state, DWORD value) {
+    RenderStates[state] = value;
+    // The texture factor is a constant of the stages' combiners.
+    forget(state == RS_TEXTUREFACTOR ? kRenderStates | kStages : kRenderStates);
+}
+
+void GLBackend::setStageState(DWORD stage, DWORD type, DWORD value) {
+    StageStates[stage][type] = value;
+    // The second stage is on only while the first is.
+    forget(stage == 0 ? kStages : kStage1);
+    if (type == TSS_TEXCOORDINDEX) forget(kArrays);
+}
+
+void GLBackend::setTexture(DWORD stage, uint32_t texture) {
+    Textures[stage] = texture;
+    forget(stage == 0 ? kStage0 : kStage1);
+}
+
+void GLBackend::setTransform(DWORD type, const Matrix& matrix) {
+    if (type == TS_WORLD) World = matrix;
+    else if (type == TS_VIEW) View = matrix;
+    else if (type == TS_PROJECTION) Projection = matrix;
+    forget(kMatrices);
+}
+
+// The projection's half-pixel shift is counted in viewport pixels.
+void GLBackend::setViewport(const Viewport& viewport) {
+    CurrentViewport = viewport;
+    forget(kViewport | kMatrices);
+}
+
+void GLBackend::setProgram(uint32_t program) {
+    Program = program;
+    forget(kProgram);
+}
+
+void GLBackend::setProgramConstant(uint32_t index, const float value[4]) {
+    if (index >= Constants.size()) return;
+    std::memcpy(Constants[index].data(), value, 4 * sizeof(float));
+    ConstantsSet |= 1u << index;
+    forget(kProgram);
+}
+
+// --- applying ------------------------------------------------------------------
+
 void GLBackend::applyViewport(bool wholeTarget) {
+    if (!mustSend(kViewport, AppliedWholeTarget, wholeTarget)) return;
     const Viewport& v = CurrentViewport;
     // Direct3D counts rows from the top of the back buffer; a texture target
     // keeps its first row at GL's row 0.
@@ -121,8 +157,11 @@ constexpr float kCentreShift = 127.0f / 128.0f;
 }  // namespace
 
 void GLBackend::applyMatrices(DWORD fvf, bool inWorld, bool lit) {
+    const bool screen = (fvf & FVF_XYZRHW) != 0;
+    // A lit draw sets its lights under the view each time.
+    if (!mustSend(kMatrices, AppliedMatrices, MatricesKey{screen, inWorld, lit}) && !lit) return;
     const float flip = drawingIntoTexture() ? -1.0f : 1.0f;
-    if (fvf & FVF_XYZRHW) {
+    if (screen) {
         // Screen positions in pixels of the target, centres on integers.
         const auto w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
         Matrix screen;
@@ -165,10 +204,9 @@ bool GLBackend::stageOn(DWORD stage) const {
 
 // Whether every fragment of the batch leaves the texture stages with alpha
 // exactly one, read the way applyStage sets the stages up.
-bool GLBackend::fragmentsOpaque(const DrawBatch& batch, bool lit) const {
+bool GLBackend::fragmentsOpaque(bool diffuse, bool lit) const {
     // Lighting and programs make their own alpha; a second stage may mask.
     if (lit || Program != 0 || stageOn(1)) return false;
-    const bool diffuse = DiffuseIsOpaque(batch);
     if (!stageOn(0)) return diffuse;
     const auto found = TexturesMade.find(Textures[0]);
     const bool texture = found != TexturesMade.end() && FormatIsOpaque(found->second.format);
@@ -191,16 +229,26 @@ bool GLBackend::fragmentsOpaque(const DrawBatch& batch, bool lit) const {
 // A blend of an opaque source that takes the source whole and nothing of
 // the target writes the source as it stands: it is drawn unblended, which
 // spares the software renderer reading the target for every pixel.
-bool GLBackend::blendNeeded(const DrawBatch& batch, bool lit) const {
+bool GLBackend::blendNeeded(bool diffuseOpaque, bool lit) const {
     if (!RenderStates[RS_ALPHABLENDENABLE]) return false;
     const DWORD source = RenderStates[RS_SRCBLEND], destination = RenderStates[RS_DESTBLEND];
     const bool takesSourceWhole = source == BLEND_ONE || source == BLEND_SRCALPHA;
     const bool dropsTarget = destination == BLEND_ZERO || destination == BLEND_INVSRCALPHA;
-    return !(takesSourceWhole && dropsTarget && fragmentsOpaque(batch, lit));
+    return !(takesSourceWhole && dropsTarget && fragmentsOpaque(diffuseOpaque, lit));
 }
 
-void GLBackend::applyRenderStates(bool blend) {
-    if (blend) glEnable(GL_BLEND);
+void GLBackend::applyRenderStates(const SwitchesKey& switches) {
+    if (!mustSend(kRenderStates, AppliedSwitches, switches)) return;
+    glShadeModel(switches.shadeModel);
+    if (switches.lighting) glEnable(GL_LIGHTING);
+    else glDisable(GL_LIGHTING);
+    if (switches.colourMaterial) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    if (switches.blend) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glBlendFunc(BlendFactor(RenderStates[RS_SRCBLEND]), BlendFactor(RenderStates[RS_DESTBLEND]));
     if (RenderStates[RS_ZENABLE]) glEnable(GL_DEPTH_TEST);
@@ -253,11 +301,15 @@ void GLBackend::applyLights() {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::fmin(CurrentMaterial.power, 128.0f));
 }
 
-void GLBackend::applyStage(DWORD stage, DWORD fvf) {
+void GLBackend::applyStage(DWORD stage) {
+    const uint32_t group = stage == 0 ? kStage0 : kStage1;
+    if (!(DirtyBits & group)) return;
+    DirtyBits &= ~group;
     const auto& s = StageStates[stage];
     glActiveTexture(GL_TEXTURE0 + stage);
     if (!stageOn(stage)) {
         glDisable(GL_TEXTURE_2D);
+        glActiveTexture(GL_TEXTURE0);
         return;
     }
     glEnable(GL_TEXTURE_2D);
@@ -273,11 +325,12 @@ void GLBackend::applyStage(DWORD stage, DWORD fvf) {
     Combine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, s[TSS_COLOROP], s[TSS_COLORARG1], s[TSS_COLORARG2], stage);
     Combine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, s[TSS_ALPHAOP], s[TSS_ALPHAARG1], s[TSS_ALPHAARG2],
             stage);
-    (void)fvf;
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GLBackend::applyProgram() {
-    if (Gl->genPrograms == nullptr) return;
+    if (Gl->genPrograms == nullptr || !(DirtyBits & kProgram)) return;
+    DirtyBits &= ~kProgram;
     if (Program == 0) {
         glDisable(GL_FRAGMENT_PROGRAM_ARB);
         return;
@@ -289,35 +342,36 @@ void GLBackend::applyProgram() {
         if (ConstantsSet & (1u << i)) Gl->programLocalParameter4fv(GL_FRAGMENT_PROGRAM_ARB, i, Constants[i].data());
 }
 
-void GLBackend::bindArrays(const DrawBatch& batch) {
-    const DWORD fvf = batch.fvf;
-    const auto stride = static_cast<GLsizei>(batch.stride);
-    const uint8_t* at = batch.vertices.data();
+// Client arrays are read at the draw: the same memory in the same layout
+// needs no new pointers.
+void GLBackend::bindArrays(const uint8_t* vertices, DWORD fvf, uint32_t stride, bool colourArray) {
+    if (!mustSend(kArrays, AppliedArrays, ArraysKey{vertices, fvf, stride, colourArray})) return;
+    const auto glStride = static_cast<GLsizei>(stride);
+    const uint8_t* at = vertices;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, at);
+    glVertexPointer(3, GL_FLOAT, glStride, at);
     at += (fvf & FVF_XYZRHW) ? 16 : 12;
     if (fvf & FVF_NORMAL) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, stride, at);
+        glNormalPointer(GL_FLOAT, glStride, at);
         at += 12;
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
     }
-    if (fvf & FVF_DIFFUSE) {
+    if (colourArray) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(Gl->bgraColours ? GL_BGRA : 4, GL_UNSIGNED_BYTE, stride, at);
-        at += 4;
+        glColorPointer(Gl->bgraColours ? GL_BGRA : 4, GL_UNSIGNED_BYTE, glStride, at);
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 1, 1, 1);
     }
+    if (fvf & FVF_DIFFUSE) at += 4;
     const int sets = (fvf & FVF_TEX2) ? 2 : (fvf & FVF_TEX1) ? 1 : 0;
     for (DWORD stage = 0; stage < 2; ++stage) {
         glClientActiveTexture(GL_TEXTURE0 + stage);
         const DWORD set = StageStates[stage][TSS_TEXCOORDINDEX] & 0xFFFF;
         if (static_cast<int>(set) < sets) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, at + 8 * set);
+            glTexCoordPointer(2, GL_FLOAT, glStride, at + 8 * set);
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
@@ -327,38 +381,21 @@ void GLBackend::bindArrays(const DrawBatch& batch) {
 
 void GLBackend::draw(const DrawBatch& batch) {
     if (Context == nullptr || batch.indices.empty()) return;
-    applyViewport((batch.fvf & FVF_XYZRHW) != 0);
-    const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !(batch.fvf & FVF_XYZRHW);
+    const bool screen = (batch.fvf & FVF_XYZRHW) != 0;
+    applyViewport(screen);
+    const bool lit = RenderStates[RS_LIGHTING] && (batch.fvf & FVF_NORMAL) && !screen;
     applyMatrices(batch.fvf, batch.inWorld, lit);
-    applyRenderStates(blendNeeded(batch, lit));
-    if (lit) glEnable(GL_LIGHTING);
-    else glDisable(GL_LIGHTING);
-    if (lit && RenderStates[RS_COLORVERTEX] && (batch.fvf & FVF_DIFFUSE)) {
-        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-    } else {
-        glDisable(GL_COLOR_MATERIAL);
-    }
-    for (DWORD stage = 0; stage < 2; ++stage) applyStage(stage, batch.fvf);
-    glActiveTexture(GL_TEXTURE0);
+    const ColourScan colours = scanColours(batch, lit);
+    const bool colourMaterial = lit && RenderStates[RS_COLORVERTEX] && (batch.fvf & FVF_DIFFUSE);
+    // Each primitive of one colour shades alike flat or smooth; flat spares
+    // the software renderer interpolating the colour.
+    const bool flat = colours.colouring == Colouring::Flat;
+    applyRenderStates(SwitchesKey{blendNeeded(colours.opaque, lit), lit, colourMaterial,
+                                  static_cast<uint32_t>(flat ? GL_FLAT : GL_SMOOTH)});
+    applyStage(0);
+    applyStage(1);
     applyProgram();
-    if ((batch.fvf & FVF_DIFFUSE) && !Gl->bgraColours) {
-        // Direct3D colours are 0xAARRGGBB words: bytes b, g, r, a.
-        DrawBatch rgba = batch;
-        const size_t offset = DiffuseOffset(batch.fvf);
-        for (size_t v = offset; v + 4 <= rgba.vertices.size(); v += batch.stride)
-            std::swap(rgba.vertices[v], rgba.vertices[v + 2]);
-        bindArrays(rgba);
-        drawElements(batch);
-        return;
-    }
-    bindArrays(batch);
-    drawElements(batch);
-}
-
-void GLBackend::drawElements(const DrawBatch& batch) {
-    const GLenum mode = batch.primitive == PT_POINTLIST ? GL_POINTS : batch.primitive == PT_LINELIST ? GL_LINES : GL_TRIANGLES;
-    glDrawElements(mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
+    drawColoured(batch, colours.colouring);
 }
 
 }  // namespace d3d

@@ -21,7 +21,7 @@ public:
     void uploadTexture(uint32_t, uint32_t, const TextureImage&) override {}
     void deleteTexture(uint32_t) override {}
     void setRenderTarget(uint32_t) override {}
-    bool readPixels(uint32_t, const TextureImage&) override { return true; }
+    bool readPixels(uint32_t, uint32_t, uint32_t, const TextureImage&) override { return true; }
     uint32_t createProgram(const std::string&) override { return ++LastHandle; }
     void deleteProgram(uint32_t) override {}
     void setRenderState(DWORD, DWORD) override {}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "_sdk/d3d/Device8.h"
 #include "_sdk/d3d/Device9.h"
@@ -123,6 +124,32 @@ TEST_F(DeviceTest, DrawsWithEqualStatesGoOutAsOneIndexedDraw) {
     DrawQuad(24);
     Device->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(calls.Starting("DrawBatch"), (std::vector<std::string>{"DrawBatch(12, 18)", "DrawBatch(4, 6)"}));
+}
+
+// A triangle list's quads as the batches write them (a b c, b d c) keep
+// their shared vertices once, in the same triangles; triangles that share
+// nothing keep all three.
+TEST_F(DeviceTest, QuadsOfATriangleListKeepTheirSharedVerticesOnce) {
+    struct Keeping : NullBackend {
+        static DrawBatch& Last() {
+            static DrawBatch batch;
+            return batch;
+        }
+        void draw(const DrawBatch& batch) override { Last() = batch; }
+    };
+    SetBackendFactory([]() -> std::unique_ptr<Backend> { return std::make_unique<Keeping>(); });
+    Open();
+    const auto at = [](float x, float y) { return ScreenVertex{x, y, 0, 1, 0xFFFF0000u, x / 8, y / 8}; };
+    const ScreenVertex a = at(0, 0), b = at(4, 0), c = at(0, 4), d = at(4, 4);
+    const ScreenVertex list[9] = {a, b, c, b, d, c, at(8, 0), at(12, 0), at(8, 4)};
+    Device->SetFVF(FVF_SCREEN);
+    ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLELIST, 3, list, sizeof(ScreenVertex)), OK);
+    Device->Present(nullptr, nullptr, nullptr, nullptr);
+    const DrawBatch& drawn = Keeping::Last();
+    EXPECT_EQ(drawn.indices, (std::vector<uint32_t>{0, 1, 2, 1, 3, 2, 4, 5, 6}));
+    ASSERT_EQ(drawn.vertices.size(), 7 * sizeof(ScreenVertex));
+    const ScreenVertex kept[7] = {a, b, c, d, list[6], list[7], list[8]};
+    EXPECT_EQ(std::memcmp(drawn.vertices.data(), kept, sizeof kept), 0);
 }
 
 // Sprites each under their own world matrix still go out as one draw; a
@@ -249,6 +276,92 @@ TEST_F(DeviceTest, CurrentTargetKeepsItsTextureUntilTheBackBufferReturns) {
     EXPECT_EQ(viewport.width, 64u) << "the states are the defaults again";
     const Viewport outside{32, 0, 33, 32, 0, 1};
     EXPECT_EQ(Device->SetViewport(&outside), ERR_INVALIDCALL);
+}
+
+// After a successful Reset of a lost device every state is its default
+// again, on the device and in what it draws with; the same states set once
+// more are sent once more.
+TEST_F(DeviceTest, ResetPutsEveryStateBackAtItsDefault) {
+    SetBackendFactory(testsupport::StateMirrorBackend::Make);
+    FaultPlan plan;
+    plan.loseAtPresent = 1;
+    plan.lostCalls = 0;
+    Open(plan);
+    Texture* texture = nullptr;
+    ASSERT_EQ(Device->CreateTexture(16, 16, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture, nullptr), OK);
+    const std::vector<uint32_t> tokens = PackPixelShader("MOV result.color, fragment.color;");
+    PixelShader* shader = nullptr;
+    ASSERT_EQ(Device->CreatePixelShader(tokens.data(), &shader), OK);
+
+    struct State {
+        DWORD state, set, initial;
+    };
+    const State renderStates[] = {{RS_ALPHABLENDENABLE, 1, 0},
+                                  {RS_CULLMODE, CULL_NONE, CULL_CCW},
+                                  {RS_LIGHTING, 0, 1},
+                                  {RS_ZWRITEENABLE, 0, 1}};
+    const State stageStates[] = {{TSS_COLOROP, TOP_SELECTARG2, TOP_MODULATE},
+                                 {TSS_MAGFILTER, TEXF_LINEAR, TEXF_POINT},
+                                 {TSS_ADDRESSU, TADDRESS_CLAMP, TADDRESS_WRAP}};
+    Matrix moved;
+    moved.m[3][0] = 5;
+    const Matrix identity;
+    const Viewport corner{8, 4, 16, 16, 0, 1};
+    const Viewport whole{0, 0, 64, 32, 0, 1};
+    const auto setAll = [&] {
+        for (const State& r : renderStates) Device->SetRenderState(r.state, r.set);
+        for (const State& t : stageStates) Device->SetTextureStageState(0, t.state, t.set);
+        Device->SetTexture(0, texture);
+        for (DWORD type : {TS_WORLD, TS_VIEW, TS_PROJECTION}) Device->SetTransform(type, &moved);
+        Device->SetViewport(&corner);
+        Device->SetPixelShader(shader);
+    };
+    const testsupport::StateMirrorBackend::Mirror& drawn = testsupport::StateMirrorBackend::State();
+    const auto expectStates = [&](bool set) {
+        for (const State& r : renderStates) {
+            DWORD value = 0;
+            Device->GetRenderState(r.state, &value);
+            EXPECT_EQ(value, set ? r.set : r.initial) << "render state " << r.state;
+            EXPECT_EQ(drawn.renderStates[r.state], set ? r.set : r.initial) << "render state " << r.state;
+        }
+        for (const State& t : stageStates)
+            EXPECT_EQ(drawn.stageStates[0][t.state], set ? t.set : t.initial) << "stage state " << t.state;
+        EXPECT_EQ(drawn.textures[0], set ? texture->handle() : 0u);
+        const Matrix& expected = set ? moved : identity;
+        for (DWORD type : {TS_WORLD, TS_VIEW, TS_PROJECTION}) {
+            Matrix m;
+            Device->GetTransform(type, &m);
+            EXPECT_EQ(std::memcmp(&m, &expected, sizeof m), 0) << "transform " << type;
+            const Matrix& sent = type == TS_WORLD ? drawn.world : type == TS_VIEW ? drawn.view : drawn.projection;
+            EXPECT_EQ(std::memcmp(&sent, &expected, sizeof sent), 0) << "transform " << type;
+        }
+        Viewport viewport;
+        Device->GetViewport(&viewport);
+        const Viewport& wanted = set ? corner : whole;
+        EXPECT_EQ(std::memcmp(&viewport, &wanted, sizeof viewport), 0);
+        EXPECT_EQ(std::memcmp(&drawn.viewport, &wanted, sizeof viewport), 0);
+        EXPECT_EQ(drawn.program, set ? shader->program() : 0u);
+    };
+    setAll();
+    {
+        SCOPED_TRACE("set");
+        expectStates(true);
+    }
+    EXPECT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), ERR_DEVICELOST);
+    EXPECT_EQ(Device->TestCooperativeLevel(), ERR_DEVICENOTRESET);
+    PresentParameters p = WindowedParameters();
+    ASSERT_EQ(Device->Reset(&p), OK);
+    {
+        SCOPED_TRACE("after the reset");
+        expectStates(false);
+    }
+    setAll();
+    {
+        SCOPED_TRACE("set again");
+        expectStates(true);
+    }
+    shader->Release();
+    texture->Release();
 }
 
 TEST_F(DeviceTest, ProfilesBudgetAndShaderFaultsShowInTheAnswers) {

@@ -64,6 +64,70 @@ TEST(KWindowD3DDrawTest, ClearsPresentsAndDrawsThroughAShader) {
     delete shader;
 }
 
+// Inside a 300 x 200 target, a clip region switched off or ended by a new
+// view transform gives the whole target back: a draw over the target then
+// reaches its corners.
+TEST(KWindowD3DDrawTest, AClipEndedInsideATargetGivesTheWholeTargetBack) {
+    KWindowD3D9 window;
+    ASSERT_TRUE(window.openGameWindow(640, 480, 32, true, "target clip", 0));
+    KGraphicD3D9 target;
+    ASSERT_TRUE(target.createRenderTarget(300, 200, true, true, false));
+    constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u;  // pixel words, red lowest
+    for (bool byViewTransform : {false, true}) {
+        SCOPED_TRACE(byViewTransform ? "a new view transform" : "the clip switched off");
+        target.requestTargetClear();
+        target.beginRenderToTarget();
+        window.setClipRegion(true, 100, 50, 200, 150);
+        target.fillRectangle(0, 0, 300, 200, 0, 1, 0, 1);  // only the clip turns green
+        if (byViewTransform)
+            window.setViewTransform(0, 0, 0, 1, false);
+        else
+            window.setClipRegion(false, 0, 0, 0, 0);
+        target.fillRectangle(0, 100, 300, 200, 1, 0, 0, 1);  // the lower half red
+        target.endRenderToTarget();
+        std::vector<uint32_t> pixels(300 * 200);
+        KGraphicD3D9::getPixels(target.tile(0), 0, 0, 300, 200, pixels.data(), 0, 0, 300);
+        const auto at = [&pixels](int x, int y) { return pixels[size_t(y) * 300 + x]; };
+        EXPECT_EQ(at(0, 0), 0u);
+        EXPECT_EQ(at(150, 60), kGreen);
+        EXPECT_EQ(at(99, 60), 0u) << "left of the clip";
+        for (int x : {0, 150, 299})
+            for (int y : {100, 199}) EXPECT_EQ(at(x, y), kRed) << x << ", " << y;
+    }
+}
+
+// Culling set by a 3D block ends with it: a quad and its mirror image drawn
+// after the block both show, where inside the block one of them is culled.
+TEST(KWindowD3DDrawTest, BothWindingsShowAfterA3DBlockWithCulling) {
+    KWindowD3D9 window;
+    ASSERT_TRUE(window.openGameWindow(kWidth, kHeight, 32, true, "culling", 0));
+    const auto drawBoth = [](float r, float g) {
+        KGraphicD3D9::fillRectangleAlpha(0, 0, 32, 32, r, g, 0, 1);
+        KGraphicD3D9::fillRectangleAlpha(64, 0, 32, 32, r, g, 0, 1);  // mirrored: the other winding
+    };
+    for (int cullMode : {1, 2}) {
+        SCOPED_TRACE(cullMode);
+        window.setClearColor(0, 0, 1, 1);
+        window.setViewTransform(0, 0, 0, 1, true);
+        window.begin3D(true, false, cullMode);
+        drawBoth(1, 0);
+        window.end3D();
+        window.flipBackBuffer(false);
+        std::vector<uint32_t> pixels = ReadBackBuffer(window.device());
+        EXPECT_NE(pixels[16 * kWidth + 16] == 0xFFFF0000u, pixels[16 * kWidth + 48] == 0xFFFF0000u)
+            << std::hex << pixels[16 * kWidth + 16] << " " << pixels[16 * kWidth + 48];
+
+        window.setViewTransform(0, 0, 0, 1, true);
+        window.begin3D(true, false, cullMode);
+        window.end3D();
+        drawBoth(0, 1);
+        window.flipBackBuffer(false);
+        pixels = ReadBackBuffer(window.device());
+        EXPECT_EQ(pixels[16 * kWidth + 16], 0xFF00FF00u);
+        EXPECT_EQ(pixels[16 * kWidth + 48], 0xFF00FF00u);
+    }
+}
+
 // Full screen on the 1920 x 1080 screen: the game area 96 pixels in, black
 // bars over whatever was drawn beside it.
 TEST(KWindowD3DDrawTest, LetterboxedFullScreenShowsBlackBarsBesideTheGame) {

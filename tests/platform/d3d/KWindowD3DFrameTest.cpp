@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +38,21 @@ public:
     static uint32_t Green(int y) { return (y % 32) << 3; }
     static constexpr uint32_t kBlue = 0x40;
 
-    bool readPixels(uint32_t texture, const d3d::TextureImage& out) override {
+    bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const d3d::TextureImage& out) override {
         if (texture != 0) return true;
+        Reads().push_back(std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(out.width) + "x" +
+                          std::to_string(out.height));
         auto* bits = const_cast<uint8_t*>(out.bits);
         for (uint32_t y = 0; y < out.height; ++y) {
             uint8_t* row = bits + size_t(y) * out.pitch;
-            for (uint32_t x = 0; x < out.width; ++x) Pack(out.format, Red(x), Green(y), kBlue, row, x);
+            for (uint32_t x = 0; x < out.width; ++x) Pack(out.format, Red(left + x), Green(top + y), kBlue, row, x);
         }
         return true;
+    }
+    // The back-buffer rectangles read: "left,top widthxheight".
+    static std::vector<std::string>& Reads() {
+        static std::vector<std::string> reads;
+        return reads;
     }
 
 private:
@@ -340,6 +348,30 @@ TEST_F(KWindowD3DFrameTest, Direct3D8RecoversAndReadsTheBackBufferDirectly) {
     EXPECT_EQ(Count("GetRenderTargetData("), 0u);
     EXPECT_EQ(image.pixels[3 * 1366 + 2], PatternBackend::Red(2) | PatternBackend::Green(3) << 8 |
                                               PatternBackend::kBlue << 16 | 0xFF000000u);
+}
+
+// Direct3D 8 waits for the GPU in full screen by locking a corner of the
+// back buffer: only that corner is read back, and a locked rectangle holds
+// the pixels of its own place.
+TEST_F(KWindowD3DFrameTest, Direct3D8FullScreenWaitReadsOnlyACornerOfTheBackBuffer) {
+    KWindowD3D window;
+    Open(window, false);
+    PatternBackend::Reads().clear();
+    window.flipBackBuffer(false);
+    EXPECT_EQ(PatternBackend::Reads(), std::vector<std::string>{"0,0 32x32"});
+
+    d3d::Surface* back = nullptr;
+    ASSERT_EQ(window.device()->GetBackBuffer(0, d3d::BACKBUFFER_TYPE_MONO, &back), d3d::OK);
+    const d3d::Rect rect{100, 50, 140, 60};
+    d3d::LockedRect locked;
+    ASSERT_EQ(back->LockRect(&locked, &rect, d3d::LOCK_READONLY), d3d::OK);
+    EXPECT_EQ(PatternBackend::Reads().back(), "100,50 40x10");
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(locked.bits) + 3 * locked.pitch + 5 * 4, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, PatternBackend::Red(105) << 16 | PatternBackend::Green(53) << 8 | PatternBackend::kBlue);
+    EXPECT_EQ(back->UnlockRect(), d3d::OK);
+    EXPECT_NE(back->UnlockRect(), d3d::OK) << "not locked any more";
+    back->Release();
 }
 
 // Direct3D 8 gives up its full-screen device when the window goes to the

@@ -2,6 +2,7 @@
 // the recording null device and from the device's own matrices.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,104 @@ TEST_F(KWindowD3DStateTest, ClipRegionMapsOntoTheLetterboxedBackBuffer) {
     EXPECT_EQ(Calls.Starting("SetViewport"), std::vector<std::string>{"SetViewport(96, 0, 1727, 1080, 0, 1)"});
     // In the scene the viewport changes between EndScene and BeginScene.
     EXPECT_EQ(Calls.Calls.front(), "EndScene()");
+}
+
+// A world matrix replaces the base of the view: a game point drawn under it
+// lands where the matrix moves it, inside a clip region as well; the
+// projection stays as it was.
+TEST_F(KWindowD3DStateTest, WorldMatrixMovesTheViewWithAndWithoutAClip) {
+    KWindowD3D9 window;
+    Open(window, true);
+    // Doubled, then moved 20 right and 10 down (vertices carry minus y).
+    const float doubledAndMoved[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 20, -10, 0, 1};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Point {
+        float x, y;
+    };
+    // Game points under the matrix and where the matrix takes them.
+    const Point drawn[] = {{50, 20}, {140, 70}, {0, 0}};
+    const Point moved[] = {{120, 50}, {300, 150}, {20, 10}};
+    for (bool clip : {false, true}) {
+        SCOPED_TRACE(clip ? "clipped" : "whole view");
+        window.setViewTransform(0, 0, 0, 1, false);
+        if (clip) window.setClipRegion(true, 100, 50, 300, 150);
+        std::vector<Ndc> expected;
+        for (const Point& p : moved) expected.push_back(Place(window.device(), p.x, p.y));
+        const Ndc origin = Place(window.device(), 0, 0);
+        Calls.Clear();
+        window.setWorldMatrix(identity);
+        const Ndc same = Place(window.device(), 0, 0);
+        EXPECT_NEAR(same.x, origin.x, 1e-5);
+        EXPECT_NEAR(same.y, origin.y, 1e-5);
+        window.setWorldMatrix(doubledAndMoved);
+        for (size_t i = 0; i < std::size(drawn); ++i) {
+            const Ndc at = Place(window.device(), drawn[i].x, drawn[i].y);
+            EXPECT_NEAR(at.x, expected[i].x, 1e-5) << i;
+            EXPECT_NEAR(at.y, expected[i].y, 1e-5) << i;
+        }
+        EXPECT_EQ(Calls.Starting("SetTransform(2").size(), 2u);
+        EXPECT_TRUE(Calls.Starting("SetTransform(3").empty()) << "the projection stays";
+        EXPECT_TRUE(Calls.Starting("SetViewport").empty());
+    }
+}
+
+void ExpectMaterial(const d3d::Material& m, float r, float g, float b, float a) {
+    const float diffuse[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
+    const float wanted[4] = {r, g, b, a};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(diffuse[i], wanted[i]) << "diffuse " << i;
+    for (const d3d::ColorValue& white : {m.ambient, m.specular}) {
+        EXPECT_FLOAT_EQ(white.r, 1);
+        EXPECT_FLOAT_EQ(white.g, 1);
+        EXPECT_FLOAT_EQ(white.b, 1);
+        EXPECT_FLOAT_EQ(white.a, 1);
+    }
+    EXPECT_FLOAT_EQ(m.emissive.r + m.emissive.g + m.emissive.b + m.emissive.a, 0);
+    EXPECT_FLOAT_EQ(m.power, 0);
+}
+
+// A 3D block turns the depth test on with the culling asked for, the
+// ambient light and the material colour set what lit vertices are drawn
+// with, and its end puts the 2D states back.
+TEST_F(KWindowD3DStateTest, ThreeDBlockSetsDepthCullingLightAndMaterialAndItsEndGoesBackTo2D) {
+    d3d::SetBackendFactory(testsupport::StateMirrorBackend::Make);
+    KWindowD3D9 window;
+    Open(window, true);
+    const testsupport::StateMirrorBackend::Mirror& drawn = testsupport::StateMirrorBackend::State();
+    const auto state = [&drawn](d3d::DWORD s) { return drawn.renderStates[s]; };
+    struct Case {
+        int cullMode;
+        bool clearDepth, depthWrite;
+        d3d::DWORD cull;
+    };
+    const Case cases[] = {{0, false, true, d3d::CULL_NONE},
+                          {1, true, false, d3d::CULL_CW},
+                          {2, false, false, d3d::CULL_CCW},
+                          {3, true, true, d3d::CULL_NONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cullMode);
+        Calls.Clear();
+        window.begin3D(c.clearDepth, c.depthWrite, c.cullMode);
+        EXPECT_EQ(state(d3d::RS_ZENABLE), 1u);
+        EXPECT_EQ(state(d3d::RS_ZWRITEENABLE), c.depthWrite ? 1u : 0u);
+        EXPECT_EQ(state(d3d::RS_CULLMODE), c.cull);
+        EXPECT_EQ(Calls.Starting("Clear("),
+                  c.clearDepth ? std::vector<std::string>{"Clear(2, 0x00000000, 1)"} : std::vector<std::string>{});
+
+        window.setMaterialColor(0.5f, 0.25f, 1, 0.75f);
+        ExpectMaterial(drawn.material, 0.5f, 0.25f, 1, 0.75f);
+        window.setAmbientLight(0.2f, 0.4f, 0.6f, 1);
+        EXPECT_EQ(state(d3d::RS_LIGHTING), 1u);
+        EXPECT_EQ(state(d3d::RS_AMBIENT), 0xFF336699u);
+        ExpectMaterial(drawn.material, 1, 1, 1, 1);
+        window.setMaterialColor(0.5f, 0.25f, 1, 0.75f);
+        ExpectMaterial(drawn.material, 0.5f, 0.25f, 1, 0.75f);
+
+        window.end3D();
+        for (d3d::DWORD off : {d3d::RS_ZENABLE, d3d::RS_ZWRITEENABLE, d3d::RS_LIGHTING, d3d::RS_AMBIENT})
+            EXPECT_EQ(state(off), 0u) << off;
+        EXPECT_EQ(state(d3d::RS_CULLMODE), d3d::CULL_NONE);
+        ExpectMaterial(drawn.material, 1, 1, 1, 1);
+    }
 }
 
 TEST_F(KWindowD3DStateTest, OutOfRangeKindsAndLightsSendNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "_sdk/d3d/Device9.h"
@@ -429,6 +430,111 @@ TEST_F(GLBackendTest, SecondStageAlphaMasksThePicture) {
     Device->SetTexture(0, nullptr);
     mask->Release();
     picture->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Colours with every channel apart, so that a channel put in the wrong
+// place shows.
+constexpr DWORD kOrange = 0xFFE0702Cu, kTeal = 0xFF1C90B4u;
+
+// However a draw's colours reach OpenGL (one colour, one draw per run of
+// a colour, flat per primitive or interpolated), each quad shows the
+// colours of its vertices.
+TEST_F(GLBackendTest, EachQuadShowsItsVerticesColoursHoweverTheyAreSent) {
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    // Quads one pixel wide over rows 0 to 8, drawn as one queued draw.
+    const auto columns = [&](const std::function<DWORD(uint32_t)>& colourOf) {
+        Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+        for (uint32_t x = 0; x < kWidth; ++x) ScreenQuad(float(x), 0, float(x + 1), 8, colourOf(x));
+        return Read();
+    };
+    struct Case {
+        const char* name;
+        std::function<DWORD(uint32_t)> colourOf;
+    };
+    const Case cases[] = {
+        {"one colour", [](uint32_t) { return kOrange; }},
+        {"two long runs", [](uint32_t x) { return x < 20 ? kOrange : kTeal; }},
+        {"a colour per quad", [](uint32_t x) { return x % 2 ? kTeal : kOrange; }},
+        {"short runs", [](uint32_t x) { return x / 3 % 2 ? kTeal : kOrange; }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> pixels = columns(c.colourOf);
+        for (uint32_t x = 0; x < kWidth; ++x)
+            ASSERT_EQ(pixels[4 * kWidth + x], c.colourOf(x)) << c.name << ", column " << x;
+        EXPECT_EQ(pixels[10 * kWidth + 3], 0xFF000000u) << c.name;
+    }
+
+    // A quad black on the left and white on the right among one-coloured
+    // ones keeps its gradient.
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    ScreenQuad(0, 10, 8, 16, kTeal);
+    const ScreenVertex gradient[4] = {{7.5f, 9.5f, 0, 1, 0xFF000000u, 0, 0},
+                                      {31.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                                      {7.5f, 15.5f, 0, 1, 0xFF000000u, 0, 1},
+                                      {31.5f, 15.5f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    ASSERT_EQ(Device->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, gradient, sizeof(ScreenVertex)), OK);
+    const std::vector<uint32_t> pixels = Read();
+    EXPECT_EQ(pixels[12 * kWidth + 2], kTeal);
+    uint32_t previous = 0;
+    for (uint32_t x = 9; x < kWidth; x += 4) {
+        const uint32_t red = pixels[12 * kWidth + x] >> 16 & 0xFF;
+        EXPECT_GT(red, previous) << "column " << x;
+        previous = red;
+    }
+    EXPECT_GT(previous, 0xC0u);
+}
+
+// Draws one after another, each with one state changed from the draw
+// before: every change reaches its draw, and a texture made in between
+// (perhaps under a name given back before) draws with its own texels.
+TEST_F(GLBackendTest, EveryStateChangedBetweenDrawsReachesItsDraw) {
+    Texture* orange = FourByFour(FMT_A8R8G8B8, {kOrange, kOrange, kOrange, kOrange});
+    Texture* teal = FourByFour(FMT_A8R8G8B8, {kTeal, kTeal, kTeal, kTeal});
+    ASSERT_NE(orange, nullptr);
+    ASSERT_NE(teal, nullptr);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    Device->SetTexture(0, orange);
+    ScreenQuad(0, 0, 4, 4, 0xFFFFFFFFu);
+    Device->SetTexture(0, teal);
+    ScreenQuad(4, 0, 8, 4, 0xFFFFFFFFu);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    ScreenQuad(8, 0, 12, 4, 0xFF2040F0u);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    const Viewport left{0, 0, 14, kHeight, 0, 1};
+    Device->SetViewport(&left);
+    ScreenQuad(12, 0, 16, 4, 0xFFFFFFFFu);
+    const Viewport whole{0, 0, kWidth, kHeight, 0, 1};
+    Device->SetViewport(&whole);
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    Device->SetRenderState(RS_DESTBLEND, BLEND_ONE);
+    ScreenQuad(4, 0, 8, 2, 0xFFFFFFFFu);  // teal added to teal
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+    orange->Release();
+    Texture* white = FourByFour(FMT_A8R8G8B8, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    ASSERT_NE(white, nullptr);
+    Device->SetTexture(0, white);
+    ScreenQuad(16, 0, 20, 4, 0xFFFFFFFFu);
+    Device->SetTexture(0, teal);
+    ScreenQuad(20, 0, 24, 4, 0xFFFFFFFFu);
+    const std::vector<uint32_t> pixels = Read();
+    const auto at = [&pixels](uint32_t x, uint32_t y) { return pixels[y * kWidth + x]; };
+    EXPECT_EQ(at(1, 3), kOrange);
+    EXPECT_EQ(at(5, 3), kTeal);
+    EXPECT_EQ(at(5, 0), 0xFF38FFFFu) << "blended: each channel doubled, red and green saturated";
+    EXPECT_EQ(at(9, 3), 0xFF2040F0u);
+    EXPECT_EQ(at(13, 3), kTeal);
+    EXPECT_EQ(at(14, 3), 0xFF000000u) << "outside the viewport";
+    EXPECT_EQ(at(17, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(at(21, 3), kTeal);
+    Device->SetTexture(0, nullptr);
+    white->Release();
+    teal->Release();
 }
 
 }  // namespace

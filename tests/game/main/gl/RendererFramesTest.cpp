@@ -21,6 +21,8 @@
 #include "engine/graphics/OGraphicsEngine.h"
 #include "engine/main/OEngine.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/cutscene/OCutsceneModule.h"
+#include "game/cutscene/OCutsceneView.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/main/OGame.h"
 #include "game/menu/ODifficultyMenu.h"
@@ -52,7 +54,7 @@ constexpr int kWidth = 1366, kHeight = 854;
 using Frame = std::vector<uint32_t>;
 
 struct sFrames {
-    Frame splash, menu, playFadingIn, play;
+    Frame splash, menu, intro, playFadingIn, play;
     std::string windowClass;
 };
 
@@ -113,6 +115,15 @@ public:
         ClickOn(&view->MainMenu->PlayButton);
         if (!view->DifficultyMenu) return frames;
         ClickOn(&view->DifficultyMenu->OkButton);
+        // The intro's first stage with its first subtitle, the fade from
+        // black over.
+        if (!FramesUntil([] {
+                const OCutsceneView* cutscene = OCutsceneModule::Exists() ? OCutsceneModule::G()->CutsceneView : nullptr;
+                return cutscene != nullptr && cutscene->FadeWidget == nullptr && cutscene->Subtitle != nullptr;
+            }))
+            return frames;
+        for (int i = 0; i < 20; ++i) Step();
+        frames.intro = Capture();
         if (!FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; })) return frames;
         for (int i = 0; i < 5; ++i) Step();
         frames.playFadingIn = Capture();
@@ -235,6 +246,7 @@ protected:
     static void ExpectSameFrames(const sFrames& opengl, const sFrames& direct3d) {
         ExpectSameFrame(opengl.splash, direct3d.splash, "the splash fading in");
         ExpectSameFrame(opengl.menu, direct3d.menu, "the menu");
+        ExpectSameFrame(opengl.intro, direct3d.intro, "the intro cut-scene");
         ExpectSameFrame(opengl.playFadingIn, direct3d.playFadingIn, "the shore fading in");
         ExpectSameFrame(opengl.play, direct3d.play, "the shore");
     }
