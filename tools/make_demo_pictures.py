@@ -129,6 +129,10 @@ images/worlds/shelf/shelf_background.jpg, cellar/cellar_cabinet.png  the
 images/worlds/garden/garden_background.jpg, garden_bed.png,
 shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
                           bed, and the gate on the shore that leads to it
+images/worlds/garden/garden_bed_<object>_planted.png  a bed once its object
+                          is delivered (GARDEN_OBJECTS: apple, mushroom, rose,
+                          leaf, chestnut, umbrella, owl), 140 x 164: the
+                          object grown on a stem among blossoms above the bed
 
 images/hud/*.png           the HUD of gui/gui.gui: the grounds of the side
                           panels (180 x 176), of the centre bar's sub-panels
@@ -1524,12 +1528,47 @@ def garden_bed(body, rng):
         paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x, y, x + 5, y + 3), fill=255), (110, 80, 52), blur=0.5)
 
 
+# The garden's objects, each with its bed's planted look.
+GARDEN_OBJECTS = ("apple", "mushroom", "rose", "leaf", "chestnut", "umbrella", "owl")
+BED_SIZE = (140, 84)
+PLANTED_SIZE = (140, 164)  # the bed at the bottom, the plant above it
+PLANT = {"stem": (64, 120, 52), "leaf": (88, 150, 64), "petal": (238, 176, 196), "heart": (246, 214, 110)}
+
+
+def garden_bed_planted(name):
+    """The drawing of a bed once its object is delivered: the object grown out
+    of the earth on a green stem among a few blossoms, the bare bed below."""
+    code = dict(ITEMS)[name]
+
+    def draw(body, rng):
+        bed = Image.new("RGBA", BED_SIZE, (0, 0, 0, 0))
+        garden_bed(bed, rng)
+        top = PLANTED_SIZE[1] - BED_SIZE[1]
+        body.alpha_composite(bed, (0, top))
+        paint.soft_shape(body, lambda d: d.line([(70, top + 36), (70, 62)], fill=255, width=5), PLANT["stem"],
+                         blur=0.6)
+        for box in ((40, top + 6, 70, top + 20), (70, top - 8, 100, top + 6)):
+            paint.soft_shape(body, lambda d, box=box: d.ellipse(box, fill=255), PLANT["leaf"], blur=0.6)
+        for x, y in ((24, top + 30), (112, top + 26), (44, top + 50), (98, top + 52)):
+            for dx, dy in ((-4, 0), (4, 0), (0, -4), (0, 4)):
+                paint.soft_shape(body, lambda d, x=x + dx, y=y + dy: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
+                                 PLANT["petal"], blur=0.5)
+            paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=255),
+                             PLANT["heart"], blur=0.4)
+        glyph = painted(emoji(code, 68))
+        body.alpha_composite(glyph, ((PLANTED_SIZE[0] - glyph.width) // 2, max(0, 70 - glyph.height)))
+
+    return draw
+
+
 HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
     "cellar/cellar_cabinet.png": ((140, 220), cellar_cabinet),
     "shore/garden_gate.png": ((140, 180), garden_gate),
-    "garden/garden_bed.png": ((140, 84), garden_bed),
+    "garden/garden_bed.png": (BED_SIZE, garden_bed),
 }
+HIDDEN_OBJECT_CUTOUTS.update({"garden/garden_bed_%s_planted.png" % name: (PLANTED_SIZE, garden_bed_planted(name))
+                              for name in GARDEN_OBJECTS})
 
 
 def write_hidden_object_scene_pictures(data):

@@ -8,7 +8,9 @@
 
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
+#include "game/dialog/ODialogBook.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
@@ -230,6 +232,29 @@ protected:
         EXPECT_TRUE(OBookManager::G()->MedalComplete[0]);
     }
 
+    // The journal opened from the HUD's book button, as a player opens it,
+    // and turned to story 2: the piece from behind the glyph wall is there.
+    void ReadStoryTwo() {
+        OGuiCenter& centre = OGameManager::G()->GetActiveView()->GuiPanels->GuiCenter;
+        ASSERT_TRUE(FramesUntil([&] { return centre.BookButton.IsVisible() && centre.BookButton.IsEnabled(); }));
+        ClickOn(&centre.BookButton);
+        auto shown = [] {
+            ODialogBook* book = OGameManager::G()->DialogBook;
+            return book && book->IsVisible() && book->CloseButton.IsEnabled();
+        };
+        ASSERT_TRUE(FramesUntil(shown));
+        ClickOn(OGameManager::G()->DialogBook->StoryButtons[1].get());
+        ASSERT_TRUE(FramesUntil([&] { return shown() && OGameManager::G()->DialogBook->StoryButtons[1]->IsChecked(); }));
+        ODialogBook* book = OGameManager::G()->DialogBook;
+        ASSERT_NE(book->TextBox, nullptr);
+        ASSERT_FALSE(book->TextBox->Rows.empty());
+        EXPECT_EQ(book->TextBox->Rows[0].Text, "1 of 3");
+        EXPECT_NE(book->Medals[0].GetMessageWindow(), nullptr) << "the green piece";
+        EXPECT_EQ(book->Medals[1].GetMessageWindow(), nullptr);
+        ClickOn(&book->CloseButton);
+        ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->DialogBook == nullptr; }));
+    }
+
     // The tiles solved give the crystal, whose ability opens the glyph wall.
     void PlayTheGlyphWall() {
         GoToTheCellar();
@@ -253,6 +278,7 @@ protected:
         EXPECT_EQ(HintPress(), "medal_02_green;");
         Press("cellar", "medal_02_green");
         EXPECT_FALSE(OBookManager::G()->MedalLocked[1]);
+        ReadStoryTwo();
         // Nothing is left anywhere: the way back blinks.
         EXPECT_EQ(HintPress(), "cellar_arrow_back;");
         EXPECT_EQ(OGameManager::G()->MessageQueue.Messages.back().MainMessage, OHintManager::kNothingToDo);

@@ -2,15 +2,21 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "_sdk/luakit/State.h"
+#include "engine/core/modelparts/OSprite.h"
+#include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/main/OModel.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OTooltipManager.h"
 #include "game/hud/OGuiPanels.h"
+#include "game/hud/OGuiRight.h"
 #include "game/main/OSettings.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
@@ -62,6 +68,60 @@ protected:
     }
     static OEntity* Attic(const std::string& id) { return In("attic", id); }
     static OGuiCenter& Centre() { return OGameManager::G()->GetActiveView()->GuiPanels->GuiCenter; }
+    // Where a point of the garden shows on the screen: the view reaches 85
+    // rows above it, and the garden's camera stands at the top.
+    static OVector2 OnScreen(const OVector2& world) { return OVector2(world.x, world.y - 85.0f); }
+    static void Pointer(ENGINE_EVENT_TYPE type, const OVector2& at) {
+        sEngineEvent event;
+        event.Type = type;
+        event.X = at.x;
+        event.Y = at.y;
+        event.MouseButton = MOUSE_BUTTON_LEFT;
+        Send(event);
+    }
+    // The player's drag from one screen point to another.
+    void Drag(const OVector2& from, const OVector2& to) {
+        Pointer(ENGINE_EVENT_MOUSE_MOVE, from);
+        Pointer(ENGINE_EVENT_MOUSE_DOWN, from);
+        Frame();
+        Pointer(ENGINE_EVENT_MOUSE_MOVE, to);
+        Frame();
+        Pointer(ENGINE_EVENT_MOUSE_UP, to);
+    }
+    // Into the garden, each shown object clicked where it lies and flown
+    // into its slot.
+    void FindTheGardensShownObjects() {
+        Enter("garden", "garden_gate");
+        OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return Centre().SpiritHOItemButtons.size() == 5u; }));
+        for (size_t slot = 0; slot < 5; ++slot) {
+            const OVector2 at = OnScreen(In("garden", bar->Item(slot).Name)->GetPos());
+            Click(at.x, at.y);
+            Frame();
+        }
+    }
+    static bool AllShownObjectsLanded() {
+        OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
+        for (size_t slot = 0; slot < 5; ++slot)
+            if (bar->Item(slot).Shade) return false;
+        return true;
+    }
+    // Every sprite of the entity has its picture rather than the placeholder.
+    static bool ShowsItsPicture(OEntity* entity) {
+        const auto& elements = static_cast<const OModel*>(entity->Model)->GetModelElementCollection();
+        bool pictured = false;
+        for (int32_t e = 0; e < elements.GetSize(); ++e) {
+            const auto* sprite = elements.IsValid(e) ? dynamic_cast<OModel::sSpriteData*>(elements[e]) : nullptr;
+            if (!sprite) continue;
+            if (sprite->Sprite->GetProto()->ImageIdx == OResourceManager::G()->GetDummyImageIdx()) return false;
+            pictured = true;
+        }
+        return pictured;
+    }
+    static std::vector<std::string> GardenItems() {
+        return {"apple", "mushroom", "rose", "leaf", "chestnut", "umbrella", "owl"};
+    }
     // The text of the slot's tooltip, "" without one.
     static std::string TooltipOf(const OWidget& slot) {
         for (const auto& [widget, tooltip] : GameWindow()->TooltipManager->Tooltips)
@@ -217,6 +277,82 @@ TEST_F(DemoScenes, TheGardensSilhouettesFillAndLeaveTheCoin) {
     coin->OnMouseDown(OVector2(700, 700));
     EXPECT_EQ(OSpiritHOManager::G()->GetInventoryData(), nullptr);
     EXPECT_TRUE(OInventory::G()->HasItem("garden_coin"));
+}
+
+// Each bed takes only its own object: another flies back to its slot with
+// the wrong-item message; its own grows there, the bare bed giving way to
+// the planted one.
+TEST_F(DemoScenes, TheGardensBedsTakeOnlyTheirOwnObjectAndShowItPlanted) {
+    FindTheGardensShownObjects();
+    ASSERT_TRUE(FramesUntil(AllShownObjectsLanded));
+    Frame();
+    OSpiritHOBar* bar = OSpiritHOManager::G()->GetInventoryData();
+    ASSERT_EQ(bar->Item(0).Name, "garden_apple");
+    for (const std::string& item : GardenItems()) {
+        OEntity* planted = In("garden", "garden_bed_" + item + "_planted");
+        ASSERT_NE(planted, nullptr) << item;
+        EXPECT_FALSE(planted->Visible) << item << " is not planted yet";
+    }
+
+    OEntity* roseBed = In("garden", "garden_bed_rose");
+    Drag(Centre().SpiritHOItemButtons[0]->GetAbsoluteCenterPos(), OnScreen(roseBed->GetPos()));
+    const auto& messages = OGameManager::G()->MessageQueue.Messages;
+    ASSERT_EQ(messages.size(), 1u) << "the wrong-item message";
+    EXPECT_TRUE(messages[0].MainMessage.starts_with("actuation_wrong_item_")) << messages[0].MainMessage;
+    EXPECT_EQ(bar->MouseItem->Name, "");
+    EXPECT_TRUE(bar->HasItem("garden_apple"));
+    EXPECT_LT(bar->Item(0).T, 1.0f) << "flying back to its slot";
+    EXPECT_TRUE(roseBed->Visible);
+    EXPECT_EQ(roseBed->GetState(), ENTITY_STATE_ACTUATION);
+    ASSERT_TRUE(FramesUntil([&] { return bar->Item(0).T >= 1.0f; }));
+    Frame();
+
+    OEntity* appleBed = In("garden", "garden_bed_apple");
+    Drag(Centre().SpiritHOItemButtons[0]->GetAbsoluteCenterPos(), OnScreen(appleBed->GetPos()));
+    EXPECT_FALSE(bar->HasItem("garden_apple"));
+    EXPECT_EQ(appleBed->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    OEntity* planted = In("garden", "garden_bed_apple_planted");
+    ASSERT_TRUE(FramesUntil([&] { return !appleBed->Visible && planted->Visible; }));
+    EXPECT_TRUE(ShowsItsPicture(planted));
+    EXPECT_FALSE(In("garden", "garden_bed_rose_planted")->Visible);
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The hint asked while the found objects still fly finds nothing and stays
+// ready; once they lie in the bar it marks a bed that takes one of them, in
+// sight: no bubble or bar lies over any bed. The chest's tutorial bubble is
+// still open from the shore.
+TEST_F(DemoScenes, TheGardensHintMarksABedForAnObjectInTheBar) {
+    FindTheGardensShownObjects();
+    OHintManager* hints = OHintManager::G();
+    gametest::RecordHintMarks();
+    OWoodenButton& hint = OGameManager::G()->GetActiveView()->GuiPanels->GuiRight.HintButton;
+    ASSERT_FALSE(AllShownObjectsLanded());
+    ClickOn(&hint);
+    EXPECT_EQ(gametest::TakeHintMarks(), "") << "nothing to show";
+    EXPECT_EQ(hints->RechargePercent, 100.0f) << "not spent";
+    EXPECT_TRUE(hints->IsHintReady());
+
+    ASSERT_TRUE(FramesUntil(AllShownObjectsLanded));
+    ClickOn(&hint);
+    const std::string marked = gametest::TakeHintMarks();
+    ASSERT_TRUE(marked.starts_with("garden_bed_")) << marked;
+    EXPECT_TRUE(OSpiritHOManager::G()->GetInventoryData()->HasItem("garden_" + marked.substr(11, marked.size() - 12)))
+        << marked;
+    EXPECT_EQ(hints->RechargePercent, 0.0f) << "spent";
+
+    // The middle of each bed, where its mark's ring stands, lies under no
+    // widget: its hint point and the ground 32 round it.
+    ASSERT_FALSE(OGameManager::G()->CustomBubbles.empty()) << "the shore's tutorial bubble";
+    OGameView* view = OGameManager::G()->GetActiveView();
+    for (const std::string& item : GardenItems()) {
+        OEntity* bed = In("garden", "garden_bed_" + item);
+        for (const OVector2 step : {OVector2(0, 0), OVector2(-32, 0), OVector2(32, 0), OVector2(0, -32), OVector2(0, 32)}) {
+            Pointer(ENGINE_EVENT_MOUSE_MOVE, OnScreen(bed->GetPos()) + step);
+            EXPECT_EQ(gEngine->GetMainMessageWindow()->MouseOverWidget, view) << item << "'s bed is covered";
+            if (step == OVector2(0, 0)) EXPECT_TRUE(view->MouseOverEntityID == bed->EntityID) << item;
+        }
+    }
 }
 
 // The HUD's list follows the attic: each name in its black or red entry, a
