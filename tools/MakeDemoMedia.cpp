@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tools/OggWriter.h"
@@ -396,17 +397,118 @@ bool WriteMapSounds(const std::filesystem::path& sounds) {
     return Write(sounds / "close_map.wav", Wav(kRate, kRate / 8, Blip<330>));
 }
 
-// The journal's story 1: a 250 x 200 video of warm light drifting over
-// sepia at 15 frames a second for 3 s, its music, six voice-over tones one
-// pitch step apart and the book's closing thud.
+// The journal's story 1: a 250 x 170 video at 15 frames a second for 6 s,
+// its music, six voice-over tones one pitch step apart and the book's
+// closing thud. The video tells the story in a sepia town square: the well
+// stands dry under the sun, a coin arcs into it, clouds roll in from the
+// sea, rain falls and the well fills to the brim.
 constexpr int kBookVideoWidth = 250;
-constexpr int kBookVideoHeight = 200;
-constexpr int kBookVideoFrames = 3 * kVideoFps;
+constexpr int kBookVideoHeight = 170;
+// The scene is drawn on 200 rows, pressed into the video's.
+constexpr int kBookSceneHeight = 200;
+constexpr int kBookVideoFrames = 6 * kVideoFps;
 
-oggwriter::YCbCr BookVideoPixel(int frame, int x, int y) {
-    const double phase = 2.0 * kPi * frame / kBookVideoFrames;
-    const double light = 0.5 + 0.5 * std::sin(phase + x * 0.025 + y * 0.015);
-    return {static_cast<uint8_t>(70 + 110 * light), 110, static_cast<uint8_t>(140 + 10 * light)};
+struct sRgb {
+    double r = 0, g = 0, b = 0;
+};
+
+sRgb Mix(sRgb a, sRgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// 0 below edge0, 1 above edge1, smooth between: soft shapes and slow fades.
+double Smooth(double edge0, double edge1, double v) {
+    const double t = std::clamp((v - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// Studio-range Y'CbCr of a colour with channels 0 to 255.
+oggwriter::YCbCr ToYCbCr(sRgb c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+    const auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return {byte(16 + 65.481 * r + 128.553 * g + 24.966 * b), byte(128 - 37.797 * r - 74.203 * g + 112.0 * b),
+            byte(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
+}
+
+// How far the weather has turned: 0 sunny until 3 s, 1 overcast from 4.5 s.
+double Storm(double t) { return Smooth(3.0, 4.5, t); }
+
+// The sky and the roofs of the square's houses against it.
+sRgb SkyAndHouses(double t, int x, int y) {
+    const double storm = Storm(t);
+    sRgb sky = Mix(Mix({236, 208, 160}, {250, 230, 190}, y / 80.0), Mix({92, 84, 80}, {130, 120, 108}, y / 80.0),
+                   storm);
+    const double sunDistance = std::hypot(x - 200.0, y - 30.0);
+    sky = Mix(sky, {255, 244, 210}, (1.0 - storm) * (1.0 - Smooth(14.0, 17.0, sunDistance)));
+    // Clouds drift in from the right as the storm gathers.
+    const double front = 290.0 - 310.0 * Smooth(3.0, 4.5, t);
+    const double billow = 10.0 * std::sin(y * 0.25 + x * 0.05) + 6.0 * std::sin(x * 0.11);
+    if (y < 70 && x + billow > front) sky = Mix(sky, {110, 102, 96}, 0.8);
+    // Roofs and gables in a row, a window lit now and then.
+    const int house = x / 50;
+    const int roof = 64 + (house * 37) % 22 - static_cast<int>(18 - std::abs(x % 50 - 25) * 0.7);
+    if (y > roof && y < 128) {
+        const bool window = (x % 50 > 18 && x % 50 < 30 && y > 92 && y < 106);
+        return window ? Mix(sky, {120, 90, 60}, 0.9) : Mix({150, 118, 88}, {96, 80, 70}, storm * 0.6);
+    }
+    return sky;
+}
+
+// The cobbled square in front of the houses.
+sRgb Ground(double t, int x, int y) {
+    const double cobble = 0.5 + 0.5 * std::sin(x * 0.25 + (y % 16 < 8 ? 1.5 : 0.0)) * std::sin(y * 0.39);
+    sRgb ground = Mix({176, 146, 110}, {196, 166, 126}, cobble);
+    return Mix(ground, Mix(ground, {70, 66, 64}, 0.55), Storm(t));
+}
+
+// The well in the middle: stone, a wooden roof on two posts, and its water
+// rising once the rain has fallen a while. Nothing outside the well.
+std::optional<sRgb> Well(double t, int x, int y) {
+    const int across = std::abs(x - 125);
+    if (y >= 66 && y <= 88 && across <= (y - 66) * 41 / 22) return sRgb{120, 76, 46};  // the roof
+    if ((std::abs(x - 96) < 3 || std::abs(x - 154) < 3) && y > 88 && y < 138) return sRgb{96, 66, 44};
+    const double dx = (x - 125) / 34.0, rim = (y - 138) / 9.0;
+    if (dx * dx + rim * rim < 1.0) {
+        if (rim < -0.4) return sRgb{186, 174, 156};
+        const double water = Smooth(4.6, 5.8, t);
+        if (water > 0.5 && std::sin(std::hypot(dx, rim) * 14.0 - t * 8.0) > 0.8) return sRgb{200, 216, 220};
+        return Mix({46, 36, 30}, {92, 130, 150}, water);
+    }
+    if (across < 34 && y > 138 && y < 176) {
+        const bool joint = (y - 138) % 12 == 0 || (x + ((y - 138) / 12) * 9) % 18 == 0;
+        return joint ? sRgb{120, 110, 100} : sRgb{168, 156, 140};
+    }
+    return std::nullopt;
+}
+
+// The traveller's coin: thrown from the left at 1.5 s, into the well at 2.6 s.
+std::optional<sRgb> Coin(double t, int x, int y) {
+    if (t < 1.5 || t > 2.6) return std::nullopt;
+    const double s = (t - 1.5) / 1.1;
+    const double cx = 30 + 95 * s, cy = 120 - 70 * std::sin(kPi * s * 0.9) + 20 * s;
+    if (std::hypot(x - cx, y - cy) > 6.0) return std::nullopt;
+    return std::hypot(x - cx + 2.0, y - cy + 2.0) < 2.0 ? sRgb{255, 250, 220} : sRgb{236, 186, 64};
+}
+
+// Rain streaks falling slantwise once the clouds are in.
+double Rain(double t, int x, int y) {
+    const double strength = Smooth(4.2, 4.8, t);
+    if (strength <= 0.0) return 0.0;
+    const int column = (x + y / 3) % 17;
+    const int fall = static_cast<int>(t * 260.0 + (x * 37) % 200);
+    const bool streak = column == 0 && (y + fall) % 23 < 7;
+    return streak ? 0.6 * strength : 0.0;
+}
+
+oggwriter::YCbCr BookVideoPixel(int frame, int x, int row) {
+    const double t = static_cast<double>(frame) / kVideoFps;
+    const int y = row * kBookSceneHeight / kBookVideoHeight;
+    sRgb colour = y < 128 ? SkyAndHouses(t, x, y) : Ground(t, x, y);
+    std::optional<sRgb> thing = Coin(t, x, y);
+    if (!thing) thing = Well(t, x, y);
+    if (thing) colour = Mix(*thing, {80, 76, 74}, Storm(t) * 0.3);
+    colour = Mix(colour, {214, 220, 226}, Rain(t, x, y));
+    // The edge darkens like an old print.
+    const double edge = std::hypot((x - 125) / 125.0, (y - 100) / 100.0);
+    return ToYCbCr(Mix(colour, {40, 30, 24}, 0.5 * Smooth(0.75, 1.4, edge)));
 }
 
 

@@ -98,7 +98,8 @@ images/dialog_bar.png, dialog_line.png  a slider's groove (300 x 12) and a
 images/window_border_h.png, window_border_v.png  the close-up window's
                           wooden borders (544 x 16 and 16 x 544)
 images/window_close_button.png  its close button (40 x 40) in its four
-                          looks, one below the other
+                          looks, one below the other, each with a parchment
+                          cross (the journal closes with it too)
 images/worlds/ability/ability_sheet.png, cellar_ability_sign1..3.png  the
                           ability's music sheet (a parchment with a staff,
                           460 x 260) and the three signs of the cellar's glyph
@@ -106,22 +107,35 @@ images/worlds/ability/ability_sheet.png, cellar_ability_sign1..3.png  the
 images/worlds/shore/wishing_well.png, cellar/glyph_wall.png  the well that
                           takes the coins, and the wall of glyphs the ability
                           opens
-images/worlds/attic/attic_background.jpg, attic_drawer.png  the list
-                          hidden-object scene: a loft of beams and boards by
-                          a dormer's light, and the chest's top drawer that
-                          hides the red items
-images/worlds/shore/attic_hatch.png  the hatch on the shore that leads up
-                          to the attic
+images/worlds/attic/attic_background.jpg, attic_<item>.png, attic_drawer.png
+                          the list hidden-object scene: a cluttered loft by a
+                          dormer's light (shelves of books, crates under a
+                          dust sheet, a trunk, a coat rack, a chest of
+                          drawers with its top drawer pulled out and full),
+                          painted in layers; each item (ATTIC_ITEMS) drawn at
+                          its own size and angle where it lies, cut by what
+                          stands in front of it, lit as the scene and now and
+                          then tinted into it; the shut drawer is the same
+                          scene with the drawer closed, cut to where the two
+                          differ. The generator checks that the attic's world
+                          and models place and size each picture as drawn and
+                          that a found item leaves a change (ATTIC_LIT)
+images/worlds/shore/attic_hatch.png  the loft hatch of the shore's boathouse
+                          (painted into the shore's background with the
+                          ladder up to it), which leads up to the attic
 images/worlds/shelf/shelf_background.jpg, cellar/cellar_cabinet.png  the
                           reverse scene: the cellar's cabinet opened wide, and
                           the cabinet that leads to it
 images/worlds/garden/garden_background.jpg, garden_bed.png,
-shore/garden_gate.png     the silhouette scene: a walled garden at dusk, a dug
-                          bed, and the gate on the shore that leads to it
+shore/garden_gate.png     the silhouette scene: a walled garden at dusk (roses
+                          on the wall, a lawn between flowering hedges, a
+                          gravel path), a dug bed edged with stones, and the
+                          gate on the shore that leads to it
 images/worlds/garden/garden_bed_<object>_planted.png  a bed once its object
                           is delivered (GARDEN_OBJECTS: apple, mushroom, rose,
-                          leaf, chestnut, umbrella, owl), 140 x 164: the
-                          object grown on a stem among blossoms above the bed
+                          leaf, chestnut, umbrella, owl), 140 x 164: the bed
+                          in bloom, foliage and flowers of its own colours
+                          (GARDEN_BLOOM), the object grown on a stem above
 
 images/hud/*.png           the HUD of gui/gui.gui: the grounds of the side
                           panels (180 x 176), of the centre bar's sub-panels
@@ -135,10 +149,14 @@ images/hud/*.png           the HUD of gui/gui.gui: the grounds of the side
 
 images/worlds/menu/menu_backdrop.jpg, menu_lantern.png, menu_bird.png  the
                           menu world: a moonlit bay (1366 x 1024) whose calm
-                          water below the horizon is flat, a lantern on a post
+                          water below the horizon is flat, with the board of
+                          wood and parchment the menu screens stand on
+                          (MENU_BOARD, gui/mainmenu.gui lays them out on it)
+                          and the moon beside it, a lantern on a post
                           (80 x 140) with a flat glowing core, and a gull
-                          (48 x 24). Points a test reads back from the window
-                          (picture x, y: colour, MENU_PROBES):
+                          (48 x 24); menu_lightning.png, the bay's flash,
+                          leaves the board dark. Points a test reads back
+                          from the window (picture x, y: colour, MENU_PROBES):
                           menu_backdrop  (300, 900) water (30, 52, 110);
                           menu_lantern   (40, 46) core (255, 214, 140)
 
@@ -156,19 +174,24 @@ images/book/book_page_left.png, book_page_right.png  the journal's two
                           (these four book pictures and the map's and the
                           cut-scene frame's bands are opaque, saved as RGB
                           so that the game draws them unblended)
-images/book/book_cover.png  the cover over the story video, 500 x 400
-images/book/book_page_fore.png  the binding's lower edge drawn over the
-                          sliding cover, 600 x 285
-images/book/book_medals.png  the green, silver and gold medals, then their
-                          empty places, 100 x 100 each in a row; a pixel test
-                          reads the green medal's centre (50, 50):
-                          (62, 170, 84) (BOOK_MEDAL_GREEN)
+images/book/book_cover.png  the wooden cover over the story video, 500 x 180
+images/book/book_page_fore.png  the left page's lower part (600 x 181, down
+                          to the book's edge) drawn over the cover once it
+                          has slid down
+images/book/book_medals.png  the green, silver and gold medals on their
+                          ribbons, then their empty places (their faded
+                          shapes), 100 x 100 each in a row; a pixel test
+                          reads the green medal's centre (50, 50), flat
+                          above its star: (62, 170, 84) (BOOK_MEDAL_GREEN)
 images/book/book_titles.png  the page titles, 400 x 60 each one below the
                           other: the locked page's, then stories 1 to 5
 
 images/map/map_background_p1.png, map_background_p2.png  the map dialog's
                           chart of the bay (gui/map.gui, gui/map_ce.gui), its
-                          left and right halves, 683 x 854 each
+                          left and right halves, 683 x 854 each: the shore on
+                          its beach, the cellar drawn under the shore's land
+                          (MAP_PLACES, where the layouts put the markers),
+                          each location's name on a plate under its seal
 images/map/map_visited.png, map_objectives.png, map_locked.png  a location's
                           markers, 56 x 56: a green seal with a tick, whose
                           centre (28, 28) is flat (62, 150, 84) (MAP_VISITED)
@@ -186,8 +209,10 @@ images/map/map_legend.png, map_close_button.png  the legend of the markers
 
 images/cutscenes/demo/cutscene_00_stage_01.jpg, cutscene_00_stage_02.jpg,
                           cutscene_00_boat.png  the intro cut-scene's stages:
-                          a dawn shore and a harbour at dusk (1366 x 1024,
-                          flat sky at CUTSCENE_PROBES) and the boat (160 x 96)
+                          the boat leaving the harbour at dawn for the fog and
+                          coming back at dusk, the cottages' lamps lit
+                          (1366 x 1024, flat sky at CUTSCENE_PROBES), and the
+                          boat under sail (160 x 96)
 images/cutscenes/demo/frame_top.png, frame_bottom.png, frame_side.png,
                           frame_corner.png  the dark frame around a stage and
                           its corner rings (gui/cutscene.gui)
@@ -207,11 +232,13 @@ images/trophy/achievements_left.png, achievements_right.png  the
                           683 x 854: a wooden frame round flat parchment
                           under the gold title
 images/trophy/trophy_icons.png  the trophies' icons, 88 x 88, one column
-                          per trophy of trophy.xml, the plain icon (a wooden
-                          ring round a flat core (222, 198, 150)) above the
-                          achieved one (a gold ring round a flat gold core
-                          (240, 198, 96)); a pixel test reads the core at
-                          (44, 30) of an icon (TROPHY_CORES)
+                          per trophy of trophy.xml, each a plaque with the
+                          thing it names (TROPHY_ICONS): the plain icon (a
+                          wooden ring round a core (222, 198, 150), the thing
+                          faded to sepia) above the achieved one (a gold ring
+                          round a gold core (240, 198, 96), the thing in
+                          colour); a pixel test reads the core at (44, 20),
+                          flat above the thing (TROPHY_CORES)
 images/strategy_guide/guide_left.png, guide_right.png  the strategy guide's
                           ground in two halves of 683 x 854, as the
                           achievements page's under its own title
@@ -224,9 +251,9 @@ strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
                           screenshots (960 x 600) and their thumbnails
                           (232 x 145): the shore, the attic, the garden and
                           the cellar as their backgrounds show them
-images/menu/menu_black_area.png  the dark ground of the main menu's difficulty
-                          screen and rate prompt, 640 x 760: deep blue, mostly
-                          opaque, in a thin gold rim
+images/menu/menu_black_area.png  the ground of the main menu's difficulty
+                          screen and rate prompt, 640 x 800: parchment in a
+                          wooden frame, laid over the menu's board
 images/menu/rate_now_page_1.png .. rate_now_page_6.png  the rate prompt's six
                           pages, 400 x 250, each its own colour with its
                           number in gold
@@ -236,7 +263,10 @@ images/extras/*          the extras screens (gui/mainmenu.gui): the demo's
                           the full game fills (880 x 495); the viewers' frame
                           (border_h.png, border_v.png), arrows and the
                           soundtrack player's play and pause buttons (56 x 56
-                          in four looks); dark boxes behind texts
+                          in four looks); boxes of darker parchment behind
+                          texts on the board (black_area.png, notice_area.png),
+                          the soundtrack player's own ground (music_area.png,
+                          900 x 800) and the extras' long button (340 x 52)
 wallpapers_en-us/Emberhollow_Wistmere_01_1366_768.jpg, _1024_768.jpg  the
                           demo's wallpaper below the home folder (not data/):
                           the title card's dusk shore in both sizes
@@ -245,6 +275,7 @@ images/worlds/lighthouse/lighthouse_background.jpg  the bonus chapter's
 
 The JPEG is drawn as PNG and turned into a baseline JPEG by ImageMagick's
 convert."""
+import functools
 import math
 import os
 import random
@@ -672,6 +703,7 @@ def main():
     write_interface_pictures(data)
     write_hud_pictures(data)
     write_hidden_object_scene_pictures(data)
+    write_attic_pictures(data)
     write_menu_world_pictures(data)
     write_bubble_pictures(data)
     write_book_pictures(data)
@@ -1051,11 +1083,11 @@ def studio_card():
     return card
 
 
-def check_probes(picture, probes, name):
+def check_probes(picture, probes, name, reach=PROBE_REACH):
     """Each probe lies in a flat patch and has the colour the header gives:
     a test reads them back from the real window."""
     for (x, y), colour in probes:
-        patch = picture.crop((x - PROBE_REACH, y - PROBE_REACH, x + PROBE_REACH + 1, y + PROBE_REACH + 1))
+        patch = picture.crop((x - reach, y - reach, x + reach + 1, y + reach + 1))
         seen = picture.getpixel((x, y))[:3]
         spread = max(high - low for low, high in patch.convert("RGB").getextrema())
         if spread > PROBE_SPREAD or seen != colour:
@@ -1127,13 +1159,50 @@ def shore_background():
         paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
         rock.putalpha(paint.shape_mask(size, outline, blur=1))
         paint.with_shadow(scene, rock, offset=(-22, 6), blur=8, opacity=0.45)
+    shore_boathouse(scene)
     paint.vignette(scene, 0.4)
     return scene
 
 
+BOATHOUSE_LEFT = 1110  # the boathouse stands from here to the right edge, over the water
+
+
+def shore_boathouse(scene):
+    """A boathouse on stilts at the water's edge, its gable against the sunset
+    and a ladder up to its loft, whose hatch leads to the attic."""
+    wood, dark, lit = (84, 58, 48), (44, 30, 30), (206, 128, 92)
+    for x in range(BOATHOUSE_LEFT + 30, WORLD_W, 62):  # stilts in the water
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 590, x + 12, 660), fill=255), dark, blur=0.8)
+    house = Image.new("RGBA", scene.size, (0, 0, 0, 0))
+    left, peak = BOATHOUSE_LEFT + 10, (1255, 212)
+    gable_y = lambda x: peak[1] + abs(x - peak[0]) * 126.0 / (peak[0] - left)
+    body = [(left, 610), (left, gable_y(left)), peak, (WORLD_W + 40, gable_y(WORLD_W + 40)), (WORLD_W + 40, 610)]
+    paint.soft_shape(house, lambda d: d.polygon(body, fill=255), wood, blur=0.8)
+    for x in range(left + 14, WORLD_W, 22):  # planks
+        paint.soft_shape(house, lambda d, x=x: d.line([(x, gable_y(x) + 4), (x, 608)], fill=255, width=2), dark,
+                         opacity=0.7)
+    paint.soft_shape(house, lambda d: d.line([(left + 2, gable_y(left) + 6), (left + 2, 608)], fill=255, width=5),
+                     lit, blur=1.5, opacity=0.8)
+    roof = [(left - 30, gable_y(left - 30) + 4), (peak[0], peak[1] - 10), (WORLD_W + 40, gable_y(WORLD_W + 40) + 4)]
+    paint.soft_shape(house, lambda d: d.line(roof, fill=255, width=22, joint="curve"), dark, blur=0.8)
+    paint.soft_shape(house, lambda d: d.line(roof[:2], fill=255, width=4), lit, blur=1.5, opacity=0.7)
+    paint.soft_shape(house, lambda d: d.rectangle((1190, 450, 1330, 610), fill=255), (34, 24, 24), blur=0.8)
+    for x in (1190, 1260):  # the boat doors, open onto the water
+        paint.soft_shape(house, lambda d, x=x: d.rectangle((x, 450, x + 70, 610), outline=255, width=5), wood)
+    paint.with_shadow(scene, house, offset=(-10, 4), blur=8, opacity=0.4)
+    for rail in ((1132, 780, 1166, 400), (1176, 780, 1206, 400)):  # the ladder to the loft
+        paint.soft_shape(scene, lambda d, r=rail: d.line(r, fill=255, width=7), (110, 80, 58), blur=0.8)
+    for k in range(1, 12):
+        t = k / 12.0
+        rung = (1132 + 34 * t, 780 - 380 * t, 1176 + 30 * t, 780 - 380 * t)
+        paint.soft_shape(scene, lambda d, r=rung: d.line(r, fill=255, width=5), (130, 96, 66), blur=0.8)
+
+
 def rain_over_sea():
-    """Where rain rings show: the sea band, away from the headland."""
+    """Where rain rings show: the sea band, away from the headland and the
+    boathouse."""
     mask = Image.new("RGBA", (WORLD_W - 440, SEA_BOTTOM - SEA_TOP - 20), (255, 255, 255, 255))
+    mask.paste((0, 0, 0, 0), (BOATHOUSE_LEFT - 440, 0, mask.width, mask.height))
     return mask
 
 
@@ -1193,25 +1262,34 @@ def crab(body, rng):
         paint.soft_shape(body, lambda d, x=x: d.ellipse((x - 2, 14, x + 2, 18), fill=255), (20, 20, 24))
 
 
+BUTTERFLY = (48, 40)  # the picture; the butterfly's middle is its middle
+
+
 def butterfly(heading):
-    """A butterfly seen from above, its head towards the heading (degrees, 0
-    to the right, 90 up the screen). The game mirrors it for flights to the
-    left, so both pictures head right: the climbing one up, the other down."""
+    """A butterfly seen from above, its wings spread, its head towards the
+    heading (degrees, 0 to the right, 90 up the screen): orange wings edged
+    in black with white spots, the smaller hind wings behind. The game
+    mirrors it for flights to the left, so both pictures head right: the
+    climbing one up, the other down."""
     def draw(body, rng):
-        cx, cy = 16, 14
+        cx, cy = BUTTERFLY[0] / 2.0, BUTTERFLY[1] / 2.0
         a = math.radians(-heading)
-        dx, dy = math.cos(a), math.sin(a)  # along the body, towards the head
-        nx, ny = -dy, dx                   # across it
+        at = lambda along, across: (cx + math.cos(a) * along - math.sin(a) * across,
+                                    cy + math.sin(a) * along + math.cos(a) * across)
         for side in (-1, 1):
-            for reach, size, colour in ((4, 8, (236, 140, 60)), (-4, 6, (250, 200, 90))):
-                x, y = cx + dx * reach + nx * side * 7, cy + dy * reach + ny * side * 7
-                paint.soft_shape(body, lambda d, x=x, y=y, size=size: d.ellipse((x - size, y - size * 0.7,
-                                                                               x + size, y + size * 0.7), fill=255),
-                                 colour, blur=0.5)
-                paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=255),
-                                 (60, 36, 24), blur=0.4)
-        paint.soft_shape(body, lambda d: d.line([(cx - dx * 8, cy - dy * 8), (cx + dx * 8, cy + dy * 8)], fill=255,
-                                                width=3), (40, 28, 22), blur=0.3)
+            hind = [at(-1, 0), at(-3, side * 12), at(-10, side * 13), at(-13, side * 6), at(-7, 0)]
+            fore = [at(3, 0), at(11, side * 8), at(10, side * 18), at(1, side * 19), at(-3, side * 9)]
+            for wing, fill in ((hind, (250, 176, 70)), (fore, (236, 124, 40))):
+                paint.soft_shape(body, lambda d, w=wing: d.polygon(w, fill=255), (28, 20, 18), blur=0.4)
+                inner = [(cx + (x - cx) * 0.78, cy + (y - cy) * 0.78) for x, y in wing]
+                paint.soft_shape(body, lambda d, w=inner: d.polygon(w, fill=255), fill, blur=0.4)
+            for along, across in ((8, 16), (4, 18), (-8, 12)):
+                x, y = at(along, side * across)
+                paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 1, y - 1, x + 1, y + 1), fill=255),
+                                 (255, 250, 236))
+            tip = at(16, side * 5)
+            paint.soft_shape(body, lambda d, t=tip: d.line([at(8, 0), t], fill=255, width=1), (28, 20, 18))
+        paint.soft_shape(body, lambda d: d.line([at(-9, 0), at(8, 0)], fill=255, width=3), (28, 20, 18), blur=0.3)
     return draw
 
 
@@ -1325,8 +1403,8 @@ WORLD_CUTOUTS = {  # picture: size, drawing
     "shore/driftwood.png": ((262, 64), driftwood),
     "shore/ship_wheel.png": ((140, 140), ship_wheel),
     "shore/crab.png": ((72, 48), crab),
-    "shore/butterfly_dir135.png": ((32, 28), butterfly(-45)),
-    "shore/butterfly_dir045.png": ((32, 28), butterfly(45)),
+    "shore/butterfly_dir135.png": (BUTTERFLY, butterfly(-45)),
+    "shore/butterfly_dir045.png": (BUTTERFLY, butterfly(45)),
     "cellar/cellar_lantern.png": ((60, 90), cellar_lantern),
     "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
     "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),
@@ -1343,9 +1421,31 @@ def lightning_flash():
                                                   (1.0, (60, 64, 90))])
 
 
+def shore_lightning():
+    """The shore's flash: the sky lit, and a bolt forking down from the
+    clouds to the sea beyond the headland."""
+    flash = lightning_flash()
+    rng = random.Random(71)
+    bolt = Image.new("RGBA", flash.size, (0, 0, 0, 0))
+    for start, end, width in (((330, 150), (420, SEA_TOP), 6), ((372, 300), (520, 420), 3)):
+        points, (x, y) = [start], start
+        steps = 9
+        for k in range(1, steps + 1):
+            t = k / float(steps)
+            x = start[0] + (end[0] - start[0]) * t + (rng.uniform(-26, 26) if k < steps else 0)
+            y = start[1] + (end[1] - start[1]) * t
+            points.append((x, y))
+        paint.soft_shape(bolt, lambda d, p=points, w=width: d.line(p, fill=255, width=w * 5), (120, 140, 255),
+                         blur=10, opacity=0.7)
+        paint.soft_shape(bolt, lambda d, p=points, w=width: d.line(p, fill=255, width=w), (255, 255, 255), blur=1)
+    flash.alpha_composite(bolt)
+    return flash
+
+
 def write_world_pictures(data):
     folder = os.path.join(data, "images", "worlds")
     paint.save_png(lightning_flash(), os.path.join(folder, "common", "lightning_flash.png"))
+    paint.save_png(shore_lightning(), os.path.join(folder, "shore", "shore_lightning.png"))
     write_jpeg(os.path.join(folder, "shore", "shore_background.jpg"), picture_bytes(shore_background()))
     write_jpeg(os.path.join(folder, "cellar", "cellar_background.jpg"), picture_bytes(cellar_background()))
     write_jpeg(os.path.join(folder, "chest", "chest_inside.jpg"), picture_bytes(chest_inside()))
@@ -1359,49 +1459,19 @@ def write_world_pictures(data):
 # scene) and the garden (silhouette scene), and the ways into them. The items
 # themselves are the item pictures and their silhouettes.
 
-ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170)}
-
-
-def attic_background():
-    """A loft under the roof: sloping beams, a floor of boards, a dormer's
-    light, a chest of drawers where the red items wait."""
-    size = (WORLD_W, WORLD_H)
-    scene = paint.textured(size, ATTIC["board_dark"], ATTIC["board"], seed=31, cell=32, octaves=3, contrast=0.6)
-    for y in range(560, WORLD_H, 48):  # floor boards
-        paint.soft_shape(scene, lambda d, y=y: d.line([(0, y), (WORLD_W, y)], fill=255, width=3), ATTIC["beam"],
-                         blur=1, opacity=0.8)
-    for x0, x1 in ((0, 560), (WORLD_W, 806)):  # the roof's slopes
-        paint.soft_shape(scene, lambda d, x0=x0, x1=x1: d.polygon([(x0, 0), (x1, 0), (x0, 520)], fill=255),
-                         ATTIC["beam"], blur=2, opacity=0.85)
-    for x in range(80, WORLD_W, 220):  # rafters
-        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 0, x + 26, 540), fill=255), ATTIC["board_dark"],
-                         blur=1, opacity=0.9)
-    paint.soft_shape(scene, lambda d: d.rectangle((600, 80, 766, 300), fill=255), ATTIC["dust"], blur=3)
-    paint.glow(scene, (683, 400), 420, ATTIC["dust"], 0.45)
-    # The chest of drawers at the right, its top drawer drawn by the scene.
-    paint.soft_shape(scene, lambda d: d.rectangle((1010, 560, 1300, 900), fill=255), ATTIC["beam"], blur=1)
-    for y in (700, 800):
-        paint.soft_shape(scene, lambda d, y=y: d.rectangle((1030, y, 1280, y + 80), fill=255), ATTIC["board"],
-                         blur=1)
-    paint.vignette(scene, 0.6)
-    return scene
-
-
-def attic_drawer(body, rng):
-    """The chest's top drawer, closed, with its brass knob."""
-    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), fill=255), ATTIC["board"], blur=0.6)
-    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 256, 110), outline=255, width=4), ATTIC["board_dark"],
-                     blur=0.5)
-    paint.soft_shape(body, lambda d: d.ellipse((118, 46, 144, 72), fill=255), paint.UI["gold"], blur=0.5)
-
-
 def attic_hatch(body, rng):
-    """A hatch in the headland's rock with a ladder's top rung."""
-    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 154, 104), 12, fill=255), ATTIC["board_dark"],
-                     blur=0.6)
-    for x in range(26, 150, 30):
-        paint.soft_shape(body, lambda d, x=x: d.line([(x, 12), (x, 98)], fill=255, width=3), ATTIC["beam"], blur=0.5)
-    paint.soft_shape(body, lambda d: d.ellipse((70, 46, 90, 66), fill=255), paint.UI["gold"], blur=0.5)
+    """The boathouse's loft hatch, ajar on its iron hinges, the dark loft
+    behind it."""
+    paint.soft_shape(body, lambda d: d.rectangle((6, 6, 154, 104), fill=255), (60, 42, 34), blur=0.6)
+    paint.soft_shape(body, lambda d: d.rectangle((16, 14, 144, 98), fill=255), (20, 14, 14), blur=0.6)
+    leaf = [(16, 14), (112, 20), (112, 96), (16, 98)]
+    paint.soft_shape(body, lambda d: d.polygon(leaf, fill=255), ATTIC["board"], blur=0.6)
+    for x in range(34, 112, 20):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 17), (x, 97)], fill=255, width=2), ATTIC["board_dark"])
+    for y in (30, 80):  # hinges and a ring to pull
+        paint.soft_shape(body, lambda d, y=y: d.line([(16, y), (70, y)], fill=255, width=6), (40, 36, 36), blur=0.4)
+    paint.soft_shape(body, lambda d: d.ellipse((92, 48, 108, 64), outline=255, width=3), paint.UI["gold_dark"])
+    paint.soft_shape(body, lambda d: d.line([(112, 20), (112, 96)], fill=255, width=3), (230, 150, 100), blur=0.8)
 
 
 def shelf_background():
@@ -1423,16 +1493,76 @@ def shelf_background():
     return scene
 
 
+GARDEN_WALL = (250, 330)  # the wall's top and the lawn's far edge
+GARDEN_FLOWERS = ((236, 200, 90), (226, 120, 150), (240, 236, 226), (170, 140, 226))
+
+
+def garden_wall(scene, rng):
+    """Trees beyond a stone wall under its coping, roses climbing it."""
+    size, (top, bottom) = scene.size, GARDEN_WALL
+    for x in range(-40, WORLD_W + 80, 110):
+        r, y = rng.uniform(70, 110), top - rng.uniform(10, 60)
+        paint.soft_shape(scene, lambda d, x=x, y=y, r=r: d.ellipse((x - r, y - r * 0.8, x + r, y + r * 0.8), fill=255),
+                         (34, 40, 52), blur=4)
+    stone = paint.textured(size, (104, 84, 76), (140, 114, 98), seed=11, cell=12)
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.rectangle((0, top, WORLD_W, bottom), fill=255)), stone)
+    joint = (80, 62, 56)
+    for y in range(top + 16, bottom, 16):
+        paint.soft_shape(scene, lambda d, y=y: d.line([(0, y), (WORLD_W, y)], fill=255, width=2), joint, blur=0.6,
+                         opacity=0.7)
+        for x in range(0 if (y // 16) % 2 else 24, WORLD_W, 48):
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x, y - 16), (x, y)], fill=255, width=2), joint,
+                             blur=0.6, opacity=0.6)
+    paint.soft_shape(scene, lambda d: d.rectangle((0, top - 10, WORLD_W, top + 4), fill=255), (156, 134, 118), blur=1)
+    for middle in (150, 420, 940, 1220):
+        for _ in range(60):
+            x, y = middle + rng.gauss(0, 50), rng.uniform(top - 6, bottom)
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.ellipse((x - 9, y - 6, x + 9, y + 6), fill=255),
+                             (46, 86, 44), blur=1.5, opacity=0.9)
+        for _ in range(18):
+            x, y = middle + rng.gauss(0, 44), rng.uniform(top, bottom - 6)
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
+                             (226, 110, 130), blur=0.8)
+
+
+def garden_hedges(scene, rng):
+    """Flowering hedges down both sides of the lawn, wider as they come near."""
+    for side in (0, 1):
+        for k in range(9):
+            t = k / 8.0
+            x, y, r = 30 + t * 20, GARDEN_WALL[1] + 10 + t * 520, 50 + t * 40
+            x = x if side == 0 else WORLD_W - x
+            paint.soft_shape(scene, lambda d, x=x, y=y, r=r: d.ellipse((x - r, y - r * 0.7, x + r, y + r * 0.7),
+                                                                       fill=255),
+                             paint.mix((44, 84, 44), (66, 112, 56), rng.random()), blur=3)
+            for _ in range(6):
+                fx, fy = x + rng.uniform(-r * 0.7, r * 0.7), y + rng.uniform(-r * 0.5, r * 0.3)
+                paint.soft_shape(scene, lambda d, fx=fx, fy=fy: d.ellipse((fx - 4, fy - 4, fx + 4, fy + 4), fill=255),
+                                 rng.choice(GARDEN_FLOWERS), blur=0.8, opacity=0.9)
+
+
 def garden_background():
-    """A walled garden at dusk: grass, a gravel path and seven dug beds."""
-    size = (WORLD_W, WORLD_H)
-    scene = paint.vertical_gradient(size, [(0.0, (40, 36, 84)), (0.3, (120, 80, 120)), (0.36, (64, 96, 60)),
-                                           (1.0, (36, 70, 40))])
-    paint.soft_shape(scene, lambda d: d.rectangle((0, 250, WORLD_W, 330), fill=255), (120, 96, 86), blur=2)
-    paint.soft_shape(scene, lambda d: d.polygon([(600, 1024), (766, 1024), (700, 360), (666, 360)], fill=255),
-                     (170, 150, 120), blur=3, opacity=0.8)
-    paint.glow(scene, (683, 200), 500, (255, 200, 150), 0.3)
-    paint.vignette(scene, 0.55)
+    """A walled garden at dusk: trees beyond the wall, roses on it, a lawn
+    between flowering hedges and a gravel path; the beds are pictures of
+    their own."""
+    size, rng, lawn_top = (WORLD_W, WORLD_H), random.Random(7), GARDEN_WALL[1]
+    scene = paint.vertical_gradient(size, [(0.0, (40, 36, 84)), (0.2, (120, 80, 120)), (0.3, (196, 130, 120)),
+                                           (0.36, (64, 96, 60)), (1.0, (36, 70, 40))])
+    paint.glow(scene, (683, 240), 420, (255, 200, 150), 0.45)
+    garden_wall(scene, rng)
+    lawn = paint.textured(size, (34, 66, 38), (60, 98, 52), seed=12, cell=24)
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.rectangle((0, lawn_top, WORLD_W, WORLD_H), fill=255)), lawn)
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.rectangle((0, lawn_top, WORLD_W, lawn_top + 40), fill=255),
+                                       blur=20), (20, 36, 24), 0.5)
+    gravel = paint.textured(size, (150, 130, 100), (196, 176, 140), seed=13, cell=4, contrast=1.6)
+    path = [(560, WORLD_H), (806, WORLD_H), (706, lawn_top + 20), (660, lawn_top + 20)]
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.polygon(path, fill=255), blur=2), gravel, 0.85)
+    garden_hedges(scene, rng)
+    for _ in range(200):
+        x, y = rng.uniform(0, WORLD_W), rng.uniform(lawn_top + 30, WORLD_H)
+        paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x - 3, y), (x, y - 4), (x + 3, y)], fill=255, width=2),
+                         (54, 92, 48), blur=0.5, opacity=0.8)
+    paint.vignette(scene, 0.45)
     return scene
 
 
@@ -1453,49 +1583,77 @@ def garden_gate(body, rng):
     paint.soft_shape(body, lambda d: d.arc((24, 24, 116, 100), 180, 360, fill=255, width=4), (30, 30, 36), blur=0.5)
 
 
-def garden_bed(body, rng):
-    """A small dug bed of dark earth."""
-    paint.soft_shape(body, lambda d: d.ellipse((6, 10, 134, 74), fill=255), (70, 48, 30), blur=1.5)
+def garden_bed(body, rng, top=0):
+    """A small dug bed of dark earth, its front edged with stones."""
+    paint.soft_shape(body, lambda d: d.ellipse((6, top + 10, 134, top + 74), fill=255), (70, 48, 30), blur=1.5)
     for _ in range(20):
-        x, y = rng.uniform(20, 120), rng.uniform(20, 64)
+        x, y = rng.uniform(20, 120), rng.uniform(top + 20, top + 64)
         paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x, y, x + 5, y + 3), fill=255), (110, 80, 52), blur=0.5)
+    for i in range(22):
+        turn = math.pi * (0.05 + 0.9 * i / 21)
+        x, y, grey = 70 + 64 * math.cos(turn), top + 42 + 32 * math.sin(turn), rng.randint(140, 176)
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 5, y - 3, x + 5, y + 4), fill=255),
+                         (grey, grey - 8, grey - 24), blur=0.6)
 
 
-# The garden's objects, each with its bed's planted look.
+# The garden's objects, each with its bed's planted look in its own flowers'
+# colours (petals, heart).
 GARDEN_OBJECTS = ("apple", "mushroom", "rose", "leaf", "chestnut", "umbrella", "owl")
 BED_SIZE = (140, 84)
 PLANTED_SIZE = (140, 164)  # the bed at the bottom, the plant above it
-PLANT = {"stem": (64, 120, 52), "leaf": (88, 150, 64), "petal": (238, 176, 196), "heart": (246, 214, 110)}
+GARDEN_GREENS = ((44, 92, 44), (64, 120, 52), (88, 150, 64), (116, 172, 80))  # the foliage from back to front
+GARDEN_BLOOM = {"apple": ((250, 226, 232), (240, 200, 90)), "mushroom": ((186, 150, 226), (250, 230, 140)),
+                "rose": ((226, 84, 104), (250, 210, 120)), "leaf": ((248, 200, 70), (200, 110, 40)),
+                "chestnut": ((252, 244, 220), (230, 160, 70)), "umbrella": ((110, 150, 232), (250, 240, 200)),
+                "owl": ((236, 140, 190), (250, 230, 150))}
+
+
+def blossom(body, centre, reach, petals, heart):
+    """A five-petalled flower."""
+    x, y = centre
+    for k in range(5):
+        turn = k * 2 * math.pi / 5
+        px, py = x + reach * 0.9 * math.cos(turn), y + reach * 0.9 * math.sin(turn)
+        paint.soft_shape(body, lambda d, px=px, py=py: d.ellipse((px - reach * 0.7, py - reach * 0.7, px + reach * 0.7,
+                                                                  py + reach * 0.7), fill=255), petals, blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((x - reach * 0.45, y - reach * 0.45, x + reach * 0.45, y + reach * 0.45),
+                                               fill=255), heart, blur=0.4)
 
 
 def garden_bed_planted(name):
-    """The drawing of a bed once its object is delivered: the object grown out
-    of the earth on a green stem among a few blossoms, the bare bed below."""
+    """The drawing of a bed once its object is delivered, in bloom: mounds of
+    foliage over the edged bed, spikes of buds at its sides, blossoms of the
+    bed's own colours all over, and the object grown on a stem above them."""
     code = dict(ITEMS)[name]
+    petals, heart = GARDEN_BLOOM[name]
+    top = PLANTED_SIZE[1] - BED_SIZE[1]
 
     def draw(body, rng):
-        bed = Image.new("RGBA", BED_SIZE, (0, 0, 0, 0))
-        garden_bed(bed, rng)
-        top = PLANTED_SIZE[1] - BED_SIZE[1]
-        body.alpha_composite(bed, (0, top))
-        paint.soft_shape(body, lambda d: d.line([(70, top + 36), (70, 62)], fill=255, width=5), PLANT["stem"],
+        garden_bed(body, rng, top)
+        for depth, green in enumerate(GARDEN_GREENS):
+            for _ in range(7):
+                x, y = rng.uniform(16, 124), rng.uniform(top - 6 + depth * 8, top + 18 + depth * 8)
+                rx, ry = rng.uniform(12, 20), rng.uniform(8, 13)
+                paint.soft_shape(body, lambda d, x=x, y=y, rx=rx, ry=ry: d.ellipse((x - rx, y - ry, x + rx, y + ry),
+                                                                                fill=255), green, blur=0.8)
+        paint.soft_shape(body, lambda d: d.line([(70, top + 10), (70, 62)], fill=255, width=5), GARDEN_GREENS[1],
                          blur=0.6)
-        for box in ((40, top + 6, 70, top + 20), (70, top - 8, 100, top + 6)):
-            paint.soft_shape(body, lambda d, box=box: d.ellipse(box, fill=255), PLANT["leaf"], blur=0.6)
-        for x, y in ((24, top + 30), (112, top + 26), (44, top + 50), (98, top + 52)):
-            for dx, dy in ((-4, 0), (4, 0), (0, -4), (0, 4)):
-                paint.soft_shape(body, lambda d, x=x + dx, y=y + dy: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
-                                 PLANT["petal"], blur=0.5)
-            paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=255),
-                             PLANT["heart"], blur=0.4)
-        glyph = painted(emoji(code, 68))
-        body.alpha_composite(glyph, ((PLANTED_SIZE[0] - glyph.width) // 2, max(0, 70 - glyph.height)))
+        for box in ((44, 78, 70, 90), (70, 64, 96, 76)):
+            paint.soft_shape(body, lambda d, box=box: d.ellipse(box, fill=255), GARDEN_GREENS[2], blur=0.6)
+        for x, height in ((18, 40), (122, 46)):
+            paint.soft_shape(body, lambda d, x=x, h=height: d.line([(x, top + 10), (x, top + 10 - h)], fill=255,
+                                                                   width=3), GARDEN_GREENS[0], blur=0.5)
+            for k in range(5):
+                blossom(body, (x + (3 if k % 2 else -3), top + 6 - height + k * 8), 4.5 - k * 0.3, petals, heart)
+        for _ in range(16):
+            blossom(body, (rng.uniform(20, 120), rng.uniform(top - 4, top + 40)), rng.uniform(3.5, 5.5), petals, heart)
+        glyph = painted(emoji(code, 70))
+        body.alpha_composite(glyph, ((PLANTED_SIZE[0] - glyph.width) // 2, max(0, 68 - glyph.height)))
 
     return draw
 
 
 HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
-    "attic/attic_drawer.png": ((262, 116), attic_drawer),
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
     "cellar/cellar_cabinet.png": ((140, 220), cellar_cabinet),
     "shore/garden_gate.png": ((140, 180), garden_gate),
@@ -1507,11 +1665,432 @@ HIDDEN_OBJECT_CUTOUTS.update({"garden/garden_bed_%s_planted.png" % name: (PLANTE
 
 def write_hidden_object_scene_pictures(data):
     folder = os.path.join(data, "images", "worlds")
-    write_jpeg(os.path.join(folder, "attic", "attic_background.jpg"), picture_bytes(attic_background()))
     write_jpeg(os.path.join(folder, "shelf", "shelf_background.jpg"), picture_bytes(shelf_background()))
     write_jpeg(os.path.join(folder, "garden", "garden_background.jpg"), picture_bytes(garden_background()))
     for name, (size, draw) in sorted(HIDDEN_OBJECT_CUTOUTS.items()):
         paint.save_png(cutout(size, draw, seed=len(name)), os.path.join(folder, name))
+
+
+# --- The attic, the list scene: a cluttered loft painted in layers from the
+# back wall to the front of the floor. Each listed item is set among the
+# layers at a depth of its own, sized, turned and now and then tinted into
+# its surroundings; whatever lies in front of it cuts its picture, and the
+# scene's light falls on it as on the rest. The chest of drawers stands with
+# its top drawer pulled out and the things inside it; the closed drawer's
+# picture is the same scene with the drawer shut, cut to where they differ.
+
+ATTIC = {"beam": (92, 60, 40), "board": (138, 98, 62), "board_dark": (84, 56, 36), "dust": (236, 214, 170),
+         "wall": (112, 78, 50), "cloth": (206, 196, 172), "coat": (70, 78, 60), "inside": (52, 34, 22)}
+# Depths: the wall and floor, the furniture against the wall, the things in
+# the middle of the room and those at the front.
+ATTIC_WALL, ATTIC_FAR, ATTIC_MID, ATTIC_NEAR = 0, 1, 2, 3
+# name: (centre, reach, turn in degrees, depth, tint colour and share); the
+# red items lie in the open drawer.
+ATTIC_ITEMS = {
+    "book": ((226, 352), 96, 90, 1.2, ((92, 60, 40), 0.25)),
+    "hourglass": ((132, 238), 70, -12, 1.2, ((92, 60, 40), 0.2)),
+    "scroll": ((488, 418), 86, -22, 2.3, None),
+    "mirror": ((636, 506), 128, -6, 1.8, None),
+    "teapot": ((748, 552), 78, 8, 2.2, None),
+    "bell": ((812, 212), 56, 14, 1.1, ((40, 26, 18), 0.35)),
+    "hat": ((928, 268), 80, 18, 1.5, None),
+    "vase": ((1062, 404), 88, 0, 1.2, None),
+    "clock": ((1138, 414), 74, -8, 1.1, None),
+    "dice": ((812, 736), 40, 28, 2.8, None),
+    "candle": ((1096, 556), 84, 72, 2.0, None),
+    "letter": ((1212, 560), 82, -14, 2.0, None),
+    "coin": ((683, 318), 42, 0, 1.0, None),
+}
+ATTIC_LIT = 0.5  # the share of an item's pixels that may match the scene behind it
+ATTIC_DRAWER_KNOB = (1155, 534)  # where a player clicks the shut drawer
+
+
+def attic_roof_and_window(layer, rng):
+    """Sloping roof boards, rafters, the dormer's window and its sill."""
+    size = layer.size
+    wall = paint.stretched(paint.textured((WORLD_W // 24, WORLD_H // 2), ATTIC["board_dark"], ATTIC["wall"], seed=31,
+                                          cell=2, octaves=2, contrast=0.8), size)
+    layer.paste(wall)
+    for x in range(0, WORLD_W, 68):  # the wall's planks
+        paint.soft_shape(layer, lambda d, x=x: d.line([(x, 0), (x, 620)], fill=255, width=3), ATTIC["beam"], blur=1)
+    for corner, ridge in ((0, 600), (WORLD_W, 766)):  # the roof's slopes
+        slope = [(corner, 0), (ridge, 0), (corner, 440)]
+        paint.soft_shape(layer, lambda d, s=slope: d.polygon(s, fill=255), ATTIC["board_dark"], blur=2)
+        for k in range(1, 9):
+            t = k / 9.0
+            line = [(corner + (ridge - corner) * t, 0), (corner, 440 * t)]
+            paint.soft_shape(layer, lambda d, l=line: d.line(l, fill=255, width=4), ATTIC["beam"], blur=1)
+    paint.soft_shape(layer, lambda d: d.rectangle((0, 70, WORLD_W, 92), fill=255), ATTIC["beam"], blur=1)
+    paint.soft_shape(layer, lambda d: d.rectangle((584, 108, 782, 342), fill=255), ATTIC["beam"], blur=1)
+    sky = paint.vertical_gradient((174, 210), [(0.0, (92, 84, 150)), (0.6, (232, 160, 120)), (1.0, (250, 206, 150))])
+    layer.paste(sky, (596, 120))
+    for line in ((683, 120, 683, 330), (596, 225, 770, 225)):  # the window's bars
+        paint.soft_shape(layer, lambda d, l=line: d.line(l, fill=255, width=8), ATTIC["beam"], blur=0.8)
+    paint.soft_shape(layer, lambda d: d.rectangle((570, 330, 796, 346), fill=255), ATTIC["board"], blur=0.8)
+    for corner, side in (((0, 92), 1), ((WORLD_W, 92), -1)):  # cobwebs in the corners
+        attic_cobweb(layer, corner, side)
+
+
+def attic_cobweb(layer, corner, side):
+    """Threads fanning from a corner and the rings that join them."""
+    x, y = corner
+    angles = [math.radians(a) for a in range(0, 91, 18)]
+    ends = [(x + side * 110 * math.cos(a), y + 110 * math.sin(a)) for a in angles]
+    for end in ends:
+        paint.soft_shape(layer, lambda d, e=end: d.line([corner, e], fill=255, width=1), (230, 224, 210), blur=0.5,
+                         opacity=0.5)
+    for reach in (34, 62, 90):
+        ring = [(x + side * reach * math.cos(a), y + reach * math.sin(a)) for a in angles]
+        paint.soft_shape(layer, lambda d, r=ring: d.line(r, fill=255, width=1), (230, 224, 210), blur=0.5,
+                         opacity=0.45)
+
+
+def attic_floor(layer, rng):
+    """Floor boards running towards the back wall, darker where they meet it."""
+    floor = paint.vertical_gradient((WORLD_W, WORLD_H - 600), [(0.0, ATTIC["board_dark"]), (1.0, ATTIC["board"])])
+    layer.paste(floor, (0, 600))
+    for k in range(-14, 15):  # seams meeting far behind the wall
+        bottom = 683 + k * 130
+        paint.soft_shape(layer, lambda d, b=bottom: d.line([(683 + (b - 683) * 0.45, 600), (b, WORLD_H)], fill=255,
+                                                           width=3), ATTIC["beam"], blur=1, opacity=0.7)
+    paint.soft_shape(layer, lambda d: d.rectangle((0, 592, WORLD_W, 606), fill=255), ATTIC["beam"], blur=1)
+
+
+def attic_glyph(layer, code, reach, centre, turn=0, dim=0.85):
+    """A thing of the clutter from the emoji font, dimmed, with its shadow."""
+    glyph = painted(emoji(code, reach)).rotate(turn, Image.BICUBIC, expand=True)
+    glyph = Image.composite(ImageEnhance.Brightness(glyph).enhance(dim), glyph, glyph.getchannel("A"))
+    at = (int(centre[0] - glyph.width / 2), int(centre[1] - glyph.height / 2))
+    layer.alpha_composite(paint.shadow_of(glyph, offset=(-5, 4), blur=4, opacity=0.5), at)
+    layer.alpha_composite(glyph, at)
+
+
+def attic_bookshelf(layer, rng):
+    """A tall shelf of books and jars against the left wall."""
+    wood, dark = ATTIC["board"], ATTIC["board_dark"]
+    paint.soft_shape(layer, lambda d: d.rectangle((40, 150, 330, 712), fill=255), ATTIC["inside"], blur=1)
+    gaps = {0: (92, 176), 1: (180, 270), 2: (150, 210)}
+    for row, top in enumerate((170, 304, 438, 572)):
+        bottom, x = top + 120, 60
+        while x < 310:
+            width, height = rng.randint(14, 30), rng.randint(70, 112)
+            gap = gaps.get(row)
+            if gap and gap[0] <= x < gap[1]:
+                x = gap[1]
+                continue
+            tone = rng.choice(((120, 50, 40), (60, 80, 70), (140, 110, 60), (70, 60, 90), (150, 130, 100)))
+            width = min(width, 310 - x)
+            paint.soft_shape(layer, lambda d, x=x, w=width, h=height, b=bottom: d.rectangle((x, b - h, x + w, b),
+                                                                                             fill=255), tone, blur=0.6)
+            paint.soft_shape(layer, lambda d, x=x, w=width, h=height, b=bottom: d.line(
+                (x + 3, b - h + 12, x + w - 3, b - h + 12), fill=255, width=2), paint.UI["gold_dark"], opacity=0.7)
+            x += width + rng.randint(1, 4)
+        paint.soft_shape(layer, lambda d, b=bottom: d.rectangle((36, b, 334, b + 14), fill=255), wood, blur=0.8)
+    for x in (30, 316):  # the shelf's sides
+        paint.soft_shape(layer, lambda d, x=x: d.rectangle((x, 140, x + 20, 720), fill=255), dark, blur=0.8)
+    paint.soft_shape(layer, lambda d: d.rectangle((26, 136, 344, 152), fill=255), wood, blur=0.8)
+    attic_glyph(layer, 0x1FAD9, 64, (180, 520))  # a jar
+    attic_glyph(layer, 0x1F9F3, 110, (190, 92))  # a suitcase on top
+    attic_glyph(layer, 0x1FA86, 62, (282, 400))  # a nesting doll
+
+
+def attic_lantern(layer, rng):
+    """A lantern hanging from a rafter on its chain."""
+    paint.soft_shape(layer, lambda d: d.line([(470, 80), (470, 150)], fill=255, width=3), (40, 34, 30))
+    paint.soft_shape(layer, lambda d: d.rectangle((446, 150, 494, 222), outline=255, width=5), (40, 34, 30), blur=0.5)
+    paint.soft_shape(layer, lambda d: d.rectangle((451, 155, 489, 217), fill=255), (232, 196, 120), blur=1)
+    paint.soft_shape(layer, lambda d: d.polygon([(440, 152), (470, 132), (500, 152)], fill=255), (40, 34, 30))
+    # The bell's cord.
+    paint.soft_shape(layer, lambda d: d.line([(812, 80), (812, 186)], fill=255, width=2), (40, 34, 30))
+
+
+def attic_drawer_front(layer, box, knob=True, wood=ATTIC["board"]):
+    """A drawer's front with its edge and brass knob."""
+    x0, y0, x1, y1 = box
+    paint.soft_shape(layer, lambda d: d.rectangle(box, fill=255), wood, blur=0.6)
+    paint.soft_shape(layer, lambda d: d.rectangle(box, outline=255, width=4), ATTIC["board_dark"], blur=0.5)
+    if knob:
+        cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+        paint.soft_shape(layer, lambda d: d.ellipse((cx - 12, cy - 12, cx + 12, cy + 12), fill=255),
+                         paint.UI["gold"], blur=0.5)
+
+
+def attic_chest(layer, rng, drawer_open):
+    """The chest of drawers at the right, its top drawer shut or pulled out."""
+    paint.soft_shape(layer, lambda d: d.rectangle((1004, 470, 1306, 770), fill=255), ATTIC["beam"], blur=1)
+    paint.soft_shape(layer, lambda d: d.rectangle((990, 458, 1320, 480), fill=255), ATTIC["board"], blur=0.8)
+    for top in (590, 684):
+        attic_drawer_front(layer, (1020, top, 1290, top + 80))
+    if not drawer_open:
+        attic_drawer_front(layer, (1020, 494, 1290, 574))
+        return
+    # The pulled-out drawer: its dark inside, then its sides and bottom.
+    inside = [(1020, 494), (1290, 494), (1300, 610), (1010, 610)]
+    paint.soft_shape(layer, lambda d: d.polygon(inside, fill=255), ATTIC["inside"], blur=0.6)
+    for side in ([(1020, 494), (1034, 494), (1024, 610), (1010, 610)],
+                 [(1276, 494), (1290, 494), (1300, 610), (1286, 610)]):
+        paint.soft_shape(layer, lambda d, s=side: d.polygon(s, fill=255), ATTIC["board"], blur=0.5)
+    for _ in range(7):  # papers and ribbons among the drawer's things
+        x, y = rng.uniform(1040, 1260), rng.uniform(560, 600)
+        sheet = [(x, y), (x + 46, y - 6), (x + 50, y + 20), (x + 4, y + 24)]
+        paint.soft_shape(layer, lambda d, s=sheet: d.polygon(s, fill=255),
+                         rng.choice(((226, 214, 186), (190, 70, 70), (200, 180, 140))), blur=0.6, opacity=0.9)
+
+
+def attic_drawer_front_open(layer, rng, drawer_open):
+    """The open drawer's front, which lies in front of what the drawer holds."""
+    if drawer_open:
+        # Nearer the window than the shut fronts: lit, and its shadow on them.
+        paint.soft_shape(layer, lambda d: d.rectangle((1012, 688, 1298, 712), fill=255), (20, 12, 8), blur=5,
+                         opacity=0.7)
+        attic_drawer_front(layer, (1008, 602, 1302, 690), wood=(196, 150, 100))
+
+
+def attic_wall_things(layer, rng):
+    """A framed picture leaning on the wall over the chest, a coat rack with
+    a coat and a sheet of hooks."""
+    frame = Image.new("RGBA", (150, 130), (0, 0, 0, 0))
+    paint.frame(frame, (0, 0, 149, 129), 6, 12, wood=ATTIC["board"],
+                inner=paint.vertical_gradient((150, 130), [(0.0, (120, 150, 170)), (0.6, (170, 160, 110)),
+                                                           (1.0, (90, 110, 70))]))
+    frame = frame.rotate(-4, Image.BICUBIC, expand=True)
+    layer.alpha_composite(paint.shadow_of(frame, offset=(-6, 5), blur=5, opacity=0.5), (1150, 332))
+    layer.alpha_composite(frame, (1150, 332))
+    paint.soft_shape(layer, lambda d: d.rectangle((906, 250, 918, 770), fill=255), ATTIC["board_dark"], blur=0.6)
+    for foot in ((912, 760, 860, 790), (912, 760, 964, 790)):
+        paint.soft_shape(layer, lambda d, f=foot: d.line(f, fill=255, width=8), ATTIC["board_dark"], blur=0.6)
+    coat = [(900, 330), (924, 330), (962, 400), (980, 610), (890, 620), (868, 530), (884, 400)]
+    paint.soft_shape(layer, lambda d: d.polygon(coat, fill=255), ATTIC["coat"], blur=1)
+    for x in (900, 930, 956):
+        paint.soft_shape(layer, lambda d, x=x: d.line([(x, 370), (x + 6, 606)], fill=255, width=2),
+                         (40, 44, 34), blur=1, opacity=0.7)
+
+
+def attic_crates(layer, rng):
+    """Two crates stacked, nailed from planks, and a trunk with a domed lid."""
+    for box in ((340, 540, 592, 790), (372, 440, 562, 544)):
+        x0, y0, x1, y1 = box
+        paint.soft_shape(layer, lambda d, b=box: d.rectangle(b, fill=255), ATTIC["board"], blur=0.8)
+        for y in range(y0 + 30, y1, 34):
+            paint.soft_shape(layer, lambda d, y=y: d.line([(x0, y), (x1, y)], fill=255, width=2), ATTIC["board_dark"])
+        paint.soft_shape(layer, lambda d, b=box: d.line([(b[0] + 8, b[3] - 8), (b[2] - 8, b[1] + 8)], fill=255,
+                                                        width=10), ATTIC["board_dark"], blur=0.6)
+        paint.soft_shape(layer, lambda d, b=box: d.rectangle(b, outline=255, width=8), ATTIC["beam"], blur=0.6)
+    paint.soft_shape(layer, lambda d: d.rectangle((622, 600, 892, 790), fill=255), (110, 58, 40), blur=0.8)
+    paint.soft_shape(layer, lambda d: d.chord((622, 548, 892, 652), 180, 360, fill=255), (132, 72, 48), blur=0.8)
+    for x in (660, 854):
+        paint.soft_shape(layer, lambda d, x=x: d.rectangle((x - 8, 560, x + 8, 790), fill=255), (70, 66, 62))
+    paint.soft_shape(layer, lambda d: d.rectangle((744, 620, 770, 650), fill=255), paint.UI["gold_dark"])
+    attic_glyph(layer, 0x1F3BB, 120, (600, 700), turn=-20)  # a violin against the crate
+
+
+def attic_cloth_and_rug(layer, rng):
+    """A dust sheet thrown over the upper crate and trailing to the floor,
+    and a rug rolled up against the trunk."""
+    hem = [(380 + 12 * k, 500 + 10 * math.sin(k * 1.3)) for k in range(16)]
+    sheet = [(362, 454), (420, 420), (520, 410), (576, 428), (604, 470), (614, 560), (626, 700), (590, 712),
+             (578, 600)] + hem[::-1]
+    paint.soft_shape(layer, lambda d: d.polygon(sheet, fill=255), ATTIC["cloth"], blur=1.2)
+    for fold, tone in (([(560, 436), (596, 540), (600, 650), (612, 706)], (150, 142, 124)),
+                       ([(430, 430), (440, 500)], (150, 142, 124)), ([(500, 420), (506, 504)], (150, 142, 124)),
+                       ([(586, 456), (606, 560), (606, 650)], (240, 234, 220)),
+                       ([(466, 424), (470, 500)], (240, 234, 220))):
+        paint.soft_shape(layer, lambda d, f=fold: d.line(f, fill=255, width=6), tone, blur=2.5)
+    rug = [(870, 430), (912, 422), (948, 790), (898, 798)]
+    paint.soft_shape(layer, lambda d: d.polygon(rug, fill=255), (140, 46, 44), blur=0.8)
+    for t in (0.2, 0.45, 0.7):
+        band = [(870 + 28 * t, 430 + 360 * t), (914 + 34 * t, 422 + 368 * t)]
+        paint.soft_shape(layer, lambda d, b=band: d.line(b, fill=255, width=6), (210, 170, 90), blur=0.8)
+    paint.soft_shape(layer, lambda d: d.ellipse((868, 414, 914, 440), fill=255), (96, 30, 30), blur=0.6)
+
+
+def attic_wall_clutter(layer, rng):
+    """What hangs on the wall and the roof: an old chart pinned up, a coil of
+    rope and a saw on nails, a birdcage from a rafter."""
+    chart = [(846, 186), (996, 176), (1002, 326), (852, 334)]
+    paint.soft_shape(layer, lambda d: d.polygon(chart, fill=255), paint.UI["parchment_dark"], blur=0.8)
+    for k in range(5):
+        wave = [(860 + 12 * t, 220 + 22 * k + 5 * math.sin(t + k)) for t in range(12)]
+        paint.soft_shape(layer, lambda d, w=wave: d.line(w, fill=255, width=2), (120, 96, 70), opacity=0.6)
+    for pin in ((852, 192), (990, 184)):
+        paint.soft_shape(layer, lambda d, p=pin: d.ellipse((p[0] - 4, p[1] - 4, p[0] + 4, p[1] + 4), fill=255),
+                         (150, 40, 30))
+    attic_glyph(layer, 0x1FAA2, 84, (388, 300))  # rope
+    attic_glyph(layer, 0x1FA9A, 110, (1262, 232), turn=28)  # a saw
+    paint.soft_shape(layer, lambda d: d.line([(1060, 80), (1060, 128)], fill=255, width=2), (40, 34, 30))
+    for x in range(1030, 1092, 8):  # the birdcage's bars under its dome
+        paint.soft_shape(layer, lambda d, x=x: d.line([(x, 150), (x, 220)], fill=255, width=2), (150, 120, 60))
+    paint.soft_shape(layer, lambda d: d.chord((1026, 124, 1094, 176), 180, 360, outline=255, width=3),
+                     (150, 120, 60))
+    paint.soft_shape(layer, lambda d: d.rectangle((1024, 216, 1096, 226), fill=255), (150, 120, 60))
+
+
+def attic_front_clutter(layer, rng):
+    """Things on the floor at the front: a bucket, yarn, a box, papers, a
+    pile of books."""
+    for k, (width, tone) in enumerate(((120, (70, 60, 90)), (106, (120, 50, 40)), (112, (60, 80, 70)),
+                                       (96, (140, 110, 60)))):
+        top = 742 - 20 * k
+        paint.soft_shape(layer, lambda d, w=width, t=top: d.rectangle((1176, t, 1176 + w, t + 20), fill=255), tone,
+                         blur=0.6)
+        paint.soft_shape(layer, lambda d, w=width, t=top: d.line((1180, t + 10, 1172 + w, t + 10), fill=255,
+                                                                 width=2), (226, 214, 186), opacity=0.7)
+    for x, y, turn in ((760, 770, 12), (1000, 790, -20), (230, 790, 30)):
+        sheet = [(x, y), (x + 60, y - 10), (x + 66, y + 26), (x + 6, y + 36)]
+        paint.soft_shape(layer, lambda d, s=sheet: d.polygon(s, fill=255), (220, 208, 178), blur=0.8)
+    attic_glyph(layer, 0x1FAA3, 96, (160, 748))  # a bucket
+    attic_glyph(layer, 0x1F9F6, 56, (842, 752))  # a ball of yarn
+    attic_glyph(layer, 0x1F4E6, 104, (1060, 770))  # a box
+    attic_glyph(layer, 0x1F9F8, 70, (268, 660), dim=0.8)  # a teddy on the lowest shelf
+
+
+# The scene's painters by depth; the chest's take whether its drawer is open.
+ATTIC_LAYERS = ((ATTIC_WALL, attic_roof_and_window), (ATTIC_WALL, attic_floor), (0.5, attic_lantern),
+                (0.8, attic_wall_clutter),
+                (ATTIC_FAR, attic_bookshelf), (1.3, attic_wall_things), (1.5, attic_chest), (ATTIC_MID, attic_crates),
+                (2.5, attic_drawer_front_open), (2.6, attic_cloth_and_rug), (ATTIC_NEAR, attic_front_clutter))
+
+
+def attic_light():
+    """What the scene's light multiplies: the dormer's warm light falling to
+    the floor, the corners and the roof in shadow."""
+    size = (WORLD_W, WORLD_H)
+    light = paint.flat(size, (184, 164, 144))
+    paint.glow(light, (683, 420), (620, 520), (250, 236, 212), 0.9)
+    paint.soft_shape(light, lambda d: d.polygon([(596, 330), (770, 330), (980, 820), (420, 820)], fill=255),
+                     (255, 246, 222), blur=30, opacity=0.6)
+    paint.glow(light, (470, 190), 160, (255, 226, 170), 0.5)  # the lantern
+    paint.vignette(light, 0.42)
+    return light.convert("RGB")
+
+
+def attic_scene(drawer_open):
+    """The lit scene and, by depth, the alpha of what each layer covers."""
+    canvas = Image.new("RGBA", (WORLD_W, WORLD_H), (0, 0, 0, 255))
+    covers = []
+    for index, (depth, draw) in enumerate(ATTIC_LAYERS):
+        # Each painter its own noise: the shut drawer changes nothing else.
+        rng = random.Random(37 + index)
+        layer = Image.new("RGBA", canvas.size, (0, 0, 0, 0))
+        if draw in (attic_chest, attic_drawer_front_open):
+            draw(layer, rng, drawer_open)
+        else:
+            draw(layer, rng)
+        canvas.alpha_composite(layer)
+        covers.append((depth, layer.getchannel("A")))
+    rng = random.Random(36)
+    dust = Image.new("RGBA", canvas.size, (0, 0, 0, 0))
+    for _ in range(60):  # motes in the window's light
+        x, y = rng.uniform(480, 900), rng.uniform(340, 760)
+        paint.soft_shape(dust, lambda d, x=x, y=y: d.ellipse((x - 1.5, y - 1.5, x + 1.5, y + 1.5), fill=255),
+                         ATTIC["dust"], blur=0.6, opacity=rng.uniform(0.3, 0.8))
+    canvas.alpha_composite(dust)
+    return ImageChops.multiply(canvas.convert("RGB"), attic_light()), covers
+
+
+def attic_item(name, covers, light):
+    """The item's picture where it lies, cut by what is in front of it and
+    lit by the scene, and its top left corner."""
+    (cx, cy), reach, turn, depth, tint = ATTIC_ITEMS[name]
+    glyph = painted(emoji(dict(ITEMS)[name], reach)).rotate(turn, Image.BICUBIC, expand=True)
+    if tint:
+        colour, share = tint
+        alpha = glyph.getchannel("A")
+        glyph = Image.blend(glyph.convert("RGB"), Image.new("RGB", glyph.size, colour), share).convert("RGBA")
+        glyph.putalpha(alpha)
+    body = Image.new("RGBA", (glyph.width + 16, glyph.height + 16), (0, 0, 0, 0))
+    body.alpha_composite(paint.shadow_of(glyph, offset=(-4, 4), blur=3, opacity=0.45), (8, 8))
+    body.alpha_composite(glyph, (8, 8))
+    left, top = int(cx - body.width / 2), int(cy - body.height / 2)
+    box = (left, top, left + body.width, top + body.height)
+    lit = ImageChops.multiply(body.convert("RGB"), light.crop(box))
+    cover = Image.new("L", body.size, 0)
+    for layer_depth, alpha in covers:
+        if layer_depth > depth:
+            cover = ImageChops.lighter(cover, alpha.crop(box))
+    shown = ImageChops.multiply(body.getchannel("A"), ImageChops.invert(cover))
+    lit.putalpha(shown)
+    trim = shown.point(lambda v: 255 if v > 8 else 0).getbbox()
+    picture = lit.crop(trim)
+    return picture, (left + trim[0], top + trim[1]), hint_point(picture)
+
+
+def hint_point(picture):
+    """The opaque pixel nearest the middle of the picture's opaque part."""
+    alpha = picture.getchannel("A")
+    points = [(x, y) for y in range(picture.height) for x in range(picture.width) if alpha.getpixel((x, y)) >= 250]
+    mx = sum(x for x, _ in points) / float(len(points))
+    my = sum(y for _, y in points) / float(len(points))
+    return min(points, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
+
+
+def matching_share(picture, at, scene):
+    """The share of the picture's opaque sample points (a 16 x 10 grid) that
+    look like the scene behind it: a found item must leave a change."""
+    alpha, seen, same = picture.getchannel("A"), 0, 0
+    for row in range(10):
+        for column in range(16):
+            x, y = int(picture.width * (column + 0.5) / 16), int(picture.height * (row + 0.5) / 10)
+            if alpha.getpixel((x, y)) < 250:
+                continue
+            seen += 1
+            mine, behind = picture.getpixel((x, y)), scene.getpixel((at[0] + x, at[1] + y))
+            same += all(abs(a - b) <= 24 for a, b in zip(mine[:3], behind))
+    return same / float(max(1, seen))
+
+
+@functools.lru_cache(maxsize=None)
+def attic_pictures():
+    """The open-drawer scene, and each item's picture with its place and the
+    point a player clicks, the closed drawer's with them."""
+    scene, covers = attic_scene(True)
+    light = attic_light()
+    placed = {name: attic_item(name, covers, light) for name in ATTIC_ITEMS}
+    closed, _ = attic_scene(False)
+    span = ImageChops.difference(scene, closed).convert("L").point(lambda v: 255 if v > 2 else 0).getbbox()
+    span = (span[0] - 2, span[1] - 2, span[2] + 2, span[3] + 2)
+    knob = (ATTIC_DRAWER_KNOB[0] - span[0], ATTIC_DRAWER_KNOB[1] - span[1])
+    placed["drawer"] = (closed.crop(span).convert("RGBA"), span[:2], knob)
+    for name, (picture, at, _) in placed.items():
+        share = matching_share(picture, at, scene)
+        if share > ATTIC_LIT:
+            sys.exit("attic_%s: %d%% of it looks like the scene behind it" % (name, 100 * share))
+    return scene, placed
+
+
+def check_attic_data(placed):
+    """The attic's world and models place and size each picture as drawn."""
+    import xml.etree.ElementTree as tree
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "data")
+    world = {e.get("script_id"): e for e in tree.parse(os.path.join(data, "maps", "attic.world")).iter("entity")}
+    for name, (picture, at, hint_at) in placed.items():
+        model = tree.parse(os.path.join(data, "models", "attic_%s.model" % name)).getroot()
+        hint = model.find("node")
+        expected = {"at": at, "size": picture.size, "hint": hint_at}
+        found = {"at": (int(world["attic_" + name].get("x")), int(world["attic_" + name].get("y"))),
+                 "size": (int(model.find("sprite").get("w")), int(model.find("sprite").get("h"))),
+                 "hint": (int(hint.get("x")), int(hint.get("y")))}
+        if found != expected:
+            sys.exit("attic_%s: the data gives %s, the picture needs %s" % (name, found, expected))
+
+
+def attic_guide_view():
+    """The attic as a player first finds it: its items out, the drawer shut."""
+    scene, placed = attic_pictures()
+    view = scene.convert("RGBA")
+    for name, (picture, at, _) in placed.items():
+        if name not in ("candle", "letter"):
+            view.alpha_composite(picture, at)
+    return view
+
+
+def write_attic_pictures(data):
+    scene, placed = attic_pictures()
+    check_attic_data(placed)
+    folder = os.path.join(data, "images", "worlds", "attic")
+    write_jpeg(os.path.join(folder, "attic_background.jpg"), picture_bytes(scene))
+    for name, (picture, _, _) in sorted(placed.items()):
+        paint.save_png(picture, os.path.join(folder, "attic_%s.png" % name))
 
 
 # --- The mini-game "tiles": four stone tiles that together show a sun when
@@ -1567,7 +2146,21 @@ def tiles_background():
     paint.soft_shape(scene, lambda d: d.rounded_rectangle(inner, 16, fill=255), shade["stone_dark"], blur=2)
     paint.glow(scene, (683, 380), 560, shade["lamp_glow"], 0.5)
     paint.vignette(scene, 0.6)
+    tiles_instruction(scene)
     return scene.convert("RGB")
+
+
+TILES_INSTRUCTION = "Click a tile to turn it. Turn all four until the sun stands whole and upright."
+
+
+def tiles_instruction(scene):
+    """The line that says what to do, on a parchment strip above the tiles."""
+    box = (263, 118, 1103, 190)
+    paint.soft_shape(scene, lambda d: d.rectangle((box[0] + 6, box[1] + 8, box[2] + 6, box[3] + 8), fill=255),
+                     (0, 0, 0), blur=6, opacity=0.5)
+    paint.frame(scene, box, 10, 6, inner=paint.UI["parchment"])
+    ImageDraw.Draw(scene).text(((box[0] + box[2]) / 2, (box[1] + box[3]) / 2), TILES_INSTRUCTION,
+                               font=paint.font(22), fill=paint.rgba(paint.UI["ink"]), anchor="mm")
 
 
 def tiles_entry(body, rng):
@@ -1738,6 +2331,18 @@ def dialog_button(size):
     return looks
 
 
+def close_button(size):
+    """A square button in its four looks, each with a parchment cross."""
+    looks = dialog_button((size, size))
+    near, far, width = round(size * 0.29), size - 1 - round(size * 0.29), max(4, size // 10)
+    for look in range(4):
+        top = look * size
+        for line in ((near, top + near, far, top + far), (far, top + near, near, top + far)):
+            paint.soft_shape(looks, lambda d, l=line: d.line(l, fill=255, width=width), paint.UI["parchment"],
+                             blur=0.4)
+    return looks
+
+
 def write_interface_pictures(data):
     images = os.path.join(data, "images")
     background = loading_background()
@@ -1756,7 +2361,7 @@ def write_interface_pictures(data):
     paint.save_png(dialog_button((280, 52)), os.path.join(images, "dialog_wide_button.png"))
     paint.save_png(window_border((544, 16)), os.path.join(images, "window_border_h.png"))
     paint.save_png(window_border((16, 544)), os.path.join(images, "window_border_v.png"))
-    paint.save_png(dialog_button((40, 40)), os.path.join(images, "window_close_button.png"))
+    paint.save_png(close_button(40), os.path.join(images, "window_close_button.png"))
     bar = paint.flat((300, 12), paint.UI["wood_dark"])
     paint.soft_shape(bar, lambda d: d.rectangle((0, 0, 299, 11), outline=255, width=1), paint.UI["gold_dark"])
     paint.save_png(bar, os.path.join(images, "dialog_bar.png"))
@@ -1817,32 +2422,68 @@ MENU_PROBES = {
 }
 
 
+MENU_BOARD = (560, 100, 1150, 880)  # the menu screens' board in the view (which is the world)
+MENU_MOON = (1262, 236)
+
+
 def menu_backdrop():
+    """The moonlit bay behind the menu, the moon and the lantern's place to
+    the right of the board of wood and parchment the menu screens stand on."""
     shade = paint.MENU
     size = (WORLD_W, WORLD_H)
     scene = paint.vertical_gradient(size, [(0.0, shade["deep"]), (MENU_WATER_TOP / float(WORLD_H), shade["light"]),
                                            (1.0, shade["light"])])
-    paint.glow(scene, (980, 240), 260, shade["gold"], 0.35)
-    paint.soft_shape(scene, lambda d: d.ellipse((940, 200, 1020, 280), fill=255), (246, 236, 206), blur=2)
+    paint.glow(scene, MENU_MOON, 220, shade["gold"], 0.35)
+    moon = (MENU_MOON[0] - 40, MENU_MOON[1] - 40, MENU_MOON[0] + 40, MENU_MOON[1] + 40)
+    paint.soft_shape(scene, lambda d: d.ellipse(moon, fill=255), (246, 236, 206), blur=2)
     paint.soft_shape(scene, lambda d: d.polygon([(0, 560), (260, 500), (520, MENU_WATER_TOP + 2), (0, MENU_WATER_TOP + 2)],
                                                 fill=255), shade["deep"], blur=1)
     paint.soft_shape(scene, lambda d: d.rectangle((0, MENU_WATER_TOP, WORLD_W, WORLD_H), fill=255), shade["blue"])
     rng = random.Random(11)
     for _ in range(40):  # the moon's path on the water, away from the probe
         y = MENU_WATER_TOP + 6 + rng.random() * 260
-        x = 980 + rng.gauss(0, 20 + (y - MENU_WATER_TOP) * 0.3)
+        x = MENU_MOON[0] + rng.gauss(0, 14 + (y - MENU_WATER_TOP) * 0.2)
         w = 8 + rng.random() * 20
         paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 1.5, x + w, y + 1.5), fill=255),
                          shade["gold"], blur=1, opacity=0.6)
+    menu_board(scene)
     return scene
 
 
+def menu_board(scene):
+    """The board: parchment in a wooden frame with a gold bead, on a shadow."""
+    x0, y0, x1, y1 = MENU_BOARD
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle((x0 + 8, y0 + 12, x1 + 8, y1 + 12), 22, fill=255), (0, 0, 0),
+                     blur=10, opacity=0.55)
+    paint.frame(scene, MENU_BOARD, 22, 18, inner=paint.UI["parchment"])
+    inner = (x0 + 18, y0 + 18, x1 - 18, y1 - 18)
+    grain = Image.new("RGBA", scene.size, (0, 0, 0, 0))
+    grain.paste(paint.textured((inner[2] - inner[0], inner[3] - inner[1]), paint.UI["parchment_dark"],
+                               paint.UI["parchment"], seed=17, cell=48, octaves=2, contrast=0.25), inner[:2])
+    paint.fill(scene, paint.shape_mask(scene.size, lambda d: d.rounded_rectangle(inner, 6, fill=255)), grain, 0.5)
+
+
+def menu_lightning():
+    """The menu's flash: the sky and the bay lit, never the board."""
+    flash = lightning_flash()
+    x0, y0, x1, y1 = MENU_BOARD
+    flash.paste((0, 0, 0, 255), (x0 - 4, y0 - 4, x1 + 14, y1 + 18))
+    return flash
+
+
 def menu_lantern(body, rng):
-    paint.soft_shape(body, lambda d: d.rectangle((36, 86, 44, 138), fill=255), paint.UI["wood_dark"])
+    """A ship's lantern on a post: an iron hood and handle, glass panes lit
+    by a flat glowing core, iron corner bars and a base plate."""
+    iron = (40, 36, 36)
+    paint.soft_shape(body, lambda d: d.rectangle((36, 88, 44, 138), fill=255), paint.UI["wood_dark"])
     paint.glow(body, (40, 46), 40, paint.MENU["gold"], 0.6)
-    paint.soft_shape(body, lambda d: d.rectangle((6, 10, 74, 86), outline=255, width=5), (40, 36, 36), blur=0.5)
-    paint.soft_shape(body, lambda d: d.ellipse((14, 16, 66, 76), fill=255), paint.SHORE["sun"])
-    paint.soft_shape(body, lambda d: d.arc((20, 0, 60, 24), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
+    paint.soft_shape(body, lambda d: d.rectangle((10, 14, 70, 82), fill=255), (236, 170, 90), blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((16, 18, 64, 76), fill=255), paint.SHORE["sun"])
+    for x in (8, 66):  # the corner bars
+        paint.soft_shape(body, lambda d, x=x: d.rectangle((x, 12, x + 6, 84), fill=255), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.rectangle((4, 80, 76, 90), fill=255), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.polygon([(2, 16), (16, 4), (64, 4), (78, 16)], fill=255), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.arc((26, -8, 54, 14), 180, 360, fill=255, width=4), iron, blur=0.5)
 
 
 def menu_bird(body, rng):
@@ -1857,6 +2498,7 @@ def write_menu_world_pictures(data):
     for name, picture in (("menu_backdrop", backdrop), ("menu_lantern", lantern)):
         check_probes(picture, [MENU_PROBES[name]], name)
     write_jpeg(os.path.join(folder, "menu_backdrop.jpg"), picture_bytes(backdrop))
+    paint.save_png(menu_lightning(), os.path.join(folder, "menu_lightning.png"))
     paint.save_png(lantern, os.path.join(folder, "menu_lantern.png"))
     paint.save_png(cutout((48, 24), menu_bird), os.path.join(folder, "menu_bird.png"))
 
@@ -1903,6 +2545,7 @@ def write_bubble_pictures(data):
 # --- The journal book (gui/book.gui).
 
 BOOK_MEDAL_GREEN = (62, 170, 84)
+BOOK_FORE_TOP = 654 - 135  # the opened cover's top on the left page, which starts at 135
 BOOK_MEDALS = [BOOK_MEDAL_GREEN, (196, 200, 208), (236, 186, 64)]
 BOOK_TITLES = ["A page yet unwritten", "The Wishing Well", "The Glyph Wall", "Untold Story",
                "Untold Story", "Untold Story"]
@@ -1914,22 +2557,53 @@ def book_page():
     return page
 
 
+BOOK_COVER = (500, 180)
+
+
 def book_cover():
-    cover = paint.textured((500, 400), paint.UI["wood_dark"], paint.UI["wood"], seed=41)
+    """The wooden shutter over the story's picture, a gold ring in its middle."""
+    width, height = BOOK_COVER
+    cover = paint.textured(BOOK_COVER, paint.UI["wood_dark"], paint.UI["wood"], seed=41)
     draw = ImageDraw.Draw(cover)
-    draw.rectangle((0, 0, 499, 399), outline=paint.rgba(paint.UI["gold_dark"]), width=6)
-    draw.ellipse((200, 150, 300, 250), outline=paint.rgba(paint.UI["gold"]), width=6)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=paint.rgba(paint.UI["gold_dark"]), width=6)
+    draw.ellipse((width / 2 - 40, height / 2 - 40, width / 2 + 40, height / 2 + 40),
+                 outline=paint.rgba(paint.UI["gold"]), width=6)
     return cover
 
 
+MEDAL_RIBBONS = [((40, 110, 60), (220, 200, 120)), ((50, 70, 140), (220, 220, 230)), ((150, 40, 40), (250, 210, 90))]
+
+
+def medal(colour, ribbon, left):
+    """A medal on its ribbon, 100 x 100 from left: the ribbon's two tails
+    from the top, a round medal with a rim and a raised star low on its face;
+    the face round the middle (50, 50) stays flat."""
+    layer = Image.new("RGBA", (600, 100), (0, 0, 0, 0))
+    tone, stripe = ribbon
+    for tail in ([(22, 0), (44, 0), (60, 40), (44, 44)], [(78, 0), (56, 0), (40, 40), (56, 44)]):
+        points = [(left + x, y) for x, y in tail]
+        paint.soft_shape(layer, lambda d, p=points: d.polygon(p, fill=255), tone, blur=0.5)
+        middle = [((points[0][0] + points[1][0]) / 2.0, 0), ((points[2][0] + points[3][0]) / 2.0, 42)]
+        paint.soft_shape(layer, lambda d, m=middle: d.line(m, fill=255, width=4), stripe, blur=0.5)
+    rim = paint.mix(colour, (0, 0, 0), 0.35)
+    paint.soft_shape(layer, lambda d: d.ellipse((left + 12, 22, left + 88, 98), fill=255), rim, blur=0.6)
+    paint.soft_shape(layer, lambda d: d.ellipse((left + 17, 27, left + 83, 93), fill=255), paint.mix(colour,
+                     (255, 255, 255), 0.35), blur=0.6)
+    paint.soft_shape(layer, lambda d: d.ellipse((left + 20, 30, left + 80, 90), fill=255), colour)
+    star = [(left + 50 + r * math.sin(math.radians(36 * k)), 72 - r * math.cos(math.radians(36 * k)))
+            for k, r in zip(range(10), (13, 5.5) * 5)]
+    paint.soft_shape(layer, lambda d: d.polygon(star, fill=255), paint.mix(colour, (255, 255, 255), 0.45), blur=0.4)
+    return layer
+
+
 def book_medals():
+    """The three medals, then the empty place of each: its outline pressed
+    into the page."""
     sheet = Image.new("RGBA", (600, 100), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(sheet)
-    for i, colour in enumerate(BOOK_MEDALS):
-        draw.ellipse((i * 100 + 6, 6, i * 100 + 93, 93), fill=paint.rgba(paint.UI["wood_dark"]))
-        draw.ellipse((i * 100 + 10, 10, i * 100 + 89, 89), fill=paint.rgba(colour))
-        draw.ellipse((300 + i * 100 + 10, 10, 300 + i * 100 + 89, 89), outline=paint.rgba(paint.UI["parchment_dark"]),
-                     width=4)
+    for i, (colour, ribbon) in enumerate(zip(BOOK_MEDALS, MEDAL_RIBBONS)):
+        sheet.alpha_composite(medal(colour, ribbon, i * 100))
+        place = medal(paint.UI["parchment_dark"], (paint.UI["parchment_dark"],) * 2, 300 + i * 100)
+        sheet.alpha_composite(Image.blend(Image.new("RGBA", place.size, (0, 0, 0, 0)), place, 0.6))
     return sheet
 
 
@@ -1948,8 +2622,9 @@ def write_book_pictures(data):
     paint.save_opaque_png(page, os.path.join(folder, "book_page_left.png"))
     paint.save_opaque_png(page.transpose(Image.FLIP_LEFT_RIGHT), os.path.join(folder, "book_page_right.png"))
     paint.save_opaque_png(book_cover(), os.path.join(folder, "book_cover.png"))
-    fore = paint.flat((600, 285), paint.UI["wood_dark"])
-    paint.frame(fore, (0, 0, 599, 284), 8, 8, wood=paint.UI["wood"], inner=paint.UI["wood_dark"])
+    # The left page's lower part, which hides the cover once it has slid
+    # down: the page from the cover's lowest place to the book's edge.
+    fore = page.crop((0, BOOK_FORE_TOP, 600, 700))
     paint.save_opaque_png(fore, os.path.join(folder, "book_page_fore.png"))
     medals = book_medals()
     if medals.getpixel((50, 50))[:3] != BOOK_MEDAL_GREEN:
@@ -1965,33 +2640,39 @@ def write_book_pictures(data):
 MAP_VISITED = (62, 150, 84)
 MAP_SEA = (150, 178, 170)
 # Where the locations lie on the chart (the layouts place the markers there).
-MAP_PLACES = {"shore": (430, 560), "cellar": (940, 330)}
+MAP_PLACES = {"shore": (430, 560), "cellar": (640, 720)}
+MAP_NAMES = {"shore": "The Shore", "cellar": "The Cellar"}
 
 
 def map_chart():
-    """The bay drawn in ink on parchment: sea, the coast, a headland, the
-    cellar's ruin, a compass and the title."""
+    """The bay drawn in ink on parchment: the sea and its coast, the shore's
+    beach with the boathouse, a lighthouse on the headland, the cellar in
+    dashed lines below the shore's land with the path down to it, a compass,
+    the title and each location's name under its seal."""
     size = (1366, 854)
     chart = paint.textured(size, paint.UI["parchment_dark"], paint.UI["parchment"], seed=61, cell=64, octaves=2,
                            contrast=0.5).convert("RGBA")
-    coast = [(0, 420), (220, 470), (380, 610), (560, 640), (760, 560), (900, 420), (1100, 380), (1366, 300),
-             (1366, 854), (0, 854)]
-    sea = [(0, 0), (1366, 0), (1366, 300), (1100, 380), (900, 420), (760, 560), (560, 640), (380, 610),
-           (220, 470), (0, 420)]
-    paint.soft_shape(chart, lambda d: d.polygon(sea, fill=255), MAP_SEA, blur=2, opacity=0.8)
-    paint.soft_shape(chart, lambda d: d.line(coast[:8], fill=255, width=4, joint="curve"), paint.UI["ink"], blur=0.6)
+    coast = [(0, 380), (180, 430), (330, 500), (470, 522), (640, 500), (820, 440), (1000, 400), (1180, 360),
+             (1366, 320)]
+    paint.soft_shape(chart, lambda d: d.polygon([(0, 0), (1366, 0)] + coast[::-1], fill=255), MAP_SEA, blur=2,
+                     opacity=0.8)
+    beach = coast + [(x, y + 46) for x, y in coast[::-1]]
+    paint.soft_shape(chart, lambda d: d.polygon(beach, fill=255), (226, 200, 140), blur=6, opacity=0.6)
+    paint.soft_shape(chart, lambda d: d.line(coast, fill=255, width=4, joint="curve"), paint.UI["ink"], blur=0.6)
     for step in range(1, 4):
-        shifted = [(x, y - 18 * step) for x, y in coast[:8]]
+        shifted = [(x, y - 18 * step) for x, y in coast]
         paint.soft_shape(chart, lambda d, line=shifted: d.line(line, fill=255, width=1), paint.UI["ink"], blur=0.4,
                          opacity=0.35)
-    paint.soft_shape(chart, lambda d: d.polygon([(1100, 380), (1220, 520), (1366, 560), (1366, 300)], fill=255),
-                     paint.UI["parchment_dark"], blur=1)
-    cellar_x, cellar_y = MAP_PLACES["cellar"]
-    paint.soft_shape(chart, lambda d: d.rectangle((cellar_x - 26, cellar_y - 8, cellar_x + 26, cellar_y + 24),
-                                                   outline=255, width=3), paint.UI["ink"], blur=0.5)
-    paint.soft_shape(chart, lambda d: d.polygon([(cellar_x - 32, cellar_y - 6), (cellar_x, cellar_y - 30),
-                                                 (cellar_x + 32, cellar_y - 6)], outline=255, width=3),
-                     paint.UI["ink"], blur=0.5)
+    rng = random.Random(61)
+    for _ in range(26):  # trees inland
+        x, y = rng.uniform(720, 1340), rng.uniform(520, 800)
+        if x > 940 and y > 560:
+            continue
+        paint.soft_shape(chart, lambda d, x=x, y=y: d.polygon([(x - 9, y + 8), (x, y - 14), (x + 9, y + 8)],
+                                                              outline=255, width=2), paint.UI["ink"], blur=0.4,
+                         opacity=0.6)
+    map_lighthouse_and_boathouse(chart)
+    map_cellar(chart)
     compass = (1180, 140)
     for angle in range(0, 360, 45):
         reach = 70 if angle % 90 == 0 else 40
@@ -1999,8 +2680,51 @@ def map_chart():
         paint.soft_shape(chart, lambda d, tip=tip: d.line((compass, tip), fill=255, width=3), paint.UI["ink"],
                          blur=0.5)
     paint.gold_text(chart, (420, 70), "The Bay of Emberhollow", 44)
+    for name, (x, y) in MAP_PLACES.items():
+        map_name_plate(chart, (x, y + 90), MAP_NAMES[name])
     paint.vignette(chart, 0.35, paint.UI["wood_dark"])
     return chart
+
+
+def map_lighthouse_and_boathouse(chart):
+    """Little ink drawings: the boathouse on the shore's beach, a lighthouse
+    on the headland."""
+    ink = paint.UI["ink"]
+    paint.soft_shape(chart, lambda d: d.rectangle((500, 500, 540, 530), outline=255, width=2), ink, blur=0.4)
+    paint.soft_shape(chart, lambda d: d.line([(494, 502), (520, 484), (546, 502)], fill=255, width=2), ink, blur=0.4)
+    paint.soft_shape(chart, lambda d: d.polygon([(1210, 350), (1226, 350), (1222, 290), (1214, 290)], outline=255,
+                                                width=2), ink, blur=0.4)
+    paint.soft_shape(chart, lambda d: d.polygon([(1226, 296), (1290, 276), (1290, 316)], fill=255), paint.UI["gold"],
+                     blur=2, opacity=0.6)
+
+
+def map_cellar(chart):
+    """The cellar under the shore's land: a vault in dashed ink, steps down
+    to it and a dotted path from the shore."""
+    ink = paint.UI["ink"]
+    (sx, sy), (cx, cy) = MAP_PLACES["shore"], MAP_PLACES["cellar"]
+    for k in range(0, 20, 2):  # the dotted path
+        t0, t1 = k / 20.0, (k + 1) / 20.0
+        line = (sx + (cx - sx) * t0, sy + (cy - sy) * t0, sx + (cx - sx) * t1, sy + (cy - sy) * t1)
+        paint.soft_shape(chart, lambda d, l=line: d.line(l, fill=255, width=3), ink, blur=0.4, opacity=0.7)
+    for angle in range(180, 360, 12):  # the vault's dashed arch
+        paint.soft_shape(chart, lambda d, a=angle: d.arc((cx - 60, cy - 50, cx + 60, cy + 70), a, a + 7, fill=255,
+                                                         width=3), ink, blur=0.4)
+    for x in range(cx - 60, cx + 60, 14):
+        paint.soft_shape(chart, lambda d, x=x: d.line((x, cy + 10, x + 7, cy + 10), fill=255, width=3), ink,
+                         blur=0.4)
+    paint.soft_shape(chart, lambda d: d.rectangle((cx - 60, cy - 50, cx + 60, cy + 70), fill=255),
+                     paint.UI["wood_dark"], blur=12, opacity=0.18)
+
+
+def map_name_plate(chart, centre, name):
+    """A location's name in ink on a small parchment plate with a wooden edge."""
+    face = paint.font(22, bold=True)
+    width = ImageDraw.Draw(chart).textlength(name, font=face) + 36
+    x, y = centre
+    box = (x - width / 2, y - 17, x + width / 2, y + 17)
+    paint.frame(chart, tuple(int(v) for v in box), 8, 3, wood=paint.UI["wood"], inner=paint.UI["parchment"])
+    ImageDraw.Draw(chart).text((x, y + 1), name, font=face, fill=paint.rgba(paint.UI["ink"]), anchor="mm")
 
 
 def map_marker(draw_sign, colour):
@@ -2089,17 +2813,6 @@ def map_legend():
     return legend
 
 
-def map_close_button():
-    looks = dialog_button((48, 48))
-    for look in range(4):
-        top = look * 48
-        paint.soft_shape(looks, lambda d, t=top: d.line((14, t + 14, 33, t + 33), fill=255, width=5),
-                         paint.UI["parchment"], blur=0.4)
-        paint.soft_shape(looks, lambda d, t=top: d.line((33, t + 14, 14, t + 33), fill=255, width=5),
-                         paint.UI["parchment"], blur=0.4)
-    return looks
-
-
 def write_map_pictures(data):
     folder = os.path.join(data, "images", "map")
     chart = map_chart()
@@ -2119,7 +2832,7 @@ def write_map_pictures(data):
         with Image.open(os.path.join(worlds, name, name + "_background.jpg")) as view:
             paint.save_png(map_screen(view), os.path.join(folder, "map_screen_%s.png" % name))
     paint.save_png(map_legend(), os.path.join(folder, "map_legend.png"))
-    paint.save_png(map_close_button(), os.path.join(folder, "map_close_button.png"))
+    paint.save_png(close_button(48), os.path.join(folder, "map_close_button.png"))
 
 
 # --- The demo's intro cut-scene (cutscenes_demo/cutscene_00_*, gui/cutscene.gui):
@@ -2140,16 +2853,57 @@ CUTSCENE_FRAME_PIECES = {
 }
 
 
-def cutscene_stage(sky, sea):
-    size = (WORLD_W, WORLD_H)
-    scene = paint.vertical_gradient(size, [(0.0, sky), (0.55, sky), (0.6, sea), (1.0, sea)])
+def cutscene_stage(sky, sea, dusk):
+    """A stage of the intro: the sea under a flat sky that warms towards the
+    horizon, Emberhollow's harbour on the left (cottages, a pier; their
+    lamps lit at dusk) and, at dawn, fog on the sea the boat sails into."""
+    size, horizon = (WORLD_W, WORLD_H), 614
+    glow = (255, 214, 150) if not dusk else (200, 110, 120)
+    scene = paint.vertical_gradient(size, [(0.0, sky), (0.45, sky), (0.58, paint.mix(sky, glow, 0.5)),
+                                           (0.6, sea), (1.0, paint.mix(sea, (0, 0, 0), 0.35))])
     paint.glow(scene, (1000, 520), 200, (255, 240, 200), 0.25)
+    rng = random.Random(83 if dusk else 89)
+    for _ in range(40):  # the swell catching the light
+        x, y = rng.uniform(0, WORLD_W), horizon + 10 + rng.random() ** 1.5 * 380
+        w = 10 + (y - horizon) * 0.2
+        paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.arc((x - w, y - 4, x + w, y + 4), 200, 340, fill=255,
+                                                                width=2), paint.mix(sea, glow, 0.5), blur=0.8,
+                         opacity=0.6)
+    land = paint.mix(sea, (0, 0, 0), 0.55)
+    coast = [(0, 500), (170, 486), (320, 530), (470, horizon + 6), (0, horizon + 6)]
+    paint.soft_shape(scene, lambda d: d.polygon(coast, fill=255), land, blur=1)
+    for x, w, h in ((40, 70, 50), (130, 60, 44), (210, 80, 56), (310, 56, 40)):  # cottages along the harbour
+        top = 560 - h
+        paint.soft_shape(scene, lambda d, x=x, w=w, t=top: d.rectangle((x, t, x + w, 566), fill=255),
+                         paint.mix(land, glow, 0.15), blur=0.6)
+        paint.soft_shape(scene, lambda d, x=x, w=w, t=top: d.polygon([(x - 6, t), (x + w / 2, t - 26), (x + w + 6, t)],
+                                                                     fill=255), land, blur=0.6)
+        window = (x + w / 2 - 7, top + 14, x + w / 2 + 7, top + 28)
+        paint.soft_shape(scene, lambda d, b=window: d.rectangle(b, fill=255), (255, 200, 110) if dusk else land)
+        if dusk:
+            paint.glow(scene, (x + w / 2, top + 21), 26, (255, 190, 100), 0.5)
+    paint.soft_shape(scene, lambda d: d.polygon([(360, 600), (600, 628), (600, 638), (360, 612)], fill=255),
+                     paint.mix(land, glow, 0.2), blur=0.6)  # the pier
+    for x in range(380, 600, 44):
+        paint.soft_shape(scene, lambda d, x=x: d.rectangle((x, 606 + (x - 360) * 0.11, x + 6, 660), fill=255), land)
+    if dusk:
+        paint.glow(scene, (596, 600), 40, (255, 200, 110), 0.8, 1.5)  # the lamp at the pier's end
+        paint.soft_shape(scene, lambda d: d.ellipse((980, 470, 1020, 510), fill=255), (246, 236, 206), blur=1.5)
+    else:
+        for x, y, w in ((1000, 590, 260), (1240, 560, 200), (860, 630, 160)):  # fog over the sea
+            paint.soft_shape(scene, lambda d, x=x, y=y, w=w: d.ellipse((x - w, y - 40, x + w, y + 40), fill=255),
+                             (240, 232, 226), blur=24, opacity=0.65)
     return scene
 
 
 def cutscene_boat(body, rng):
-    paint.soft_shape(body, lambda d: d.polygon([(4, 60), (156, 60), (132, 88), (28, 88)], fill=255), paint.UI["wood_dark"])
-    paint.soft_shape(body, lambda d: d.polygon([(80, 6), (80, 56), (130, 56)], fill=255), (236, 230, 214), blur=0.5)
+    """A fishing boat under sail: hull, mast, a main and a fore sail."""
+    paint.soft_shape(body, lambda d: d.polygon([(4, 60), (156, 60), (132, 88), (28, 88)], fill=255),
+                     paint.UI["wood_dark"])
+    paint.soft_shape(body, lambda d: d.line([(8, 64), (152, 64)], fill=255, width=3), paint.UI["gold_dark"])
+    paint.soft_shape(body, lambda d: d.line([(80, 4), (80, 60)], fill=255, width=3), paint.UI["wood_dark"])
+    paint.soft_shape(body, lambda d: d.polygon([(83, 6), (83, 56), (132, 56)], fill=255), (236, 230, 214), blur=0.5)
+    paint.soft_shape(body, lambda d: d.polygon([(77, 14), (77, 56), (36, 56)], fill=255), (214, 206, 190), blur=0.5)
 
 
 def cutscene_corner(body, rng):
@@ -2158,8 +2912,8 @@ def cutscene_corner(body, rng):
 
 def write_cutscene_pictures(data):
     folder = os.path.join(data, "images", "cutscenes", "demo")
-    stages = {"cutscene_00_stage_01": cutscene_stage((236, 168, 112), (60, 96, 140)),
-              "cutscene_00_stage_02": cutscene_stage((70, 52, 96), (24, 36, 70))}
+    stages = {"cutscene_00_stage_01": cutscene_stage((236, 168, 112), (60, 96, 140), dusk=False),
+              "cutscene_00_stage_02": cutscene_stage((70, 52, 96), (24, 36, 70), dusk=True)}
     for name, picture in stages.items():
         check_probes(picture, [CUTSCENE_PROBES[name]], name)
         write_jpeg(os.path.join(folder, name + ".jpg"), picture_bytes(picture))
@@ -2237,11 +2991,14 @@ def write_slipper_and_ability_pictures(data):
 # --- The achievements page (gui/dialog_trophy.gui): its ground in two halves
 # and the trophies' icons, plain and achieved.
 
-# The trophies in the order of trophy.xml, with the letter on their icon.
-TROPHY_ICONS = [("gatherer", "G"), ("never_boring", "N"), ("smart_adventurer", "S"), ("cartographer_guru", "C"),
-                ("dragon_collector", "D"), ("musician_ace", "M")]
+# The trophies in the order of trophy.xml, with the thing each one's icon
+# shows: a basket for the gatherer, a toolbox for using items, a bulb for
+# the hints, a map for the travels, a medal for the medal pieces and a sheet
+# of music for the music sheet.
+TROPHY_ICONS = [("gatherer", 0x1F9FA), ("never_boring", 0x1F9F0), ("smart_adventurer", 0x1F4A1),
+                ("cartographer_guru", 0x1F5FA), ("dragon_collector", 0x1F3C5), ("musician_ace", 0x1F3BC)]
 TROPHY_ICON = 88
-TROPHY_CORE_PROBE = (44, 30)
+TROPHY_CORE_PROBE = (44, 20)  # above the thing, in the flat core
 TROPHY_CORES = {"plain": paint.UI["parchment_dark"], "achieved": paint.UI["gold"]}
 
 
@@ -2253,13 +3010,21 @@ def full_page(title):
     return page.crop((0, 0, 683, 854)), page.crop((683, 0, 1366, 854))
 
 
-def trophy_icon(letter, achieved):
+def trophy_icon(code, achieved):
+    """A round plaque with the trophy's thing on it: in colour and a gold
+    ring once achieved, faded to sepia in a wooden ring before."""
     icon = Image.new("RGBA", (TROPHY_ICON, TROPHY_ICON), (0, 0, 0, 0))
     ring = paint.UI["gold_dark"] if achieved else paint.UI["wood_dark"]
     core = TROPHY_CORES["achieved" if achieved else "plain"]
     paint.soft_shape(icon, lambda d: d.ellipse((2, 2, 85, 85), fill=255), ring, blur=0.8)
     paint.soft_shape(icon, lambda d: d.ellipse((10, 10, 77, 77), fill=255), core, blur=0.8)
-    paint.outlined_text(icon, (44, 62), letter, 22, paint.UI["ink"], core, width=1, shadow=False, bold=True)
+    thing = painted(emoji(code, 44))
+    if not achieved:
+        alpha = thing.getchannel("A")
+        sepia = ImageChops.multiply(thing.convert("L").convert("RGB"), Image.new("RGB", thing.size, (210, 180, 140)))
+        thing = Image.blend(sepia, Image.new("RGB", thing.size, core), 0.3).convert("RGBA")
+        thing.putalpha(alpha)
+    icon.alpha_composite(thing, ((TROPHY_ICON - thing.width) // 2, 54 - thing.height // 2))
     return icon
 
 
@@ -2269,11 +3034,11 @@ def write_trophy_pictures(data):
     paint.save_png(left, os.path.join(folder, "achievements_left.png"))
     paint.save_png(right, os.path.join(folder, "achievements_right.png"))
     sheet = Image.new("RGBA", (TROPHY_ICON * len(TROPHY_ICONS), TROPHY_ICON * 2), (0, 0, 0, 0))
-    for column, (name, letter) in enumerate(TROPHY_ICONS):
+    for column, (name, code) in enumerate(TROPHY_ICONS):
         for row, achieved in enumerate((False, True)):
-            icon = trophy_icon(letter, achieved)
+            icon = trophy_icon(code, achieved)
             look = "achieved" if achieved else "plain"
-            check_probes(icon, [(TROPHY_CORE_PROBE, TROPHY_CORES[look])], name + " " + look)
+            check_probes(icon, [(TROPHY_CORE_PROBE, TROPHY_CORES[look])], name + " " + look, reach=6)
             sheet.alpha_composite(icon, (column * TROPHY_ICON, row * TROPHY_ICON))
     paint.save_png(sheet, os.path.join(folder, "trophy_icons.png"))
 
@@ -2284,7 +3049,7 @@ def write_trophy_pictures(data):
 
 GUIDE_SCREEN = (960, 600)
 GUIDE_THUMBNAIL = (232, 145)
-GUIDE_SCREENS = {"shore": shore_background, "attic": attic_background, "garden": garden_background,
+GUIDE_SCREENS = {"shore": shore_background, "attic": attic_guide_view, "garden": garden_background,
                  "cellar": cellar_background}
 
 
@@ -2331,13 +3096,9 @@ RATE_NOW_PAGES = [(30, 52, 110), (96, 44, 92), (22, 88, 96), (118, 76, 42), (44,
 
 
 def menu_black_area():
-    size = (640, 760)
-    area = Image.new("RGBA", size, (0, 0, 0, 0))
-    paint.soft_shape(area, lambda d: d.rounded_rectangle((0, 0, 639, 759), 24, fill=255), paint.MENU["gold_dark"],
-                     opacity=0.9)
-    paint.soft_shape(area, lambda d: d.rounded_rectangle((3, 3, 636, 756), 22, fill=255), paint.MENU["deep"],
-                     opacity=0.9)
-    return area
+    """The difficulty screen's and the rate prompt's own ground, 640 x 800:
+    parchment in a wooden frame, over the menu's board."""
+    return framed_ground((640, 800))
 
 
 def rate_now_page(number):
@@ -2365,12 +3126,14 @@ EXTRAS_PICTURE = (880, 495)
 WALLPAPER_SIZES = {"1366_768": (1366, 768), "1024_768": (1024, 768)}
 
 
-def dark_box(size, alpha=190):
+def inset_box(size):
+    """A darker patch of parchment with a thin wooden rim: a note on the
+    board."""
     box = Image.new("RGBA", size, (0, 0, 0, 0))
-    paint.soft_shape(box, lambda d: d.rounded_rectangle((0, 0, size[0] - 1, size[1] - 1), 14, fill=255),
-                     (8, 8, 14), opacity=alpha / 255.0)
-    paint.soft_shape(box, lambda d: d.rounded_rectangle((0, 0, size[0] - 1, size[1] - 1), 14, outline=255,
-                                                        width=2), paint.UI["gold_dark"])
+    paint.soft_shape(box, lambda d: d.rounded_rectangle((0, 0, size[0] - 1, size[1] - 1), 12, fill=255),
+                     paint.UI["wood"])
+    paint.soft_shape(box, lambda d: d.rounded_rectangle((3, 3, size[0] - 4, size[1] - 4), 10, fill=255),
+                     paint.UI["parchment_dark"])
     return box
 
 
@@ -2439,8 +3202,10 @@ def write_extras_pictures(data, home):
     write_jpeg(os.path.join(folder, "concept_art_01.jpg"), picture_bytes(concept_sketch()))
     write_jpeg(os.path.join(folder, "wallpaper_01.jpg"), picture_bytes(wallpaper(EXTRAS_PICTURE)))
     write_jpeg(os.path.join(folder, "full_game.jpg"), picture_bytes(full_game_picture()))
-    for name, size in (("black_area", (600, 110)), ("notice_area", (700, 300)), ("music_area", (900, 640))):
-        paint.save_png(dark_box(size), os.path.join(folder, name + ".png"))
+    for name, size in (("black_area", (520, 110)), ("notice_area", (540, 300))):
+        paint.save_png(inset_box(size), os.path.join(folder, name + ".png"))
+    paint.save_png(framed_ground((900, 800)), os.path.join(folder, "music_area.png"))
+    paint.save_png(dialog_button((340, 52)), os.path.join(folder, "long_button.png"))
     paint.save_png(window_border((EXTRAS_PICTURE[0] + 32, 16)), os.path.join(folder, "border_h.png"))
     paint.save_png(window_border((16, EXTRAS_PICTURE[1])), os.path.join(folder, "border_v.png"))
     for name, sign in EXTRAS_SIGNS.items():

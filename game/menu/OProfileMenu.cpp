@@ -28,7 +28,9 @@ void OProfileMenu::CreateSlots(OXmlData* guiData) {
     for (int32_t i = 0; i < NumSlots; ++i) {
         OMenuButton& slot = Slots[i];
         slot.Create(this, guiData, nullptr, "profile_menu_name_button");
-        slot.SetPos(kSlotX, kSlotTop + kSlotStep * static_cast<float>(i));
+        // The layout places the first name; the others follow it down.
+        const OVector2 first = slot.GetPos();
+        slot.SetPos(first.x, first.y + kSlotStep * static_cast<float>(i));
         slot.SetText(profile->Profiles[i].Name.c_str());
         if (i == profile->ActiveProfile) slot.SetChecked(true);
     }

@@ -12,8 +12,6 @@
 class OProfileMenu : public OMenuScreen {
 public:
     static constexpr int32_t kMaxProfiles = 6;
-    static constexpr float kSlotX = 1004.0f;
-    static constexpr float kSlotTop = 152.0f;
     static constexpr float kSlotStep = 65.0f;
 
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;

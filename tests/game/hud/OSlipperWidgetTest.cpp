@@ -117,7 +117,7 @@ TEST_F(Slippers, StoryTitlesCountThePiecesOfTheirChapter) {
     // The first piece also wins the collector's trophy here.
     OBookManager::G()->AddItem("medal_01_green", OVector2(100, 100));
     ASSERT_NE(panel->SlipperWidgets[1], nullptr);
-    EXPECT_EQ(Title(*panel->SlipperWidgets[0]), "Dragon Collector");
+    EXPECT_EQ(Title(*panel->SlipperWidgets[0]), "Medal Collector");
     EXPECT_EQ(Title(*panel->SlipperWidgets[1]), "The Wishing Well: piece 1 of 3");
     OMessageResources::G()->MessageTexts["book_story_ce_02_title"] = "Beyond the Bay (@INT1@)";
     OGame::G()->ExtraChapter = true;

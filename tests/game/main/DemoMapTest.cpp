@@ -68,7 +68,7 @@ TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     EXPECT_TRUE(ODialogMap::IsMade(cellar.VisitedBorder));
     EXPECT_TRUE(ODialogMap::IsMade(cellar.SelectButton));
 
-    Click(940, 330);  // the cellar's place on the chart
+    Click(640, 720);  // the cellar's place on the chart, below the shore
     ASSERT_NE(map->FastTravelButton, nullptr);
     EXPECT_EQ(map->TargetWorldID, "cellar");
     Click(1140, 695);  // the travel button, 360 x 230 at (960, 580)

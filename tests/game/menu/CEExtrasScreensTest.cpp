@@ -152,7 +152,7 @@ TEST_F(CEExtrasScreens, BeforeTheStoryIsCompletedTheBonusChapterIsClosedAndSaysW
     OCEExtrasMenu* extras = Open<OCEExtrasMenu>();
     EXPECT_FALSE(extras->PlayButton.Enabled);
     EXPECT_EQ(extras->BlackArea.GetParent(), extras);
-    EXPECT_EQ(TextOf(extras->BonusContent), "Complete the main story to play the bonus|chapter.");
+    EXPECT_EQ(TextOf(extras->BonusContent), "Complete the main story to play the|bonus chapter.");
     ASSERT_FALSE(extras->BonusContent.RowWidgets.empty());
     EXPECT_EQ(extras->BonusContent.RowWidgets[0]->GetParent(), extras);
     Click(extras->PlayButton);
@@ -200,8 +200,8 @@ TEST_F(CEExtrasScreens, TheExtrasButtonsPostTheirEventsAndTheChosenScreensButton
 TEST_F(CEExtrasScreens, TheNoticeShowsTheStoryCompletedTextAndLeadsToTheMainMenu) {
     OCEAvailableMenu* notice = Open<OCEAvailableMenu>();
     EXPECT_EQ(TextOf(notice->Text),
-              "You have completed the main story!|The bonus chapter now waits for you in the extras.");
-    EXPECT_EQ(notice->Text.RowWidgets.size(), 2u);
+              "You have completed the main story!|The bonus chapter now waits for you in|the extras.");
+    EXPECT_EQ(notice->Text.RowWidgets.size(), 3u);
     Release(notice->OkButton);
     EXPECT_EQ(Heard(), Strings{"101 0"});
 }

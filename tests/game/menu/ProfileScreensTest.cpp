@@ -142,7 +142,7 @@ TEST_F(ProfileScreens, TheButtonsKeepBetweenOneAndSixProfiles) {
     ASSERT_EQ(screen->NumSlots, 6);
     for (int32_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(screen->Slots[i].GetPos(), OVector2(1004, 152 + 65 * i));
+        EXPECT_EQ(screen->Slots[i].GetPos(), OVector2(775, 187 + 65 * i));
         EXPECT_EQ(screen->Slots[i].IsChecked(), i == 2);
     }
 }

@@ -32,7 +32,7 @@ constexpr uint32_t kGrey = 0x808080;
 // The parchment inside the dialogs' frame and the loading bar's gold and
 // groove, as the header of tools/make_demo_pictures.py lists them.
 constexpr uint32_t kParchment = 0xF6E8C4, kBar = 0xE8B040, kGroove = 0x140E0A;
-// The core of a trophy's plain and achieved icon, at (44, 30) of the icon.
+// The core of a trophy's plain and achieved icon, at (44, 20) of the icon.
 constexpr uint32_t kPlainCore = 0xDEC696, kAchievedCore = 0xF0C660;
 
 using pixeltest::Near;
@@ -81,7 +81,7 @@ TEST_F(DialogPixelTest, TheAchievementsPageShowsItsFirstIconAtTheTabsCorner) {
     for (int i = 0; i < 12; ++i) pixels = Frame();
     // The tab at (106, 97), the icon at (6, 39) of its cell, the second
     // cell 392 to the right.
-    const int x = 106 + 6 + 44, y = 97 + 39 + 30;
+    const int x = 106 + 6 + 44, y = 97 + 39 + 20;
     EXPECT_TRUE(Near(At(pixels, x, y), kPlainCore, 3)) << std::hex << At(pixels, x, y);
     EXPECT_TRUE(Near(At(pixels, x + 392, y), kAchievedCore, 3)) << std::hex << At(pixels, x + 392, y);
     EXPECT_TRUE(Near(At(pixels, 683, 700), kParchment, 3)) << std::hex << At(pixels, 683, 700);

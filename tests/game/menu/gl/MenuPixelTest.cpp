@@ -55,8 +55,8 @@ protected:
 
 // Window row y shows world row y + 85. The points are the flat water of the
 // backdrop and the lantern's core, as tools/make_demo_pictures.py draws them
-// (MENU_PROBES), the lantern standing at (1060, 520) of the world, and the
-// play button's face (WIDGET_PROBES) at (1004, 200) of the view.
+// (MENU_PROBES), the lantern standing at (1196, 520) of the world, and the
+// play button's face (WIDGET_PROBES) at (775, 240) of the view.
 TEST_F(MenuPixelTest, TheBayTheLanternAndThePlayButtonShowOnceTheMenuHasFadedIn) {
     OMenuModule* menu = OMenuModule::New();
     menu->SetMenuWorldID("menu");
@@ -73,8 +73,8 @@ TEST_F(MenuPixelTest, TheBayTheLanternAndThePlayButtonShowOnceTheMenuHasFadedIn)
         uint32_t colour;
     } kProbes[] = {
         {"water", 300, 900 - 85, 0x1e346e},
-        {"lantern", 1060 + 40, 520 + 46 - 85, 0xffd68c},
-        {"play button", 1004 + 10, 200 + 10 - 85, 0x8d5b31},
+        {"lantern", 1196 + 40, 520 + 46 - 85, 0xffd68c},
+        {"play button", 775 + 10, 240 + 10 - 85, 0x8d5b31},
     };
     for (const auto& p : kProbes)
         EXPECT_TRUE(Near(at(p.x, p.y), p.colour)) << p.what << ": " << std::hex << at(p.x, p.y);
