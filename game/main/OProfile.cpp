@@ -106,15 +106,14 @@ void BoolAttribute(std::string& out, const std::string& name, bool value) {
 // U+007F-U+009F; the last are C2 80 to C2 9F in UTF-8).
 bool IsPlainName(const std::string& name) {
     if (name.empty() || !String_IsUtf8(name)) return false;
-    size_t characters = 0;
     for (size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
-        // Well-formed: each byte but a continuation byte starts a character.
-        if ((byte & 0xC0) != 0x80) ++characters;
+        // Valid UTF-8, so a lead byte 0xC2 has its second byte: below 0xA0
+        // it is one of the C1 controls.
         const bool c1 = byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
         if (byte < 0x20 || byte == 0x7F || c1) return false;
     }
-    return characters <= kMaxAccountName;
+    return String_Utf8Length(name) <= kMaxAccountName;
 }
 
 std::string Lower(std::string text) {
