@@ -9,6 +9,7 @@
 
 #include "engine/core/OGameSaver.h"
 #include "tests/game/script/ScriptFixture.h"
+#include "tests/support/FlushFails.h"
 #include "tests/support/UserFolder.h"
 
 using scripttest::Global;
@@ -196,10 +197,9 @@ TEST_F(ScriptStateTest, AFileThatCannotBeWrittenFailsTheSaveAndKeepsThePreviousF
     const std::string gameSave = testsupport::ReadFile(User("data/00/m.save"));
     ASSERT_EQ(Run("f = 'second' _CreateTimer('t', 0, 1)"), "");
 
-    // The temporary file's name taken by a folder: the create fails for any
-    // user, root included.
-    fs::create_directories(User("data/00/m_script.save.tmp"));
+    // The disk fails the script state's write, as a full disk does.
     try {
+        testsupport::FlushFails fails({"/m_script.save.tmp"});
         Save();
         FAIL() << "saved";
     } catch (const char* error) {
