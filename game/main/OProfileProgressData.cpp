@@ -68,17 +68,19 @@ std::string OProfileProgressData::GetSelectedMapID() const {
 }
 
 void OProfileProgressData::OnSaveGamePlay(int32_t numMarkers) {
-    O_ASSERT(SelectedMapIdx.IsValid() && SelectedMapIdx < int32_t(MapsData.size()));
-    O_ASSERT(MapsProgress[static_cast<size_t>(SelectedMapIdx)].State != sMapProgress::STATE_INACTIVE);
-    NumMarkers = numMarkers;
+    RecordSavedMarkers(numMarkers);
     OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum());
 }
 
 void OProfileProgressData::OnSaveGamePlay(int32_t numMarkers, OFileCommit& commit) {
+    RecordSavedMarkers(numMarkers);
+    OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum(), commit);
+}
+
+void OProfileProgressData::RecordSavedMarkers(int32_t numMarkers) {
     O_ASSERT(SelectedMapIdx.IsValid() && SelectedMapIdx < int32_t(MapsData.size()));
     O_ASSERT(MapsProgress[static_cast<size_t>(SelectedMapIdx)].State != sMapProgress::STATE_INACTIVE);
     NumMarkers = numMarkers;
-    OProfile::G()->SaveProgress(OProfile::G()->GetActiveProfileDirNum(), commit);
 }
 
 void OProfileProgressData::OnLoadGamePlayError() {

@@ -64,6 +64,8 @@ public:
     std::vector<sMapProgress> MapsProgress;
 
 private:
+    // The marker count of a game-play save of the selected map.
+    void RecordSavedMarkers(int32_t numMarkers);
     // Brings loaded values the game cannot use back into range, warning once
     // for each; true when something was.
     bool Repair(const char* source);
