@@ -3,7 +3,6 @@
 // another after a Reset or a change of target.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
