@@ -29,11 +29,20 @@ packages=(
   python3-pil fonts-noto-color-emoji
 )
 
+# One query for all of them (one each made every start slow on a busy
+# machine). A name dpkg does not know is only reported on stderr and turns
+# the exit status non-zero: it counts as missing.
+declare -A installed=()
+while IFS=$'\t' read -r name arch status; do
+  if [[ "$status" == *" ok installed" ]]; then
+    installed["$name"]=1
+    installed["$name:$arch"]=1
+  fi
+done < <(dpkg-query -W -f='${Package}\t${Architecture}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -4,7 +4,6 @@
 
 #include "_sdk/particles/ParticleKit.h"
 #include "_sdk/particles/common/CGraphics_Duvo.h"
-#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/effect/OInternalEffect.h"
 #include "engine/effect/OInternalEffectProto.h"
 #include "engine/main/Logger/ILogger.h"
@@ -86,7 +85,6 @@ OIdx& OEffectSystem::LoadInternalEffectProto(OIdx& idx, const char* name, bool r
         if (idx.IsValid()) return idx;
     }
     O_LOG(3, "Loading InternalEffectProto: %s", name);
-    OResourceManager::CountLoad(name);
     auto* proto = new OInternalEffectProto;
     if (!proto->Load(name, Library)) {
         delete proto;

@@ -2,6 +2,7 @@
 
 #include "_sdk/particles/ParticleKit.h"
 #include "engine/core/StringTools.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/effect/OParticleFileIO.h"
 #include "engine/main/Logger/ILogger.h"
 
@@ -18,6 +19,8 @@ OInternalEffectProto::~OInternalEffectProto() {
 bool OInternalEffectProto::Load(const char* name, ParticleKit::IParticleLibrary* library) {
     Name = name;
     const std::string path = String_Format("effects/%s.ptk", name);
+    // Counted under the file it reads, as pictures and sounds are.
+    OResourceManager::CountLoad(path.c_str());
     try {
         OParticleFileIO reader(path.c_str());
         ParticleFile.reset(library->LoadFile(&reader));

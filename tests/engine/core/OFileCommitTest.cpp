@@ -88,6 +88,38 @@ TEST_F(FileCommitTest, AStopAfterAnyStepLeavesTheOldSetOrTheNew) {
     }
 }
 
+// After the first rename, a non-empty folder in place of the second file.
+std::string gBlockedPath;
+bool BlockAfterFirstRename(OFileCommit::eStep step, const std::string& /*path*/) {
+    if (step == OFileCommit::STEP_RENAMED && !gBlockedPath.empty()) {
+        fs::remove(gBlockedPath);
+        fs::create_directories(gBlockedPath + "/inside");
+        gBlockedPath.clear();
+    }
+    return true;
+}
+
+// Once the record is down the new set counts: a rename that fails then is
+// left to the next start, which puts the file in place.
+TEST_F(FileCommitTest, ARenameFailingAfterTheRecordIsFinishedAtTheNextStart) {
+    ASSERT_TRUE(Commit(kSet, "old"));
+    gBlockedPath = Path(kSet[1]);
+    OFileCommit::SetStepHook(BlockAfterFirstRename);
+    const bool committed = Commit(kSet, "new");
+    OFileCommit::SetStepHook(nullptr);
+    EXPECT_TRUE(committed);
+    EXPECT_TRUE(RecordExists());
+    EXPECT_EQ(ReadFile(Path(kSet[1]) + ".tmp"), "new " + kSet[1]);
+    EXPECT_TRUE(log.Contains("Saved file not put in place, left for the next start: " + Path(kSet[1])));
+
+    OFileCommit::Recover(Folder());
+    EXPECT_EQ(TagOf(kSet), "new");
+    EXPECT_FALSE(RecordExists());
+    EXPECT_FALSE(fs::exists(Path(kSet[1]) + ".tmp"));
+    EXPECT_TRUE(fs::is_directory(Path(kSet[1]) + ".bad/inside"));
+    EXPECT_TRUE(log.Contains("An interrupted save was finished: " + Folder()));
+}
+
 // One file needs no record: its rename replaces it whole.
 TEST_F(FileCommitTest, AStopInASingleFileWriteLeavesTheOldFileOrTheNew) {
     const std::vector<std::string> file = {"options.xml"};

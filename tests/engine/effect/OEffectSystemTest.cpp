@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "platform/os/MessageBox.h"
 #include "tests/support/Death.h"
 #include "tests/support/FakeParticleKit.h"
@@ -215,6 +216,20 @@ TEST_F(OEffectSystemTest, PrototypesNamingOneFileShareItUntilBothAreGone) {
     EXPECT_EQ(kit.Take(), (Strings{"ReleaseDeviceObjects effects/spark.ptk", "file deleted effects/spark.ptk"}));
     EXPECT_EQ(system->GetLoadedCount(), 0);
     EXPECT_EQ(int32_t(first), -1);
+}
+
+// An effect read from its file counts as a load for the resource manager,
+// under the file's name; a shared one is not read again.
+TEST_F(OEffectSystemTest, AFileReadCountsAsALoadAndASharedOneDoesNot) {
+    const uint64_t start = OResourceManager::GetLoadCount();
+    OIdx smoke, shared;
+    system->LoadInternalEffectProto(smoke, "smoke", true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "effects/smoke.ptk");
+    system->LoadInternalEffectProto(shared, "Smoke", true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    system->ReleaseInternalEffectProto(shared);
+    system->ReleaseInternalEffectProto(smoke);
 }
 
 TEST_F(OEffectSystemTest, ABrokenFileIsWarnedWithTheKitsTextAndNotKept) {

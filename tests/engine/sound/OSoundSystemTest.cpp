@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/sound/OSound.h"
 #include "engine/sound/OSoundProto.h"
@@ -320,6 +321,21 @@ TEST_F(OSoundSystemTest, ReuseIgnoresCaseAndReleaseToZeroRemovesTheSource) {
     // The freed slot is free: its index now warns.
     EXPECT_EQ(system->GetLengthInSec(0), -1.0f);
     system->ReleaseInternalSoundProto(other);
+}
+
+// A sound read from its file counts as a load for the resource manager; a
+// shared one is not read again.
+TEST_F(OSoundSystemTest, AFileReadCountsAsALoadAndASharedOneDoesNot) {
+    OSoundSystem* system = Start();
+    const uint64_t start = OResourceManager::GetLoadCount();
+    OIdx first, second;
+    system->LoadInternalSoundProto(first, "sounds/a.ogg", {}, true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "sounds/a.ogg");
+    system->LoadInternalSoundProto(second, "SOUNDS/A.OGG", {}, true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    system->ReleaseInternalSoundProto(second);
+    system->ReleaseInternalSoundProto(first);
 }
 
 TEST_F(OSoundSystemTest, PauseAllAndFinishedGoToTheKit) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/video/OVideoSystem.h"
 #include "platform/KDuvo.h"
 #include "platform/video/KVideo.h"
@@ -227,6 +228,19 @@ TEST_F(OVideoSystemTest, LoadsOnceUnlessReusedAndFreesAtTheLastRelease) {
     EXPECT_EQ(int32_t(Load("videos/a.ogv")), -1);
     EXPECT_EQ(System->GetNumInternalVideoProtos(), 1);
     // The system frees what is left when it goes.
+}
+
+// A video read from its file counts as a load for the resource manager; a
+// shared one is not read again.
+TEST_F(OVideoSystemTest, AFileReadCountsAsALoadAndASharedOneDoesNot) {
+    const uint64_t start = OResourceManager::GetLoadCount();
+    OIdx first = Load("videos/a.ogv", false, false, true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "videos/a.ogv");
+    OIdx shared = Load("VIDEOS/A.OGV", false, false, true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    System->ReleaseInternalVideoProto(shared);
+    System->ReleaseInternalVideoProto(first);
 }
 
 TEST_F(OVideoSystemTest, SizesComeFromTheStretchRectOrTheFrame) {

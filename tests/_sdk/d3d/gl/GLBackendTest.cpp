@@ -31,14 +31,16 @@ struct SceneVertex {
 
 class GLBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(kWidth, kHeight); }
+    // A window of that size and a device on it, the back buffer the same.
+    void Open(uint32_t width, uint32_t height) {
         ASSERT_TRUE(os::GLWindow::ChoosePixelFormat(32));
-        ASSERT_TRUE(Window.Create("device test", os::ScreenRect{0, 0, kWidth, kHeight}, false));
+        ASSERT_TRUE(Window.Create("device test", os::ScreenRect{0, 0, int(width), int(height)}, false));
         Runtime9 = OpenRuntime(9);
         ASSERT_NE(Runtime9, nullptr);
         PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
+        p.backBufferWidth = width;
+        p.backBufferHeight = height;
         p.backBufferFormat = FMT_X8R8G8B8;
         p.backBufferCount = 1;
         p.swapEffect = SWAPEFFECT_DISCARD;
@@ -430,6 +432,41 @@ TEST_F(GLBackendTest, SecondStageAlphaMasksThePicture) {
     Device->SetTexture(0, nullptr);
     mask->Release();
     picture->Release();
+}
+
+// A back buffer tall enough for a read of its top and one of its bottom
+// to take apart rows.
+class GLBackBufferReadTest : public GLBackendTest {
+protected:
+    void SetUp() override { Open(kWidth, 96); }
+};
+
+// A lock of part of the back buffer reads the rows of that part, counted
+// from the top.
+TEST_F(GLBackBufferReadTest, APartialReadTakesTheRowsAskedFor) {
+    constexpr DWORD kTop = 0xFFE0702Cu, kBottom = 0xFF1C90B4u;
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    ScreenQuad(0, 0, kWidth, 48, kTop);
+    ScreenQuad(0, 48, kWidth, 96, kBottom);
+    Surface* back = nullptr;
+    ASSERT_EQ(Device->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &back), OK);
+    const struct {
+        const char* name;
+        Rect rect;
+    } kCases[] = {{"top", {0, 0, 32, 32}}, {"bottom", {0, 64, 32, 96}}, {"across the middle", {0, 32, 32, 64}}};
+    for (const auto& c : kCases) {
+        LockedRect locked;
+        ASSERT_EQ(back->LockRect(&locked, &c.rect, LOCK_READONLY), OK) << c.name;
+        for (int32_t y = c.rect.top; y < c.rect.bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                                static_cast<size_t>(y - c.rect.top) * locked.pitch);
+            for (int32_t x = 0; x < c.rect.right - c.rect.left; ++x)
+                ASSERT_EQ(row[x], y < 48 ? kTop : kBottom) << c.name << ", row " << y << ", column " << x;
+        }
+        back->UnlockRect();
+    }
+    back->Release();
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ TEST_F(OPixelMapTest, AnUnloadedMaskIsItsWholeRectangle) {
     EXPECT_TRUE(map->IsVisiblePixel({0.5f, 0.5f}));
 }
 
+// Reading the mask counts as a load for the resource manager; a mask
+// already read is not read again.
+TEST_F(OPixelMapTest, ReadingTheMaskCountsAsALoad) {
+    WriteMask("masks/dot.png", 4, 3, {{1, 1}});
+    OResourceManager::G()->UseDummyImages = true;
+    const uint64_t start = OResourceManager::GetLoadCount();
+    auto proto = Proto("image=\"masks/dot.png\"");
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start);
+    proto->LoadImageFile(true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+    EXPECT_EQ(OResourceManager::GetLastLoadedFile(), "masks/dot.png");
+    proto->LoadImageFile(true);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), start + 1);
+}
+
 TEST_F(OPixelMapTest, AVisibleStartPixelIsTheAnswerColumnDrawnFirst) {
     data.Write("masks/full.png", ModelDataFolder::MaskPng(7, 5, std::vector<bool>(35, true)));
     auto proto = Proto("image=\"masks/full.png\" offset_x=\"3\" offset_y=\"4\"");
