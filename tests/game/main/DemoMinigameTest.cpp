@@ -3,6 +3,8 @@
 #include <string>
 
 #include "_sdk/luakit/State.h"
+#include "engine/widget/OTextWidget.h"
+#include "game/bubble/OCustomBubble.h"
 #include "game/entity/OEntity.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OProfile.h"
@@ -15,6 +17,7 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoCover.h"
 
 namespace {
 
@@ -88,12 +91,27 @@ TEST_F(DemoTiles, TurningEveryTileUprightSolvesThePuzzleAndLeadsBack) {
     EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, "");
 }
 
+// The help stands beside the board, over no tile, clear of the instruction
+// line painted above the board and of the HUD; the solved puzzle takes it
+// away.
 TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
     Play();
     EnterTiles();
+    ASSERT_TRUE(FramesUntil([&] { return !game->FadeWidget; }));
     OMinigameManager* manager = OMinigameManager::G();
     manager->OnHelpButtonPressed();
-    EXPECT_EQ(LastMessage(), "tiles_help");
+    OCustomBubble* help = nullptr;
+    for (const auto& record : game->CustomBubbles)
+        if (record->BubbleID == "tiles_help") help = record->Bubble;
+    ASSERT_NE(help, nullptr);
+    ASSERT_FALSE(help->TextBox.RowWidgets.empty());
+    EXPECT_EQ(help->TextBox.RowWidgets[0]->Text->Text.rfind("Click a tile", 0), 0u);
+    const gametest::sScreenRect rect = gametest::ScreenRect(*help);
+    const float top = game->GetLogic()->GetCameraPosY();
+    const gametest::sScreenRect instruction{263.0f, 118.0f - top, 1103.0f, 190.0f - top};
+    EXPECT_FALSE(rect.Overlaps(instruction));
+    EXPECT_EQ(gametest::ClickablesUnder(rect), "");
+    EXPECT_EQ(gametest::HudPanelsUnder(rect), "");
     manager->OnSkipButtonPressed();
     EXPECT_EQ(LastMessage(), "message_skip_button_pressed");
     manager->MakeSkipReady();
@@ -102,6 +120,7 @@ TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
         EXPECT_EQ(Entity("tiles", id)->GetAngle(), 0.0f) << id;
     ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
     EXPECT_EQ(LastMessage(), "tiles_solved");
+    ASSERT_TRUE(FramesUntil([&] { return game->CustomBubbles.empty(); }));
 }
 
 }  // namespace
