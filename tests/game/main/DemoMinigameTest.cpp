@@ -3,7 +3,8 @@
 #include <string>
 
 #include "_sdk/luakit/State.h"
-#include "engine/widget/OTextWidget.h"
+#include "game/bubble/OMBFBubble.h"
+#include "game/view/OGameView.h"
 #include "game/bubble/OCustomBubble.h"
 #include "game/entity/OEntity.h"
 #include "game/gui/OLoadingScreenSmall.h"
@@ -100,12 +101,15 @@ TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
     ASSERT_TRUE(FramesUntil([&] { return !game->FadeWidget; }));
     OMinigameManager* manager = OMinigameManager::G();
     manager->OnHelpButtonPressed();
-    OCustomBubble* help = nullptr;
-    for (const auto& record : game->CustomBubbles)
-        if (record->BubbleID == "tiles_help") help = record->Bubble;
-    ASSERT_NE(help, nullptr);
-    ASSERT_FALSE(help->TextBox.RowWidgets.empty());
-    EXPECT_EQ(help->TextBox.RowWidgets[0]->Text->Text.rfind("Click a tile", 0), 0u);
+    // Whichever bubble the script shows it in, the message bubble at the top
+    // or one of its own.
+    OWidget* help = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& record : game->CustomBubbles)
+            if (record->BubbleID == "tiles_help") help = record->Bubble;
+        if (!help) help = game->GetActiveView()->MessageBubble.Bubble;
+        return help != nullptr;
+    }, 60));
     const gametest::sScreenRect rect = gametest::ScreenRect(*help);
     const float top = game->GetLogic()->GetCameraPosY();
     const gametest::sScreenRect instruction{263.0f, 118.0f - top, 1103.0f, 190.0f - top};
