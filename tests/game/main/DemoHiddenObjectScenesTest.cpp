@@ -364,7 +364,7 @@ TEST_F(DemoScenes, TheGardensHintMarksABedForAnObjectInTheBar) {
 
     // The middle of each bed, where its mark's ring stands, lies under no
     // widget: its hint point and the ground 32 round it.
-    ASSERT_FALSE(OGameManager::G()->CustomBubbles.empty()) << "the shore's tutorial bubble";
+    EXPECT_TRUE(OGameManager::G()->CustomBubbles.empty()) << "the shore's tutorial bubble stays on the shore";
     OGameView* view = OGameManager::G()->GetActiveView();
     for (const std::string& item : GardenItems()) {
         OEntity* bed = In("garden", "garden_bed_" + item);
