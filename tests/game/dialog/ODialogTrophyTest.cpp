@@ -96,12 +96,39 @@ TEST_F(TrophyDialog, TrophiesFillThreeColumnsOfCellsOnTheirTab) {
         EXPECT_EQ(IconCell(item), c.icon);  // the achieved one from "<name>_achieved"
     }
     EXPECT_EQ(Shown(Item(trophy, 0, 0).Title), "Gatherer");
-    EXPECT_EQ(Shown(Item(trophy, 0, 0).Explanation), "Put 1 item into the inventory: 0 of 1");
+    EXPECT_EQ(Shown(Item(trophy, 0, 0).Explanation), "Use 1 item from the inventory: 0 of 1");
     EXPECT_EQ(Shown(Item(trophy, 0, 1).Explanation), "Use 3 items from the inventory: 3 of 3");
     const OTextWidgetBox& text = Item(trophy, 0, 4).Explanation;
     EXPECT_EQ(text.RowWidgets.at(0)->GetParent(), &Item(trophy, 0, 4).Cell);
     EXPECT_EQ(text.Rows.at(0).FontID, "achievements_text");
     EXPECT_EQ(text.Rows.at(0).Blit, OVector2(100.0f, 56.0f));
+}
+
+// The demo's own list, the hidden trophy achieved to show its text: each
+// explanation's rows stay inside the 259 pixels of its box, and the progress
+// ("0 of 3") is never cut over two rows.
+TEST_F(TrophyDialog, TheDemosExplanationsFitTheirBoxWithTheProgressWhole) {
+    OProfile::G()->TrophiesData.Create();
+    OProfile::G()->TrophiesData.SetAchieved("musician_ace");
+    ODialogTrophy* trophy = Open<ODialogTrophy>();
+    size_t shown = 0;
+    for (const auto& tab : trophy->Tabs) {
+        for (const auto& item : tab.Items) {
+            SCOPED_TRACE(item->name_id);
+            const OProfileTrophiesData::sTrophy& data = OProfile::G()->TrophiesData.Trophies.at(item->name_id);
+            const std::string progress =
+                std::to_string(item->name_id == "dragon_collector" ? data.Strings.size() : data.Value) + " of " +
+                std::to_string(data.target_value);
+            bool whole = false;
+            for (OTextWidget* row : item->Explanation.RowWidgets) {
+                EXPECT_LE(row->GetPos().x + static_cast<float>(row->GetWidth()), 100.0f + 259.0f) << row->Text->Text;
+                whole |= row->Text->Text.find(progress) != std::string::npos;
+            }
+            EXPECT_TRUE(whole) << progress << " cut in \"" << Shown(item->Explanation) << "\"";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 6u);
 }
 
 TEST_F(TrophyDialog, AHiddenTrophyShowsThePlaceholderUntilItIsAchieved) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/hud/OGuiPanels.h"
+#include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
@@ -117,6 +119,15 @@ protected:
         EXPECT_EQ(HintPress(), "cellar_door;") << "the key fits";
         UseItemOn("key", "shore", "cellar_door");
         EXPECT_FALSE(OInventory::G()->HasItem("key"));
+    }
+
+    // Each trophy's count as its explanation shows it: the medal pieces by
+    // their names, the others by their counter.
+    static std::map<std::string, int32_t> TrophyCounts() {
+        std::map<std::string, int32_t> counts;
+        for (const auto& [name, trophy] : OProfile::G()->TrophiesData.Trophies)
+            counts[name] = name == "dragon_collector" ? static_cast<int32_t>(trophy.Strings.size()) : trophy.Value;
+        return counts;
     }
 
     // Slot to name of the attic's list.
@@ -350,19 +361,40 @@ TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
     }
 }
 
+// The trophies' counters after each stage, as their texts on the
+// achievements page tell them: items used from the inventory, hints taken and
+// medal pieces collected count; arriving in a location does not, only a
+// travel with the map does (none on this way).
 TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
-    NewGame();
-    PlayTheShore();
-    SaveAndContinue();
-    PlayTheAttic();
-    SaveAndContinue();
-    PlayTheGarden();
-    GoToTheCellar();
-    PlayTheShelf();
-    SaveAndContinue();
-    PlayTheWell();
-    SaveAndContinue();
-    PlayTheGlyphWall();
+    using Trophies = std::map<std::string, int32_t>;
+    const auto counted = [](int32_t used, int32_t hints, int32_t pieces) {
+        return Trophies{{"gatherer", std::min(used, 1)}, {"never_boring", std::min(used, 3)},
+                        {"smart_adventurer", std::min(hints, 3)}, {"cartographer_guru", 0},
+                        {"dragon_collector", pieces}, {"musician_ace", 0}};
+    };
+    const struct {
+        const char* stage;
+        std::function<void()> play;
+        bool saveAfter;
+        Trophies trophies;
+    } kStages[] = {
+        {"new game", [this] { NewGame(); }, false, counted(0, 0, 0)},
+        {"shore", [this] { PlayTheShore(); }, true, counted(1, 4, 0)},
+        {"attic", [this] { PlayTheAttic(); }, true, counted(1, 6, 0)},
+        {"garden", [this] { PlayTheGarden(); }, false, counted(1, 7, 0)},
+        {"cellar", [this] { GoToTheCellar(); }, false, counted(1, 7, 0)},
+        {"shelf", [this] { PlayTheShelf(); }, true, counted(1, 8, 0)},
+        {"well", [this] { PlayTheWell(); }, true, counted(4, 9, 3)},
+        {"glyph wall", [this] { PlayTheGlyphWall(); }, false, counted(4, 13, 3)},
+    };
+    for (const auto& stage : kStages) {
+        SCOPED_TRACE(stage.stage);
+        stage.play();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(TrophyCounts(), stage.trophies);
+        if (stage.saveAfter) SaveAndContinue();
+        if (HasFatalFailure()) return;
+    }
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 

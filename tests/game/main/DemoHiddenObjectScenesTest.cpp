@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,23 @@ protected:
         return OGameManager::G()->GetLogic()->GetWorld(world)->GetEntity(id.c_str());
     }
     static OEntity* Attic(const std::string& id) { return In("attic", id); }
+    // A finished scene's bar shows its two end lines with nothing over them:
+    // the final item's picture stands clear of both.
+    void ExpectEndLinesClear(OPicture& picture, const std::array<std::unique_ptr<OTextWidget>, 2>& lines) {
+        ASSERT_TRUE(FramesUntil([&] { return lines[1] != nullptr; }));
+        EXPECT_TRUE(picture.IsVisible());
+        const auto rect = [](OWidget& widget) {
+            float x = 0.0f, y = 0.0f;
+            widget.GetAbsolutePos(x, y);
+            return std::array<float, 4>{x, y, x + widget.GetWidth(), y + widget.GetHeight()};
+        };
+        const std::array<float, 4> drawn = rect(picture);
+        for (const auto& line : lines) {
+            const std::array<float, 4> text = rect(*line);
+            EXPECT_FALSE(drawn[0] < text[2] && text[0] < drawn[2] && drawn[1] < text[3] && text[1] < drawn[3])
+                << "over \"" << line->Text->Text << "\"";
+        }
+    }
     static OGuiCenter& Centre() { return OGameManager::G()->GetActiveView()->GuiPanels->GuiCenter; }
     // Where a point of the garden shows on the screen: the view reaches 85
     // rows above it, and the garden's camera stands at the top.
@@ -237,6 +256,7 @@ TEST_F(DemoScenes, TheShelfIsEmptiedIntoItsPlacesAndLeavesTheCoin) {
         ASSERT_FALSE(bar->FindItem(name)) << name;
         EXPECT_TRUE(In("shelf", name)->Visible);
     }
+    ExpectEndLinesClear(centre.ReverseFinalItem, centre.ReverseFinalItemTexts);
     OEntity* coin = In("shelf", "shelf_coin");
     EXPECT_EQ(coin->GetState(), ENTITY_STATE_PICKUP_TO_INVENTORY);
     coin->OnMouseDown(OVector2(680, 900));
@@ -272,6 +292,7 @@ TEST_F(DemoScenes, TheGardensSilhouettesFillAndLeaveTheCoin) {
         ASSERT_FALSE(bar->HasItem(found)) << found;
     }
     EXPECT_EQ(In("garden", "garden_owl"), nullptr) << "found and picked up";
+    ExpectEndLinesClear(centre.SpiritFinalItem, centre.SpiritFinalItemTexts);
     OEntity* coin = In("garden", "garden_coin");
     EXPECT_EQ(coin->GetState(), ENTITY_STATE_PICKUP_TO_INVENTORY);
     coin->OnMouseDown(OVector2(700, 700));
@@ -343,7 +364,7 @@ TEST_F(DemoScenes, TheGardensHintMarksABedForAnObjectInTheBar) {
 
     // The middle of each bed, where its mark's ring stands, lies under no
     // widget: its hint point and the ground 32 round it.
-    ASSERT_FALSE(OGameManager::G()->CustomBubbles.empty()) << "the shore's tutorial bubble";
+    EXPECT_TRUE(OGameManager::G()->CustomBubbles.empty()) << "the shore's tutorial bubble stays on the shore";
     OGameView* view = OGameManager::G()->GetActiveView();
     for (const std::string& item : GardenItems()) {
         OEntity* bed = In("garden", "garden_bed_" + item);
@@ -413,6 +434,7 @@ TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
     ASSERT_NE(centre.HOGFinalItemTexts[1], nullptr);
     EXPECT_EQ(centre.HOGFinalItemTexts[0]->Text->Text, "Everything is found.");
     EXPECT_EQ(centre.HOGFinalItemTexts[1]->Text->Text, "Now pick up the coin");
+    ExpectEndLinesClear(centre.HOGFinalItem, centre.HOGFinalItemTexts);
 }
 
 

@@ -8,6 +8,7 @@
 #include "_sdk/luakit/State.h"
 #include "game/dialog/ODialogMap.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/main/OProfile.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/play/OGameManager.h"
 #include "game/script/OScriptSystem.h"
@@ -36,7 +37,8 @@ protected:
 
 // Down to the cellar and back by the script, then the map: the shore with
 // the pin, the cellar visited; its select button and the travel button
-// lead down again.
+// lead down again. Only that travel counts for the map maker's trophy, not
+// the first arrivals in the shore and the cellar.
 TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     ReachMenu();
     PressPlay();
@@ -60,6 +62,8 @@ TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     Click(90, 730);
     ASSERT_NE(game->DialogMap, nullptr);
     ASSERT_TRUE(FramesUntil([game] { return game->DialogMap->Ready; }, 60));
+    const auto travels = [] { return OProfile::G()->TrophiesData.Trophies.at(ODialogMap::kTrophy).Value; };
+    EXPECT_EQ(travels(), 0) << "arrivals are no travels";
     ODialogMap* map = game->DialogMap;
     ODialogMap::sItemData& shore = Location(map, "shore");
     ODialogMap::sItemData& cellar = Location(map, "cellar");
@@ -74,6 +78,7 @@ TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     Click(1140, 695);  // the travel button, 360 x 230 at (960, 580)
     EXPECT_TRUE(map->Closing);
     ASSERT_TRUE(FramesUntil([game] { return !game->DialogMap && In("cellar"); }));
+    EXPECT_EQ(travels(), 1);
 }
 
 }  // namespace

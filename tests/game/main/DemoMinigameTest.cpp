@@ -3,6 +3,9 @@
 #include <string>
 
 #include "_sdk/luakit/State.h"
+#include "game/bubble/OMBFBubble.h"
+#include "game/view/OGameView.h"
+#include "game/bubble/OCustomBubble.h"
 #include "game/entity/OEntity.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OProfile.h"
@@ -15,6 +18,7 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoCover.h"
 
 namespace {
 
@@ -88,12 +92,30 @@ TEST_F(DemoTiles, TurningEveryTileUprightSolvesThePuzzleAndLeadsBack) {
     EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, "");
 }
 
+// The help stands beside the board, over no tile, clear of the instruction
+// line painted above the board and of the HUD; the solved puzzle takes it
+// away.
 TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
     Play();
     EnterTiles();
+    ASSERT_TRUE(FramesUntil([&] { return !game->FadeWidget; }));
     OMinigameManager* manager = OMinigameManager::G();
     manager->OnHelpButtonPressed();
-    EXPECT_EQ(LastMessage(), "tiles_help");
+    // Whichever bubble the script shows it in, the message bubble at the top
+    // or one of its own.
+    OWidget* help = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& record : game->CustomBubbles)
+            if (record->BubbleID == "tiles_help") help = record->Bubble;
+        if (!help) help = game->GetActiveView()->MessageBubble.Bubble;
+        return help != nullptr;
+    }, 60));
+    const gametest::sScreenRect rect = gametest::ScreenRect(*help);
+    const float top = game->GetLogic()->GetCameraPosY();
+    const gametest::sScreenRect instruction{263.0f, 118.0f - top, 1103.0f, 190.0f - top};
+    EXPECT_FALSE(rect.Overlaps(instruction));
+    EXPECT_EQ(gametest::ClickablesUnder(rect), "");
+    EXPECT_EQ(gametest::HudPanelsUnder(rect), "");
     manager->OnSkipButtonPressed();
     EXPECT_EQ(LastMessage(), "message_skip_button_pressed");
     manager->MakeSkipReady();
@@ -102,6 +124,7 @@ TEST_F(DemoTiles, HelpExplainsAndTheReadySkipSolves) {
         EXPECT_EQ(Entity("tiles", id)->GetAngle(), 0.0f) << id;
     ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
     EXPECT_EQ(LastMessage(), "tiles_solved");
+    ASSERT_TRUE(FramesUntil([&] { return game->CustomBubbles.empty(); }));
 }
 
 }  // namespace

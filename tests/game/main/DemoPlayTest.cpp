@@ -15,6 +15,7 @@
 #include "game/entity/OEntityProto.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
+#include "game/bubble/OCustomBubble.h"
 #include "game/hud/OGuiCenter.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/gui/GameEvent.h"
@@ -39,6 +40,7 @@
 #include "game/dialog/ODialogSmall.h"
 #include "game/script/OScriptSystem.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/main/DemoCover.h"
 #include "tests/game/script/ScriptFixture.h"
 
 #include <lua.hpp>
@@ -238,6 +240,35 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
     EXPECT_EQ(OHintManager::G()->WorldDatas["shore"].ArrowWorldIDs.at("cellar_door"), "cellar");
 }
 
+// The chest's tutorial bubble stands above the chest it points at, over
+// none of the shore's things to click (the ship's wheel beside the chest
+// among them) and clear of the HUD's panels.
+TEST_F(DemoPlay, TheChestsTutorialBubbleCoversNothingToClick) {
+    ReachMenu();
+    PressPlay();
+    ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
+    OGameManager* game = OGameManager::G();
+    ASSERT_TRUE(FramesUntil([game] {
+        float x = 0.0f, y = 0.0f;
+        game->GetActiveView()->GuiPanels->GuiLeft.GetAbsolutePos(x, y);
+        return y == 678.0f;
+    }));
+    OCustomBubble* bubble = nullptr;
+    for (const auto& record : game->CustomBubbles)
+        if (record->BubbleID == "tutorial_chest") bubble = record->Bubble;
+    ASSERT_NE(bubble, nullptr);
+    const gametest::sScreenRect rect = gametest::ScreenRect(*bubble);
+    EXPECT_EQ(gametest::ClickablesUnder(rect), "");
+    EXPECT_EQ(gametest::HudPanelsUnder(rect), "");
+    OEntity* chest = game->GetLogic()->GetWorld("shore")->GetEntity("shore_chest");
+    const OVector2 chestAt = chest->GetPos() - OVector2(0.0f, game->GetLogic()->GetCameraPosY());
+    // Over the chest's middle, its nearest edge a bubble's height away.
+    EXPECT_TRUE(rect.Left <= chestAt.x && chestAt.x <= rect.Right && rect.Bottom < chestAt.y &&
+                rect.DistanceTo(chestAt) <= 240.0f)
+        << "the chest's middle " << chestAt.x << "," << chestAt.y << ", the bubble " << rect.Left << "," << rect.Top
+        << " to " << rect.Right << "," << rect.Bottom;
+}
+
 // Real clicks through the window: the sea chest opens its close-up, the open
 // door leads down to the cellar.
 TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
@@ -257,11 +288,11 @@ TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
     ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
 }
 
-// The shore's script registers what the hint button may point at, lets
-// things to pick up glint below the hardest difficulty and counts the
-// shore's first start for the map maker's trophy; the key turns the door
-// into a way down.
-TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
+// The shore's script registers what the hint button may point at and lets
+// things to pick up glint below the hardest difficulty; arriving is no
+// travel with the map, so the map maker's trophy stays at naught. The key
+// turns the door into a way down.
+TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndLeavesTheMapsTrophyToTheMap) {
     ReachMenu();
     PressPlay();
     ASSERT_TRUE(FramesUntil(Playing));
@@ -276,7 +307,7 @@ TEST_F(DemoPlay, TheDemoScriptRegistersItsHintTargetsAndCountsFirstStarts) {
     EXPECT_EQ(logic->GetWorld("shore")->GetEntity("shore_chest")->GetState(), ENTITY_STATE_MAGNIFIER);
     EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("cellar_arrow_back")->GetState(), ENTITY_STATE_BACK);
     EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
-    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 0);
 
     OScriptSystem::G()->EventData.ScriptID = "key";
     OScriptSystem::G()->CallEventFunction("OnInventoryItemUsedOn_cellar_door");
@@ -345,7 +376,7 @@ TEST_F(DemoPlay, TheDriftwoodStaysWhereItIsDropped) {
 }
 
 // A continued game takes its registrations and variables from the save: the
-// script's first tick does not run again and no location counts twice.
+// script's first tick does not run again and arriving counts for no trophy.
 TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsContinued) {
     ReachMenu();
     PressPlay();
@@ -370,7 +401,7 @@ TEST_F(DemoPlay, RegistrationsVariablesAndTheInventoryComeBackWhenTheGameIsConti
     EXPECT_EQ((std::vector<OVector2>{loaded.Start, loaded.End, loaded.Control1, loaded.Control2}), flight);
     EXPECT_GE(loaded.T, progress);
     EXPECT_TRUE(OVariables::G()->ScriptVariables.GlintPickupToCursorEnabled);
-    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 1);
+    EXPECT_EQ(OProfile::G()->TrophiesData.Trophies.at("cartographer_guru").Value, 0);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
