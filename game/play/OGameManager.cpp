@@ -220,7 +220,7 @@ void OGameManager::CancelHeldObjects() {
     for (IWorld* world : {GameLogic->GetActiveNook(), GameLogic->GetActiveWorld()}) {
         if (!world) continue;
         OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index);
-        if (dragged && !dragged->GetRelocateOriginalPos().IsNull()) dragged->CancelRelocate();
+        if (dragged && dragged->IsRelocating()) dragged->CancelRelocate();
         OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index);
         if (rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE) rotated->CancelRotation();
     }

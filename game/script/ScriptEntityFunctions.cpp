@@ -76,7 +76,7 @@ bool HasModel(OEntity* entity, const char* worldID, const char* scriptID, const 
 // The close-up and the location both number their entities from 0: the id
 // alone may name the other world's namesake, which is in no drag.
 bool IsDragged(OEntity* entity, OEntity::sEntityID relocated) {
-    return entity->EntityID == relocated && !entity->GetRelocateOriginalPos().IsNull();
+    return entity->EntityID == relocated && entity->IsRelocating();
 }
 
 void SetPosition(OEntity* entity, OEntity::sEntityID relocated, float x, float y) {

@@ -41,6 +41,7 @@ public:
         OEntity::SetPos(x, y);
     }
     OVector2 GetRelocateOriginalPos() override { return OVector2(3, 4); }
+    bool IsRelocating() override { return true; }
     void SetAngle(float degrees) override {
         Record(String_Format("SetAngle %g", degrees));
         OEntity::SetAngle(degrees);
