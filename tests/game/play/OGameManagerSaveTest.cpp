@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/OGameSaver.h"
+#include "game/gui/GameEvent.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
@@ -420,6 +421,46 @@ TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
         game->SaveGamePlayRoot();
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
         fs::remove(SavePath());
+    }
+}
+
+// The message window takes one modal dialog: a dialog or the journal that
+// the start-up script opens comes first, and the notice follows once it is
+// closed.
+TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveWaitsForTheDialogTheStartUpScriptOpened) {
+    const struct {
+        const char* what;
+        const char* open;
+        int32_t closed;
+    } kCases[] = {{"script dialog", "_CreateDialog('hello', 'Ok')", GAME_EVENT_SCRIPT_DIALOG_CLOSED},
+                  {"journal", "_CreateDialogBook(1)", GAME_EVENT_BOOK_CLOSED}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Home.Write("data/maps/demo.script",
+                   std::string(scripttest::kHearingScript) + "function OnWorldStart_a() " + c.open + " end");
+        testsupport::WriteFile(SavePath(), "damaged\r\n");
+        EXPECT_FALSE(Continue());
+        EXPECT_TRUE(game->Created);
+        EXPECT_TRUE(game->IsActiveDialog());
+        EXPECT_EQ(game->DialogSmall, nullptr);
+        EXPECT_TRUE(setup.log.Contains("ShowLoadFailure - a modal dialog is open, the notice waits for it"));
+        // The journal pauses the game, a script dialog does not.
+        for (int32_t frame = 0; frame < 10; ++frame) {
+            now += 10;
+            SetNow(now);
+            game->Routers[0]->Update(10.0f);
+        }
+        EXPECT_EQ(game->DialogSmall, nullptr) << "not while the dialog is open";
+
+        EXPECT_TRUE(Raise(c.closed));
+        EXPECT_FALSE(game->IsActiveDialog());
+        RunTicks(game->GetTickCount() + 1);
+        EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+        EXPECT_TRUE(game->IsPaused());
+        EXPECT_FALSE(OGame::G()->SaveLoadFailed);
+        EXPECT_TRUE(Raise(GAME_EVENT_NOTICE_CLOSED));
+        EXPECT_FALSE(game->IsPaused());
+        fs::remove(SavePath() + ".bad");
     }
 }
 
