@@ -184,14 +184,25 @@ bool OFileCommit::WriteRecord() {
     return false;
 }
 
-void OFileCommit::Recover(const std::string& folder) {
+void OFileCommit::Recover(const std::string& folder, const std::vector<std::string>& names) {
+    if (!FinishRecorded(folder)) return;
+    std::vector<std::string> own = names;
+    own.emplace_back(kRecordName);
+    for (const std::string& name : own) {
+        if (!IsPlainName(name)) continue;
+        const std::string temporary = TemporaryPath(folder + "/" + name);
+        std::error_code error;
+        if (fs::is_regular_file(fs::symlink_status(temporary, error))) fs::remove(temporary, error);
+    }
+}
+
+bool OFileCommit::FinishRecorded(const std::string& folder) {
     const std::string record = folder + "/" + kRecordName;
     const OFileSystem::eFileState state = OFileSystem::CheckFile(record.c_str(), kMaxRecordSize);
-    if (state == OFileSystem::FILE_MISSING) return;
+    if (state == OFileSystem::FILE_MISSING) return true;
     std::vector<std::string> names;
     if (state != OFileSystem::FILE_USABLE || !ReadRecord(record, names)) {
-        OFileSystem::KeepAside(record.c_str(), "Unusable save record, not applied");
-        return;
+        return !OFileSystem::KeepAside(record.c_str(), "Unusable save record, not applied").empty();
     }
     bool complete = true;
     for (const std::string& name : names) {
@@ -203,6 +214,7 @@ void OFileCommit::Recover(const std::string& folder) {
         complete = std::rename(temporary.c_str(), path.c_str()) == 0 && complete;
     }
     os::FlushToDisk(folder.c_str());
-    if (complete) std::remove(record.c_str());
+    const bool removed = complete && std::remove(record.c_str()) == 0;
     O_WARNING("An interrupted save %s: %s", complete ? "was finished" : "could not be finished", folder.c_str());
+    return removed;
 }

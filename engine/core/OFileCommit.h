@@ -49,8 +49,11 @@ public:
 
     // Finishes a commit that a stopped process left in `folder`, with a
     // warning naming the folder. A record that is not one this class wrote
-    // is set aside unapplied.
-    static void Recover(const std::string& folder);
+    // is set aside unapplied. Once no record is left, the temporary files
+    // of a commit stopped before its record (those of `names`, the files
+    // the caller commits in the folder, and the record's own) are removed
+    // when they are regular files.
+    static void Recover(const std::string& folder, const std::vector<std::string>& names = {});
 
 private:
     struct sFile {
@@ -60,6 +63,8 @@ private:
     // The hook's answer: throws sStopped when it says stop.
     void Reached(eStep step, const std::string& path);
     bool WriteRecord();
+    // Recover up to the record's removal: true when no record is left.
+    static bool FinishRecorded(const std::string& folder);
     bool Flush(const std::string& path, eStep step);
 
     std::string Folder;

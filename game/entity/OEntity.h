@@ -111,6 +111,10 @@ public:
     virtual void SaveGamePlay(OGameSaver& saver);
     // Throws a text when the stream does not hold this entity's record.
     virtual void LoadGamePlay(OGameSaver& saver);
+    // Whether the entity has a model of its own; a swarm's members own theirs.
+    virtual bool HasModel() const { return Model != nullptr; }
+    // Whether the entity is being dragged; its relocate origin may be (0, 0).
+    virtual bool IsRelocating() { return false; }
 
     // The invalid id when the description has no prototype.
     static sEntityID CreateFromDesc(const sDesc& desc, IWorld* world);

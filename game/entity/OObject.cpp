@@ -1,5 +1,6 @@
 #include "game/entity/OObject.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -49,6 +50,21 @@ int32_t Difficulty() { return OProfile::G()->GetProgressData()->Difficulty; }
 
 // Presses and releases count only once game play has been built.
 bool GamePlayCreated() { return OGameManager::Exists() && OGameManager::G()->Created; }
+
+// The record has no line of its own for a drag: any origin but (0, 0) is
+// one, as saves have always written it. A drag from (0, 0) writes its x as
+// -0, so the record keeps its lines and existing saves stay readable.
+OVector2 SavedRelocateOrigin(OVector2 origin, bool relocating) {
+    if (relocating && origin == OVector2()) origin.x = -0.0f;
+    return origin;
+}
+
+// Whether the origin read names a drag; a -0 goes back to 0.
+bool LoadedRelocateOrigin(OVector2& origin) {
+    const bool relocating = origin != OVector2() || std::signbit(origin.x);
+    if (origin.x == 0.0f) origin.x = 0.0f;
+    return relocating;
+}
 }  // namespace
 
 OObject::~OObject() {
@@ -234,7 +250,7 @@ void OObject::OnMouseUp(OVector2 worldPos) {
         // A drag in one view released over an object of the other finds
         // nothing here, or another world's object at the same index that
         // is not held; the view still ends the drag.
-        if (!dragged || dragged->GetRelocateOriginalPos().IsNull()) {
+        if (!dragged || !dragged->IsRelocating()) {
             auto* world = dynamic_cast<OWorld*>(World);
             O_WARNING("Dragged object %d not found in world %s", static_cast<int32_t>(game->RelocatedEntityID.Index),
                       world ? world->Id.c_str() : "");
@@ -403,7 +419,7 @@ void OObject::HandleVideo(const std::string& videoID, const std::string& mode) {
 void OObject::SaveGamePlay(OGameSaver& saver) {
     saver.Write(SelectionMarked);
     saver.Write(FadeOutTimer);
-    saver.Write(RelocateOriginalPos);
+    saver.Write(SavedRelocateOrigin(RelocateOriginalPos, Relocating));
     saver.Write(EffectTimeTicks);
     saver.Write(AlreadyClicked);
     OEntity::SaveGamePlay(saver);
@@ -413,8 +429,9 @@ void OObject::LoadGamePlay(OGameSaver& saver) {
     saver.Read(SelectionMarked);
     saver.Read(FadeOutTimer);
     saver.Read(RelocateOriginalPos);
+    Relocating = LoadedRelocateOrigin(RelocateOriginalPos);
     saver.Read(EffectTimeTicks);
     saver.Read(AlreadyClicked);
     OEntity::LoadGamePlay(saver);
-    if (RelocateOriginalPos != OVector2()) CancelRelocate();
+    if (Relocating) CancelRelocate();
 }

@@ -58,6 +58,7 @@ public:
     bool IsAlreadyClicked() override { return AlreadyClicked; }
     void SetAlreadyClicked(bool clicked) override { AlreadyClicked = clicked; }
     OVector2 GetRelocateOriginalPos() override { return RelocateOriginalPos; }
+    bool IsRelocating() override { return Relocating; }
     void SaveGamePlay(OGameSaver& saver) override;
     // A record taken during a drag loads as a cancelled drag.
     void LoadGamePlay(OGameSaver& saver) override;
@@ -67,6 +68,7 @@ public:
     bool SelectionMarked = false;
     OIdx FadeOutTimer;
     OVector2 RelocateOriginalPos;
+    bool Relocating = false;
     uint64_t EffectTimeTicks = 0;
     bool AlreadyClicked = false;
     float RotationStartAngle = 0.0f;

@@ -15,6 +15,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 
 void OObject::StartRelocate() {
     RelocateOriginalPos = Pos;
+    Relocating = true;
     Model->SetLayer(kDragLayer);
     // A drag look that is its ordinary counterpart ends up shown.
     for (const auto& [look, plain] : LookPairs())
@@ -54,6 +55,7 @@ void OObject::EndRelocate() {
         Model->SetLayer(Layer);
     }
     RelocateOriginalPos = OVector2();
+    Relocating = false;
     if (OGameManager::Exists()) {
         OGameManager::G()->RelocatedEntityID = sEntityID(0, -1);
         OGameManager::G()->RelocateStartPos = OVector2();

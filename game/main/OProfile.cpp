@@ -556,8 +556,18 @@ void OProfile::SaveProgress(int32_t folder, OFileCommit& commit) {
     saver.Close();
 }
 
+std::vector<std::string> OProfile::CommittedFileNames() const {
+    std::vector<std::string> names = {kProgressFile};
+    for (const OProfileProgressData* progress : {&StoryProgress, &ExtraProgress})
+        for (const std::string& map : progress->MapsData) {
+            names.push_back(map + ".save");
+            names.push_back(map + "_script.save");
+        }
+    return names;
+}
+
 bool OProfile::LoadProgress(int32_t folder) {
-    OFileCommit::Recover(OFileSystem::MakeUserPath(DirPath(folder).c_str()));
+    OFileCommit::Recover(OFileSystem::MakeUserPath(DirPath(folder).c_str()), CommittedFileNames());
     const std::string path = FilePath(folder, kProgressFile);
     const char* source = path.c_str();
     try {

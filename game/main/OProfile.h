@@ -91,7 +91,8 @@ public:
     void SaveProgress(int32_t folder);
     // The same as a file of `commit`; throws the save stream's error.
     void SaveProgress(int32_t folder, OFileCommit& commit);
-    // First finishes a save the process was stopped in. True when the file
+    // First finishes a save the process was stopped in, or removes what one
+    // stopped before its record left behind. True when the file
     // could not be read and was replaced by a fresh one (the maps' saves are
     // then kept aside).
     bool LoadProgress(int32_t folder);
@@ -122,6 +123,9 @@ private:
     // "profile.xml" could not be read: it and the profile data are kept
     // aside and a fresh profile made.
     void RecreateProfiles(const char* path);
+    // The files that a save commits together in a profile folder: the
+    // progress and each map's game-play save and script state.
+    std::vector<std::string> CommittedFileNames() const;
     // Takes a profile off the list, its files left where they are.
     void DropProfile(int32_t index);
     // The new profile's folder, made now; its number.

@@ -142,7 +142,10 @@ bool OGameManager::CreateAfterGameLogicCreation() {
         if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTick);
         StartFirstWorld();
         if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTickAfter);
-        if (OGame::G()->SaveLoadFailed) ShowLoadFailure();
+        if (OGame::G()->SaveLoadFailed) {
+            if (IsActiveDialog()) O_WARNING("ShowLoadFailure - a modal dialog is open, the notice waits for it");
+            ShowLoadFailure();
+        }
     }
     Created = true;
     return ok;
@@ -172,6 +175,7 @@ void OGameManager::StartFirstWorld() {
 }
 
 void OGameManager::ShowLoadFailure() {
+    if (IsActiveDialog()) return;
     OGame* game = OGame::G();
     game->SaveLoadFailed = false;
     O_PLAY_ASSERT(!DialogSmall, "!DialogSmall");
@@ -198,6 +202,7 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     OScriptSystem* scripts = OScriptSystem::G();
     scripts->GetScriptTimer().RefreshScriptTimers();
     if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);
+    if (OGame::G()->SaveLoadFailed) ShowLoadFailure();
 }
 
 // The hidden-object bars always give back from their own row; the
@@ -220,7 +225,7 @@ void OGameManager::CancelHeldObjects() {
     for (IWorld* world : {GameLogic->GetActiveNook(), GameLogic->GetActiveWorld()}) {
         if (!world) continue;
         OEntity* dragged = world->GetEntityByID(RelocatedEntityID.Class, RelocatedEntityID.Index);
-        if (dragged && !dragged->GetRelocateOriginalPos().IsNull()) dragged->CancelRelocate();
+        if (dragged && dragged->IsRelocating()) dragged->CancelRelocate();
         OEntity* rotated = world->GetEntityByID(RotatedEntityID.Class, RotatedEntityID.Index);
         if (rotated && rotated->GetState() == ENTITY_STATE_NOT_CLICKABLE) rotated->CancelRotation();
     }

@@ -263,6 +263,9 @@ private:
     void ActivatePendingWorld();
     // The view and the scripts learn of the active world.
     void AnnounceActiveWorld();
+    // The notice of a save that was not used. A dialog or the journal that
+    // the start-up script opened comes first: the message window takes one
+    // modal dialog only, so the notice waits until it is closed.
     void ShowLoadFailure();
     void ReturnHeldItems(float barY);
     // A running drag and a running rotation are cancelled before a save.

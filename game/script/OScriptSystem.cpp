@@ -28,8 +28,10 @@ const char* const kWriteError = "Savegame write error";
 const char* const kFileLoadingError = "OScriptSystemBase::LoadGamePlay - File Loading Error";
 const char* const kExecutionError = "OScriptSystemBase::LoadGamePlay - Lua script execution error";
 
-// Far above any state a map keeps; a larger file is not one the game wrote.
-constexpr uintmax_t kMaxStateFileSize = uintmax_t{256} << 20;
+// As large as the game-play save may be, far above the few kilobytes a map
+// keeps: a larger file is not one the game wrote, and reading it would take
+// long.
+constexpr uintmax_t kMaxStateFileSize = uintmax_t{64} << 20;
 
 // The whole file in one block of its size. Only a regular file is opened: a
 // pipe would block, a device never end.

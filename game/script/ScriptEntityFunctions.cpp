@@ -67,10 +67,16 @@ void RemoveTransformation(OEntity* entity, const char* transformationID) {
     if (*transformationID != '\0') entity->RemoveTransformation(transformationID);
 }
 
+bool HasModel(OEntity* entity, const char* worldID, const char* scriptID, const char* functionName) {
+    if (entity->HasModel()) return true;
+    O_WARNING("%s - entity '%s' of world '%s' has no model", functionName, scriptID, worldID);
+    return false;
+}
+
 // The close-up and the location both number their entities from 0: the id
 // alone may name the other world's namesake, which is in no drag.
 bool IsDragged(OEntity* entity, OEntity::sEntityID relocated) {
-    return entity->EntityID == relocated && !entity->GetRelocateOriginalPos().IsNull();
+    return entity->EntityID == relocated && entity->IsRelocating();
 }
 
 void SetPosition(OEntity* entity, OEntity::sEntityID relocated, float x, float y) {

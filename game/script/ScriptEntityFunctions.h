@@ -25,6 +25,9 @@ void SetVisibleWithBackArrow(OEntity* entity, bool visible, bool fade);
 // An empty id changes nothing.
 void AddTransformation(OEntity* entity, const char* transformationID);
 void RemoveTransformation(OEntity* entity, const char* transformationID);
+// False, with a warning naming the world and the entity, when the entity has
+// no model for the function to reach (a swarm's members own theirs).
+bool HasModel(OEntity* entity, const char* worldID, const char* scriptID, const char* functionName);
 // Whether the entity is the one in the drag that `relocated` names.
 bool IsDragged(OEntity* entity, OEntity::sEntityID relocated);
 // The dragged entity finishes its drag before it moves.
@@ -49,6 +52,11 @@ public:
     }
     static OEntity* Entity(const char* worldID, const char* scriptID) {
         return script_entity::RequireEntity(World(worldID), scriptID, Lookup::kFunctionName);
+    }
+    // The entity when it has a model, else null after a warning.
+    static OEntity* ModelEntity(const char* worldID, const char* scriptID, const char* functionName) {
+        OEntity* entity = Entity(worldID, scriptID);
+        return script_entity::HasModel(entity, worldID, scriptID, functionName) ? entity : nullptr;
     }
 
     static void CreateEntity(const char* worldID, const char* scriptID, const char* protoName, float x, float y,
@@ -91,37 +99,45 @@ public:
 
     static void SetEntityTransformation(const char* worldID, const char* scriptID, const char* transformationID) {
         // The entity takes an empty id as none.
-        Entity(worldID, scriptID)->SetTransformation(transformationID);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_SetEntityTransformation"))
+            entity->SetTransformation(transformationID);
     }
     static void AddEntityTransformation(const char* worldID, const char* scriptID, const char* transformationID) {
-        script_entity::AddTransformation(Entity(worldID, scriptID), transformationID);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_AddEntityTransformation"))
+            script_entity::AddTransformation(entity, transformationID);
     }
     static void RemoveEntityTransformation(const char* worldID, const char* scriptID, const char* transformationID) {
-        script_entity::RemoveTransformation(Entity(worldID, scriptID), transformationID);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_RemoveEntityTransformation"))
+            script_entity::RemoveTransformation(entity, transformationID);
     }
     static void AddEntityTransformationToAllEntity(const char* worldID, const char* transformationID) {
         World(worldID)->AddTransformationToAllEntities(transformationID);
     }
     static void HandleEntityTransformationOneModelPart(const char* worldID, const char* scriptID, const char* partID,
                                                        const char* transformationID, const char* action) {
-        Entity(worldID, scriptID)->HandleTransformationOneModelPart(partID, action, transformationID);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_HandleEntityTransformationOneModelPart"))
+            entity->HandleTransformationOneModelPart(partID, action, transformationID);
     }
     static void PlayEntityAnimation(const char* worldID, const char* scriptID, const char* animationID) {
-        Entity(worldID, scriptID)->PlayAnimation(animationID, 0.0f);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_PlayEntityAnimation"))
+            entity->PlayAnimation(animationID, 0.0f);
     }
     static void PauseEntityAnimation(const char* worldID, const char* scriptID, const char* animationID) {
-        Entity(worldID, scriptID)->PauseAnimation(animationID);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_PauseEntityAnimation"))
+            entity->PauseAnimation(animationID);
     }
     static void SetEntityAnimationSpeedMultiplier(const char* worldID, const char* scriptID, const char* animationID,
                                                   float multiplier) {
-        Entity(worldID, scriptID)->SetPlaybackSpeedMultiplier(animationID, multiplier);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_SetEntityAnimationSpeedMultiplier"))
+            entity->SetPlaybackSpeedMultiplier(animationID, multiplier);
     }
     static void HandleEntityEffect(const char* worldID, const char* scriptID, const char* effectID,
                                    const char* action) {
-        Entity(worldID, scriptID)->HandleEffect(effectID, action);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_HandleEntityEffect"))
+            entity->HandleEffect(effectID, action);
     }
     static void HandleEntityVideo(const char* worldID, const char* scriptID, const char* videoID, const char* action) {
-        Entity(worldID, scriptID)->HandleVideo(videoID, action);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_HandleEntityVideo")) entity->HandleVideo(videoID, action);
     }
 
     static void SetEntityPosition(const char* worldID, const char* scriptID, float x, float y) {
@@ -143,10 +159,10 @@ public:
         script_entity::CancelRelocate(Entity(worldID, scriptID), Lookup::GetRelocatedEntityID());
     }
     static void SetEntityLayer(const char* worldID, const char* scriptID, int32_t layer) {
-        Entity(worldID, scriptID)->SetLayer(layer);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_SetEntityLayer")) entity->SetLayer(layer);
     }
     static void SetEntityDirection(const char* worldID, const char* scriptID, float degrees) {
-        Entity(worldID, scriptID)->SetAngle(degrees);
+        if (OEntity* entity = ModelEntity(worldID, scriptID, "_SetEntityDirection")) entity->SetAngle(degrees);
     }
     static float GetEntityDirection(const char* worldID, const char* scriptID) {
         return Entity(worldID, scriptID)->GetAngle();

@@ -98,7 +98,7 @@ OEntity* OGameViewBase::Find(const OEntity::sEntityID& id) {
 
 OEntity* OGameViewBase::Relocated() {
     OEntity* dragged = Find(OGameManager::G()->RelocatedEntityID);
-    return dragged && !dragged->GetRelocateOriginalPos().IsNull() ? dragged : nullptr;
+    return dragged && dragged->IsRelocating() ? dragged : nullptr;
 }
 
 OEntity* OGameViewBase::Rotated() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed files of the image and cursor decoder fuzz targets into corpus/.
+"""Writes the seed files of the image and cursor decoder fuzz targets into corpus/,
+and the damaged game-play saves cut from the golden save.
 
 Small pictures in the main variants of each format: most written by
 ImageMagick's convert (a test-only tool), the rest built byte by byte.
@@ -105,6 +106,7 @@ def main():
                                    struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
     write_cursor_seeds()
     write_ptk_seeds()
+    write_gamesave_seeds()
 
 
 def write_ptk_seeds():
@@ -148,6 +150,31 @@ def write_cursor_seeds():
     huge_cur = pictures.cur_bytes([(0, 0, 1, 1, huge)])
     write("cursor", "refused_png_12000.cur", huge_cur)
     write("cursor", "refused_png_12000.ani", pictures.ani_bytes([huge_cur], None))
+
+
+def write_gamesave_seeds():
+    """Game-play saves with one damage each, cut from the golden save (which the
+    save test writes anew when the format changes): run again after it does."""
+    with open(path("gamesave", "golden.save"), "rb") as f:
+        lines = f.read().split(b"\r\n")[:-1]
+
+    def damaged(edit):
+        copy = list(lines)
+        edit(copy)
+        return b"".join(line + b"\r\n" for line in copy)
+
+    def replace(index, text):
+        def edit(copy):
+            copy[index] = text
+        return edit
+
+    # Line 3 holds the game mode, line 4 the pending world (empty), line 6 a
+    # tick count.
+    write("gamesave", "refused_doubled_line.save", damaged(lambda copy: copy.insert(4, copy[3])))
+    write("gamesave", "refused_dropped_line.save", damaged(lambda copy: copy.pop(4)))
+    write("gamesave", "refused_mode_huge.save", damaged(replace(3, b"99999999999")))
+    write("gamesave", "refused_mode_negative.save", damaged(replace(3, b"-3")))
+    write("gamesave", "refused_tick_nan.save", damaged(replace(6, b"nan")))
 
 
 if __name__ == "__main__":

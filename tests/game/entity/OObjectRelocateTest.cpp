@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/OGameSaver.h"
@@ -176,30 +177,48 @@ TEST_F(ObjectDrags, ClosingCancelsOnlyTheHeldObjectsNotTheirNamesakesInTheCloseU
     }
 }
 
+// Also from (0, 0), where the origin alone cannot tell a drag; a record
+// taken outside a drag loads as it was.
 TEST_F(ObjectDrags, ARecordTakenMidDragLoadsAsACancelledDrag) {
-    OObject* wood = Make("wood", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(70, 80));
-    wood->OnMouseDown(OVector2(71, 81));
-    wood->SetPosRelocate(400, 400);
     testsupport::TempDir saves;
     const std::string file = (saves.Path() / "object.save").string();
-    {
+    const auto save = [&](OObject& object) {
         OGameSaver saver;
         saver.CreateToWrite(file.c_str());
-        wood->SaveGamePlay(saver);
+        object.SaveGamePlay(saver);
         saver.Close();
+    };
+    const auto load = [&](OObject& object) {
+        OGameSaver saver;
+        saver.CreateToRead(file.c_str());
+        object.LoadGamePlay(saver);
+    };
+    for (const OVector2 origin : {OVector2(70, 80), OVector2(0, 0)}) {
+        SCOPED_TRACE(origin.x);
+        OObject* wood = Make("wood", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, origin);
+        wood->OnMouseDown(origin + OVector2(1, 1));
+        wood->SetPosRelocate(400, 400);
+        save(*wood);
+        wood->CancelRelocate();
+        wood->SetPos(400, 400);
+        Events();
+        load(*wood);
+        EXPECT_EQ(Events(), "OnObjectRelocateCancelled_wood not_clickable wood 0;");
+        EXPECT_EQ(wood->Pos, origin);
+        EXPECT_EQ(wood->GetState(), ENTITY_STATE_PICKUP_TO_CURSOR);
+        EXPECT_FALSE(wood->IsRelocating());
+        EXPECT_EQ(wood->GetRelocateOriginalPos(), OVector2());
+        EXPECT_FALSE(std::signbit(wood->GetRelocateOriginalPos().x));
+        EXPECT_TRUE(wood->Model->IsActive(wood->GetProto()->MapIndices.BaseMapIdx));
+        EXPECT_TRUE(NobodyHeld());
+
+        save(*wood);
+        load(*wood);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(wood->Pos, origin);
+        EXPECT_FALSE(wood->IsRelocating());
+        wood->DelayedDelete();
     }
-    wood->CancelRelocate();
-    wood->SetPos(400, 400);
-    Events();
-    OGameSaver saver;
-    saver.CreateToRead(file.c_str());
-    wood->LoadGamePlay(saver);
-    EXPECT_EQ(Events(), "OnObjectRelocateCancelled_wood not_clickable wood 0;");
-    EXPECT_EQ(wood->Pos, OVector2(70, 80));
-    EXPECT_EQ(wood->GetState(), ENTITY_STATE_PICKUP_TO_CURSOR);
-    EXPECT_EQ(wood->GetRelocateOriginalPos(), OVector2());
-    EXPECT_TRUE(wood->Model->IsActive(wood->GetProto()->MapIndices.BaseMapIdx));
-    EXPECT_TRUE(NobodyHeld());
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ const std::vector<std::pair<std::string, std::vector<sCase>>>& Table() {
           {"cut at half", Cut(1, 2)},
           {"its name flipped", Flip("f")},
           {"code", Bytes("os.exit()")},
-          {"a 10 MB line", Bytes("f = " + kTenMegabytes + "x")}}},
+          {"a 10 MB line", Bytes("f = " + kTenMegabytes + "x")},
+          {"longer than 64 MB", [](const std::string& path) { fs::resize_file(path, (64u << 20) + 1); }}}},
     };
     static std::vector<std::pair<std::string, std::vector<sCase>>> all;
     if (all.empty()) {

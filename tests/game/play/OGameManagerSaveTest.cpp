@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/OGameSaver.h"
+#include "game/gui/GameEvent.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
@@ -323,6 +325,57 @@ TEST_F(GamePlaySave, UnusableSavesStartANewGamePlayBehindTheirNotice) {
     }
 }
 
+// The refused seeds of the save's fuzz corpus are the golden save with one
+// line changed, dropped or doubled (but the one in the old order of
+// sections): each is refused at that damage, with the error it causes.
+TEST_F(GamePlaySave, EachRefusedSeedOfTheCorpusIsRefusedForItsOwnDamage) {
+    const std::map<std::string, std::string> kErrors = {
+        {"refused_bubble_width_1000000000.save", "Error: OGameManager::LoadGamePlay - Invalid bubble width"},
+        {"refused_doubled_line.save", "Error: Savegame read error"},
+        {"refused_dropped_line.save", "Error: OGameManager::LoadGamePlay - Unknown pending world"},
+        {"refused_history_4000000000.save", "Error: "},
+        {"refused_layout_dev_zero.save", "Error: OGameManager::LoadGamePlay - Invalid layout file"},
+        {"refused_minigames_first.save", "Error: "},
+        {"refused_mode_huge.save", "Error: Savegame read error"},
+        {"refused_mode_negative.save", "Error: OGameManager::LoadGamePlay - Invalid game mode"},
+        {"refused_moved_marker.save", "Error: Savegame read error"},
+        {"refused_tick_nan.save", "Error: Savegame read error"},
+    };
+    const fs::path corpus = fs::path(kGolden).parent_path();
+    std::vector<std::string> seeds;
+    for (const auto& entry : fs::directory_iterator(corpus))
+        if (entry.path().filename().string().starts_with("refused_")) seeds.push_back(entry.path().filename());
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_EQ(seeds.size(), kErrors.size());
+    for (const std::string& seed : seeds) {
+        SCOPED_TRACE(seed);
+        ASSERT_EQ(kErrors.count(seed), 1u) << "a seed without its error";
+        const std::vector<std::string> damaged = Lines(testsupport::ReadFile((corpus / seed).string()));
+        if (seed != "refused_minigames_first.save") {
+            const std::vector<std::string> golden = GoldenLines();
+            size_t same = 0;
+            while (same < damaged.size() && same < golden.size() && damaged[same] == golden[same]) ++same;
+            size_t sameAtEnd = 0;
+            while (sameAtEnd < std::min(damaged.size(), golden.size()) - same &&
+                   damaged[damaged.size() - 1 - sameAtEnd] == golden[golden.size() - 1 - sameAtEnd])
+                ++sameAtEnd;
+            EXPECT_LE(golden.size() - same - sameAtEnd, 1u) << "more than one golden line damaged";
+            EXPECT_LE(damaged.size() - same - sameAtEnd, 1u) << "more than one line of damage";
+        }
+        const size_t logged = setup.log.Lines().size();
+        EXPECT_FALSE(ContinueFrom(damaged));
+        EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+        std::vector<std::string> errors;
+        const std::vector<std::string> lines = setup.log.Lines();
+        for (size_t i = logged; i < lines.size(); ++i)
+            if (lines[i].find("Error: ") != std::string::npos) errors.push_back(lines[i]);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(kErrors.at(seed)), std::string::npos) << errors[0];
+        fs::remove(SavePath() + ".bad");
+        fs::remove(ScriptStatePath() + ".bad");
+    }
+}
+
 // Values that become paths, sizes, modes or positions are checked as read.
 TEST_F(GamePlaySave, HostileValuesAreRefusedAsCorrupt) {
     const std::vector<std::string> golden = GoldenLines();
@@ -420,6 +473,46 @@ TEST_F(GamePlaySave, AnOversizedSaveIsRefusedUnread) {
         game->SaveGamePlayRoot();
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
         fs::remove(SavePath());
+    }
+}
+
+// The message window takes one modal dialog: a dialog or the journal that
+// the start-up script opens comes first, and the notice follows once it is
+// closed.
+TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveWaitsForTheDialogTheStartUpScriptOpened) {
+    const struct {
+        const char* what;
+        const char* open;
+        int32_t closed;
+    } kCases[] = {{"script dialog", "_CreateDialog('hello', 'Ok')", GAME_EVENT_SCRIPT_DIALOG_CLOSED},
+                  {"journal", "_CreateDialogBook(1)", GAME_EVENT_BOOK_CLOSED}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Home.Write("data/maps/demo.script",
+                   std::string(scripttest::kHearingScript) + "function OnWorldStart_a() " + c.open + " end");
+        testsupport::WriteFile(SavePath(), "damaged\r\n");
+        EXPECT_FALSE(Continue());
+        EXPECT_TRUE(game->Created);
+        EXPECT_TRUE(game->IsActiveDialog());
+        EXPECT_EQ(game->DialogSmall, nullptr);
+        EXPECT_TRUE(setup.log.Contains("ShowLoadFailure - a modal dialog is open, the notice waits for it"));
+        // The journal pauses the game, a script dialog does not.
+        for (int32_t frame = 0; frame < 10; ++frame) {
+            now += 10;
+            SetNow(now);
+            game->Routers[0]->Update(10.0f);
+        }
+        EXPECT_EQ(game->DialogSmall, nullptr) << "not while the dialog is open";
+
+        EXPECT_TRUE(Raise(c.closed));
+        EXPECT_FALSE(game->IsActiveDialog());
+        RunTicks(game->GetTickCount() + 1);
+        EXPECT_EQ(Notice(), "dialog_corrupt_save_file");
+        EXPECT_TRUE(game->IsPaused());
+        EXPECT_FALSE(OGame::G()->SaveLoadFailed);
+        EXPECT_TRUE(Raise(GAME_EVENT_NOTICE_CLOSED));
+        EXPECT_FALSE(game->IsPaused());
+        fs::remove(SavePath() + ".bad");
     }
 }
 

@@ -126,22 +126,31 @@ TEST_F(ScriptStateTest, AnEmptyFileLeavesFAsTheScriptsSetIt) {
     EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "from the scripts");
 }
 
-// A state of 100 MB is read in one block of its size; the file is written a
-// megabyte at a time.
-TEST_F(ScriptStateTest, AHundredMegabyteStateIsReadWhole) {
+// A state of 8 MB is read in one block of its size; the file is written a
+// megabyte at a time. One over 64 MB is not one the game wrote: it is
+// refused unread.
+TEST_F(ScriptStateTest, ALargeStateIsReadWholeAndOneOver64MegabytesIsRefused) {
     Load("f = 'kept'");
     Save();
+    const std::string path = User("data/00/m_script.save");
     {
-        std::ofstream file(User("data/00/m_script.save"), std::ios::binary | std::ios::trunc);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << "f = {visits = 3,";
         const std::string padding((1 << 20) - 1, ' ');
-        for (int megabyte = 0; megabyte < 100; ++megabyte) file << padding << '\n';
+        for (int megabyte = 0; megabyte < 8; ++megabyte) file << padding << '\n';
         file << "name = 'end'}\r\n";
         ASSERT_TRUE(file.good());
     }
-    ASSERT_GT(fs::file_size(User("data/00/m_script.save")), 100u << 20);
+    ASSERT_GT(fs::file_size(path), 8u << 20);
     ASSERT_EQ(LoadSave(), "");
     EXPECT_EQ(Run("assert(f.visits == 3 and f.name == 'end')"), "");
+
+    EXPECT_EQ(Run("f = 'kept'"), "");
+    fs::resize_file(path, 64u << 20);
+    EXPECT_EQ(LoadSave(), kExecutionError) << "read, and refused as Lua";
+    fs::resize_file(path, (64u << 20) + 1);
+    EXPECT_EQ(LoadSave(), kFileLoadingError);
+    EXPECT_EQ(Global(*OScriptSystem::G(), "f"), "kept");
 }
 
 TEST_F(ScriptStateTest, AMissingFileFailsTheLoad) {

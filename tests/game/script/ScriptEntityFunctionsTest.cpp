@@ -12,6 +12,8 @@
 #include "engine/_include/IModelProto.h"
 #include "engine/main/OModel.h"
 #include "game/entity/ODumbProto.h"
+#include "game/entity/OSwarm.h"
+#include "game/entity/OSwarmProto.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OSettings.h"
 #include "game/world/OWorld.h"
@@ -39,6 +41,7 @@ public:
         OEntity::SetPos(x, y);
     }
     OVector2 GetRelocateOriginalPos() override { return OVector2(3, 4); }
+    bool IsRelocating() override { return true; }
     void SetAngle(float degrees) override {
         Record(String_Format("SetAngle %g", degrees));
         OEntity::SetAngle(degrees);
@@ -64,6 +67,8 @@ public:
         Record("HandleVideo " + id + " " + mode);
     }
     void SetAlreadyClicked(bool clicked) override { Record(String_Format("SetAlreadyClicked %d", clicked)); }
+    // Stands for an entity with a model, which the script functions reach.
+    bool HasModel() const override { return true; }
 };
 
 class ScriptRecordingProto : public RecordingProto {
@@ -253,6 +258,54 @@ struct NoWorldLookup {
 TEST_F(EntityFunctions, ALookUpWithoutAWorldIsFatal) {
     const std::string text = testsupport::PanicText([] { ::ScriptEntityFunctions<NoWorldLookup>::World("a"); });
     EXPECT_THAT(text, HasSubstr("Assertion -> w <- failed"));
+}
+
+// A swarm "bees" of three members in the world "a": the members own the
+// models, the swarm has none.
+class SwarmEntityFunctions : public EntityFunctions {
+protected:
+    SwarmEntityFunctions() {
+        data.Write("images/bee.png", testsupport::ModelDataFolder::MaskPng(1, 1, {true}));
+        data.WriteModel("bee", "<sprite id=\"fly_dir135\" image=\"images/bee.png\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+                               "offset_x=\"0\" offset_y=\"0\"/>");
+        MakeProto<OSwarmProto>("bee_swarm", "<general class=\"OSwarmProto\" model=\"bee\"/>"
+                                            "<attributes num_members=\"3\" num_members_rnd_radius_in_percent=\"0\"/>");
+        EXPECT_EQ(Run("_CreateEntity('a', 'bees', 'bee_swarm', 50, 60, 0, -10000)"), "");
+        swarm = dynamic_cast<OSwarm*>(Entity("bees"));
+        warningsBefore = setup.log.Warnings().size();
+    }
+
+    OSwarm* swarm = nullptr;
+};
+
+TEST_F(SwarmEntityFunctions, FunctionsThatReachTheModelLeaveASwarmAsItIsWithAWarning) {
+    ASSERT_NE(swarm, nullptr);
+    const std::pair<const char*, const char*> kCases[] = {
+        {"_SetEntityLayer('a', 'bees', 5)", "_SetEntityLayer"},
+        {"_SetEntityDirection('a', 'bees', 45)", "_SetEntityDirection"},
+        {"_SetEntityTransformation('a', 'bees', 'glow')", "_SetEntityTransformation"},
+        {"_AddEntityTransformation('a', 'bees', 'glow')", "_AddEntityTransformation"},
+        {"_RemoveEntityTransformation('a', 'bees', 'glow')", "_RemoveEntityTransformation"},
+        {"_HandleEntityTransformationOneModelPart('a', 'bees', 'wing', 'glow', 'add')",
+         "_HandleEntityTransformationOneModelPart"},
+        {"_PlayEntityAnimation('a', 'bees', 'flap')", "_PlayEntityAnimation"},
+        {"_PauseEntityAnimation('a', 'bees', 'flap')", "_PauseEntityAnimation"},
+        {"_SetEntityAnimationSpeedMultiplier('a', 'bees', 'flap', 2)", "_SetEntityAnimationSpeedMultiplier"},
+        {"_HandleEntityEffect('a', 'bees', 'dust', 'play')", "_HandleEntityEffect"},
+        {"_HandleEntityVideo('a', 'bees', 'film', 'play')", "_HandleEntityVideo"},
+    };
+    const int32_t layer = swarm->Layer;
+    for (auto [code, function] : kCases) {
+        SCOPED_TRACE(code);
+        const size_t before = setup.log.Warnings().size();
+        EXPECT_EQ(FatalText(code), "no exit");
+        const std::vector<std::string> all = setup.log.Warnings();
+        ASSERT_EQ(all.size(), before + 1);
+        EXPECT_THAT(all.back(), HasSubstr(std::string(function) + " - entity 'bees' of world 'a' has no model"));
+    }
+    EXPECT_EQ(swarm->Layer, layer);
+    EXPECT_EQ(swarm->OEntity::BlitExParameters, nullptr) << "no angle";
+    EXPECT_EQ(swarm->SwarmMembers.size(), 3u);
 }
 
 // Creation over decoration prototypes with a model: collection 2, layer 7.

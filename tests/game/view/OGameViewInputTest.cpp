@@ -121,6 +121,34 @@ TEST_F(ViewInput, AScriptThatDropsTheObjectOnReleaseKeepsItThere) {
     EXPECT_EQ(wood->GetState(), ENTITY_STATE_PICKUP_TO_CURSOR);
 }
 
+// The world's corner is a place like any other to drag from.
+TEST_F(ViewInput, AnObjectAtTheWorldsCornerFollowsIsCancelledOrDroppedAndFreesThePointer) {
+    OObject* wood = Make("thing", "wood", ENTITY_STATE_PICKUP_TO_CURSOR, OVector2(0, 0));
+    Make("thing", "lever", ENTITY_STATE_CLICKABLE, OVector2(100, 100));
+    view->OnMouseDown(0, 5, 5);
+    view->OnMouseUp(0, 5, 5);
+    EXPECT_EQ(Events(), "OnObjectRelocateStarted_wood pickup_to_cursor wood 0;");
+    view->OnMouseMove(300, 300);
+    EXPECT_EQ(wood->Pos, OVector2(300, 300));
+    view->OnMouseUp(0, 300, 300);
+    EXPECT_EQ(Events(), "OnObjectRelocateMouseUp_wood not_clickable wood 0;"
+                        "OnObjectRelocateCancelled_wood not_clickable wood 0;");
+    EXPECT_EQ(wood->Pos, OVector2(0, 0));
+    EXPECT_EQ(wood->GetState(), ENTITY_STATE_PICKUP_TO_CURSOR);
+    EXPECT_EQ(game->RelocatedEntityID.Index, -1);
+    view->OnMouseDown(0, 105, 105);
+    EXPECT_EQ(Events(), "OnObjectClicked_lever clickable lever 0;") << "the next press is heard";
+
+    RunLua("function OnObjectRelocateMouseUp_wood() _SetEntityPosition('a', 'wood', 500, 520) end");
+    view->OnMouseDown(0, 5, 5);
+    view->OnMouseMove(300, 300);
+    view->OnMouseUp(0, 300, 300);
+    EXPECT_EQ(Events(), "OnObjectRelocateStarted_wood pickup_to_cursor wood 0;"
+                        "OnObjectRelocateFinished_wood not_clickable wood 0;");
+    EXPECT_EQ(wood->Pos, OVector2(500, 520));
+    EXPECT_EQ(game->RelocatedEntityID.Index, -1);
+}
+
 TEST_F(ViewInput, TheWheelTurnsWithThePointerAndLeavingTheViewCancelsTheTurnAndTheDrag) {
     OObject* wheel = Make("thing", "wheel", ENTITY_STATE_ROTATE_WITH_CURSOR, OVector2(100, 100));
     view->OnMouseMove(100, 50);
