@@ -7,18 +7,20 @@ the drawing kit and the palettes are in tools/demo_paint.py, the PNG and
 cursor files written by hand in tools/demo_files.py. A rerun writes
 the same bytes: the noise is seeded and the PNGs carry no time stamps.
 
-images/splash_1.png, splash_2.png  the splash screen's title cards, each
+images/splash_1.png, splash_2.png  the splash screen's cards, each
                           1366 x 939 (the window and the 85 rows the screens
-                          reach above it): the game's title over a dusk shore,
-                          and the studio's emblem and name over a night-blue
-                          ground. Points in flat patches that a test reads
-                          back from the window (picture x, y: colour):
-                          splash_1  (160, 330) sky (72, 39, 76),
-                                    (560, 640) sea (36, 91, 104),
-                                    (480, 800) sand (148, 122, 85);
-                          splash_2  (160, 200) ground (11, 18, 40),
+                          reach above it): first the studio's card, its
+                          emblem and name over a night-blue ground ("Corvandel
+                          presents"), then the title card, the game's title
+                          over a dusk shore. Points in flat patches that a
+                          test reads back from the window (picture x, y:
+                          colour):
+                          splash_1  (160, 200) ground (11, 18, 40),
                                     (625, 380) emblem (230, 217, 183),
-                                    (1150, 740) ground (23, 39, 74)
+                                    (1150, 740) ground (23, 39, 74);
+                          splash_2  (160, 330) sky (72, 39, 76),
+                                    (560, 640) sea (36, 91, 104),
+                                    (480, 800) sand (148, 122, 85)
                           (SPLASH_PROBES; the generator checks them)
 images/items/<name>.png, <name>_shade.png  the items (ITEMS: key, coin,
                           candle, letter, shell, ..., and the
@@ -123,6 +125,17 @@ images/worlds/attic/attic_background.jpg, attic_<item>.png, attic_drawer.png
 images/worlds/shore/attic_hatch.png  the loft hatch of the shore's boathouse
                           (painted into the shore's background with the
                           ladder up to it), which leads up to the attic
+images/worlds/shore/shore_background.jpg, cellar/cellar_door.png,
+cellar_door_open.png      the shore at dusk; at the beach's left a bank of
+                          rock under grass, the cellar's stone doorway in its
+                          face with dark steps going down, which the door's
+                          closed leaf fills (the open leaf lies swung out
+                          against the rock), and on its lower shoulder the
+                          hedge of the garden gate with steps up from the
+                          sand. The generator checks that the shore's world
+                          and models place and size the door and the gate
+                          where the bank is painted round them
+                          (SHORE_DOOR_AT, SHORE_GATE_AT)
 images/worlds/shelf/shelf_background.jpg, cellar/cellar_cabinet.png  the
                           reverse scene: the cellar's cabinet opened wide, and
                           the cabinet that leads to it
@@ -130,7 +143,7 @@ images/worlds/garden/garden_background.jpg, garden_bed.png,
 shore/garden_gate.png     the silhouette scene: a walled garden at dusk (roses
                           on the wall, a lawn between flowering hedges, a
                           gravel path), a dug bed edged with stones, and the
-                          gate on the shore that leads to it
+                          gate in the shore's hedge that leads to it
 images/worlds/garden/garden_bed_<object>_planted.png  a bed once its object
                           is delivered (GARDEN_OBJECTS: apple, mushroom, rose,
                           leaf, chestnut, umbrella, owl), 140 x 164: the bed
@@ -958,8 +971,8 @@ def write_items(data):
 SPLASH_W, SPLASH_H = 1366, 939
 SPLASH_TOP = 85  # the rows above the window
 SPLASH_PROBES = (
-    (((160, 330), (72, 39, 76)), ((560, 640), (36, 91, 104)), ((480, 800), (148, 122, 85))),
     (((160, 200), (11, 18, 40)), ((625, 380), (230, 217, 183)), ((1150, 740), (23, 39, 74))),
+    (((160, 330), (72, 39, 76)), ((560, 640), (36, 91, 104)), ((480, 800), (148, 122, 85))),
 )
 PROBE_REACH, PROBE_SPREAD = 12, 8  # around a probe, the picture spans at most this much in a channel
 
@@ -1096,8 +1109,9 @@ def check_probes(picture, probes, name, reach=PROBE_REACH):
 
 
 def write_splash_pictures(data, shore):
-    """images/splash_1.png and images/splash_2.png for splash_widescreens.xml."""
-    for number, (card, probes) in enumerate(zip((shore, studio_card()), SPLASH_PROBES), 1):
+    """images/splash_1.png and images/splash_2.png for splash_widescreens.xml:
+    the studio presents, then the game's title."""
+    for number, (card, probes) in enumerate(zip((studio_card(), shore), SPLASH_PROBES), 1):
         check_probes(card, probes, "splash_%d" % number)
         paint.save_png(card.convert("RGB"), os.path.join(data, "images", "splash_%d.png" % number))
 
@@ -1159,6 +1173,7 @@ def shore_background():
         paint.glow(rock, (x + w // 3, y - h // 2), (w // 1.5, h // 1.2), (196, 140, 130), 0.8)
         rock.putalpha(paint.shape_mask(size, outline, blur=1))
         paint.with_shadow(scene, rock, offset=(-22, 6), blur=8, opacity=0.45)
+    shore_bank(scene)
     shore_boathouse(scene)
     paint.vignette(scene, 0.4)
     return scene
@@ -1196,6 +1211,233 @@ def shore_boathouse(scene):
         t = k / 12.0
         rung = (1132 + 34 * t, 780 - 380 * t, 1176 + 30 * t, 780 - 380 * t)
         paint.soft_shape(scene, lambda d, r=rung: d.line(r, fill=255, width=5), (130, 96, 66), blur=0.8)
+
+
+# The left of the beach is a bank of rock under a grassy top. The cellar
+# door is set into its face, dark steps going down behind it; the garden gate
+# stands in the hedge on the bank's lower shoulder, stone steps leading up to
+# it from the sand. maps/shore.world places the two entities here (the
+# generator checks it), and the models give these sizes.
+SHORE_DOOR_AT, SHORE_DOOR_SIZE = (96, 440), (160, 276)
+SHORE_DOOR_LEAF = (8, 8, 150, 266)  # the doorway the closed leaf fills, in the door's picture
+# The open leaf, swung out against the rock left of the doorway: its picture
+# and where it lies against the door's place.
+SHORE_DOOR_OPEN_SIZE, SHORE_DOOR_OPEN_OFFSET = (74, 300), (-64, -6)
+SHORE_DOOR_HINT = (120, 150)  # the ring, where the key goes
+SHORE_GATE_AT, SHORE_GATE_SIZE = (370, 392), (140, 180)
+SHORE_GATE_HINT = (70, 90)
+SHORE_SHOULDER = 572  # the ground of the bank's shoulder, where the gate stands
+SHORE_HEDGE = {"dark": (30, 58, 36), "leaf": (52, 88, 48), "light": (96, 132, 70), "rose": (226, 110, 130)}
+DOOR_ARCH_RISE = 30
+
+
+def arched(box, rise=DOOR_ARCH_RISE):
+    """Draws a doorway's shape: upright sides under a flat round arch."""
+    x0, y0, x1, y1 = box
+
+    def draw(d):
+        d.rectangle((x0, y0 + rise, x1, y1), fill=255)
+        d.ellipse((x0, y0, x1, y0 + 2 * rise), fill=255)
+    return draw
+
+
+def shore_doorway():
+    """The doorway in the world: the closed leaf's box where it stands."""
+    x, y = SHORE_DOOR_AT
+    return (x + SHORE_DOOR_LEAF[0], y + SHORE_DOOR_LEAF[1], x + SHORE_DOOR_LEAF[2], y + SHORE_DOOR_LEAF[3])
+
+
+def hedge(scene, box, rng, roses=12):
+    """A clipped hedge: dark leaves, lighter clusters where the sun falls,
+    a few roses."""
+    x0, y0, x1, y1 = box
+    paint.soft_shape(scene, lambda d: d.rounded_rectangle(box, 22, fill=255), SHORE_HEDGE["dark"], blur=2)
+    for _ in range(int((x1 - x0) * (y1 - y0) / 90)):
+        x, y = rng.uniform(x0 + 6, x1 - 6), rng.uniform(y0 + 6, y1 - 4)
+        r = rng.uniform(5, 9)
+        lit = (x - x0) / float(x1 - x0) * 0.5 + (1.0 - (y - y0) / float(y1 - y0)) * 0.5
+        colour = paint.mix(SHORE_HEDGE["leaf"], SHORE_HEDGE["light"], lit * rng.uniform(0.4, 1.0))
+        paint.soft_shape(scene, lambda d, x=x, y=y, r=r: d.ellipse((x - r, y - r * 0.7, x + r, y + r * 0.7), fill=255),
+                         colour, blur=1.2, opacity=0.9)
+    for _ in range(roses):
+        x, y = rng.uniform(x0 + 10, x1 - 10), rng.uniform(y0 + 8, y1 - 16)
+        paint.soft_shape(scene, lambda d, x=x, y=y: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
+                         SHORE_HEDGE["rose"], blur=0.8)
+
+
+def shore_bank(scene):
+    """The bank of rock at the left of the beach: its face lit from the sun
+    on the right, grass along its top, the stone doorway of the cellar with
+    its steps down, and the hedge and steps of the garden gate."""
+    shade = paint.SHORE
+    size = scene.size
+    rng = random.Random(17)
+    outline = [(0, 330), (80, 312), (180, 324), (262, 352), (312, 400), (330, 470), (340, 548), (540, 550),
+               (590, 572), (604, 640), (588, 690), (450, 694), (360, 712), (300, 744), (180, 760), (60, 752),
+               (0, 756)]
+    # Its shadow on the sand, then the rock.
+    paint.soft_shape(scene, lambda d: d.polygon([(x + 18, y + 6) for x, y in outline[9:]] + [(0, 780)], fill=255),
+                     (60, 40, 40), blur=10, opacity=0.35)
+    rock = paint.textured(size, (58, 48, 62), (112, 96, 106), seed=19, cell=36, octaves=3, contrast=0.7)
+    for y in range(340, 760, 34):  # the strata, tilted a little
+        paint.soft_shape(rock, lambda d, y=y: d.line([(0, y + 8), (620, y - 6)], fill=255, width=3), (44, 36, 48),
+                         blur=1.5, opacity=0.6)
+    for _ in range(26):  # cracks
+        x, y = rng.uniform(10, 580), rng.uniform(350, 730)
+        crack = [(x, y)]
+        for _ in range(4):
+            x, y = x + rng.uniform(-10, 10), y + rng.uniform(8, 18)
+            crack.append((x, y))
+        paint.soft_shape(rock, lambda d, c=crack: d.line(c, fill=255, width=2), (36, 28, 38), blur=0.6, opacity=0.7)
+    paint.glow(rock, (330, 470), (120, 260), (196, 140, 130), 0.45)
+    paint.glow(rock, (600, 620), (90, 120), (196, 140, 130), 0.5)
+    paint.glow(rock, (40, 740), (260, 120), (20, 14, 24), 0.5)
+    paint.fill(scene, paint.shape_mask(size, lambda d: d.polygon(outline, fill=255), blur=1.5), rock)
+    paint.soft_shape(scene, lambda d: d.line(outline[3:6], fill=255, width=4, joint="curve"), (214, 150, 126),
+                     blur=2, opacity=0.7)
+    # Grass along the top, and tufts hanging over the edge.
+    paint.soft_shape(scene, lambda d: d.line(outline[:5], fill=255, width=16, joint="curve"), (58, 84, 50), blur=2)
+    for _ in range(70):
+        t = rng.random()
+        x = 320 * t
+        y = (312 + 40 * (t - 0.25) ** 2 * 4) if x < 260 else 352 + (x - 260) * 0.9
+        paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x, y + 4), (x + rng.uniform(-6, 6), y - rng.uniform(6, 16))],
+                                                            fill=255, width=2), (92, 128, 66), blur=0.5, opacity=0.9)
+    # The cellar's doorway: an arch of dressed stone, dark steps going down.
+    x0, y0, x1, y1 = shore_doorway()
+    frame = (x0 - 16, y0 - 16, x1 + 16, y1 + 6)
+    paint.soft_shape(scene, arched(frame, DOOR_ARCH_RISE + 10), (150, 132, 128), blur=1)
+    middle = ((x0 + x1) / 2.0, y0 + DOOR_ARCH_RISE + 4)
+    for k in range(9):  # the joints of the arch, pointing to its middle
+        a = math.radians(180 + 22.5 * k)
+        inner = (middle[0] + math.cos(a) * 74, middle[1] + math.sin(a) * 38)
+        outer = (middle[0] + math.cos(a) * 96, middle[1] + math.sin(a) * 60)
+        paint.soft_shape(scene, lambda d, p=(inner, outer): d.line(p, fill=255, width=2), (96, 82, 84), blur=0.5)
+    for y in range(y0 + 70, y1, 48):
+        for x in (x0 - 16, x1):
+            paint.soft_shape(scene, lambda d, x=x, y=y: d.line([(x, y), (x + 16, y)], fill=255, width=2),
+                             (96, 82, 84), blur=0.5)
+    paint.soft_shape(scene, lambda d: d.line([(x1 + 14, y0 + 24), (x1 + 14, y1)], fill=255, width=3),
+                     (220, 176, 150), blur=1, opacity=0.7)
+    stair = paint.vertical_gradient(size, [(0.0, (6, 5, 8)), ((y0 + 120) / float(WORLD_H), (8, 6, 9)),
+                                           (y1 / float(WORLD_H), (40, 32, 34)), (1.0, (40, 32, 34))])
+    paint.fill(scene, paint.shape_mask(size, arched((x0, y0, x1, y1))), stair)
+    for k in range(6):  # the steps, narrowing and darkening as they go down
+        t = k / 6.0
+        lip = y1 - 8 - k * 22 + k * k * 1.2
+        inset = 8 + 6 * k
+        colour = paint.mix((118, 100, 96), (10, 8, 12), t ** 0.8)
+        paint.soft_shape(scene, lambda d, lip=lip, inset=inset: d.rectangle((x0 + inset, lip - 9 + k * 0.8,
+                                                                              x1 - inset, lip), fill=255),
+                         paint.mix(colour, (10, 8, 12), 0.45), blur=0.6)
+        paint.soft_shape(scene, lambda d, lip=lip, inset=inset: d.line([(x0 + inset, lip), (x1 - inset, lip)],
+                                                                        fill=255, width=2), colour, blur=0.5)
+    paint.soft_shape(scene, lambda d: d.rectangle((x0 - 22, y1 - 2, x1 + 22, y1 + 10), fill=255), (132, 116, 110),
+                     blur=1)
+    # Steps cut in the shoulder's face up to the gate, and the hedge on it.
+    gx = SHORE_GATE_AT[0] + SHORE_GATE_SIZE[0] / 2.0
+    rise = (694 - SHORE_SHOULDER) / 5.0
+    for k in range(5):
+        top = 694 - (k + 1) * rise
+        half = 52 - 3 * k
+        paint.soft_shape(scene, lambda d, top=top, half=half: d.rectangle((gx - half, top, gx + half, top + rise),
+                                                                           fill=255), (84, 70, 76), blur=0.8)
+        paint.soft_shape(scene, lambda d, top=top, half=half: d.rectangle((gx - half, top, gx + half, top + 7),
+                                                                           fill=255), (170, 148, 136), blur=0.8)
+    paint.soft_shape(scene, lambda d: d.rectangle((330, SHORE_SHOULDER - 26, 596, SHORE_SHOULDER + 4), fill=255),
+                     (70, 100, 56), blur=2)
+    hedge(scene, (328, 468, 600, SHORE_SHOULDER - 4), rng)
+
+
+def shore_door(body, rng):
+    """The cellar door's closed leaf: planks under iron straps, a ring and
+    the keyhole the key fits, the sun on its right edge."""
+    leaf = SHORE_DOOR_LEAF
+    paint.soft_shape(body, arched(leaf), paint.UI["wood_dark"], blur=0.6)
+    inner = (leaf[0] + 5, leaf[1] + 5, leaf[2] - 5, leaf[3])
+    wood = paint.stretched(paint.textured((12, 60), paint.CELLAR["wood"], (132, 88, 56), seed=23, cell=4,
+                                          octaves=2), body.size)
+    paint.fill(body, paint.shape_mask(body.size, arched(inner, DOOR_ARCH_RISE - 3)), wood)
+    for x in range(inner[0] + 27, inner[2] - 8, 27):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, inner[1] + 4), (x, inner[3])], fill=255, width=2),
+                         paint.UI["wood_dark"], blur=0.5)
+    iron = (46, 40, 42)
+    for y in (80, 214):
+        paint.soft_shape(body, lambda d, y=y: d.rectangle((leaf[0] + 2, y, leaf[2] - 26, y + 10), fill=255), iron,
+                         blur=0.5)
+        for x in range(leaf[0] + 12, leaf[2] - 26, 22):
+            paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 2, y + 3, x + 2, y + 7), fill=255),
+                             (110, 100, 96))
+    ring = SHORE_DOOR_HINT
+    paint.soft_shape(body, lambda d: d.ellipse((ring[0] - 7, ring[1] - 20, ring[0] + 7, ring[1] - 6), fill=255), iron)
+    paint.soft_shape(body, lambda d: d.ellipse((ring[0] - 12, ring[1] - 12, ring[0] + 12, ring[1] + 12), outline=255,
+                                               width=4), paint.UI["gold"], blur=0.5)
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((ring[0] - 10, ring[1] + 22, ring[0] + 10, ring[1] + 50), 5,
+                                                         fill=255), iron, blur=0.5)
+    paint.soft_shape(body, lambda d: d.polygon([(ring[0], ring[1] + 28), (ring[0] - 3, ring[1] + 44),
+                                                (ring[0] + 3, ring[1] + 44)], fill=255), (8, 6, 6))
+    paint.soft_shape(body, lambda d: d.line([(leaf[2] - 4, leaf[1] + 30), (leaf[2] - 4, leaf[3])], fill=255, width=4),
+                     (226, 164, 120), blur=1.5, opacity=0.6)
+
+
+def shore_door_open(body, rng):
+    """The leaf swung out against the rock, seen from the side of its hinge:
+    narrow, its free edge nearer and taller."""
+    hinge, free = SHORE_DOOR_OPEN_SIZE[0] - 8, 8
+    top = lambda t: (10 + 14 * t) - 26 * math.sin(math.pi * t) * (1.0 - 0.3 * t)
+    bottom = lambda t: 292 - 20 * t
+    edge_x = lambda t: free + (hinge - free) * t
+    shape = [(edge_x(k / 8.0), top(k / 8.0) + 26) for k in range(9)] + [(hinge, bottom(1)), (free, bottom(0))]
+    paint.soft_shape(body, lambda d: d.polygon(shape, fill=255), paint.UI["wood_dark"], blur=0.6)
+    face = [(x + (2 if x < hinge else -2), y + 3) for x, y in shape[:9]] + [(hinge - 2, bottom(1) - 3),
+                                                                          (free + 2, bottom(0) - 3)]
+    paint.soft_shape(body, lambda d: d.polygon(face, fill=255), (104, 68, 42), blur=0.5)
+    for t in (0.25, 0.5, 0.75):
+        paint.soft_shape(body, lambda d, t=t: d.line([(edge_x(t), top(t) + 30), (edge_x(t), bottom(t) - 3)],
+                                                     fill=255, width=2), paint.UI["wood_dark"], blur=0.4)
+    for y in (74, 206):
+        paint.soft_shape(body, lambda d, y=y: d.line([(free, y + 12), (hinge, y)], fill=255, width=9), (46, 40, 42),
+                         blur=0.4)
+    paint.soft_shape(body, lambda d: d.line([(free + 1, top(0) + 28), (free + 1, bottom(0) - 2)], fill=255, width=3),
+                     (200, 140, 100), blur=1, opacity=0.7)
+
+
+def garden_gate(body, rng):
+    """An iron gate in an arch of hedge, the garden glimpsed through it."""
+    hedge_colour = SHORE_HEDGE
+    paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 136, 176), 62, fill=255), hedge_colour["dark"], blur=1)
+    for _ in range(150):  # leaves over the arch and down both sides
+        if rng.random() < 0.5:
+            a, reach = rng.uniform(math.pi, 2 * math.pi), rng.uniform(44, 62)
+            x, y = 70 + reach * math.cos(a), 68 + reach * math.sin(a)
+        else:
+            x, y = rng.choice((rng.uniform(8, 26), rng.uniform(114, 132))), rng.uniform(66, 172)
+        s = rng.uniform(5, 8)
+        colour = paint.mix(hedge_colour["leaf"], hedge_colour["light"], rng.uniform(0, 1) * (1.0 - y / 220.0))
+        paint.soft_shape(body, lambda d, x=x, y=y, s=s: d.ellipse((x - s, y - s * 0.7, x + s, y + s * 0.7), fill=255),
+                         colour, blur=1)
+    opening = (26, 30, 114, 176)
+    glimpse = paint.vertical_gradient(body.size, [(0.0, (52, 40, 74)), (0.45, (150, 96, 96)), (0.62, (60, 96, 58)),
+                                                  (1.0, (82, 120, 64))])
+    paint.fill(body, paint.shape_mask(body.size, lambda d: d.rounded_rectangle(opening, 44, fill=255)), glimpse)
+    for x, y in ((48, 128), (92, 120), (70, 142)):
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
+                         hedge_colour["rose"], blur=0.6)
+    for _ in range(6):
+        x, y = rng.uniform(10, 130), rng.uniform(10, 120)
+        if 26 < x < 114 and y > 30:
+            continue
+        paint.soft_shape(body, lambda d, x=x, y=y: d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=255),
+                         hedge_colour["rose"], blur=0.6)
+    iron = (28, 26, 32)
+    for x in range(36, 112, 13):
+        paint.soft_shape(body, lambda d, x=x: d.line([(x, 66), (x, 174)], fill=255, width=3), iron, blur=0.4)
+        paint.soft_shape(body, lambda d, x=x: d.polygon([(x - 4, 68), (x, 58), (x + 4, 68)], fill=255), iron)
+    for y in (92, 150):
+        paint.soft_shape(body, lambda d, y=y: d.line([(28, y), (112, y)], fill=255, width=4), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.arc((32, 36, 108, 104), 180, 360, fill=255, width=4), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.line([(70, 36), (70, 92)], fill=255, width=3), iron, blur=0.4)
+    paint.soft_shape(body, lambda d: d.ellipse((66, 118, 74, 126), fill=255), paint.UI["gold"], blur=0.4)
 
 
 def rain_over_sea():
@@ -1343,19 +1585,6 @@ def cellar_lantern(body, rng):
     paint.soft_shape(body, lambda d: d.arc((18, 6, 42, 34), 180, 360, fill=255, width=4), (40, 36, 36), blur=0.5)
 
 
-def cellar_door(open_leaf):
-    def draw(body, rng):
-        shade = paint.CELLAR
-        box = (10, 10, 70, 350) if open_leaf else (10, 10, 210, 350)
-        paint.soft_shape(body, lambda d: d.rounded_rectangle(box, 10, fill=255), shade["wood"], blur=0.6)
-        for x in range(box[0] + 20, box[2] - 10, 40):
-            paint.soft_shape(body, lambda d, x=x: d.line([(x, box[1] + 8), (x, box[3] - 8)], fill=255, width=3),
-                             paint.UI["wood_dark"], blur=0.5)
-        if not open_leaf:
-            paint.soft_shape(body, lambda d: d.ellipse((170, 170, 190, 190), fill=255), paint.UI["gold"], blur=0.5)
-    return draw
-
-
 def cellar_arrow_back(body, rng):
     points = [(8, 32), (40, 6), (40, 22), (76, 22), (76, 42), (40, 42), (40, 58)]
     paint.soft_shape(body, lambda d: d.polygon(points, fill=255), paint.UI["parchment"], blur=0.6)
@@ -1406,8 +1635,8 @@ WORLD_CUTOUTS = {  # picture: size, drawing
     "shore/butterfly_dir135.png": (BUTTERFLY, butterfly(-45)),
     "shore/butterfly_dir045.png": (BUTTERFLY, butterfly(45)),
     "cellar/cellar_lantern.png": ((60, 90), cellar_lantern),
-    "cellar/cellar_door.png": ((222, 362), cellar_door(False)),
-    "cellar/cellar_door_open.png": ((82, 362), cellar_door(True)),
+    "cellar/cellar_door.png": (SHORE_DOOR_SIZE, shore_door),
+    "cellar/cellar_door_open.png": (SHORE_DOOR_OPEN_SIZE, shore_door_open),
     "cellar/cellar_arrow_back.png": ((84, 64), cellar_arrow_back),
     "cellar/cellar_wall_stones.png": ((160, 110), cellar_wall_stones),
     "chest/chest_lid.png": ((400, 142), chest_lid),
@@ -1442,7 +1671,33 @@ def shore_lightning():
     return flash
 
 
+def check_shore_data():
+    """The shore's world and models place and size the door and the gate
+    where the bank is painted round them."""
+    import xml.etree.ElementTree as tree
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "data")
+    world = {e.get("script_id"): e for e in tree.parse(os.path.join(data, "maps", "shore.world")).iter("entity")}
+    for name, at, sprites, hint in (
+            ("cellar_door", SHORE_DOOR_AT, {"base": (SHORE_DOOR_SIZE, (0, 0)),
+                                            "open": (SHORE_DOOR_OPEN_SIZE, SHORE_DOOR_OPEN_OFFSET)}, SHORE_DOOR_HINT),
+            ("garden_gate", SHORE_GATE_AT, {"base": (SHORE_GATE_SIZE, (0, 0))}, SHORE_GATE_HINT)):
+        model = tree.parse(os.path.join(data, "models", name + ".model")).getroot()
+        found = {"at": (int(world[name].get("x")), int(world[name].get("y"))),
+                 "hint": (int(model.find("node").get("x")), int(model.find("node").get("y")))}
+        expected = {"at": at, "hint": hint}
+        for sprite in model.iter("sprite"):
+            found[sprite.get("id")] = ((int(sprite.get("w")), int(sprite.get("h"))),
+                                       (int(sprite.get("offset_x")), int(sprite.get("offset_y"))))
+        expected.update(sprites)
+        selection = model.find("pixel_map")
+        found["selection"] = (int(selection.get("w")), int(selection.get("h")))
+        expected["selection"] = sprites["base"][0]
+        if found != expected:
+            sys.exit("%s: the data gives %s, the pictures need %s" % (name, found, expected))
+
+
 def write_world_pictures(data):
+    check_shore_data()
     folder = os.path.join(data, "images", "worlds")
     paint.save_png(lightning_flash(), os.path.join(folder, "common", "lightning_flash.png"))
     paint.save_png(shore_lightning(), os.path.join(folder, "shore", "shore_lightning.png"))
@@ -1575,14 +1830,6 @@ def cellar_cabinet(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((60, 100, 80, 120), fill=255), paint.UI["gold"], blur=0.5)
 
 
-def garden_gate(body, rng):
-    """An iron gate in an arch of hedge."""
-    paint.soft_shape(body, lambda d: d.rounded_rectangle((6, 6, 134, 174), 60, fill=255), (52, 88, 48), blur=1)
-    for x in range(30, 120, 18):
-        paint.soft_shape(body, lambda d, x=x: d.line([(x, 50), (x, 172)], fill=255, width=4), (30, 30, 36), blur=0.5)
-    paint.soft_shape(body, lambda d: d.arc((24, 24, 116, 100), 180, 360, fill=255, width=4), (30, 30, 36), blur=0.5)
-
-
 def garden_bed(body, rng, top=0):
     """A small dug bed of dark earth, its front edged with stones."""
     paint.soft_shape(body, lambda d: d.ellipse((6, top + 10, 134, top + 74), fill=255), (70, 48, 30), blur=1.5)
@@ -1656,7 +1903,7 @@ def garden_bed_planted(name):
 HIDDEN_OBJECT_CUTOUTS = {  # picture: size, drawing
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
     "cellar/cellar_cabinet.png": ((140, 220), cellar_cabinet),
-    "shore/garden_gate.png": ((140, 180), garden_gate),
+    "shore/garden_gate.png": (SHORE_GATE_SIZE, garden_gate),
     "garden/garden_bed.png": (BED_SIZE, garden_bed),
 }
 HIDDEN_OBJECT_CUTOUTS.update({"garden/garden_bed_%s_planted.png" % name: (PLANTED_SIZE, garden_bed_planted(name))

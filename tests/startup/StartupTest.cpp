@@ -141,16 +141,17 @@ void ExpectSystemReport(const std::vector<std::string>& lines) {
 
 // Three points of each of the demo's splash pictures that lie in flat
 // patches, in picture pixels, and their colours as 0xRRGGBB: the list in the
-// header of tools/make_demo_pictures.py.
+// header of tools/make_demo_pictures.py. The studio's card comes first (its
+// night-blue ground and its emblem), then the title card (sky, sea, sand).
 using Bands = std::array<unsigned long, 3>;
 using Points = std::array<std::array<int, 2>, 3>;
 constexpr Points kSplashPoints[] = {
-    {{{160, 330}, {560, 640}, {480, 800}}},
     {{{160, 200}, {625, 380}, {1150, 740}}},
+    {{{160, 330}, {560, 640}, {480, 800}}},
 };
 constexpr Bands kSplashBands[] = {
-    {0x48274C, 0x245B68, 0x947A55},
     {0x0B1228, 0xE6D9B7, 0x17274A},
+    {0x48274C, 0x245B68, 0x947A55},
 };
 // The pictures are 1366 x 939: the window of 1366 x 854 and the 85 rows the
 // screens reach above it.

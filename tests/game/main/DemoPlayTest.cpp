@@ -59,6 +59,16 @@ protected:
     static bool Playing() {
         return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
     }
+    // The cellar door's ring in the window: the door's place is its model's
+    // hint node, inside the closed leaf and inside the doorway once open.
+    static OVector2 DoorRing() {
+        OGameLogic* logic = OGameManager::G()->GetLogic();
+        return logic->GetWorld("shore")->GetEntity("cellar_door")->GetPos() - OVector2(0, logic->GetCameraPosY());
+    }
+    void ClickTheDoor() {
+        const OVector2 ring = DoorRing();
+        Click(ring.x, ring.y);
+    }
 };
 
 TEST_F(DemoPlay, AClickInTheMenuOpensTheShoreWithItsPicturesAndSounds) {
@@ -216,7 +226,7 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
     OEntity* key = shore->GetEntity("key");
     ASSERT_NE(key, nullptr);
     const OVector2 keyAnchor = key->GetPos();
-    Click(261, 576);  // the door, without the key
+    ClickTheDoor();  // without the key
     Frame();
     EXPECT_EQ(hints(), "hint_hog_02;");
     EXPECT_FALSE(doorOpen());
@@ -224,13 +234,13 @@ TEST_F(DemoPlay, TheLockedDoorPointsToTheKeyAndOpensWhenTheKeyIsUsedOnIt) {
     Frame();
     EXPECT_EQ(shore->GetEntity("key"), nullptr);
     ASSERT_EQ(OInventory::G()->Items.size(), 1u);
-    Click(261, 576);
+    ClickTheDoor();
     Frame();
     EXPECT_FALSE(doorOpen()) << "a click alone does not open it";
     EXPECT_EQ(hints(), "hint_hog_02;") << "no new hint once the key is taken";
     // The key taken from its slot, as the HUD does, and used on the door.
     OInventory::G()->PickUpItemToMouse(0);
-    Click(261, 576);
+    ClickTheDoor();
     Frame();
     EXPECT_TRUE(doorOpen());
     EXPECT_TRUE(OInventory::G()->Items.empty()) << "the key is spent";
@@ -284,7 +294,7 @@ TEST_F(DemoPlay, ClicksOpenTheChestAndWalkThroughTheOpenDoor) {
     ASSERT_TRUE(FramesUntil([&] { return !game->FadeWidget; }));
 
     ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString("f.key = true; OpenCellarDoor()"), 0);
-    Click(261, 576);
+    ClickTheDoor();
     ASSERT_TRUE(FramesUntil([&] { return std::string(game->GetLogic()->GetActiveWorldID()) == "cellar"; }));
 }
 
@@ -341,7 +351,7 @@ TEST_F(DemoPlay, TheKeyGoesIntoTheBarAndFromItsSlotOntoTheDoor) {
     Click(x + 40, y + 40);
     Frame();
     ASSERT_EQ(OInventory::G()->GetMouseItemName(), "key");
-    Click(260, 550);
+    ClickTheDoor();
     ASSERT_TRUE(FramesUntil(
         [&] { return logic->GetWorld("shore")->GetEntity("cellar_door")->GetState() == ENTITY_STATE_DOWN; }, 200));
     EXPECT_TRUE(OInventory::G()->Items.empty()) << "the door takes the key";
