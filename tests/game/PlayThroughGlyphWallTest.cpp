@@ -73,8 +73,9 @@ protected:
 
         std::filesystem::path applicationData = Game.UserFolder();
         for (int i = 0; i < kUserFolderDepth; ++i) applicationData = applicationData.parent_path();
+        using std::filesystem::copy_options;
         std::filesystem::copy(User.Path(), applicationData,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              copy_options::recursive | copy_options::overwrite_existing);
         std::filesystem::remove(Game.UserFolder() / "game.log");
     }
     PlayThroughPlayer& Player() { return Game.Player(); }

@@ -96,8 +96,8 @@ protected:
     // "<inactive><charged><active>": each "-" when hidden, else "on" or "off".
     static std::string AbilityButtons(OGuiCenter& centre) {
         std::string buttons;
-        for (OButton* button : std::initializer_list<OButton*>{&centre.AbilityInactiveButton,
-                                                               &centre.AbilityChargedButton, &centre.AbilityActiveButton})
+        for (OButton* button : std::initializer_list<OButton*>{
+                 &centre.AbilityInactiveButton, &centre.AbilityChargedButton, &centre.AbilityActiveButton})
             buttons += !button->IsVisible() ? "-" : button->IsEnabled() ? "on" : "off";
         return buttons;
     }
