@@ -97,6 +97,19 @@ bool EmptyTheShelf(PlayThroughPlayer& player);
 // The wall panel opens the tiles; each turned upright; the cellar with
 // the crystal they give.
 bool SolveTheTiles(PlayThroughPlayer& player);
+// The crystal the tiles left clicked (a first click may only dismiss the
+// tiles' message) flies into the HUD's ability button, which hides while
+// it charges and shows again charged.
+bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player);
+// The HUD's charged button pressed: the activation runs, the button
+// hidden, until the active button shows.
+bool PressTheChargedAbilityButton(PlayThroughPlayer& player);
+// A click on the glyph wall over the arch opens it onto the medal piece.
+bool OpenTheGlyphWall(PlayThroughPlayer& player);
+// The medal piece clicked flies into the journal.
+bool TakeTheMedalPiece(PlayThroughPlayer& player);
+// The HUD's journal button: story 2 chosen shows its first piece; closed.
+bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player);
 // The HUD's map: the shore chosen and travelled to.
 bool TravelToTheShoreByTheMap(PlayThroughPlayer& player);
 // The inventory's coins dragged onto the wishing well one by one.

@@ -22,6 +22,12 @@ constexpr char kBook[] = "gui/book.gui";
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
+// A click on the crystal while the tiles' message is up only dismisses it.
+constexpr auto kTakeBound = std::chrono::seconds(15);
+constexpr int kClicksToTake = 3;
+// A point at the top of the play area, where the cellar has nothing to click.
+constexpr float kAboveTheScene = 20;
+
 // Each tile turns a quarter at a click: four clicks bring it round.
 constexpr int kTurnsAround = 4;
 // The hint's needle read back in tenths.
@@ -176,6 +182,71 @@ bool SolveTheTiles(PlayThroughPlayer& player) {
     return player.WaitFor("the cellar after the tiles",
                           PlayThroughPlayer::All({cellar, HudShown(player),
                                                   player.Showing(data.EntityPicture("cellar", "crystal"))}));
+}
+
+// The ability's three buttons share one picture; the charge and the
+// activation hide them behind their animations.
+sPicture AbilityButton(const DemoLayout& data) {
+    return data.WidgetPicture(kGui, "ability_charged_button", data.HudCentrePanel());
+}
+
+bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture crystal = data.EntityPicture("cellar", "crystal");
+    for (int click = 0;; ++click) {
+        player.Click(data.Entity("cellar", "crystal"));
+        if (player.WaitFor("the crystal taken", player.NotShowing(crystal), kTakeBound)) break;
+        if (click == kClicksToTake) return false;
+    }
+    return player.WaitFor("the ability charging", player.NotShowing(AbilityButton(data))) &&
+           player.WaitFor("the ability charged", player.Showing(AbilityButton(data)));
+}
+
+bool PressTheChargedAbilityButton(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture button = AbilityButton(data);
+    player.Click(button.at.Centre());
+    // Off the bar, so that the buttons show their resting look.
+    player.PointAt({DemoLayout::kWindowWidth / 2, kAboveTheScene});
+    // Neither look of the button: a picture read before the pointer left
+    // still shows it lit.
+    const sPicture lit = data.WidgetPicture(kGui, "ability_charged_button", data.HudCentrePanel(), "over");
+    return player.WaitFor("the ability activating",
+                          PlayThroughPlayer::All({player.NotShowing(button), player.NotShowing(lit)})) &&
+           player.WaitFor("the ability's active button", player.Showing(button));
+}
+
+bool OpenTheGlyphWall(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Entity("cellar", "glyph_wall"));
+    return player.WaitFor("the glyph wall open",
+                          PlayThroughPlayer::All({player.NotShowing(data.EntityPicture("cellar", "glyph_wall")),
+                                                  player.Showing(data.EntityPicture("cellar", "medal_02_green"))}));
+}
+
+bool TakeTheMedalPiece(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    player.Click(data.Entity("cellar", "medal_02_green"));
+    return player.WaitFor("the medal piece taken",
+                          player.NotShowing(data.EntityPicture("cellar", "medal_02_green")));
+}
+
+bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture button = data.WidgetPicture(kGui, "book_button", data.HudCentrePanel());
+    if (!player.WaitFor("the journal's button", player.Showing(button))) return false;
+    player.Click(button.at.Centre());
+    const sPoint book = {0, -DemoLayout::kScreenTop};
+    const sPicture close = data.WidgetPicture(kBook, "book_close_button", book);
+    if (!player.WaitFor("the journal", player.Showing(close))) return false;
+    player.Click(data.Widget(kBook, "book_story_02_button", book).Centre());
+    if (!player.WaitFor("story 2 with its first piece",
+                        PlayThroughPlayer::All(
+                            {player.Showing(data.WidgetPicture(kBook, "book_story_02_title", book)),
+                             player.Showing(data.WidgetPicture(kBook, "book_story_02_medal_green", book))})))
+        return false;
+    player.Click(close.at.Centre());
+    return player.WaitFor("the journal closed", PlayThroughPlayer::All({HudShown(player), player.NotShowing(close)}));
 }
 
 bool TravelToTheShoreByTheMap(PlayThroughPlayer& player) {

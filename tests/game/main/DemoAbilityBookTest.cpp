@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "_sdk/luakit/State.h"
+#include "engine/core/OTickTimer.h"
 #include "engine/core/modelparts/OSprite.h"
 #include "engine/core/modelparts/OSpriteProto.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
@@ -70,6 +72,34 @@ protected:
             shown += ";";
         }
         return shown;
+    }
+
+    // A player's click on the widget's middle: the pointer moves there, and
+    // frames run between the press and the release.
+    void PlayerClick(OWidget* widget) {
+        const OVector2 at = widget->GetAbsoluteCenterPos();
+        sEngineEvent event;
+        event.Type = ENGINE_EVENT_MOUSE_MOVE;
+        event.X = at.x;
+        event.Y = at.y;
+        Send(event);
+        Frame();
+        event.Type = ENGINE_EVENT_MOUSE_DOWN;
+        event.MouseButton = MOUSE_BUTTON_LEFT;
+        Send(event);
+        Frame();
+        Frame();
+        event.Type = ENGINE_EVENT_MOUSE_UP;
+        Send(event);
+        Frame();
+    }
+    // "<inactive><charged><active>": each "-" when hidden, else "on" or "off".
+    static std::string AbilityButtons(OGuiCenter& centre) {
+        std::string buttons;
+        for (OButton* button : std::initializer_list<OButton*>{
+                 &centre.AbilityInactiveButton, &centre.AbilityChargedButton, &centre.AbilityActiveButton})
+            buttons += !button->IsVisible() ? "-" : button->IsEnabled() ? "on" : "off";
+        return buttons;
     }
 
     OGameManager* game = nullptr;
@@ -149,6 +179,53 @@ TEST_F(DemoAbilityBook, TheJournalLiesInTheChestAndTheWellTurnsCoinsIntoStoryOne
     // replaces the one there.
     EXPECT_EQ(Slippers(),
               "1 The Wishing Well: piece 3 of 3;1 The Wishing Well: piece 1 of 3;1 The Wishing Well: piece 2 of 3;");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The HUD's buttons pressed with the mouse, the three coins in the
+// inventory bar beside them: the charged button gives way to the activation
+// (a second click there starts nothing over), then to the active button,
+// which raises the sheet; the glyph wall then opens.
+TEST_F(DemoAbilityBook, TheChargedButtonPressedByMouseActivatesTheAbilityBesideAFullInventory) {
+    Play();
+    Run("f.key = true; OpenCellarDoor(); OnObjectClicked_cellar_door()");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(logic->GetActiveWorldID()) == "cellar"; }));
+    Run("_AddInventoryItem('attic_coin', 0, 0) _AddInventoryItem('shelf_coin', 0, 0) "
+        "_AddInventoryItem('garden_coin', 0, 0)");
+    Run("TilesSolved()");
+    OAbility* ability = OAbility::G();
+    Press("cellar", "crystal");
+    OGuiCenter& centre = game->GetActiveView()->GuiPanels->GuiCenter;
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged() && centre.AbilityChargedButton.IsVisible(); }));
+    ASSERT_EQ(centre.InventoryItemButtons.size(), 3u);
+    EXPECT_EQ(AbilityButtons(centre), "-on-");
+
+    PlayerClick(&centre.AbilityChargedButton);
+    ASSERT_TRUE(ability->IsActivating());
+    EXPECT_EQ(ability->AbilityActivatedTargetWorld, "cellar");
+    EXPECT_EQ(AbilityButtons(centre), "---");
+    EXPECT_NE(centre.AbilityActivate, nullptr);
+    // A player clicking again where the button was, a second later.
+    for (int i = 0; i < 60; ++i) Frame();
+    OTickTimer* timers = logic->GetTickTimer();
+    const int32_t ran = timers->GetTimerValue(ability->AbilityActivatingTimer);
+    PlayerClick(&centre.AbilityChargedButton);
+    ASSERT_TRUE(ability->IsActivating());
+    EXPECT_GT(timers->GetTimerValue(ability->AbilityActivatingTimer), ran);
+
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
+    Frame();
+    EXPECT_EQ(AbilityButtons(centre), "--on");
+    PlayerClick(&centre.AbilityActiveButton);
+    EXPECT_TRUE(ability->MusicSheetShown);
+    ASSERT_TRUE(FramesUntil([&] { return ability->MusicSheetTimer.IsNotValid(); }));
+
+    Press("cellar", "glyph_wall");
+    EXPECT_FALSE(ability->HasItem("crystal"));
+    EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("glyph_wall")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    Frame();
+    // The spent item leaves the charged button out of use.
+    EXPECT_EQ(AbilityButtons(centre), "-off-");
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
