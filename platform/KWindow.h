@@ -115,6 +115,9 @@ public:
     virtual void leaveFullScreen() = 0;
     virtual float getReservedScale() { return 1.0f; }
     virtual void disable32BitTextures() = 0;
+    // Draws once with each state the game draws with, where the renderer
+    // builds its programs on first use; for a loading screen.
+    virtual void warmUpDrawing() {}
 
     // The open game window: set by openGameWindow and toggleFullScreen,
     // cleared by the destructor.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "_sdk/d3d/Backend.h"
 #include "_sdk/d3d/D3DTypes.h"
@@ -80,6 +81,13 @@ public:
     const PresentParameters& presentParameters() const { return Parameters; }
     bool verticalSync() const { return Drawing->verticalSync(); }
 
+    // Draws once with each state combination of kWarmUpStates, into the
+    // target's top left pixel, and restores every state it changed. A
+    // software renderer builds a program for each combination the first
+    // time one draws with it: a loading screen calls this so that no frame
+    // in play waits for one.
+    HRESULT warmUp();
+
     // Calls of the resources.
     void flush();
     void uploadLevel(Texture* texture, uint32_t level);
@@ -88,8 +96,19 @@ public:
     bool readBackBuffer(const Rect& rect, std::vector<uint8_t>* bytes, int32_t pitch);
     void forget(Resource* resource);
 
+    // One combination the game's pictures, batches and particles draw with.
+    struct WarmUpState {
+        DWORD textureFormat = FMT_UNKNOWN;  // none: untextured
+        DWORD sourceBlend = BLEND_SRCALPHA, destinationBlend = BLEND_INVSRCALPHA;
+        bool opaque = false;   // every vertex's alpha is one: drawn unblended where the texture allows
+        bool perQuad = false;  // each quad in a colour of its own, else one colour for all
+    };
+    static const std::vector<WarmUpState>& warmUpStates();
+
 private:
     enum class DeviceStatus { Ok, Lost, NotReset };
+
+    void drawWarmUpState(const WarmUpState& state, Texture* texture);
 
     void applyDefaultStates();
     // The target holds a reference of its own.

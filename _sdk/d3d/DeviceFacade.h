@@ -31,6 +31,9 @@ public:
     uint32_t GetAvailableTextureMem() { return Core->availableTextureMem(); }
     // Our device's own question: whether each Present waits for the display.
     bool VerticalSync() const { return Core->verticalSync(); }
+    // Ours too: draws each state combination the game uses once (see
+    // DeviceCore::warmUp).
+    HRESULT WarmUp() { return Core->warmUp(); }
 
     HRESULT SetRenderState(DWORD state, DWORD value) { return Core->setRenderState(state, value); }
     HRESULT GetRenderState(DWORD state, DWORD* value) { return Core->getRenderState(state, value); }

@@ -126,6 +126,11 @@ void OEngine::CheckWindowedMode() {
 
 void OEngine::WaitForNextFrame() { FramePacer.WaitForFrame(GameWindow()->hasVerticalSync()); }
 
+void OEngine::WarmUpDrawing() {
+    if (!OGraphicsEngine::Exists()) return;
+    if (KWindow* window = GameWindow()) window->warmUpDrawing();
+}
+
 void OEngine::RenderFrame() {
     for (int32_t i = 0; i < RenderTargetCollection.GetSize(); ++i) {
         if (!RenderTargetCollection.IsValid(i)) continue;

@@ -39,6 +39,10 @@ public:
     // Called by the main loop before each frame: when the window's flip does
     // not wait for the vertical blank, waits until the frame's time.
     void WaitForNextFrame();
+    // Has the window draw once with each state the game draws with: a
+    // software renderer then builds its programs behind a loading screen,
+    // not in the first frame of play that uses one.
+    void WarmUpDrawing();
     void RenderFrame() override;
     void Quit() override;
     bool IsQuitRequested() override;

@@ -1,6 +1,7 @@
 #include "game/gui/OLoadingScreenBig.h"
 
 #include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/main/OEngine.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
@@ -106,6 +107,8 @@ void OLoadingScreenBig::LoadSoundGroup(int32_t group) {
 bool OLoadingScreenBig::OnEvent(OWidget* sender, int32_t id, int32_t param) {
     if (id == WIDGET_EVENT_FADE_WIDGET_FADED_OUT) {
         LoadingStarted = true;
+        // Under the loading picture rather than in the first frames of play.
+        if (OEngine::Exists()) OEngine::G()->WarmUpDrawing();
         return true;
     }
     if (id == WIDGET_EVENT_FADE_WIDGET_FADED_IN && param == kFadedToBlack) {

@@ -47,6 +47,9 @@ public:
     // Whether the driver took the swap interval; without it the main loop
     // paces frames by the clock.
     bool hasVerticalSync() override { return DeviceObject != nullptr && DeviceObject->VerticalSync(); }
+    void warmUpDrawing() override {
+        if (DeviceObject != nullptr) DeviceObject->WarmUp();
+    }
     bool isAspectCorrected() override { return Layout.aspectCorrected; }
     void minimizeWindow() override { Window.Minimize(); }
     void restoreWindow() override { Window.Restore(); }

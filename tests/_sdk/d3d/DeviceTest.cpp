@@ -2,8 +2,10 @@
 // the runtime's answers, without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "_sdk/d3d/Device8.h"
@@ -464,6 +466,110 @@ TEST(Device8Test, ShadersAreHandlesAndCopyRectsReadsTheBackBuffer) {
     back->Release();
     device->Release();
     runtime->Release();
+}
+
+
+// What a warm-up draw went out with, as a backend sees it.
+struct WarmUpDraw {
+    DWORD textureFormat, sourceBlend, destinationBlend;
+    bool opaque, perQuad;
+    bool operator==(const WarmUpDraw&) const = default;
+};
+
+class WarmUpRecorder : public testsupport::StateMirrorBackend {
+public:
+    static std::vector<WarmUpDraw>& Draws() {
+        static std::vector<WarmUpDraw> draws;
+        return draws;
+    }
+    // The pixels each draw could change, 0 for an unblended one.
+    static std::vector<uint32_t>& Pixels() {
+        static std::vector<uint32_t> pixels;
+        return pixels;
+    }
+    static std::unique_ptr<Backend> Make() {
+        State() = Mirror{};
+        Draws().clear();
+        Pixels().clear();
+        return std::make_unique<WarmUpRecorder>();
+    }
+    uint32_t createTexture(DWORD format, uint32_t w, uint32_t h, uint32_t levels, bool target) override {
+        const uint32_t handle = NullBackend::createTexture(format, w, h, levels, target);
+        Formats[handle] = format;
+        return handle;
+    }
+    void draw(const DrawBatch& batch) override {
+        const Mirror& s = State();
+        Pixels().push_back(s.renderStates[RS_ALPHABLENDENABLE] ? s.viewport.width * s.viewport.height : 0);
+        const size_t colourAt = (batch.fvf & FVF_XYZRHW) ? 16 : 12;  // after the position
+        std::vector<DWORD> colours;
+        for (uint32_t index : batch.indices) {
+            DWORD colour;
+            std::memcpy(&colour, batch.vertices.data() + index * batch.stride + colourAt, sizeof colour);
+            colours.push_back(colour);
+        }
+        bool opaque = true, uniform = true;
+        for (size_t i = 0; i < colours.size(); ++i) {
+            opaque = opaque && (colours[i] >> 24) == 0xFF;
+            uniform = uniform && colours[i] == colours[0];
+            // Every triangle in one colour: flat, never interpolated.
+            EXPECT_EQ(colours[i], colours[i - i % 3]) << "triangle " << i / 3;
+        }
+        const auto format = Formats.find(s.textures[0]);
+        Draws().push_back({format == Formats.end() ? DWORD(FMT_UNKNOWN) : format->second,
+                           s.renderStates[RS_SRCBLEND], s.renderStates[RS_DESTBLEND], opaque, !uniform});
+    }
+
+private:
+    std::map<uint32_t, DWORD> Formats;
+};
+
+TEST_F(DeviceTest, WarmUpDrawsEachStateCombinationOnceAndPutsTheStatesBack) {
+    SetBackendFactory(WarmUpRecorder::Make);
+    Open();
+    Texture* texture = nullptr;
+    ASSERT_EQ(Device->CreateTexture(16, 16, 1, 0, FMT_R5G6B5, POOL_MANAGED, &texture, nullptr), OK);
+    // The caller's states, none of them what the warm-up draws with.
+    Device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Device->SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    Device->SetRenderState(RS_DESTBLEND, BLEND_ZERO);
+    Device->SetRenderState(RS_ZENABLE, 1);
+    Device->SetTextureStageState(0, TSS_MAGFILTER, TEXF_POINT);
+    Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    Device->SetTexture(0, texture);
+    const Viewport corner{8, 4, 16, 16, 0, 1};
+    Device->SetViewport(&corner);
+    Device->SetFVF(FVF_SCREEN);
+    const WarmUpRecorder::Mirror before = WarmUpRecorder::State();
+    DrawQuad(0);  // queued before the warm-up: goes out first, as it was
+    ASSERT_EQ(Device->WarmUp(), OK);
+
+    std::vector<WarmUpDraw> wanted;
+    for (const auto& s : DeviceCore::warmUpStates())
+        wanted.push_back({s.textureFormat, s.sourceBlend, s.destinationBlend, s.opaque, s.perQuad});
+    std::vector<WarmUpDraw> drawn = WarmUpRecorder::Draws();
+    ASSERT_FALSE(drawn.empty());
+    drawn.erase(drawn.begin());  // the caller's quad
+    EXPECT_EQ(drawn, wanted);
+    // Blended, into one pixel of the target.
+    for (size_t i = 1; i < WarmUpRecorder::Pixels().size(); ++i) EXPECT_EQ(WarmUpRecorder::Pixels()[i], 1u) << i;
+    // Every kind of picture, both blends, one colour and a colour per quad.
+    const auto has = [&](auto pred) { return std::any_of(wanted.begin(), wanted.end(), pred); };
+    for (DWORD format : {DWORD(FMT_UNKNOWN), DWORD(FMT_A8R8G8B8), DWORD(FMT_X8R8G8B8)})
+        EXPECT_TRUE(has([&](const WarmUpDraw& d) { return d.textureFormat == format; })) << format;
+    EXPECT_TRUE(has([](const WarmUpDraw& d) { return d.destinationBlend == BLEND_ONE && d.perQuad; }));
+
+    const WarmUpRecorder::Mirror& after = WarmUpRecorder::State();
+    EXPECT_EQ(after.renderStates, before.renderStates);
+    EXPECT_EQ(after.stageStates, before.stageStates);
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(std::memcmp(&after.viewport, &corner, sizeof corner), 0);
+    // The caller draws on as before, with its own layout.
+    DrawQuad(8);
+    Device->Present(nullptr, nullptr, nullptr, nullptr);
+    texture->Release();
+    ASSERT_EQ(WarmUpRecorder::Draws().size(), wanted.size() + 2);
+    EXPECT_EQ(WarmUpRecorder::Draws().back(), WarmUpRecorder::Draws().front());
 }
 
 }  // namespace
