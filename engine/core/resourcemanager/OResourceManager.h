@@ -87,6 +87,10 @@ public:
     // soon to come; nothing when the image is loaded already. The file is
     // counted as loaded when GetImageIdx makes its picture.
     void DecodeImageAhead(const char* file);
+    // How many elements of the queued blocks are looked at ahead of the one
+    // being loaded, for pictures to decode: enough to keep the workers busy,
+    // few enough to bound the decoded pixels waiting.
+    static constexpr int32_t kDecodeAheadElements = 8;
 
     // -1 when the font cannot be loaded: there is no fall-back font.
     OIdx GetVectorFontIdx(const char* file, int32_t size);
@@ -136,11 +140,6 @@ public:
 private:
     static inline uint64_t LoadCount = 0;
     static inline std::string LastLoadedFile;
-
-    // How many elements of the queued blocks are looked at ahead of the one
-    // being loaded, for pictures to decode: enough to keep the workers busy,
-    // few enough to bound the decoded pixels waiting.
-    static constexpr int32_t kDecodeAheadElements = 8;
 
     OResourceManager();
     ~OResourceManager();
