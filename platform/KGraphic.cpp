@@ -1,5 +1,13 @@
 #include "platform/KGraphic.h"
 
+#include "platform/image/KImage.h"
+
+bool KGraphic::loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool split,
+                                    const KSplice* splices) {
+    KImage::freePixels(decoded);
+    return loadPicture(file, trueColor, alpha, split, 0, splices);
+}
+
 bool KBlendModeFactors(int mode, int32_t* source, int32_t* destination) {
     static const int32_t kFactors[][2] = {
         {K_BLEND_SRC_ALPHA, K_BLEND_ONE},

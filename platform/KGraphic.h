@@ -4,6 +4,7 @@
 
 #include "platform/resource/KObjectListable.h"
 
+class KImage;
 struct KSplice;
 
 // Blend factors of setBlendFactors.
@@ -65,6 +66,12 @@ public:
                              const KSplice* splices) = 0;
     virtual bool loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha,
                                     bool split, int stage, const KSplice* splices) = 0;
+    // The picture of `file` from its pixels decoded elsewhere (on another
+    // thread, say), as loadPicture(file, ..., stage 0) makes it; the pixels
+    // are taken over and `decoded` is left empty. This default reads and
+    // decodes the file again.
+    virtual bool loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool split,
+                                      const KSplice* splices);
     virtual bool loadPictureWithMask(const char* file, const char* maskFile, bool trueColor, bool split, int stage,
                                      const KSplice* splices) = 0;
     virtual bool loadPictureWithMaskFromPtr(const char* name, const void* data, int size, const char* maskName,

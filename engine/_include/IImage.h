@@ -6,6 +6,7 @@
 #include "engine/core/sColor.h"
 
 class KGraphic;
+class KImage;
 class OGameSaver;
 
 // A shared picture of the scene layer: one loaded image file, or an empty
@@ -35,6 +36,8 @@ public:
 
     virtual bool CreateImageForDrawing() = 0;
     virtual bool Load(const char* fileName) = 0;
+    // Load from the file's pixels decoded elsewhere (taken over).
+    virtual bool LoadDecoded(const char* fileName, KImage* decoded) = 0;
     virtual const char* GetFileName() = 0;
     // Leaves both outputs untouched when there is no picture.
     virtual void GetSize(float& width, float& height) = 0;

@@ -57,6 +57,15 @@ bool OImage::Load(const char* fileName) {
     return false;
 }
 
+bool OImage::LoadDecoded(const char* fileName, KImage* decoded) {
+    FileName = fileName;
+    MakeGraphic();
+    if (Graphic->loadPictureFromImage(fileName, decoded, true, true, false, nullptr)) return true;
+    delete Graphic;
+    Graphic = nullptr;
+    return false;
+}
+
 void OImage::GetSize(float& width, float& height) {
     if (!Graphic) return;
     width = Graphic->getWidth();

@@ -20,6 +20,7 @@ public:
     bool CreateImageForDrawing() override;
     // False, silently and with no picture left, when the file cannot be loaded.
     bool Load(const char* fileName) override;
+    bool LoadDecoded(const char* fileName, KImage* decoded) override;
     const char* GetFileName() override { return FileName.c_str(); }
     void GetSize(float& width, float& height) override;
     void Blit(const ORect& source, const OVector2& destination) override;

@@ -27,7 +27,6 @@
 namespace {
 const char kPointerFile[] = "gui/pointer.gui";
 const char kDefaultMouse[] = "default";
-const char kBrightnessFile[] = "gui/brightness.gui";
 }  // namespace
 
 OGameWindow::~OGameWindow() {

@@ -23,6 +23,8 @@ public:
     static constexpr uint64_t kMaxCatchUpMs = 200;
     // A new base every so many ticks keeps truncation errors from adding up.
     static constexpr int32_t kTicksPerBase = 100;
+    // The brightness pictures' layout.
+    static constexpr const char* kBrightnessFile = "gui/brightness.gui";
 
     OGameWindow() = default;
     ~OGameWindow() override;

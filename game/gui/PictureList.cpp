@@ -2,6 +2,7 @@
 
 #include "engine/core/OFileSystem.h"
 #include "engine/core/xmldata/OXmlData.h"
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/OPicture.h"
 
@@ -24,4 +25,20 @@ std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, cons
     data->Release();
     OXmlDataCache::G()->Release(data);
     return pictures;
+}
+
+void DecodeListPicturesAhead(const char* file, const char* rootName) {
+    // Quiet: the pictures' own creation reports what is wrong.
+    OXmlData* data = OXmlDataCache::G()->Load(file, true, rootName, false);
+    if (!data) return;
+    OXmlDataElement root = data->CaptureRootElement();
+    for (OXmlDataElement child = root.GetFirstChildElement(); child.GetElement();
+         child = child.GetNextSiblingElement()) {
+        OXmlDataElement quiet = child;
+        quiet.SetReportErrors(false);
+        const char* image = quiet.GetString("image", "");
+        if (*image) OResourceManager::G()->DecodeImageAhead(image);
+    }
+    data->Release();
+    OXmlDataCache::G()->Release(data);
 }

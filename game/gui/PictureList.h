@@ -11,3 +11,7 @@ class OWidget;
 // (warned about only when reportErrors is set).
 std::vector<OPicture*> CreatePictureList(OWidget* parent, const char* file, const char* rootName,
                                          bool reportErrors = true);
+// Starts decoding the files that the child elements of a list or layout
+// file name as "image", for pictures made from it soon (see
+// OResourceManager::DecodeImageAhead); nothing when the file is missing.
+void DecodeListPicturesAhead(const char* file, const char* rootName);

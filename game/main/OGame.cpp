@@ -1,6 +1,7 @@
 #include "game/main/OGame.h"
 
 #include "engine/_include/IEngine.h"
+#include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
@@ -12,6 +13,7 @@
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
+#include "game/gui/PictureList.h"
 #include "game/play/OGameManager.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
@@ -57,6 +59,10 @@ void OGame::StartUp() {
     settings->LoadCheats();
     OResourceManager::New();
     OResourceManager::LoadGlobalResources();
+    // The first screen's pictures and the window's decode while the engine
+    // opens its window.
+    DecodeListPicturesAhead(OFileSystem::MakeDataPath(OSplashScreen::kSplashFile), OSplashScreen::kSplashRoot);
+    DecodeListPicturesAhead(OGameWindow::kBrightnessFile, "gui");
     OProfile::New()->Create();
     CreateEngine(OSettings::G()->GetEngineParamsModifiedByProfile());
     OMessageResources::G()->LoadFontProperties();

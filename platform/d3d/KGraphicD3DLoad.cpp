@@ -87,6 +87,26 @@ bool KGraphicD3DT<Traits>::loadPicture(const char* file, bool trueColor, bool al
 }
 
 template <typename Traits>
+bool KGraphicD3DT<Traits>::loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha,
+                                                bool allowSplice, const KSplice* splices) {
+    if (file == nullptr || decoded == nullptr || decoded->pixels == nullptr) return false;
+    // What stage 1 of loadPicture leaves, with the pixels taken over.
+    freePicture();
+    Picture.width = decoded->width;
+    Picture.height = decoded->height;
+    Picture.alpha = decoded->alpha;
+    Picture.pixels = decoded->pixels;
+    decoded->pixels = nullptr;
+    FileName = file;
+    MaskFileName.clear();
+    TrueColor = trueColor;
+    Alpha = alpha;
+    Width = static_cast<float>(Picture.width);
+    Height = static_cast<float>(Picture.height);
+    return loadPictureFromPtr(file, nullptr, 0, trueColor, alpha, allowSplice, 2, splices);
+}
+
+template <typename Traits>
 bool KGraphicD3DT<Traits>::loadPictureWithMask(const char* file, const char* maskFile, bool trueColor,
                                                bool allowSplice, int stage, const KSplice* splices) {
     if (stage < 0 || stage > 2) return false;

@@ -43,6 +43,8 @@ public:
     void setMipmapping(bool enable) override { Mipmapping = enable; }
     bool loadPicture(const char* file, bool trueColor, bool alpha, bool allowSplice, int stage,
                      const KSplice* splices) override;
+    bool loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool allowSplice,
+                              const KSplice* splices) override;
     bool loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha,
                             bool allowSplice, int stage, const KSplice* splices) override;
     bool loadPictureWithMask(const char* file, const char* maskFile, bool trueColor, bool allowSplice, int stage,

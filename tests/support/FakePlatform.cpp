@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/image/KImage.h"
 #include "platform/resource/KResource.h"
 
 namespace testsupport {
@@ -41,6 +42,13 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
     if (!missingFilesFail) return true;
     KResource resource;
     return resource.open(file) == 0;
+}
+
+bool FakeGraphic::loadPictureFromImage(const char* file, KImage* decoded, bool, bool, bool, const KSplice*) {
+    calls.push_back(Text("loadPictureFromImage %s %dx%d %08x", file, decoded->width, decoded->height,
+                         decoded->pixels ? decoded->pixels[0] : 0u));
+    KImage::freePixels(decoded);
+    return true;
 }
 
 bool FakeGraphic::makePictureFromArray(const uint32_t* pixels, int width, int height, bool trueColor, bool alpha,

@@ -36,6 +36,10 @@ public:
                      const KSplice* splices) override;
     bool loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha, bool split,
                             int stage, const KSplice* splices) override;
+    // Records "loadPictureFromImage <file> <width>x<height> <first pixel>" and
+    // takes the pixels over.
+    bool loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool split,
+                              const KSplice* splices) override;
     bool loadPictureWithMask(const char*, const char*, bool, bool, int, const KSplice*) override { return true; }
     bool loadPictureWithMaskFromPtr(const char*, const void*, int, const char*, const void*, int, bool, bool, int,
                                     const KSplice*) override {

@@ -10,11 +10,13 @@
 #include "engine/_include/IVectorFont.h"
 #include "engine/core/resourcemanager/IProtoResourceHook.h"
 #include "engine/core/resourcemanager/ISoundGroupHook.h"
+#include "engine/core/resourcemanager/OImageDecodeAhead.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/main/Logger/ILogger.h"
+#include "platform/image/KImage.h"
 
 namespace {
 
@@ -84,10 +86,31 @@ void OResourceManager::CountLoad(const char* file) {
 OIdx OResourceManager::FindOrLoadImage(const char* file) {
     return FindOrAdd(
         ImageCollection, [file](IImage& image) { return SameName(image.GetFileName(), file); },
-        [file] {
-            return CreateLoaded<IImage>(
-                file, [] { return gEngine->CreateImage(); }, [](IImage* image) { gEngine->DeleteImage(image); });
-        });
+        [this, file] { return LoadImageFile(file); });
+}
+
+IImage* OResourceManager::LoadImageFile(const char* file) {
+    KImage decoded;
+    // A decoding that failed ahead is loaded here again, so that it fails
+    // and is reported as any load from the file.
+    if (DecodeAhead->Take(file, &decoded) != OImageDecodeAhead::eTaken::Decoded)
+        return CreateLoaded<IImage>(
+            file, [] { return gEngine->CreateImage(); }, [](IImage* image) { gEngine->DeleteImage(image); });
+    CountLoad(file);
+    IImage* image = gEngine->CreateImage();
+    if (image->LoadDecoded(file, &decoded)) return image;
+    gEngine->DeleteImage(image);
+    return nullptr;
+}
+
+bool OResourceManager::IsImageLoaded(const char* file) {
+    for (int32_t i = 0; i < ImageCollection.GetSize(); ++i)
+        if (ImageCollection.IsValid(i) && SameName(ImageCollection[i]->GetFileName(), file)) return true;
+    return false;
+}
+
+void OResourceManager::DecodeImageAhead(const char* file) {
+    if (file && !IsImageLoaded(file)) DecodeAhead->Queue(file);
 }
 
 OIdx OResourceManager::GetImageIdx(const char* file) {
@@ -183,6 +206,8 @@ void OResourceManager::LoadGlobalResources() {
     OTransformationResources::New()->Load(kTransformationsFile, true);
 }
 
+OResourceManager::OResourceManager() : DecodeAhead(std::make_unique<OImageDecodeAhead>()) {}
+
 OResourceManager::~OResourceManager() {
     ClearResourceBlocksToLoad();
     for (int32_t slot = 0; slot < ResourceBlocksLoaded.GetSize(); ++slot)
@@ -199,4 +224,5 @@ OResourceManager::~OResourceManager() {
         if (ImageFontCollection.IsValid(i)) gEngine->DeleteImageFont(ImageFontCollection[i]);
     for (int32_t i = 0; i < ImageCollection.GetSize(); ++i)
         if (ImageCollection.IsValid(i)) gEngine->DeleteImage(ImageCollection[i]);
+    DecodeAhead.reset();
 }

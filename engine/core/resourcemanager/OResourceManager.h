@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,16 @@
 class IImage;
 class IImageFont;
 class IVectorFont;
+class OImageDecodeAhead;
 class OXmlData;
 
 // Shares images, vector fonts and image fonts by file name with reference
 // counts, keeps the fall-back picture "images/dummy.jpg", and loads resource
 // blocks (named lists of resources in resource files) one element per call,
-// so that a loading screen can bound the time it spends per frame.
+// so that a loading screen can bound the time it spends per frame. The
+// pictures of the queued blocks are decoded on worker threads a few elements
+// ahead of their turn; each is still made on the caller's thread, in the
+// block's order, one element per call.
 //
 // Lookups add no reference: the caller adds one with the matching AddRef and
 // gives it back with the matching Release, which deletes the object when its
@@ -78,6 +83,14 @@ public:
     OIdx GetDummyImageIdx();
     // An empty picture for drawing shapes, without a reference; -1 on failure.
     OIdx CreateDrawingImage();
+    // Starts decoding an image file on a worker thread, for a GetImageIdx
+    // soon to come; nothing when the image is loaded already. The file is
+    // counted as loaded when GetImageIdx makes its picture.
+    void DecodeImageAhead(const char* file);
+    // How many elements of the queued blocks are looked at ahead of the one
+    // being loaded, for pictures to decode: enough to keep the workers busy,
+    // few enough to bound the decoded pixels waiting.
+    static constexpr int32_t kDecodeAheadElements = 8;
 
     // -1 when the font cannot be loaded: there is no fall-back font.
     OIdx GetVectorFontIdx(const char* file, int32_t size);
@@ -128,7 +141,7 @@ private:
     static inline uint64_t LoadCount = 0;
     static inline std::string LastLoadedFile;
 
-    OResourceManager() = default;
+    OResourceManager();
     ~OResourceManager();
 
     // Moves on to the next queued block that has elements, registering every
@@ -141,4 +154,21 @@ private:
     // The first image of that name, or a new one loaded from the file; -1
     // when it cannot be loaded.
     OIdx FindOrLoadImage(const char* file);
+    // A new image from the file, from its pixels when they were decoded
+    // ahead; null when it cannot be loaded.
+    IImage* LoadImageFile(const char* file);
+    bool IsImageLoaded(const char* file);
+    // Queues the pictures of the elements ahead of the one being loaded,
+    // up to kDecodeAheadElements of them.
+    void DecodeBlockImagesAhead();
+    // Moves the look-ahead to the next element of the queued blocks; false
+    // past the last.
+    bool NextElementAhead();
+
+    std::unique_ptr<OImageDecodeAhead> DecodeAhead;
+    // The look-ahead: the block and element it looks at next, and how many
+    // elements it has looked at from the one being loaded on.
+    int32_t AheadBlock = -1;
+    OXmlDataElement AheadElement;
+    int32_t AheadCount = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/resourcemanager/IProtoResourceHook.h"
 #include "engine/core/resourcemanager/ISoundGroupHook.h"
+#include "engine/core/resourcemanager/OImageDecodeAhead.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
@@ -58,6 +59,11 @@ void OResourceManager::ClearResourceBlocksToLoad() {
     ResourceBlocksToLoad.clear();
     CurrentBlockToLoad = -1;
     CurrentBlockLoaded = -1;
+    AheadBlock = -1;
+    AheadElement = OXmlDataElement::NullElement;
+    AheadCount = 0;
+    // Pictures decoded for blocks no longer loading are not asked for.
+    DecodeAhead->Clear();
 }
 
 void OResourceManager::AddResourceBlockToLoad(const char* file, const char* blockId) {
@@ -83,7 +89,13 @@ int32_t OResourceManager::StartLoading() {
         record->CurrentElement = OXmlDataElement::NullElement;
     }
     // Only empty blocks: they are loaded now, and there is nothing to call for.
-    if (!NextResourceBlock()) ClearResourceBlocksToLoad();
+    if (!NextResourceBlock()) {
+        ClearResourceBlocksToLoad();
+        return total;
+    }
+    AheadBlock = CurrentBlockToLoad;
+    AheadElement = ResourceBlocksToLoad[static_cast<size_t>(CurrentBlockToLoad)]->CurrentElement;
+    DecodeBlockImagesAhead();
     return total;
 }
 
@@ -109,6 +121,8 @@ bool OResourceManager::LoadOneResource() {
     entry.LoadedBlockIdx = CurrentBlockLoaded;
     LoadElement(entry);
     LoadedResources.push_back(entry);
+    --AheadCount;
+    DecodeBlockImagesAhead();
 
     if (ResourceBlocksToLoad[static_cast<size_t>(CurrentBlockToLoad)]->NextElement()) return true;
     if (NextResourceBlock()) return true;
@@ -139,6 +153,24 @@ void OResourceManager::LoadElement(sLoadedResource& entry) {
     } else {
         O_PANIC("Invalid resource type: %s", kind);
     }
+}
+
+void OResourceManager::DecodeBlockImagesAhead() {
+    while (AheadCount < kDecodeAheadElements && AheadElement.GetElement()) {
+        if (std::strcmp(AheadElement.GetElementName(), "image") == 0)
+            DecodeImageAhead(AheadElement.GetString("id", ""));
+        ++AheadCount;
+        if (!NextElementAhead()) break;
+    }
+}
+
+bool OResourceManager::NextElementAhead() {
+    AheadElement = AheadElement.GetNextSiblingElement();
+    while (!AheadElement.GetElement()) {
+        if (++AheadBlock >= static_cast<int32_t>(ResourceBlocksToLoad.size())) return false;
+        AheadElement = ResourceBlocksToLoad[static_cast<size_t>(AheadBlock)]->BlockElement.GetFirstChildElement();
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- loaded blocks

@@ -13,6 +13,7 @@
 #include "engine/core/resourcemanager/OTransformationResources.h"
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
+#include "platform/image/KImage.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/TempDir.h"
 
@@ -276,6 +277,75 @@ TEST_F(OResourceManagerTest, EveryFileReadCountsAsALoadAndSharedOnesDoNot) {
     manager.ReleaseImage(a);
     manager.GetImageIdx("images/a.png");
     EXPECT_EQ(OResourceManager::GetLoadCount(), start + 5);
+}
+
+// A PNG file of width x height whose pixels are all `pixel`.
+std::string Png(int width, int height, uint32_t pixel) {
+    KImage image;
+    image.width = width;
+    image.height = height;
+    image.alpha = true;
+    image.pixels = KImage::allocatePixels(width, height);
+    std::fill_n(image.pixels, width * height, pixel);
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    EXPECT_TRUE(KImage::encodeToMemory(K_IMAGE_FORMAT_PNG, &bytes, &size, &image));
+    std::string file(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    delete[] bytes;
+    return file;
+}
+
+// The pictures of a block are decoded on workers ahead of their turn, yet
+// each is made from its own pixels at its own call, in the block's order:
+// the count of loads moves by one per picture made, at that call. A file
+// that does not decode loads as before (the dummy when it cannot be read).
+TEST_F(OResourceManagerTest, BlockPicturesDecodedAheadAreMadeInTheirTurnFromTheirOwnPixels) {
+    const int kPictures = OResourceManager::kDecodeAheadElements + 3;
+    Strings entries;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string file = "images/p" + std::to_string(i) + ".png";
+        Write(file, Png(i + 1, 2, 0xFF000000u + static_cast<uint32_t>(i)));
+        entries.push_back(Entry("image", file));
+        if (i == 2) {
+            entries.push_back(Entry("image", "images/missing.png"));
+            entries.push_back(Entry("image", "images/a.png"));
+        }
+    }
+    // Two blocks: the look-ahead runs on from one into the next.
+    std::string one, two;
+    for (size_t i = 0; i < entries.size(); ++i) (i < entries.size() / 2 ? one : two) += entries[i];
+    Write("resources.xml", Resources({{"one", one}, {"two", two}}));
+
+    OResourceManager& manager = Manager();
+    manager.ClearResourceBlocksToLoad();
+    manager.AddResourceBlockToLoad("resources.xml", "one");
+    manager.AddResourceBlockToLoad("resources.xml", "two");
+    const int32_t total = manager.StartLoading();
+    ASSERT_EQ(total, kPictures + 2);
+    Strings made;
+    for (int32_t call = 1; call <= total; ++call) {
+        const uint64_t loads = OResourceManager::GetLoadCount();
+        EXPECT_EQ(manager.LoadOneResource(), call < total);
+        ASSERT_EQ(manager.LoadedResources.size(), static_cast<size_t>(call));
+        const OIdx idx = manager.LoadedResources.back().ImageIdx;
+        auto* graphic = static_cast<FakeGraphic*>(manager.GetImage(idx)->GetKGraphic());
+        made.push_back(graphic->calls.back());
+        // The missing file is counted, then the dummy picture made for it.
+        EXPECT_EQ(OResourceManager::GetLoadCount() - loads, call == 4 ? 2u : 1u);
+    }
+    Strings expected;
+    for (int i = 0; i < kPictures; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "loadPictureFromImage images/p%d.png %dx2 %08x", i, i + 1,
+                      0xFF000000u + static_cast<uint32_t>(i));
+        expected.push_back(line);
+        if (i == 2) {
+            expected.push_back("loadPicture images/dummy.jpg 1 1 0 0 null");
+            expected.push_back("loadPicture images/a.png 1 1 0 0 null");
+        }
+    }
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(manager.LoadedResources[3].ImageIdx, manager.DummyImageIdx);
 }
 
 TEST_F(OResourceManagerTest, DrawingImagesTakeASlotWithoutAReference) {

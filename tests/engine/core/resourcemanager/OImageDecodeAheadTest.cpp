@@ -1,0 +1,105 @@
+#include "engine/core/resourcemanager/OImageDecodeAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/OFileSystem.h"
+#include "platform/image/KImage.h"
+#include "platform/resource/KResource.h"
+#include "tests/support/TempDir.h"
+
+using Taken = OImageDecodeAhead::eTaken;
+
+namespace {
+
+// The demo's pictures of each kind the game loads: opaque and transparent
+// PNG, JPEG.
+const char* const kDemoPictures[] = {"images/splash_1.png", "images/loading_logo.png", "images/items/key.png",
+                                     "strategy_guide/screens/shore.jpg", "images/dialog_small.png",
+                                     "images/map/map_background_p1.png"};
+
+// The file decoded here, as a picture loads it without workers.
+bool DecodeHere(const char* file, KImage* image) {
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    if (!KResource::loadResource(file, &bytes, &size)) return false;
+    std::unique_ptr<unsigned char[]> owned(bytes);
+    return KImage::decodeNamedFromMemory(file, bytes, static_cast<int>(size), image);
+}
+
+class OImageDecodeAheadTest : public ::testing::Test {
+protected:
+    OImageDecodeAheadTest() {
+        OFileSystem::Reset();
+        OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
+        OFileSystem::AddDataDirectory("data");
+    }
+    ~OImageDecodeAheadTest() override { OFileSystem::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(OImageDecodeAheadTest, WorkersGiveThePixelsOfADecodingHere) {
+    OImageDecodeAhead ahead(2);
+    for (const char* file : kDemoPictures) ahead.Queue(file);
+    EXPECT_EQ(ahead.GetQueuedCount(), static_cast<int32_t>(std::size(kDemoPictures)));
+    // Taken in another order than queued: each file keeps its own pixels.
+    for (int i = static_cast<int>(std::size(kDemoPictures)) - 1; i >= 0; --i) {
+        const char* file = kDemoPictures[i];
+        SCOPED_TRACE(file);
+        KImage expected, taken;
+        ASSERT_TRUE(DecodeHere(file, &expected));
+        ASSERT_EQ(ahead.Take(file, &taken), Taken::Decoded);
+        EXPECT_EQ(taken.width, expected.width);
+        EXPECT_EQ(taken.height, expected.height);
+        EXPECT_EQ(taken.alpha, expected.alpha);
+        ASSERT_NE(taken.pixels, nullptr);
+        EXPECT_EQ(std::memcmp(taken.pixels, expected.pixels, size_t(expected.width) * expected.height * 4), 0);
+        EXPECT_FALSE(ahead.IsQueued(file));
+    }
+    EXPECT_EQ(ahead.GetQueuedCount(), 0);
+}
+
+TEST_F(OImageDecodeAheadTest, FilesThatDoNotDecodeFailAndLeaveTheImageAlone) {
+    testsupport::TempDir home;
+    home.Write("data/images/words.png", "not a picture");
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(home.Path().string());
+    OFileSystem::AddDataDirectory("data");
+    OImageDecodeAhead ahead(1);
+    struct sCase {
+        const char* file;
+        Taken answer;
+    };
+    const sCase kCases[] = {{"images/words.png", Taken::Failed},
+                            {"images/missing.png", Taken::Failed},
+                            {"images/never_queued.png", Taken::NotQueued}};
+    for (const sCase& c : kCases)
+        if (c.answer != Taken::NotQueued) ahead.Queue(c.file);
+    for (const sCase& c : kCases) {
+        SCOPED_TRACE(c.file);
+        KImage image;
+        image.width = 7;
+        EXPECT_EQ(ahead.Take(c.file, &image), c.answer);
+        EXPECT_EQ(image.width, 7);
+        EXPECT_EQ(image.pixels, nullptr);
+        // Taken once: forgotten.
+        EXPECT_EQ(ahead.Take(c.file, &image), Taken::NotQueued);
+    }
+}
+
+TEST_F(OImageDecodeAheadTest, AFileIsQueuedOnceWhateverItsLetterCaseAndClearForgetsAll) {
+    OImageDecodeAhead ahead(1);
+    ahead.Queue("images/items/key.png");
+    ahead.Queue("IMAGES/Items/KEY.png");
+    ahead.Queue("images/items/coin.png");
+    EXPECT_EQ(ahead.GetQueuedCount(), 2);
+    KImage image;
+    EXPECT_EQ(ahead.Take("Images/Items/Key.PNG", &image), Taken::Decoded);
+    ahead.Clear();
+    EXPECT_EQ(ahead.GetQueuedCount(), 0);
+    EXPECT_EQ(ahead.Take("images/items/coin.png", &image), Taken::NotQueued);
+}
