@@ -288,7 +288,6 @@ bool Report(const FrameHand& hand) {
 
 int main() {
     os::KeepFreedHeapForReuse();  // as the game does
-    const Clock::time_point start = Clock::now();
     const std::filesystem::path temp = bench::MakeTempHome("game_bench");
     if (temp.empty()) return 1;
     const std::filesystem::path home = temp / "home";
@@ -296,6 +295,8 @@ int main() {
     setenv("XDG_DATA_HOME", (temp / "user").c_str(), 1);
     setenv("GAME_ASSUME_FOREGROUND", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The game starts here: copying its home folder is the bench's own work.
+    const Clock::time_point start = Clock::now();
     if (chdir(home.c_str()) != 0) return 1;
     OFileSystem::SetHomePath(OFileSystem::GetCurrentPath());
     const char* logPath = OFileSystem::MakeUserPath("game.log");

@@ -85,6 +85,8 @@ public:
     void SetLightning(const std::string& id) override { Record("SetLightning " + id); }
     void CreateHintEffect(bool circleOnArrow) override { Record(String_Format("CreateHintEffect %d", circleOnArrow)); }
     bool IsAlreadyClicked() override { return AlreadyClicked; }
+    // It stands in for an entity with a model: the script reaches it as one.
+    bool HasModel() const override { return true; }
     void SaveGamePlay(OGameSaver& saver) override {
         Record("SaveGamePlay");
         OEntity::SaveGamePlay(saver);
