@@ -231,22 +231,33 @@ bool TakeTheMedalPiece(PlayThroughPlayer& player) {
                           player.NotShowing(data.EntityPicture("cellar", "medal_02_green")));
 }
 
-bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player) {
+namespace {
+
+// The journal opened from the HUD at a story, which shows its title and the
+// medal pieces given, then closed again.
+bool ReadStoryInTheJournal(PlayThroughPlayer& player, const std::string& story,
+                           const std::vector<std::string>& medals) {
     const DemoLayout& data = player.Layout();
     const sPicture button = data.WidgetPicture(kGui, "book_button", data.HudCentrePanel());
     if (!player.WaitFor("the journal's button", player.Showing(button))) return false;
     player.Click(button.at.Centre());
+    // The journal's pages lie out as the screens do, from above the window.
     const sPoint book = {0, -DemoLayout::kScreenTop};
     const sPicture close = data.WidgetPicture(kBook, "book_close_button", book);
     if (!player.WaitFor("the journal", player.Showing(close))) return false;
-    player.Click(data.Widget(kBook, "book_story_02_button", book).Centre());
-    if (!player.WaitFor("story 2 with its first piece",
-                        PlayThroughPlayer::All(
-                            {player.Showing(data.WidgetPicture(kBook, "book_story_02_title", book)),
-                             player.Showing(data.WidgetPicture(kBook, "book_story_02_medal_green", book))})))
-        return false;
+    player.Click(data.Widget(kBook, "book_" + story + "_button", book).Centre());
+    std::vector<Condition> shown = {player.Showing(data.WidgetPicture(kBook, "book_" + story + "_title", book))};
+    for (const std::string& medal : medals)
+        shown.push_back(player.Showing(data.WidgetPicture(kBook, "book_" + story + "_medal_" + medal, book)));
+    if (!player.WaitFor(story + " with its medal pieces", PlayThroughPlayer::All(shown))) return false;
     player.Click(close.at.Centre());
     return player.WaitFor("the journal closed", PlayThroughPlayer::All({HudShown(player), player.NotShowing(close)}));
+}
+
+}  // namespace
+
+bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player) {
+    return ReadStoryInTheJournal(player, "story_02", {"green"});
 }
 
 bool TravelToTheShoreByTheMap(PlayThroughPlayer& player) {
@@ -283,21 +294,7 @@ bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
 }
 
 bool ReadStoryOneInTheJournal(PlayThroughPlayer& player) {
-    const DemoLayout& data = player.Layout();
-    const sPicture button = data.WidgetPicture(kGui, "book_button", data.HudCentrePanel());
-    if (!player.WaitFor("the journal's button", player.Showing(button))) return false;
-    player.Click(button.at.Centre());
-    // The journal's pages lie out as the screens do, from above the window.
-    const sPoint book = {0, -DemoLayout::kScreenTop};
-    const sPicture close = data.WidgetPicture(kBook, "book_close_button", book);
-    if (!player.WaitFor("the journal", player.Showing(close))) return false;
-    player.Click(data.Widget(kBook, "book_story_01_button", book).Centre());
-    std::vector<Condition> story = {player.Showing(data.WidgetPicture(kBook, "book_story_01_title", book))};
-    for (const char* medal : {"book_story_01_medal_green", "book_story_01_medal_silver", "book_story_01_medal_gold"})
-        story.push_back(player.Showing(data.WidgetPicture(kBook, medal, book)));
-    if (!player.WaitFor("story 1 with its medal", PlayThroughPlayer::All(story))) return false;
-    player.Click(close.at.Centre());
-    return player.WaitFor("the journal closed", PlayThroughPlayer::All({HudShown(player), player.NotShowing(close)}));
+    return ReadStoryInTheJournal(player, "story_01", {"green", "silver", "gold"});
 }
 
 bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
