@@ -152,6 +152,23 @@ bool KGraphicGL::loadPicture(const char* file, bool trueColor, bool alpha, bool 
     return ok;
 }
 
+bool KGraphicGL::loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool split,
+                                      const KSplice* splices) {
+    if (file == nullptr || decoded == nullptr || decoded->pixels == nullptr) return false;
+    // What stage 1 of loadPicture leaves, with the pixels taken over.
+    freePicture();
+    Picture.width = decoded->width;
+    Picture.height = decoded->height;
+    Picture.alpha = decoded->alpha;
+    Picture.pixels = decoded->pixels;
+    decoded->pixels = nullptr;
+    TrueColor = trueColor;
+    Alpha = alpha;
+    Width = static_cast<float>(Picture.width);
+    Height = static_cast<float>(Picture.height);
+    return loadPictureFromPtr(file, nullptr, 0, trueColor, alpha, split, 2, splices);
+}
+
 bool KGraphicGL::loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha,
                                     bool split, int stage, const KSplice* splices) {
     if (stage < 0 || stage > 2) return false;

@@ -57,6 +57,8 @@ public:
     void setMipmapping(bool enable) override;
     bool loadPicture(const char* file, bool trueColor, bool alpha, bool split, int stage,
                      const KSplice* splices) override;
+    bool loadPictureFromImage(const char* file, KImage* decoded, bool trueColor, bool alpha, bool split,
+                              const KSplice* splices) override;
     bool loadPictureFromPtr(const char* name, const void* data, int size, bool trueColor, bool alpha, bool split,
                             int stage, const KSplice* splices) override;
     bool loadPictureWithMask(const char* file, const char* maskFile, bool trueColor, bool split, int stage,

@@ -35,13 +35,19 @@ void WarnInvalidIdx(const char* function, int line, const char* kind, int32_t id
     gLogger->Warning("Invalid %s idx: %d", kind, idx);
 }
 
-// The sharing rule of images and both font kinds, written once: the first
-// occupied slot whose object matches, else a new object from `make` (null when
-// it cannot be loaded: -1).
-template <typename T, typename Matches, typename Make>
-OIdx FindOrAdd(OCollection<T*>& collection, Matches matches, Make make) {
+// The first occupied slot whose object matches; -1 when none does.
+template <typename T, typename Matches>
+OIdx Find(OCollection<T*>& collection, Matches matches) {
     for (int32_t i = 0; i < collection.GetSize(); ++i)
         if (collection.IsValid(i) && matches(*collection[i])) return i;
+    return -1;
+}
+
+// The sharing rule of images and both font kinds, written once: the matching
+// object, else a new one from `make` (null when it cannot be loaded: -1).
+template <typename T, typename Matches, typename Make>
+OIdx FindOrAdd(OCollection<T*>& collection, Matches matches, Make make) {
+    if (const OIdx found = Find(collection, matches); found.IsValid()) return found;
     T* created = make();
     return created ? OIdx(collection.Add(created)) : OIdx(-1);
 }
@@ -74,6 +80,11 @@ T* CreateLoaded(const char* file, Create create, Destroy destroy) {
     return nullptr;
 }
 
+// Matches the image loaded from that file.
+auto NamedImage(const char* file) {
+    return [file](IImage& image) { return SameName(image.GetFileName(), file); };
+}
+
 }  // namespace
 
 void OResourceManager::CountLoad(const char* file) {
@@ -84,9 +95,7 @@ void OResourceManager::CountLoad(const char* file) {
 // ---------------------------------------------------------------- images
 
 OIdx OResourceManager::FindOrLoadImage(const char* file) {
-    return FindOrAdd(
-        ImageCollection, [file](IImage& image) { return SameName(image.GetFileName(), file); },
-        [this, file] { return LoadImageFile(file); });
+    return FindOrAdd(ImageCollection, NamedImage(file), [this, file] { return LoadImageFile(file); });
 }
 
 IImage* OResourceManager::LoadImageFile(const char* file) {
@@ -103,14 +112,8 @@ IImage* OResourceManager::LoadImageFile(const char* file) {
     return nullptr;
 }
 
-bool OResourceManager::IsImageLoaded(const char* file) {
-    for (int32_t i = 0; i < ImageCollection.GetSize(); ++i)
-        if (ImageCollection.IsValid(i) && SameName(ImageCollection[i]->GetFileName(), file)) return true;
-    return false;
-}
-
 void OResourceManager::DecodeImageAhead(const char* file) {
-    if (file && !IsImageLoaded(file)) DecodeAhead->Queue(file);
+    if (file && Find(ImageCollection, NamedImage(file)).IsNotValid()) DecodeAhead->Queue(file);
 }
 
 OIdx OResourceManager::GetImageIdx(const char* file) {

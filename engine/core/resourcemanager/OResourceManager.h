@@ -157,7 +157,6 @@ private:
     // A new image from the file, from its pixels when they were decoded
     // ahead; null when it cannot be loaded.
     IImage* LoadImageFile(const char* file);
-    bool IsImageLoaded(const char* file);
     // Queues the pictures of the elements ahead of the one being loaded,
     // up to kDecodeAheadElements of them.
     void DecodeBlockImagesAhead();

@@ -371,7 +371,9 @@ TEST_F(DemoScenes, TheGardensHintMarksABedForAnObjectInTheBar) {
         for (const OVector2 step : {OVector2(0, 0), OVector2(-32, 0), OVector2(32, 0), OVector2(0, -32), OVector2(0, 32)}) {
             Pointer(ENGINE_EVENT_MOUSE_MOVE, OnScreen(bed->GetPos()) + step);
             EXPECT_EQ(gEngine->GetMainMessageWindow()->MouseOverWidget, view) << item << "'s bed is covered";
-            if (step == OVector2(0, 0)) EXPECT_TRUE(view->MouseOverEntityID == bed->EntityID) << item;
+            if (step == OVector2(0, 0)) {
+                EXPECT_TRUE(view->MouseOverEntityID == bed->EntityID) << item;
+            }
         }
     }
 }
