@@ -1,6 +1,8 @@
 #include "game/gui/OLoadingScreenSmall.h"
 
+#include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/LoadingScreenParts.h"
@@ -13,6 +15,10 @@
 using namespace loadingscreen;
 
 namespace {
+
+const char kMapResourcesFile[] = "maps/%s_resources.xml";
+const char kMapBlock[] = "game";
+const char kResourcesRoot[] = "resources";
 
 void CreateGameManagerIfMissing() {
     if (!OGameManager::Exists()) OGameManager::New()->Create();
@@ -50,12 +56,32 @@ void OLoadingScreenSmall::Create(OWidget* parent, int32_t type) {
         TotalSteps = resources->StartLoading();
     } else if (Type == TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW) {
         CreateGameManagerIfMissing();
-        TotalSteps = OGameManager::G()->GetLogic()->GetWorldsNum();
+        TotalSteps = QueueMapBlock();
+        TotalSteps += OGameManager::G()->GetLogic()->GetWorldsNum();
     } else {
         O_PANIC("Unknown Type");
         return;
     }
     CreateOverlay(Overlay, this, kSmallFadeSeconds);
+}
+
+int32_t OLoadingScreenSmall::QueueMapBlock() {
+    MapBlockLoaded = true;
+    const std::string file = String_Format(kMapResourcesFile, OGameManager::G()->GetMapID().c_str());
+    OXmlDataCache* cache = OXmlDataCache::G();
+    // A map without a resource file of its own has nothing to load here; the
+    // reference kept meanwhile spares the queue a second reading.
+    OXmlData* document = cache->Load(file.c_str(), true, kResourcesRoot, false);
+    if (!document) return 0;
+    OResourceManager* resources = OResourceManager::G();
+    resources->AddResourceBlockToLoad(file.c_str(), kMapBlock);
+    resources->GameResourceFile = file;
+    MapBlockFile = file;
+    // Nothing when the block stays loaded from the map's play before.
+    const int32_t steps = resources->StartLoading();
+    cache->Release(document);
+    MapBlockLoaded = steps == 0;
+    return steps;
 }
 
 void OLoadingScreenSmall::Tick(uint64_t tick, int32_t ticksPerSecond) {
@@ -69,8 +95,9 @@ void OLoadingScreenSmall::Tick(uint64_t tick, int32_t ticksPerSecond) {
 }
 
 void OLoadingScreenSmall::FinishLoading() {
-    if (!PreviousBlockFile.empty()) {
-        // Leaving game play drops the map's resources.
+    // Leaving a map drops its resources; going on in the same map keeps the
+    // block just found loaded.
+    if (!PreviousBlockFile.empty() && PreviousBlockFile != MapBlockFile) {
         OResourceManager* resources = OResourceManager::G();
         resources->UnloadResourceBlock("game", PreviousBlockFile.c_str());
         if (resources->GameResourceFile == PreviousBlockFile) resources->GameResourceFile.clear();
@@ -78,16 +105,28 @@ void OLoadingScreenSmall::FinishLoading() {
     Overlay.StartFadeIn(kFadedToBlack, kSmallFadeSeconds);
 }
 
-void OLoadingScreenSmall::LoadMenu() {
+bool OLoadingScreenSmall::LoadQueuedResources() {
     const float share = StepShare(TotalSteps, 1.0f);
-    RunWithinTickBudget([this, share] {
-        if (!OResourceManager::G()->LoadOneResource()) Loaded = true;
+    bool done = false;
+    RunWithinTickBudget([this, share, &done] {
+        done = !OResourceManager::G()->LoadOneResource();
         Percent += share;
-        return Loaded;
+        return done;
     });
+    return done;
+}
+
+void OLoadingScreenSmall::LoadMenu() {
+    if (LoadQueuedResources()) Loaded = true;
 }
 
 void OLoadingScreenSmall::LoadGamePlay() {
+    // The map's pictures first, so that its worlds find them loaded; a tick
+    // does one or the other.
+    if (!MapBlockLoaded) {
+        MapBlockLoaded = LoadQueuedResources();
+        return;
+    }
     CreateGameManagerIfMissing();
     O_ASSERT_NAMED(OGameManager::G()->GetLogic(), "OGameManager::G()->GetLogic()", __FILE__, __LINE__,
                    "OLoadingScreenSmall::Tick");

@@ -11,7 +11,8 @@
 // The loading screen between the menu and game play, both ways. It hides the
 // default cursor, fades in from black and loads in slices of the GUI tick:
 // the menu's resource block (type 1), or the game-play module and its worlds
-// (type 3), retrying a game play that cannot be finished once as a new game.
+// (type 3) after the map's own "game" block when the map has a resource
+// file, retrying a game play that cannot be finished once as a new game.
 // Leaving a map drops its "game" block. It fades to black, tells itself, and
 // posts the way on to the game window.
 class OLoadingScreenSmall : public OWidget {
@@ -44,6 +45,9 @@ public:
     bool Loaded = false;
     bool LoadingStarted = false;
     std::string PreviousBlockFile;
+    // The map's resource file this screen queued; empty when none.
+    std::string MapBlockFile;
+    bool MapBlockLoaded = true;
     int32_t Type = 0;
     int32_t GamePlayAttempts = 0;
 
@@ -51,6 +55,10 @@ private:
     OLoadingScreenSmall() = default;
 
     void SetDefaultCursorVisible(bool visible);
+    // Queues the map's "game" block; its steps.
+    int32_t QueueMapBlock();
+    // Loads queued resources within the tick's budget; true once all are.
+    bool LoadQueuedResources();
     void LoadMenu();
     void LoadGamePlay();
     // Drops the block "game" of the map left, then fades to black.

@@ -14,6 +14,8 @@
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OMouseManager.h"
 #include "game/gui/TickBudget.h"
+#include "game/main/OGame.h"
+#include "game/world/OGameLogic.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
 #include "tests/game/DemoGame.h"
@@ -207,14 +209,9 @@ TEST_F(LoadingScreens, LeavingGamePlayDropsTheMapBlockAndLoadsTheMenuBlockAgain)
     ASSERT_TRUE(OGameManager::Exists() && OGameManager::G()->Created);
     OResourceManager* resources = OResourceManager::G();
     EXPECT_EQ(resources->FindLoadedResourceBlock("resources.xml", "menu"), -1);
-
-    // The map's own block, as game play loads it.
-    resources->ClearResourceBlocksToLoad();
-    resources->AddResourceBlockToLoad("maps/demo_resources.xml", "game");
-    ASSERT_EQ(resources->StartLoading(), 1);
-    while (resources->LoadOneResource()) {
-    }
-    resources->GameResourceFile = "maps/demo_resources.xml";
+    // The screen loaded the map's own block before game play.
+    EXPECT_GE(resources->FindLoadedResourceBlock("maps/demo_resources.xml", "game"), 0);
+    EXPECT_EQ(resources->GameResourceFile, "maps/demo_resources.xml");
 
     PostGameEvent(GameWindow(), GAME_EVENT_LEAVE_TO_MENU);
     Frame();
@@ -248,9 +245,44 @@ private:
     OLoadingScreenSmall::FinishGamePlayFn Saved = OLoadingScreenSmall::FinishGamePlay;
 };
 
+// Only what game play shows loads before it: the map's block first, a tick
+// for each phase, then its worlds. Play going on in the same map, as after a
+// cut-scene, keeps the block rather than dropping what it just found loaded.
+TEST_F(LoadingScreens, TheMapsBlockLoadsBeforeItsWorldsAndStaysWhilePlayGoesOnInTheMap) {
+    SetDataFile("maps/demo_resources.xml",
+                "<resources><resource_block id=\"game\"><image id=\"images/dialog_line.png\"/>"
+                "<image id=\"images/items/key.png\"/></resource_block></resources>");
+    ReachMenu();
+    OResourceManager* resources = OResourceManager::G();
+    PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
+    ASSERT_TRUE(FramesUntil([] { return OLoadingScreenSmall::Exists(); }));
+    const int32_t worlds = OGameManager::G()->GetLogic()->GetWorldsNum();
+    EXPECT_EQ(Small()->TotalSteps, 2 + worlds);
+    EXPECT_EQ(Small()->MapBlockFile, "maps/demo_resources.xml");
+    ASSERT_TRUE(FramesUntil([] { return Small()->MapBlockLoaded; }));
+    EXPECT_FALSE(OGameManager::G()->GetLogic()->WorldsLoaded);
+    const int32_t block = resources->FindLoadedResourceBlock("maps/demo_resources.xml", "game");
+    EXPECT_GE(block, 0);
+    ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
+
+    // Back into the same map: nothing to load, and the block stays.
+    OGameManager::Delete();
+    OGame::G()->SetGameState(OGame::STATE_LOADING_BEFORE_GAME);
+    ASSERT_TRUE(OLoadingScreenSmall::Exists());
+    EXPECT_EQ(Small()->PreviousBlockFile, "maps/demo_resources.xml");
+    EXPECT_EQ(Small()->TotalSteps, worlds);
+    ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
+    EXPECT_EQ(resources->FindLoadedResourceBlock("maps/demo_resources.xml", "game"), block);
+    EXPECT_EQ(resources->GameResourceFile, "maps/demo_resources.xml");
+    ExpectNoWarnings();
+}
+
+// A map without a resource file of its own (nor worlds) loads nothing and
+// says nothing about the missing file.
 TEST_F(LoadingScreens, AMapWithoutWorldsIsStillFinishedBeforeGamePlayStarts) {
     ReachMenu();
     SetDataFile("maps/demo_worlds.xml", "<worlds/>");
+    SetDataFile("maps/demo_resources.xml", nullptr);
     ScopedFinish finish([] {
         ++gFinishCalls;
         return true;
@@ -262,6 +294,8 @@ TEST_F(LoadingScreens, AMapWithoutWorldsIsStillFinishedBeforeGamePlayStarts) {
     EXPECT_FALSE(Small()->Loaded);  // not the menu's shortcut
     ASSERT_TRUE(FramesUntil([] { return !OLoadingScreenSmall::Exists(); }));
     EXPECT_EQ(gFinishCalls, 1);
+    EXPECT_EQ(OResourceManager::G()->GameResourceFile, "");
+    ExpectNoWarnings();
 }
 
 TEST_F(LoadingScreens, GamePlayThatNeverFinishesIsTriedTwiceThenFatal) {
