@@ -63,6 +63,10 @@ void OGame::StartUp() {
     // opens its window.
     DecodeListPicturesAhead(OFileSystem::MakeDataPath(OSplashScreen::kSplashFile), OSplashScreen::kSplashRoot);
     DecodeListPicturesAhead(OGameWindow::kBrightnessFile, "gui");
+    // The start-up loading screen's own pictures decode while the splash
+    // shows.
+    DecodeListPicturesAhead(OLoadingScreenBig::kLayoutFile, "gui");
+    DecodeListPicturesAhead(OLoadingScreenBig::kLogosFile, OLoadingScreenBig::kLogosRoot);
     OProfile::New()->Create();
     CreateEngine(OSettings::G()->GetEngineParamsModifiedByProfile());
     OMessageResources::G()->LoadFontProperties();
