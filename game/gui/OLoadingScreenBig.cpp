@@ -9,6 +9,7 @@
 #include "game/gui/PictureList.h"
 #include "game/gui/TickBudget.h"
 #include "game/main/OSoundManager.h"
+#include "platform/os/HeapReuse.h"
 
 using namespace loadingscreen;
 
@@ -18,6 +19,7 @@ OLoadingScreenBig::~OLoadingScreenBig() {
 }
 
 void OLoadingScreenBig::Create(OWidget* parent) {
+    os::SetHeapLargePages(true);
     PlaceScreen(this, parent);
     CreatePictures(parent);
     CreateLogos();
@@ -93,7 +95,9 @@ void OLoadingScreenBig::LoadResources() {
         return Done;
     });
     Indicator.SetIndicatorPercent(Percent);
-    if (Done) Overlay.StartFadeIn(kFadedToBlack, kBigFadeSeconds);
+    if (!Done) return;
+    os::SetHeapLargePages(false);
+    Overlay.StartFadeIn(kFadedToBlack, kBigFadeSeconds);
 }
 
 void OLoadingScreenBig::LoadSoundGroup(int32_t group) {

@@ -11,6 +11,7 @@
 #include "game/gui/TickBudget.h"
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
+#include "platform/os/HeapReuse.h"
 
 using namespace loadingscreen;
 
@@ -39,6 +40,7 @@ void OLoadingScreenSmall::SetDefaultCursorVisible(bool visible) {
 }
 
 void OLoadingScreenSmall::Create(OWidget* parent, int32_t type) {
+    os::SetHeapLargePages(true);
     Type = type;
     PlaceScreen(this, parent);
     SetDefaultCursorVisible(false);
@@ -95,6 +97,7 @@ void OLoadingScreenSmall::Tick(uint64_t tick, int32_t ticksPerSecond) {
 }
 
 void OLoadingScreenSmall::FinishLoading() {
+    os::SetHeapLargePages(false);
     // Leaving a map drops its resources; going on in the same map keeps the
     // block just found loaded.
     if (!PreviousBlockFile.empty() && PreviousBlockFile != MapBlockFile) {

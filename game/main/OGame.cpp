@@ -19,6 +19,7 @@
 #include "game/main/OSettings.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
+#include "platform/os/HeapReuse.h"
 
 namespace {
 const char kMenuWorldID[] = "menu";
@@ -68,11 +69,15 @@ void OGame::StartUp() {
     DecodeListPicturesAhead(OLoadingScreenBig::kLayoutFile, "gui");
     DecodeListPicturesAhead(OLoadingScreenBig::kLogosFile, OLoadingScreenBig::kLogosRoot);
     OProfile::New()->Create();
+    // Opening the window and making the first screen's pictures load as a
+    // loading screen does.
+    os::SetHeapLargePages(true);
     CreateEngine(OSettings::G()->GetEngineParamsModifiedByProfile());
     OMessageResources::G()->LoadFontProperties();
     OWindowManager::New()->CreateGameWindows();
     OSoundManager::New()->Create();
     ShowSplash();
+    os::SetHeapLargePages(false);
 }
 
 void OGame::ShowSplash() {

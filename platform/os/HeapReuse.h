@@ -7,4 +7,11 @@
 // that draws frames keeps its freed heap, large blocks included, for reuse.
 namespace os {
 void KeepFreedHeapForReuse();
+
+// While on, the heap grows in large steps and asks for large pages: a
+// loading fills tens of megabytes of textures and their copies, and on a
+// virtual machine faulting them in 4 KB at a time was most of its time.
+// Off again once the loading is done: a large page found missing in a frame
+// of play can make the system compact memory there and then, a stall.
+void SetHeapLargePages(bool on);
 }
