@@ -1,7 +1,6 @@
 #include "game/main/OGame.h"
 
 #include "engine/_include/IEngine.h"
-#include "engine/core/OFileSystem.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
@@ -62,7 +61,7 @@ void OGame::StartUp() {
     OResourceManager::LoadGlobalResources();
     // The first screen's pictures and the window's decode while the engine
     // opens its window.
-    DecodeListPicturesAhead(OFileSystem::MakeDataPath(OSplashScreen::kSplashFile), OSplashScreen::kSplashRoot);
+    DecodeListPicturesAhead(OSplashScreen::kSplashFile, OSplashScreen::kSplashRoot);
     DecodeListPicturesAhead(OGameWindow::kBrightnessFile, "gui");
     // The start-up loading screen's own pictures decode while the splash
     // shows.

@@ -92,11 +92,7 @@ bool KGraphicD3DT<Traits>::loadPictureFromImage(const char* file, KImage* decode
     if (file == nullptr || decoded == nullptr || decoded->pixels == nullptr) return false;
     // What stage 1 of loadPicture leaves, with the pixels taken over.
     freePicture();
-    Picture.width = decoded->width;
-    Picture.height = decoded->height;
-    Picture.alpha = decoded->alpha;
-    Picture.pixels = decoded->pixels;
-    decoded->pixels = nullptr;
+    KImage::takePixels(&Picture, decoded);
     FileName = file;
     MaskFileName.clear();
     TrueColor = trueColor;

@@ -157,11 +157,7 @@ bool KGraphicGL::loadPictureFromImage(const char* file, KImage* decoded, bool tr
     if (file == nullptr || decoded == nullptr || decoded->pixels == nullptr) return false;
     // What stage 1 of loadPicture leaves, with the pixels taken over.
     freePicture();
-    Picture.width = decoded->width;
-    Picture.height = decoded->height;
-    Picture.alpha = decoded->alpha;
-    Picture.pixels = decoded->pixels;
-    decoded->pixels = nullptr;
+    KImage::takePixels(&Picture, decoded);
     TrueColor = trueColor;
     Alpha = alpha;
     Width = static_cast<float>(Picture.width);

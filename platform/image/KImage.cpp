@@ -115,6 +115,16 @@ void KImage::freePixels(KImage* image) {
     image->pixels = nullptr;
 }
 
+void KImage::takePixels(KImage* to, KImage* from) {
+    if (to == from) return;
+    freePixels(to);
+    to->width = from->width;
+    to->height = from->height;
+    to->alpha = from->alpha;
+    to->pixels = from->pixels;
+    from->pixels = nullptr;
+}
+
 uint32_t* KImage::allocatePixels(int64_t width, int64_t height) {
     const int64_t limit = std::min(pixelByteLimit, kMaxPixelBytes);
     if (width <= 0 || height <= 0 || width > limit / 4 || height > limit / 4 / width) return nullptr;

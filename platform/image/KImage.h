@@ -37,6 +37,9 @@ public:
     // Scales in place by averaging four source pixels per output pixel.
     static void resample(KImage* image, int32_t newWidth, int32_t newHeight);
     static void freePixels(KImage* image);
+    // Hands `from`'s pixels and size over to `to`, whose own pixels are
+    // freed; `from` is left without pixels.
+    static void takePixels(KImage* to, KImage* from);
 
     // Largest pixel block, in bytes, that a decoder hands out: sizes travel
     // as int32 through the picture and encoder interfaces. Fuzzing lowers it

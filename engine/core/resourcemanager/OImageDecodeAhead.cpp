@@ -130,12 +130,7 @@ OImageDecodeAhead::eTaken OImageDecodeAhead::Take(const char* file, KImage* imag
     // No worker has begun it: waiting would only idle this thread.
     if (job->State == sJob::eState::Waiting) job->Decode();
     if (!job->Decoded) return eTaken::Failed;
-    KImage::freePixels(image);
-    image->width = job->Image.width;
-    image->height = job->Image.height;
-    image->alpha = job->Image.alpha;
-    image->pixels = job->Image.pixels;
-    job->Image.pixels = nullptr;
+    KImage::takePixels(image, &job->Image);
     return eTaken::Decoded;
 }
 
