@@ -2,7 +2,6 @@
 
 #include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OResourceManager.h"
-#include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/LoadingScreenParts.h"
@@ -12,6 +11,7 @@
 #include "game/main/OGame.h"
 #include "game/play/OGameManager.h"
 #include "platform/os/HeapReuse.h"
+#include "platform/resource/KResource.h"
 
 using namespace loadingscreen;
 
@@ -19,7 +19,12 @@ namespace {
 
 const char kMapResourcesFile[] = "maps/%s_resources.xml";
 const char kMapBlock[] = "game";
-const char kResourcesRoot[] = "resources";
+
+// Whether the resource layer finds a file of that name, whatever it holds.
+bool ResourceFileExists(const char* file) {
+    KResource resource;
+    return resource.open(file) == K_RES_OK;
+}
 
 void CreateGameManagerIfMissing() {
     if (!OGameManager::Exists()) OGameManager::New()->Create();
@@ -70,18 +75,16 @@ void OLoadingScreenSmall::Create(OWidget* parent, int32_t type) {
 int32_t OLoadingScreenSmall::QueueMapBlock() {
     MapBlockLoaded = true;
     const std::string file = String_Format(kMapResourcesFile, OGameManager::G()->GetMapID().c_str());
-    OXmlDataCache* cache = OXmlDataCache::G();
-    // A map without a resource file of its own has nothing to load here; the
-    // reference kept meanwhile spares the queue a second reading.
-    OXmlData* document = cache->Load(file.c_str(), true, kResourcesRoot, false);
-    if (!document) return 0;
+    // A map without a resource file of its own has nothing to load here;
+    // one that is there but cannot be read fails in the queue as any
+    // resource file does, rather than leave its pictures to play.
+    if (!ResourceFileExists(file.c_str())) return 0;
     OResourceManager* resources = OResourceManager::G();
     resources->AddResourceBlockToLoad(file.c_str(), kMapBlock);
     resources->GameResourceFile = file;
     MapBlockFile = file;
     // Nothing when the block stays loaded from the map's play before.
     const int32_t steps = resources->StartLoading();
-    cache->Release(document);
     MapBlockLoaded = steps == 0;
     return steps;
 }

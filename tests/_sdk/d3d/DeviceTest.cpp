@@ -529,14 +529,27 @@ TEST_F(DeviceTest, WarmUpDrawsEachStateCombinationOnceAndPutsTheStatesBack) {
     Open();
     Texture* texture = nullptr;
     ASSERT_EQ(Device->CreateTexture(16, 16, 1, 0, FMT_R5G6B5, POOL_MANAGED, &texture, nullptr), OK);
-    // The caller's states, none of them what the warm-up draws with.
+    Texture* second = nullptr;
+    ASSERT_EQ(Device->CreateTexture(16, 16, 1, 0, FMT_R5G6B5, POOL_MANAGED, &second, nullptr), OK);
+    const std::vector<uint32_t> tokens = PackPixelShader("MOV result.color, fragment.color;");
+    PixelShader* shader = nullptr;
+    ASSERT_EQ(Device->CreatePixelShader(tokens.data(), &shader), OK);
+    // The caller's states, each unlike what the warm-up draws with,
+    // dithering on among them.
     Device->SetRenderState(RS_ALPHABLENDENABLE, 0);
     Device->SetRenderState(RS_SRCBLEND, BLEND_ONE);
     Device->SetRenderState(RS_DESTBLEND, BLEND_ZERO);
     Device->SetRenderState(RS_ZENABLE, 1);
+    Device->SetRenderState(RS_DITHERENABLE, 1);
     Device->SetTextureStageState(0, TSS_MAGFILTER, TEXF_POINT);
     Device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    for (DWORD type : {TSS_COLORARG1, TSS_ALPHAARG1}) Device->SetTextureStageState(0, type, TA_DIFFUSE);
+    for (DWORD type : {TSS_COLORARG2, TSS_ALPHAARG2}) Device->SetTextureStageState(0, type, TA_TFACTOR);
+    Device->SetTextureStageState(0, TSS_TEXCOORDINDEX, 1);
+    for (DWORD type : {TSS_COLOROP, TSS_ALPHAOP}) Device->SetTextureStageState(1, type, TOP_MODULATE);
     Device->SetTexture(0, texture);
+    Device->SetTexture(1, second);
+    Device->SetPixelShader(shader);
     const Viewport corner{8, 4, 16, 16, 0, 1};
     Device->SetViewport(&corner);
     Device->SetFVF(FVF_SCREEN);
@@ -563,10 +576,16 @@ TEST_F(DeviceTest, WarmUpDrawsEachStateCombinationOnceAndPutsTheStatesBack) {
     EXPECT_EQ(after.renderStates, before.renderStates);
     EXPECT_EQ(after.stageStates, before.stageStates);
     EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.program, before.program);
     EXPECT_EQ(std::memcmp(&after.viewport, &corner, sizeof corner), 0);
+    DWORD dithering = 0;
+    Device->GetRenderState(RS_DITHERENABLE, &dithering);
+    EXPECT_EQ(dithering, 1u);
     // The caller draws on as before, with its own layout.
     DrawQuad(8);
     Device->Present(nullptr, nullptr, nullptr, nullptr);
+    shader->Release();
+    second->Release();
     texture->Release();
     ASSERT_EQ(WarmUpRecorder::Draws().size(), wanted.size() + 2);
     EXPECT_EQ(WarmUpRecorder::Draws().back(), WarmUpRecorder::Draws().front());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/resourcemanager/OResourceManager.h"
+#include "engine/main/Logger/OLogger.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenBig.h"
@@ -296,6 +297,46 @@ TEST_F(LoadingScreens, AMapWithoutWorldsIsStillFinishedBeforeGamePlayStarts) {
     EXPECT_EQ(gFinishCalls, 1);
     EXPECT_EQ(OResourceManager::G()->GameResourceFile, "");
     ExpectNoWarnings();
+}
+
+// A map's resource file that is there but cannot be read ends the program
+// naming it, as any resource file does, rather than pass for a missing one
+// and leave its pictures to load during play. A missing one stays silent.
+TEST_F(LoadingScreens, AMapsDamagedResourceFileIsFatalAndNamedWhileAMissingOneLoadsNothing) {
+    struct Case {
+        const char* what;
+        const char* text;     // null: no file
+        const char* warning;  // null: none, and no end
+    };
+    const Case cases[] = {
+        {"missing", nullptr, nullptr},
+        {"bad XML", "<resources><resource_block id=\"game\">", "Load file error: maps/demo_resources.xml"},
+        {"wrong root", "<worlds><resource_block id=\"game\"/></worlds>",
+         "Root string does not match. Not valid file: maps/demo_resources.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDataFile("maps/demo_resources.xml", c.text);
+        // Afresh: the last case's end closed the log.
+        OLogger::G()->Open(setup.log.FilePath().c_str());
+        ReachMenu();
+        const std::string box = testsupport::FatalBoxText([this] {
+            PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
+            FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; });
+        });
+        const std::vector<std::string> warnings = setup.log.Warnings();
+        if (c.warning) {
+            EXPECT_NE(box.find("Can't load resource file: maps/demo_resources.xml"), std::string::npos) << box;
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_EQ(box, "no exit");
+            EXPECT_TRUE(warnings.empty()) << warnings[0];
+            EXPECT_TRUE(OGameManager::Exists() && OGameManager::G()->Created);
+            EXPECT_EQ(OResourceManager::G()->GameResourceFile, "");
+        }
+        OGame::Delete();
+    }
 }
 
 TEST_F(LoadingScreens, GamePlayThatNeverFinishesIsTriedTwiceThenFatal) {

@@ -199,13 +199,13 @@ TEST_F(KGraphicD3DTargetTest, ALossRebuildsTargetsAndReportsItOnce) {
     target.endRenderToTarget();
 }
 
-std::string Png(int width, int height) {
+std::string Png(int width, int height, uint8_t fill = 0xFF) {
     KImage image;
     image.width = width;
     image.height = height;
     image.alpha = false;
     image.pixels = KImage::allocatePixels(width, height);
-    std::memset(image.pixels, 0xFF, size_t(width) * height * 4);
+    std::memset(image.pixels, fill, size_t(width) * height * 4);
     uint8_t* bytes = nullptr;
     int32_t size = 0;
     EXPECT_TRUE(KImage::encodeToMemory(KImage::getFormatFromName("a.png"), &bytes, &size, &image));
@@ -249,6 +249,50 @@ TEST_F(KGraphicD3DTargetTest, AFullVideoMemoryFlushesFilePicturesOldestFirst) {
             EXPECT_EQ(target.targetSurface(), nullptr);
         }
     }
+}
+
+// Pictures made from pixels decoded ahead keep their file as loaded ones do:
+// they outlive a loss, and a full video memory flushes them for a target and
+// reads them again from their files.
+TEST_F(KGraphicD3DTargetTest, PicturesFromDecodedPixelsOutliveALossAndAreFlushedAndReadAgainLikeFilePictures) {
+    d3d::FaultPlan plan;
+    plan.loseAtPresent = 3;  // the window's opening presents twice
+    plan.lostCalls = 1;
+    plan.videoMemoryBytes = 1000u * 1024u;
+    testsupport::D3DFaults faults(plan);
+    KWindowD3D9 window;
+    window.setMinimumRequirements(64, 0, 0);
+    ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "decoded pictures", 0));
+    // A small picture, then three of 256 KiB in 1000 KiB: a 512 KiB target
+    // fits once the oldest three are gone, and then the small one fits back.
+    const int sides[] = {64, 256, 256, 256};
+    testsupport::TempDir dir;
+    std::vector<std::string> names;
+    KGraphicD3D9 pictures[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string png = Png(sides[i], sides[i]);
+        names.push_back("p" + std::to_string(i) + ".png");
+        const std::string file = dir.Write(names[i], png);
+        KImage decoded;
+        ASSERT_TRUE(KImage::decodeNamedFromMemory(file.c_str(), png.data(), int(png.size()), &decoded));
+        ASSERT_TRUE(pictures[i].loadPictureFromImage(file.c_str(), &decoded, true, true, false, nullptr));
+    }
+    for (int i = 0; i < 4; ++i) window.flipBackBuffer(false);
+    ASSERT_EQ(window.device()->TestCooperativeLevel(), d3d::OK);
+    ASSERT_TRUE(Log.Contains("D3D9: device lost, resetting")) << Log.Text();
+    for (KGraphicD3D9& p : pictures) {
+        ASSERT_EQ(p.tileCount(), 1);
+        EXPECT_EQ(Bytes(p.tile(0), 0)[0], 0xFF) << "kept through the loss";
+    }
+
+    // Changed files show what is read again.
+    for (int i = 0; i < 4; ++i) dir.Write(names[i], Png(sides[i], sides[i], 0x77));
+    KGraphicD3D9 target;
+    ASSERT_TRUE(target.createRenderTarget(512, 256, true, true, false)) << Log.Text();
+    EXPECT_TRUE(Log.Contains("D3D9: render target created after flushing 3 textures")) << Log.Text();
+    ASSERT_EQ(pictures[0].tileCount(), 1);
+    EXPECT_EQ(Bytes(pictures[0].tile(0), 0)[0], 0x77) << "read again from its file";
+    EXPECT_EQ(Bytes(pictures[3].tile(0), 0)[0], 0xFF) << "the newest is kept";
 }
 
 TEST_F(KGraphicD3DTargetTest, Direct3D8SelectsTargetAndDepthInOneCall) {
