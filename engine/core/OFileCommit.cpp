@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 OFileCommit::StepHook gStepHook = nullptr;
+OFileCommit::Rename gRename = nullptr;
 
 // A record names a few files; anything larger was not written here.
 constexpr uintmax_t kMaxRecordSize = 64 << 10;
@@ -25,6 +26,10 @@ std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+int PutInPlace(const std::string& temporary, const std::string& path) {
+    return (gRename ? gRename : std::rename)(temporary.c_str(), path.c_str());
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -80,6 +85,8 @@ std::string ClearTemporary(const std::string& path) {
 
 void OFileCommit::SetStepHook(StepHook hook) { gStepHook = hook; }
 
+void OFileCommit::SetRename(Rename rename) { gRename = rename; }
+
 OFileCommit::~OFileCommit() { Discard(); }
 
 std::string OFileCommit::Begin(const std::string& path) {
@@ -123,7 +130,7 @@ bool OFileCommit::Commit() {
     if (recorded) Reached(STEP_RECORDED, Folder + "/" + kRecordName);
     bool complete = true;
     for (const sFile& file : Files) {
-        if (std::rename(TemporaryPath(file.Path).c_str(), file.Path.c_str()) == 0) {
+        if (PutInPlace(TemporaryPath(file.Path), file.Path) == 0) {
             Committed = true;
             Reached(STEP_RENAMED, file.Path);
             continue;
@@ -211,7 +218,7 @@ bool OFileCommit::FinishRecorded(const std::string& folder) {
         // Gone: renamed before the process stopped.
         if (OFileSystem::CheckFile(temporary.c_str(), UINTMAX_MAX) != OFileSystem::FILE_USABLE) continue;
         ClearTarget(path);
-        complete = std::rename(temporary.c_str(), path.c_str()) == 0 && complete;
+        complete = PutInPlace(temporary, path) == 0 && complete;
     }
     os::FlushToDisk(folder.c_str());
     const bool removed = complete && std::remove(record.c_str()) == 0;

@@ -21,6 +21,10 @@ public:
     using StepHook = bool (*)(eStep step, const std::string& path);
     static void SetStepHook(StepHook hook);
     struct sStopped {};
+    // Test seam: puts a temporary file in place, 0 when done as std::rename
+    // answers; a rename the system refuses is injected here. Null: std::rename.
+    using Rename = int (*)(const char* from, const char* to);
+    static void SetRename(Rename rename);
 
     // The record's name in the folder.
     static constexpr char kRecordName[] = "save.commit";

@@ -254,6 +254,7 @@ void OProfile::Create() {
 
 void OProfile::LoadProfiles() {
     const std::string path = OFileSystem::MakeUserPath(kProfileFile);
+    OFileCommit::Recover(fs::path(path).parent_path().string(), {kProfileFile});
     bool damaged = false;
     OXmlData* data = LoadPlayerXml(path, kProfileRoot, damaged);
     if (!data && !damaged) {
@@ -557,7 +558,7 @@ void OProfile::SaveProgress(int32_t folder, OFileCommit& commit) {
 }
 
 std::vector<std::string> OProfile::CommittedFileNames() const {
-    std::vector<std::string> names = {kProgressFile};
+    std::vector<std::string> names = {kProgressFile, kOptionsFile};
     for (const OProfileProgressData* progress : {&StoryProgress, &ExtraProgress})
         for (const std::string& map : progress->MapsData) {
             names.push_back(map + ".save");

@@ -58,6 +58,7 @@ public:
     // profile's options, the start-up check of every profile's saves, the
     // active progress.
     void Create();
+    // First removes what a write of the list stopped before its rename left.
     void LoadProfiles();
     // Warns when the file could not be written; the previous file stays.
     void SaveProfiles();
@@ -123,8 +124,8 @@ private:
     // "profile.xml" could not be read: it and the profile data are kept
     // aside and a fresh profile made.
     void RecreateProfiles(const char* path);
-    // The files that a save commits together in a profile folder: the
-    // progress and each map's game-play save and script state.
+    // The files the game commits in a profile folder: the progress and each
+    // map's game-play save and script state, saved together, and the options.
     std::vector<std::string> CommittedFileNames() const;
     // Takes a profile off the list, its files left where they are.
     void DropProfile(int32_t index);

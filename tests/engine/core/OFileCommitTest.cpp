@@ -9,6 +9,7 @@
 #include "tests/support/CommitSteps.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/RenameFails.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -118,6 +119,37 @@ TEST_F(FileCommitTest, ARenameFailingAfterTheRecordIsFinishedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(Path(kSet[1]) + ".tmp"));
     EXPECT_TRUE(fs::is_directory(Path(kSet[1]) + ".bad/inside"));
     EXPECT_TRUE(log.Contains("An interrupted save was finished: " + Folder()));
+}
+
+// A start that cannot finish the record leaves every temporary file where
+// it is, the record's and those of other commits alike: the next start
+// finishes the set from them and only then clears the leftovers.
+TEST_F(FileCommitTest, ARecordLeftUnfinishedKeepsEveryTemporaryFileUntilAStartFinishesIt) {
+    std::vector<std::string> names = kSet;
+    names.push_back("options.xml");
+    for (const std::string& refused : kSet) {
+        SCOPED_TRACE(refused);
+        for (const auto& entry : fs::directory_iterator(Temp.Path())) fs::remove_all(entry);
+        ASSERT_TRUE(Commit(kSet, "old"));
+        {
+            CommitSteps steps(8);  // the record is down, no file renamed
+            EXPECT_THROW(Commit(kSet, "new"), OFileCommit::sStopped);
+        }
+        Temp.Write("options.xml.tmp", "new options.xml");  // a single file's write stopped too
+        {
+            testsupport::RenameFails fails({"/" + refused});
+            OFileCommit::Recover(Folder(), names);
+        }
+        EXPECT_TRUE(RecordExists());
+        EXPECT_EQ(ReadFile(Path(refused) + ".tmp"), "new " + refused);
+        EXPECT_TRUE(fs::exists(Path("options.xml.tmp")));
+        EXPECT_TRUE(log.Contains("An interrupted save could not be finished: " + Folder()));
+
+        OFileCommit::Recover(Folder(), names);
+        EXPECT_EQ(TagOf(kSet), "new");
+        EXPECT_FALSE(RecordExists());
+        for (const std::string& name : names) EXPECT_FALSE(fs::exists(Path(name) + ".tmp")) << name;
+    }
 }
 
 // One file needs no record: its rename replaces it whole.

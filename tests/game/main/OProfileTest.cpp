@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/OCore.h"
+#include "engine/core/OFileCommit.h"
 #include "tests/game/main/ProfileFixture.h"
+#include "tests/support/CommitSteps.h"
 #include "tests/support/FlushFails.h"
+#include "tests/support/RenameFails.h"
 
 namespace {
 
@@ -48,6 +55,17 @@ const char kDefaultOptionsXml[] =
 std::vector<std::string> Names(const OProfile* profile) {
     std::vector<std::string> names;
     for (const OProfile::sProfile& p : profile->Profiles) names.push_back(p.Name);
+    return names;
+}
+
+// The files below the user folder whose names end in ".tmp", by their paths
+// relative to it.
+std::set<std::string> Temporaries() {
+    namespace fs = std::filesystem;
+    const fs::path user = OFileSystem::MakeUserPath("");
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(user))
+        if (entry.path().extension() == ".tmp") names.insert(entry.path().lexically_relative(user).string());
     return names;
 }
 
@@ -193,6 +211,61 @@ TEST_F(ProfileTest, AFailedWriteWarnsAndKeepsTheOldFile) {
     EXPECT_EQ(ReadUser("data/00/options.xml"), options);
     EXPECT_TRUE(Warned("Unable to write profile data to file: " + User("profile.xml")));
     EXPECT_TRUE(Warned("Unable to write options data to file: " + User("data/00/options.xml")));
+}
+
+// A write of a player file stopped before its rename, as a kill stops it,
+// leaves its temporary file: the next start removes those at the names the
+// game commits, in every profile's folder and for the maps of both
+// chapters, and leaves every other name alone.
+TEST_F(ProfileTest, AStartRemovesWhatWritesStoppedBeforeTheirRenameLeft) {
+    OProfile* profile = Start();
+    profile->AddProfile("bob");  // active, folder 01
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"profile.xml", [profile] { profile->SaveProfiles(); }},
+        {"data/01/options.xml", [profile] { profile->SaveOptions(); }},
+        {"data/00/progress.save", [profile] { profile->SaveProgress(0); }},
+    };
+    std::vector<std::string> kept;
+    for (const auto& [file, write] : writes) {
+        kept.push_back(ReadUser(file));
+        testsupport::CommitSteps steps(1);  // written, not yet flushed
+        EXPECT_THROW(write(), OFileCommit::sStopped) << file;
+        EXPECT_TRUE(UserExists(file + ".tmp")) << file;
+    }
+    for (const char* name : {"m2.save", "m2_script.save", "x1.save", "x1_script.save"})
+        WriteUser(std::string("data/00/") + name + ".tmp", "stopped");
+    // Not names the game commits in those folders.
+    const std::set<std::string> others = {"options.xml.tmp", "data/00/profile.xml.tmp", "data/01/notes.tmp",
+                                          "data/01/x2.save.tmp"};
+    for (const std::string& other : others) WriteUser(other, "mine");
+
+    Start();
+    EXPECT_EQ(Temporaries(), others);
+    for (size_t i = 0; i < writes.size(); ++i) EXPECT_EQ(ReadUser(writes[i].first), kept[i]) << writes[i].first;
+}
+
+// The files a save record names are the new saves until a start puts them
+// in place: while one cannot be, every temporary file of that folder stays,
+// and the start that finishes the record removes the leftovers.
+TEST_F(ProfileTest, AStartThatCannotFinishASaveRecordKeepsTheTemporaryFilesOfItsFolder) {
+    Start();
+    WriteUser("data/00/save.commit", "m1.save\n");
+    WriteUser("data/00/m1.save.tmp", "new m1");
+    for (const char* name : {"m2.save", "x1.save", "x1_script.save", "options.xml", "progress.save"})
+        WriteUser(std::string("data/00/") + name + ".tmp", "stopped");
+    const std::set<std::string> planted = Temporaries();
+    {
+        testsupport::RenameFails fails({"/m1.save"});
+        Start();
+    }
+    EXPECT_EQ(Temporaries(), planted);
+    EXPECT_TRUE(UserExists("data/00/save.commit"));
+    EXPECT_TRUE(Warned("An interrupted save could not be finished: " + User("data/00")));
+
+    Start();
+    EXPECT_EQ(ReadUser("data/00/m1.save"), "new m1");
+    EXPECT_FALSE(UserExists("data/00/save.commit"));
+    EXPECT_EQ(Temporaries(), std::set<std::string>());
 }
 
 }  // namespace

@@ -64,4 +64,23 @@ TEST_F(ProfileDemo, ACutProfileListIsKeptAsideAndAFreshProfileMade) {
     EXPECT_FALSE(setup.log.Warnings().empty());
 }
 
+// A start after a kill in any of the demo's saves, the extra chapter's
+// included: what each left under its temporary name is gone.
+TEST_F(ProfileDemo, AStartRemovesWhatSavesStoppedBeforeTheirRenameLeft) {
+    const char* const kLeftovers[] = {"profile.xml.tmp",
+                                      "data/00/options.xml.tmp",
+                                      "data/00/progress.save.tmp",
+                                      "data/00/save.commit.tmp",
+                                      "data/00/demo.save.tmp",
+                                      "data/00/demo_script.save.tmp",
+                                      "data/00/demo_ce.save.tmp",
+                                      "data/00/demo_ce_script.save.tmp"};
+    Start();
+    Restart([&kLeftovers] {
+        for (const char* file : kLeftovers) testsupport::WriteFile(UserFile(file), "stopped");
+    });
+    for (const char* file : kLeftovers) EXPECT_FALSE(std::filesystem::exists(UserFile(file))) << file;
+    EXPECT_FALSE(OProfile::G()->NewDefaultProfile);
+}
+
 }  // namespace
