@@ -1,7 +1,8 @@
 // Cost of the widget tree without a window: one frame of update and tick
 // over 5,000 widgets, and one routed mouse move through them. With the test
-// support library it also makes and places text boxes of 10,000 and 100,000
-// forced rows (target: 10,000 rows made below 50 ms in a Release build).
+// support library it also makes, places and drops text boxes of 10,000 and
+// 100,000 forced rows (target: 10,000 rows made below 50 ms in a Release
+// build).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -56,17 +57,19 @@ void MeasureTextBox(int rows) {
     for (int row = 1; row < rows; ++row) properties.Text += "#a";
 
     auto start = std::chrono::steady_clock::now();
-    OTextWidgetBox box;
-    box.CalculateNumRows(properties, 200);
-    box.CreateTextWidgets(window.Root);
+    auto box = std::make_unique<OTextWidgetBox>();
+    box->CalculateNumRows(properties, 200);
+    box->CreateTextWidgets(window.Root);
     const double makeMs = MsSince(start);
     start = std::chrono::steady_clock::now();
-    box.SetPos(10, 800);
+    box->SetPos(10, 800);
     const double placeMs = MsSince(start);
-    std::printf("text box of %d rows: made in %.1f ms, placed in %.1f ms\n", static_cast<int>(box.RowWidgets.size()),
-                makeMs, placeMs);
-    // Dropping the rows is slow: each row leaving its parent walks all its
-    // siblings.
+    const auto made = static_cast<int>(box->RowWidgets.size());
+    start = std::chrono::steady_clock::now();
+    box.reset();
+    const double dropMs = MsSince(start);
+    std::printf("text box of %d rows: made in %.1f ms, placed in %.1f ms, dropped in %.1f ms\n", made, makeMs,
+                placeMs, dropMs);
     std::fflush(stdout);
 }
 #endif

@@ -37,11 +37,12 @@ public:
             FirstChild = child->OlderSibling;
             if (FirstChild) FirstChild->NewerSibling = nullptr;
         } else {
-            T* before = FirstChild;
-            while (before && before->OlderSibling != child) before = before->OlderSibling;
-            O_ASSERT_NAMED(before != nullptr, "Invalid parameter", __FILE__, __LINE__,
-                           "OFamilyMember::RemoveChild");
-            if (!before) return;
+            // The predecessor is the newer sibling: a walk from the head to
+            // find it made dropping many children quadratic.
+            T* before = child->NewerSibling;
+            O_ASSERT_NAMED(before != nullptr && before->OlderSibling == child, "Invalid parameter", __FILE__,
+                           __LINE__, "OFamilyMember::RemoveChild");
+            if (!before || before->OlderSibling != child) return;
             before->OlderSibling = child->OlderSibling;
             if (child->OlderSibling) child->OlderSibling->NewerSibling = before;
         }

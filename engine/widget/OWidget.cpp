@@ -322,6 +322,7 @@ void OWidget::SetKeyFocus() {
                 if (child->PrevKeyFocus == widget) child->PrevKeyFocus = nullptr;
             }
             widget->PrevKeyFocus = parent->KeyFocusChild;
+            if (widget->PrevKeyFocus) widget->PrevKeyFocus->KeyFocusLinked = true;
             parent->KeyFocusChild = widget;
         }
         widget = parent;
@@ -334,8 +335,12 @@ void OWidget::RemoveKeyFocusChild(OWidget* child) {
         O_PANIC("Invalid parameter");
         return;
     }
-    for (OWidget* sibling = GetFirstChild(); sibling; sibling = sibling->GetOlderSibling()) {
-        if (sibling->PrevKeyFocus == child) sibling->PrevKeyFocus = child->PrevKeyFocus;
+    // A walk over all siblings for each leaving child made dropping many
+    // children quadratic; a child no sibling ever linked to needs none.
+    if (child->KeyFocusLinked) {
+        for (OWidget* sibling = GetFirstChild(); sibling; sibling = sibling->GetOlderSibling()) {
+            if (sibling->PrevKeyFocus == child) sibling->PrevKeyFocus = child->PrevKeyFocus;
+        }
     }
     if (KeyFocusChild == child) KeyFocusChild = child->PrevKeyFocus;
 }

@@ -155,4 +155,7 @@ private:
 
     OWidgetRef* Refs = nullptr;       // weak references to clear on destruction
     uint64_t RegistrationSerial = 0;  // order of registration in the window
+    // Set once a sibling's PrevKeyFocus points here: only such a widget has
+    // links to mend among its siblings when it leaves.
+    bool KeyFocusLinked = false;
 };

@@ -13,6 +13,30 @@ bool Fits(const TextWidthFunction& width, const std::string& row, uint32_t boxWi
     return static_cast<uint32_t>(static_cast<int32_t>(width(row))) < boxWidth;
 }
 
+// The next place of a character at or after a position. A search afresh for
+// each word ran to the end of the text wherever the character did not come
+// again, so long texts took quadratic time; the place found serves every
+// position up to it.
+class NextOf {
+public:
+    NextOf(const std::string& text, char c) : Text(text), Char(c) {}
+
+    size_t At(size_t pos) {
+        if (pos < From || pos > Found) {
+            From = pos;
+            Found = Text.find(Char, pos);
+        }
+        return Found;
+    }
+
+private:
+    const std::string& Text;
+    char Char;
+    // No Char lies in [From, Found); npos when there is none after From.
+    size_t From = std::string::npos;
+    size_t Found = 0;
+};
+
 }  // namespace
 
 sTextWrap WrapTextRows(const std::string& text, uint32_t boxWidth, bool characterWords, const TextWidthFunction& width) {
@@ -24,6 +48,8 @@ sTextWrap WrapTextRows(const std::string& text, uint32_t boxWidth, bool characte
     }
 
     const size_t size = text.size();
+    NextOf nextHash(text, '#');
+    NextOf nextSpace(text, ' ');
     size_t pos = 0;
     size_t lineStart = 0;
     do {
@@ -33,7 +59,7 @@ sTextWrap WrapTextRows(const std::string& text, uint32_t boxWidth, bool characte
         bool forcedBreak = false;
         bool fitted = false;
         do {
-            const size_t hash = text.find('#', pos);
+            const size_t hash = nextHash.At(pos);
             size_t end = std::string::npos;
             if (characterWords) {
                 // A lead byte announcing more bytes than remain ends the word
@@ -41,7 +67,7 @@ sTextWrap WrapTextRows(const std::string& text, uint32_t boxWidth, bool characte
                 end = pos < size ? pos + Utf8CharacterLength(static_cast<unsigned char>(text[pos])) : size;
                 if (end > size) end = size;
             } else {
-                end = text.find(' ', pos);
+                end = nextSpace.At(pos);
             }
             size_t wordEnd = 0;
             if (hash == std::string::npos || end < hash) {

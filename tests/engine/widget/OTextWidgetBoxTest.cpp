@@ -199,6 +199,41 @@ TEST_F(TextBoxTest, EachOperationOnTheRowsSearchesTheHoverOnce) {
     }
 }
 
+// Each part "abc abc abc#b##" makes four rows in a box of 80: two wrapped,
+// one cut by "#" and an empty one. A box slower than linear in its rows,
+// to lay them out or to let them go, runs past the test's time limit.
+TEST_F(TextBoxTest, AHundredThousandRowsComeInOrderAtTheirPlaces) {
+    constexpr int kRows = 100000;
+    const std::string part = "abc abc abc#b##";
+    std::string text;
+    text.reserve(part.size() * (kRows / 4));
+    for (int i = 0; i < kRows / 4; ++i) text += part;
+    OTextWidgetBox box;
+    ASSERT_EQ(box.CalculateNumRows(Props(text.c_str(), ALIGN_LEFT | ALIGN_BOTTOM, 100), 80), kRows);
+    box.CreateTextWidgets(Panel);
+    ASSERT_EQ(box.RowWidgets.size(), static_cast<size_t>(kRows));
+
+    const char* const rowTexts[] = {"abc abc", "abc", "b", ""};
+    // The last row ends on the blit point, each row above it 20 higher.
+    const auto blockY = [](int row) { return 100.0f - 20.0f * static_cast<float>(kRows - 1 - row); };
+    int misplaced = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const OTextProto::sTextProtoProperties& row = box.Rows[i];
+        const bool placed = row.Text == rowTexts[i % 4] && row.Blit.y == 100.0f + 20.0f * static_cast<float>(i) &&
+                            box.RowWidgets[i]->GetPos().y == blockY(i);
+        if (!placed) ++misplaced;
+    }
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(box.Rows[kRows - 3].Text, "abc");
+    EXPECT_FLOAT_EQ(box.RowWidgets[0]->GetPos().y, -1999880.0f);
+    EXPECT_EQ(box.GetWidth(), 70);
+
+    box.SetPos(10, 400);
+    EXPECT_FLOAT_EQ(box.RowWidgets[0]->GetPos().y, -1999580.0f);
+    EXPECT_FLOAT_EQ(box.RowWidgets[kRows - 1]->GetPos().y, 400.0f);
+    EXPECT_FLOAT_EQ(box.RowWidgets[kRows - 1]->GetPos().x, 10.0f);
+}
+
 TEST_F(TextBoxTest, RowWidgetsShowFadeAndGoWithTheBox) {
     {
         OTextWidgetBox box;

@@ -264,6 +264,21 @@ TEST(OWidgetFocus, FocusChainAndGivingItBack) {
     EXPECT_EQ(win.Root->KeyFocusChild, first);
 }
 
+// A widget that leaves while a sibling would give the focus back to it
+// passes that sibling on to the widget before it.
+TEST(OWidgetFocus, ALeavingWidgetPassesItsPlaceInTheChainOn) {
+    WidgetTestWindow win;
+    RecordingWidget* a = win.Make("a", nullptr, 0, 0, 10, 10);
+    RecordingWidget* b = win.Make("b", nullptr, 0, 0, 10, 10);
+    RecordingWidget* c = win.Make("c", nullptr, 0, 0, 10, 10);
+    for (RecordingWidget* w : {a, b, c}) w->SetKeyFocus();
+    EXPECT_EQ(c->PrevKeyFocus, b);
+    delete b;
+    EXPECT_EQ(c->PrevKeyFocus, a);
+    c->SetVisible(false);
+    EXPECT_EQ(win.Root->KeyFocusChild, a);
+}
+
 TEST(OWidgetFocus, HidingOrDisablingTheCaptureHolderReleasesTheCapture) {
     WidgetTestWindow win;
     RecordingWidget* w = win.Make("w", nullptr, 0, 0, 10, 10);
