@@ -363,8 +363,8 @@ TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
 
 // The trophies' counters after each stage, as their texts on the
 // achievements page tell them: items used from the inventory, hints taken and
-// medal pieces collected count; arriving in a location does not, only a
-// travel with the map does (none on this way).
+// medal pieces collected count; arriving in a location does not, only
+// closing the map does (it stays shut on this way).
 TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
     using Trophies = std::map<std::string, int32_t>;
     const auto counted = [](int32_t used, int32_t hints, int32_t pieces) {
