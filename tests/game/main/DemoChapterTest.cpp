@@ -9,6 +9,7 @@
 
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OTextWidget.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogMap.h"
@@ -268,6 +269,11 @@ protected:
         EXPECT_EQ(book->TextBox->Rows[0].Text, "1 of 3");
         EXPECT_NE(book->Medals[0].GetMessageWindow(), nullptr) << "the green piece";
         EXPECT_EQ(book->Medals[1].GetMessageWindow(), nullptr);
+        // The count stands centred under the row of the medal and its two
+        // empty places, all of a width.
+        const float middle =
+            (book->Medals[0].GetAbsoluteCenterPos().x + book->MedalSlots[2].GetAbsoluteCenterPos().x) / 2.0f;
+        EXPECT_NEAR(book->TextBox->RowWidgets[0]->GetAbsoluteCenterPos().x, middle, 0.5f);
         ClickOn(&book->CloseButton);
         ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->DialogBook == nullptr; }));
     }
