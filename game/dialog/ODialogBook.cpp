@@ -1,5 +1,8 @@
 #include "game/dialog/ODialogBook.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/OTickTimer.h"
 #include "engine/core/StringTools.h"
 #include "engine/core/resourcemanager/OMessageResources.h"
@@ -131,10 +134,24 @@ void ODialogBook::CreateMedalLine(int32_t medals) {
     line.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
     line.FontID = "book_story_text";
     line.Align = kTextAlign;
-    line.Blit = OVector2(kMedalLineX, kMedalLineY);
+    // Centred under the medals, on every story's page.
+    line.Blit = OVector2(MedalRowMiddle(), kMedalLineY);
     TextBox = std::make_unique<OTextWidgetBox>();
     TextBox->CalculateNumRows(line, kMedalLineWidth);
     TextBox->CreateTextWidgets(this);
+}
+
+float ODialogBook::MedalRowMiddle() {
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (size_t i = 0; i < kMedalCount; ++i) {
+        for (OPicture* place : {&Medals[i], &MedalSlots[i]}) {
+            if (place->GetWidth() <= 0) continue;  // not made
+            left = std::min(left, place->Pos.x);
+            right = std::max(right, place->Pos.x + static_cast<float>(place->GetWidth()));
+        }
+    }
+    return left < right ? (left + right) * 0.5f : kMedalLineX;
 }
 
 void ODialogBook::StartCoverOpening() {

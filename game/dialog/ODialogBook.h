@@ -83,6 +83,9 @@ private:
     int32_t CreateMedals(int32_t story);
     void CreateStoryButtons(int32_t story);
     void CreateMedalLine(int32_t medals);
+    // The middle of the row of medals and empty places as the layout puts
+    // them; the medal line's own place without any.
+    float MedalRowMiddle();
     // The cover slides down and the video starts, as on a completed story.
     void StartCoverOpening();
     void MoveCover();

@@ -143,6 +143,7 @@ struct ReadRecord {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int channels = 0;
+    bool cgbi = false;
 
     ~ReadRecord() {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -203,8 +204,9 @@ void OnWarning(png_structp, png_const_charp message) { platformLog("PNG: library
 
 // The library's output rows as R, G, B, A pixels; a CgBI file's are
 // swapped and unpremultiplied.
-void ConvertRows(ReadRecord& record, bool cgbi) {
+void ConvertRows(ReadRecord& record) {
     const int channels = record.channels;
+    const bool cgbi = record.cgbi;
     for (png_uint_32 y = 0; y < record.height; ++y) {
         const uint8_t* source = record.rows[y];
         uint8_t* target = reinterpret_cast<uint8_t*>(record.pixels.get() + size_t(y) * record.width);
@@ -228,26 +230,35 @@ void ConvertRows(ReadRecord& record, bool cgbi) {
     }
 }
 
+// The bytes the library is to read, in the record: the file, or its rewrite
+// when it carries a CgBI chunk. Taken before the library's jump is set, so
+// that nothing of it lives across the jump.
+bool TakeInput(ReadRecord& record, const uint8_t* data, uint32_t size) {
+    // The library allocates a text chunk's length before reading it, so a
+    // lying length field in a small file could ask for gigabytes.
+    if (!ChunksFit(data, size)) {
+        platformLog("PNG: library error: chunk runs past the end of the data");
+        return false;
+    }
+    record.inData = data;
+    record.inSize = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
+    if (RewriteCgBI(data, size, record.rewrapped, record.cgbi,
+                    [](const char* text) { platformLog("PNG: library warning: %s", text); })) {
+        record.inData = record.rewrapped.data();
+        record.inSize = static_cast<int32_t>(std::min<size_t>(record.rewrapped.size(), INT32_MAX));
+    }
+    return true;
+}
+
 // Everything the library may jump out of. The record lives in the caller's
-// frame, so nothing here is left for the jump to skip.
-bool ReadPng(ReadRecord& record, const uint8_t* data, uint32_t size) {
+// frame, so nothing here is left for the jump to skip; whatever changes
+// after the setjmp changes in the record, which the jump cannot roll back.
+bool ReadPng(ReadRecord& record) {
     png_structp png = record.png;
     png_infop info = record.info;
     if (setjmp(png_jmpbuf(png))) return false;
 
     png_set_error_fn(png, &record, OnError, OnWarning);
-    // The library allocates a text chunk's length before reading it, so a
-    // lying length field in a small file could ask for gigabytes.
-    if (!ChunksFit(data, size)) png_error(png, "chunk runs past the end of the data");
-    bool cgbi = false;
-    if (RewriteCgBI(data, size, record.rewrapped, cgbi,
-                    [](const char* text) { platformLog("PNG: library warning: %s", text); })) {
-        data = record.rewrapped.data();
-        size = static_cast<uint32_t>(std::min<size_t>(record.rewrapped.size(), INT32_MAX));
-    }
-    record.inData = data;
-    record.inSize = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
-    record.inPosition = 0;
     png_set_read_fn(png, &record, ReadData);
 
     png_read_info(png, info);
@@ -284,7 +295,7 @@ bool ReadPng(ReadRecord& record, const uint8_t* data, uint32_t size) {
     if (!record.rows || !record.rowData) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < height; ++y) record.rows[y] = record.rowData.get() + y * rowBytes;
     png_read_image(png, record.rows.get());
-    ConvertRows(record, cgbi);
+    ConvertRows(record);
     png_read_end(png, info);
     return true;
 }
@@ -335,7 +346,7 @@ bool KImageHandlerPng::decode(const uint8_t* data, uint32_t size, KImage* out) {
         platformLog("PNG: k_png_create_info_struct failed to initialize for decoding");
         return false;
     }
-    if (!ReadPng(record, data, size)) return false;
+    if (!TakeInput(record, data, size) || !ReadPng(record)) return false;
     fill(out, static_cast<int32_t>(record.width), static_cast<int32_t>(record.height), record.channels == 4,
          record.pixels.release());
     return true;

@@ -255,6 +255,27 @@ TEST_F(Journal, AStoryButtonRebuildsTheBookOnItsStory) {
     EXPECT_EQ(game->MessageQueue.Messages[0].MainMessage, "message_book_info_button_pressed");
 }
 
+// Each story's medal count stands centred under that story's row of medals
+// and empty places: story 1's from x 110 to 122, story 2's from 120 to 132.
+TEST_F(Journal, TheMedalCountStandsCentredUnderItsStorysMedals) {
+    GiveBookItem(*OBookManager::G(), "book_story_02_medal_green");
+    OBookManager::G()->MedalLocked[1] = false;
+    ODialogBook* dialog = Open();
+    GuiTicks(18);
+    for (const auto& [story, middle] : {std::pair{0, 116.0f}, std::pair{1, 126.0f}}) {
+        SCOPED_TRACE(story + 1);
+        if (story > 0) {
+            Release(*dialog->StoryButtons[static_cast<size_t>(story)]);
+            dialog = game->DialogBook;
+        }
+        ASSERT_NE(dialog->TextBox, nullptr);
+        ASSERT_EQ(dialog->TextBox->RowWidgets.size(), 1u);
+        OTextWidget* line = dialog->TextBox->RowWidgets[0];
+        EXPECT_EQ(line->TextProto.TextProtoProperties.Text, story == 0 ? "0 of 3" : "1 of 3");
+        EXPECT_NEAR(line->GetAbsoluteCenterPos().x, middle, 0.5f);
+    }
+}
+
 TEST_F(Journal, SwitchingTheStoryDuringTheVideoStopsItsMusicAndVoice) {
     CompleteStoryOne(false);
     ODialogBook* dialog = Open();

@@ -9,6 +9,7 @@
 
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OTextWidget.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogMap.h"
@@ -268,6 +269,11 @@ protected:
         EXPECT_EQ(book->TextBox->Rows[0].Text, "1 of 3");
         EXPECT_NE(book->Medals[0].GetMessageWindow(), nullptr) << "the green piece";
         EXPECT_EQ(book->Medals[1].GetMessageWindow(), nullptr);
+        // The count stands centred under the row of the medal and its two
+        // empty places, all of a width.
+        const float middle =
+            (book->Medals[0].GetAbsoluteCenterPos().x + book->MedalSlots[2].GetAbsoluteCenterPos().x) / 2.0f;
+        EXPECT_NEAR(book->TextBox->RowWidgets[0]->GetAbsoluteCenterPos().x, middle, 0.5f);
         ClickOn(&book->CloseButton);
         ASSERT_TRUE(FramesUntil([] { return OGameManager::G()->DialogBook == nullptr; }));
     }
@@ -363,8 +369,8 @@ TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
 
 // The trophies' counters after each stage, as their texts on the
 // achievements page tell them: items used from the inventory, hints taken and
-// medal pieces collected count; arriving in a location does not, only a
-// travel with the map does (none on this way).
+// medal pieces collected count; arriving in a location does not, only
+// closing the map does (it stays shut on this way).
 TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
     using Trophies = std::map<std::string, int32_t>;
     const auto counted = [](int32_t used, int32_t hints, int32_t pieces) {

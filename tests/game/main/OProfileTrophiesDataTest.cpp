@@ -229,7 +229,9 @@ TEST_F(Trophies, DamagedBlocksThrow) {
     EXPECT_EQ(Load(target, replaced(2, "many\r\n")), "Savegame read error");
 }
 
-// Every trophy the game names stands in the demo's list with its two texts.
+// Every trophy the game names stands in the demo's list with its two texts,
+// and each text says what the game counts for it, with the count its list
+// asks: the map counts each closing, by its Close button as by a travel.
 TEST(TrophiesDemoTest, TheDemoListHoldsTheNamesTheGameUses) {
     testsupport::LogCapture log;
     OFileSystem::Reset();
@@ -247,9 +249,22 @@ TEST(TrophiesDemoTest, TheDemoListHoldsTheNamesTheGameUses) {
             EXPECT_EQ(OMessageResources::G()->MessageTexts.count(id), 1u) << id;
         }
     }
-    const auto& text = data.GetExplanationText("never_boring");
-    EXPECT_EQ(std::string(OMessageResources::G()->GetMessageLocalizedText(text.MessageID.c_str(), text.Variables)),
-              "Use 3 items from the inventory: 0 of 3");
+    const struct {
+        const char* name;
+        const char* text;
+    } kTexts[] = {
+        {"gatherer", "Use 1 item from the inventory: 0 of 1"},
+        {"never_boring", "Use 3 items from the inventory: 0 of 3"},
+        {"smart_adventurer", "Take 3 hints: 0 of 3"},
+        {"cartographer_guru", "Close the map 2 times, with its Close button or by travelling: 0 of 2"},
+        {"dragon_collector", "Collect 3 medal pieces:#0 of 3"},
+        {"musician_ace", "Play the music sheet 1 time without a mistake: 0 of 1"},
+    };
+    for (const auto& expected : kTexts) {
+        const auto& text = data.GetExplanationText(expected.name);
+        EXPECT_EQ(std::string(OMessageResources::G()->GetMessageLocalizedText(text.MessageID.c_str(), text.Variables)),
+                  expected.text);
+    }
     OMessageResources::Delete();
     OXmlDataCache::Delete();
     OFileSystem::Reset();

@@ -295,6 +295,21 @@ TEST_F(MenuViewTest, TheVersionLineWarnsOfTheDeveloperFile) {
     EXPECT_EQ(view->Logos.size(), 1u);
 }
 
+// The version line stands whole inside the window: its box, the font's full
+// height with the descenders, ends at the window's lower edge at the latest.
+TEST_F(MenuViewTest, TheVersionLineStandsWholeInsideTheWindow) {
+    Open();
+    OTextWidget& version = view->VersionText;
+    float x = 0.0f, y = 0.0f;
+    version.GetAbsolutePos(x, y);
+    const float height = version.TextProto.GetHeight();
+    EXPECT_GE(height, 16.0f) << "DejaVu Sans of 14 pixels, from its ascender to its descender";
+    EXPECT_GE(x, 0.0f);
+    EXPECT_GE(y, 0.0f);
+    EXPECT_LE(x + static_cast<float>(version.GetWidth()), static_cast<float>(GameWindow(0)->GetWidth()));
+    EXPECT_LE(y + height, static_cast<float>(GameWindow(0)->GetHeight()));
+}
+
 // F11 and E toggle the story's end with the developer shortcuts only, and
 // not while a dialog is modal; every toggle is saved.
 TEST_F(MenuViewTest, TheDeveloperKeysToggleTheStorysEndAndSaveIt) {
