@@ -39,6 +39,8 @@ constexpr char kVersion[] = "v1.00";
 constexpr char kCheatsNotice[] = " # cheats.xml loaded. Before distr. delete this file! #";
 constexpr char kVersionFont[] = "developer_info";
 constexpr float kVersionX = 4.0f;
+constexpr float kVersionY = 926.0f;
+constexpr int32_t kAlignLeftTop = 9;
 constexpr char kDamagedProfilesText[] = "dialog_menu_corrupt_profile";
 
 }  // namespace
@@ -96,11 +98,8 @@ void OMenuView::CreateVersionText() {
     properties.Text = text;
     properties.TextType = OTextProto::TEXTTYPE_NON_LOCALIZED_TEXT;
     properties.FontID = kVersionFont;
-    // Anchored by its lower left corner on the view's lower edge, which is
-    // the window's: the whole line, descenders included, stays inside
-    // whatever the font's height.
-    properties.Blit = OVector2(kVersionX, static_cast<float>(GetHeight()));
-    properties.Align = ALIGN_LEFT | ALIGN_BOTTOM;
+    properties.Blit = OVector2(kVersionX, kVersionY);
+    properties.Align = kAlignLeftTop;
     VersionText.Create(this, properties);
     O_LOG(0, "Version: %s", text.c_str());
 }

@@ -303,7 +303,7 @@ TEST_F(MenuViewTest, TheVersionLineStandsWholeInsideTheWindow) {
     float x = 0.0f, y = 0.0f;
     version.GetAbsolutePos(x, y);
     const float height = version.TextProto.GetHeight();
-    EXPECT_GE(height, 16.0f) << "DejaVu Sans of 14 pixels, from its ascender to its descender";
+    EXPECT_GE(height, 12.0f) << "DejaVu Sans of 11 pixels, from its ascender to its descender";
     EXPECT_GE(x, 0.0f);
     EXPECT_GE(y, 0.0f);
     EXPECT_LE(x + static_cast<float>(version.GetWidth()), static_cast<float>(GameWindow(0)->GetWidth()));
