@@ -186,10 +186,12 @@ void OGuiCenter::UpdateAbilityDisplay() {
         if (CreateAbilityPicture(AbilityCharge, "ability_charge"))
             hud::PlaySound(AbilityChargedButton, kAbilityChargedSound, true);
         CreateAbilityChargeEffect();
+    } else if (ability->IsCharged() || ability->AbilityItemUsed) {
+        // A spent item leaves the charged button on show, out of use.
+        ShowAbilityButton(&AbilityChargedButton, ability->IsCharged());
+        AbilityChargeEffect.reset();
+        AbilityCharge.reset();
     } else if (ability->IsActivating()) {
-        // The item keeps its charge through the activation: were the charged
-        // button shown, the activation would never show, and each further
-        // press would start it over.
         ShowAbilityButton(nullptr, false);
         AbilityChargeEffect.reset();
         AbilityCharge.reset();
@@ -197,11 +199,6 @@ void OGuiCenter::UpdateAbilityDisplay() {
     } else if (ability->IsActivated()) {
         ShowAbilityButton(&AbilityActiveButton, true);
         AbilityActivate.reset();
-    } else if (ability->IsCharged() || ability->AbilityItemUsed) {
-        // A spent item leaves the charged button on show, out of use.
-        ShowAbilityButton(&AbilityChargedButton, ability->IsCharged());
-        AbilityChargeEffect.reset();
-        AbilityCharge.reset();
     } else if (ability->MusicSheetClearTimer.IsValid()) {
         // Made anew so that its animation starts again.
         ShowAbilityButton(nullptr, false);

@@ -1,10 +1,14 @@
 #include "tests/game/PlayThroughGame.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -17,6 +21,23 @@ namespace {
 constexpr char kUserFolder[] = "Corvandel/Emberhollow 2 - Wistmere CE/QHO/en";
 // Start-up with the sanitizers and a software renderer can take a while.
 constexpr auto kWindowTimeout = std::chrono::seconds(60);
+
+// The processor time of process `pid`, all its threads, from
+// /proc/<pid>/stat (user and system time, the 14th and 15th fields); none
+// once it is gone.
+std::optional<std::chrono::milliseconds> ProcessorTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // The name in brackets may hold spaces: the fields count from its end.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
+    if (!(fields >> user >> system)) return std::nullopt;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticksPerSecond));
+}
 
 }  // namespace
 
@@ -34,6 +55,11 @@ public:
     bool KeyWith(const char* modifier, const char* name) { return Input.KeyWith(modifier, name); }
     void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
     bool GameRunning() override { return !Game.HasEnded(); }
+    // The program's own: a busy machine gives it less than the wall clock.
+    // One that is gone has run for ever, so that no bound waits on it.
+    std::chrono::milliseconds GameProcessorTime() override {
+        return ProcessorTime(Game.GetPid()).value_or(std::chrono::milliseconds::max());
+    }
 
 private:
     testsupport::XTestInput Input;

@@ -26,10 +26,11 @@ using namespace playthrough;
 constexpr int kUserFolderDepth = 4;
 
 // The save came before the first look at the shore went: its greeting
-// stands over the HUD until a click.
+// stands over the HUD until a click, which the fade that opens game play
+// may still take.
 bool DismissTheGreeting(PlayThroughPlayer& player) {
-    player.Click({DemoLayout::kWindowWidth / 2, 20});
-    return player.WaitFor("the greeting gone", route::HudShown(player));
+    return player.WaitFor("the cellar as saved", route::ShowsWorld(player, "cellar")) &&
+           player.ClickUntil("the greeting gone", {DemoLayout::kWindowWidth / 2, 20}, route::HudShown(player));
 }
 
 class PlayThroughGlyphWall : public gametest::DemoGame {
@@ -80,12 +81,16 @@ protected:
     }
     PlayThroughPlayer& Player() { return Game.Player(); }
     void Step(route::Step step) { ASSERT_TRUE(step(Player())) << Player().Report(); }
+    // The window at its new size is not yet the game drawn for it, nor its
+    // clicks taken for it: the cellar and the HUD shown where that size puts
+    // them are.
     void FullScreen(bool on) {
         ASSERT_TRUE(Game.KeyWith("Alt_L", "Return"));
         const int width = on ? 1920 : static_cast<int>(DemoLayout::kWindowWidth);
-        ASSERT_TRUE(Player().WaitFor(on ? "full screen" : "windowed",
-                                     [width](const sFrame& frame) { return frame.width == width; }))
-            << Player().Report();
+        const PlayThroughPlayer::Condition drawn =
+            PlayThroughPlayer::All({route::ShowsWorld(Player(), "cellar"), route::HudShown(Player())});
+        const auto sized = [width, drawn](const sFrame& frame) { return frame.width == width && drawn(frame); };
+        ASSERT_TRUE(Player().WaitFor(on ? "full screen" : "windowed", sized)) << Player().Report();
     }
 
     PlayThroughGame Game;

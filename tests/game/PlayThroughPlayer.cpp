@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -26,11 +28,16 @@ constexpr float kShownShare = 0.8f;
 constexpr int kChannelTolerance = 24;
 constexpr int kSamplesAcross = 16, kSamplesDown = 10;
 constexpr int kLogTailLines = 30;
+// A part of the window looks other than before where more than this share
+// of its pixels changed by more than kRedrawTolerance: a button's words do,
+// the last steps of a fade do, a screen at rest drawn again does not.
+constexpr float kChangedShare = 0.02f;
+constexpr int kRedrawTolerance = 4;
 
-bool Near(uint32_t seen, uint32_t expected) {
+bool Near(uint32_t seen, uint32_t expected, int tolerance = kChannelTolerance) {
     for (int shift : {16, 8, 0}) {
         const int a = static_cast<int>((seen >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - b) > kChannelTolerance) return false;
+        if (std::abs(a - b) > tolerance) return false;
     }
     return true;
 }
@@ -42,6 +49,13 @@ sRect Intersect(sRect a, sRect b) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds IPlayerHand::GameProcessorTime() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::nanoseconds(used.tv_nsec));
+}
 
 PlayThroughPlayer::PlayThroughPlayer(const std::filesystem::path& home, std::filesystem::path log,
                                      const char* displayName)
@@ -101,24 +115,47 @@ bool PlayThroughPlayer::Type(const std::string& text) {
     return true;
 }
 
+bool PlayThroughPlayer::Past(std::chrono::steady_clock::time_point end, std::chrono::milliseconds ranBefore,
+                             std::chrono::seconds bound) {
+    if (std::chrono::steady_clock::now() <= end) return false;
+    const std::chrono::milliseconds ran = Hand->GameProcessorTime();
+    return ran < ranBefore || ran - ranBefore > bound;
+}
+
 bool PlayThroughPlayer::WaitFor(const std::string& step, const Condition& shown, std::chrono::seconds bound) {
     Step = step;
     const auto end = std::chrono::steady_clock::now() + bound;
+    const std::chrono::milliseconds ranBefore = Hand->GameProcessorTime();
     sFrame frame;
     while (Hand->GameRunning()) {
+        // Decided before the look, so that the last look comes after the bound.
+        const bool past = Past(end, ranBefore, bound);
         if (Reader.ReadWindow(WindowID, frame.pixels, frame.width, frame.height) && shown(frame)) return true;
-        if (std::chrono::steady_clock::now() > end) break;
+        if (past) break;
         Hand->Pause(kPollInterval);
     }
     if (!frame.pixels.empty()) SaveScreenshot(frame);
     return false;
 }
 
+bool PlayThroughPlayer::ClickUntil(const std::string& step, sPoint at, const Condition& shown,
+                                   std::chrono::seconds bound) {
+    return WaitFor(
+        step,
+        [&](const sFrame& frame) {
+            if (shown(frame)) return true;
+            Click(at);
+            return false;
+        },
+        bound);
+}
+
 bool PlayThroughPlayer::WaitForTheEnd(const std::string& step, std::chrono::seconds bound) {
     Step = step;
     const auto end = std::chrono::steady_clock::now() + bound;
+    const std::chrono::milliseconds ranBefore = Hand->GameProcessorTime();
     while (Hand->GameRunning()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (Past(end, ranBefore, bound)) return false;
         Hand->Pause(kPollInterval);
     }
     return true;
@@ -150,6 +187,49 @@ PlayThroughPlayer::Condition PlayThroughPlayer::Finding(const sPicture& picture,
             }
         return !found->empty();
     };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Noting(sFrame* look) {
+    return [look](const sFrame& frame) {
+        *look = frame;
+        return true;
+    };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Like(const sFrame* look, sRect area) {
+    return [look, area](const sFrame& frame) { return ChangedShare(frame, *look, area) <= kChangedShare; };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Unlike(const sFrame* look, sRect area) {
+    return [look, area](const sFrame& frame) { return ChangedShare(frame, *look, area) > kChangedShare; };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Steady(sRect area) {
+    auto before = std::make_shared<sFrame>();
+    return [before, area](const sFrame& frame) {
+        const bool steady = ChangedShare(frame, *before, area) <= kChangedShare;
+        *before = frame;
+        return steady;
+    };
+}
+
+float PlayThroughPlayer::ChangedShare(const sFrame& frame, const sFrame& look, sRect area) {
+    if (frame.width != look.width || frame.height != look.height || frame.pixels.size() != look.pixels.size())
+        return 1;
+    const sPlacement placement = Placement(frame.width, frame.height);
+    const sPoint from = placement.ToWindow({area.x, area.y});
+    const sPoint to = placement.ToWindow({area.x + area.w, area.y + area.h});
+    const int left = std::max(0, static_cast<int>(from.x)), top = std::max(0, static_cast<int>(from.y));
+    const int right = std::min(frame.width, static_cast<int>(to.x));
+    const int bottom = std::min(frame.height, static_cast<int>(to.y));
+    if (right <= left || bottom <= top) return 1;
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x);
+            if (!Near(frame.pixels[at], look.pixels[at], kRedrawTolerance)) ++changed;
+        }
+    return static_cast<float>(changed) / static_cast<float>((right - left) * (bottom - top));
 }
 
 PlayThroughPlayer::Condition PlayThroughPlayer::NotShowing(const sPicture& picture, sRect clip) {

@@ -39,6 +39,9 @@ public:
     // Lets the game go on for about `time`.
     virtual void Pause(std::chrono::milliseconds time) = 0;
     virtual bool GameRunning() = 0;
+    // The processor time the game has had so far, all its threads; the
+    // game runs in this process unless the hand says otherwise.
+    virtual std::chrono::milliseconds GameProcessorTime();
 };
 
 // The player of the demo's route: clicks and drags where the demo's data
@@ -85,9 +88,17 @@ public:
 
     using Condition = std::function<bool(const sFrame&)>;
     // Reads the window back until `shown` answers true, the game ends or
-    // `bound` passes.
+    // `bound` passes. The bound passes once that much time has gone by and
+    // the game has also had that much of the processor, so that a machine
+    // busy with other work stretches it with the game's own pace; the
+    // window is read once more after it.
     bool WaitFor(const std::string& step, const Condition& shown,
                  std::chrono::seconds bound = std::chrono::seconds(60));
+    // Clicks at `at` at each look until `shown` answers true: for a click the
+    // game may miss (a fade or a message taking it), where a further click
+    // does no harm.
+    bool ClickUntil(const std::string& step, sPoint at, const Condition& shown,
+                    std::chrono::seconds bound = std::chrono::seconds(60));
     // The window shows `picture` (its opaque part inside `clip`).
     Condition Showing(const sPicture& picture,
                       sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
@@ -98,6 +109,16 @@ public:
     // bar whose slots the program lays out): `found` gets the middle of each,
     // left to right.
     Condition Finding(const sPicture& picture, sRect area, std::vector<sPoint>* found);
+    // Always true: `look` keeps the window as this look shows it.
+    static Condition Noting(sFrame* look);
+    // Inside `area`, nearly every pixel is as `look` showed it (never in a
+    // window of another size), or more than a few are not, as where a
+    // button's words changed.
+    static Condition Like(const sFrame* look, sRect area);
+    static Condition Unlike(const sFrame* look, sRect area);
+    // Inside `area`, this look shows what the one before it showed: nothing
+    // there fades any more, as a world does after a switch.
+    static Condition Steady(sRect area);
 
     // Waits, with a bound, for the program to end on its own.
     bool WaitForTheEnd(const std::string& step, std::chrono::seconds bound = std::chrono::seconds(60));
@@ -108,6 +129,12 @@ public:
 
 private:
     bool Shows(const sFrame& frame, const sPicture& picture, sRect clip);
+    // Whether `bound` has passed for a wait that began with the game at
+    // `ranBefore` of the processor and ends by the clock at `end`.
+    bool Past(std::chrono::steady_clock::time_point end, std::chrono::milliseconds ranBefore,
+              std::chrono::seconds bound);
+    // The share of the window's pixels inside `area` that differ from `look`.
+    static float ChangedShare(const sFrame& frame, const sFrame& look, sRect area);
     const KImage& Picture(const std::string& file);
     void SaveScreenshot(const sFrame& frame);
 

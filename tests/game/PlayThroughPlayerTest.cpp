@@ -15,6 +15,7 @@ using playthrough::PlayThroughPlayer;
 using playthrough::sFrame;
 using playthrough::sPicture;
 using playthrough::sPoint;
+using playthrough::sRect;
 
 constexpr int kSide = 40;
 
@@ -97,6 +98,37 @@ TEST_F(PlayThroughPlayerLooks, FindingGivesTheMiddleOfEachPlaceInTheAreaLeftToRi
     EXPECT_NEAR(found[1].y, 330, 4);
     EXPECT_FALSE(Player.Finding(At(0, 0), {0, 500, DemoLayout::kWindowWidth, 100}, &found)(Frame));
     EXPECT_TRUE(found.empty());
+}
+
+// A look kept tells a button whose words changed (its middle, not above or
+// below it), and two looks in a row tell a fade from a screen at rest.
+TEST_F(PlayThroughPlayerLooks, ALookKeptTellsWhatChangedSinceAndWhetherTheScreenRests) {
+    Draw(100, 200, 0);
+    const sRect whole = {100, 200, kSide, kSide}, top = {100, 200, kSide, kSide / 4};
+    const sRect middle = {100, 210, kSide, kSide / 2};
+    sFrame noted;
+    ASSERT_TRUE(PlayThroughPlayer::Noting(&noted)(Frame));
+    EXPECT_TRUE(PlayThroughPlayer::Like(&noted, whole)(Frame));
+    EXPECT_FALSE(PlayThroughPlayer::Unlike(&noted, whole)(Frame));
+    // Other words: three rows of white in the middle.
+    for (int y = 218; y < 221; ++y)
+        for (int x = 110; x < 130; ++x) Frame.pixels[static_cast<size_t>(y * Frame.width + x)] = 0xFFFFFF;
+    EXPECT_TRUE(PlayThroughPlayer::Like(&noted, top)(Frame));
+    EXPECT_TRUE(PlayThroughPlayer::Unlike(&noted, middle)(Frame));
+    sFrame wider = Frame;
+    wider.width += 1;
+    wider.pixels.resize(static_cast<size_t>(wider.width) * static_cast<size_t>(wider.height));
+    EXPECT_FALSE(PlayThroughPlayer::Like(&noted, top)(wider));
+
+    const PlayThroughPlayer::Condition steady = PlayThroughPlayer::Steady(whole);
+    EXPECT_FALSE(steady(Frame)) << "no look before it";
+    EXPECT_TRUE(steady(Frame));
+    // The last steps of a fade from black: every colour a little darker.
+    sFrame darker = Frame;
+    for (uint32_t& rgb : darker.pixels)
+        rgb = ((rgb >> 16 & 0xFF) * 19 / 20) << 16 | ((rgb >> 8 & 0xFF) * 19 / 20) << 8 | (rgb & 0xFF) * 19 / 20;
+    EXPECT_FALSE(steady(darker));
+    EXPECT_TRUE(steady(darker));
 }
 
 }  // namespace

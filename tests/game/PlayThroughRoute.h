@@ -97,12 +97,12 @@ bool EmptyTheShelf(PlayThroughPlayer& player);
 // The wall panel opens the tiles; each turned upright; the cellar with
 // the crystal they give.
 bool SolveTheTiles(PlayThroughPlayer& player);
-// The crystal the tiles left clicked (a first click may only dismiss the
-// tiles' message) flies into the HUD's ability button, which hides while
-// it charges and shows again charged.
+// The crystal the tiles left clicked until it is taken (a click may only
+// dismiss the tiles' message) flies into the HUD's ability button, which
+// charges and then shows the charged button's words.
 bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player);
-// The HUD's charged button pressed: the activation runs, the button
-// hidden, until the active button shows.
+// The HUD's charged button pressed: the activation runs until the active
+// button's words show.
 bool PressTheChargedAbilityButton(PlayThroughPlayer& player);
 // A click on the glyph wall over the arch opens it onto the medal piece.
 bool OpenTheGlyphWall(PlayThroughPlayer& player);

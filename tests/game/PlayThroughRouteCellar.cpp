@@ -22,9 +22,6 @@ constexpr char kBook[] = "gui/book.gui";
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
-// A click on the crystal while the tiles' message is up only dismisses it.
-constexpr auto kTakeBound = std::chrono::seconds(15);
-constexpr int kClicksToTake = 3;
 // A point at the top of the play area, where the cellar has nothing to click.
 constexpr float kAboveTheScene = 20;
 
@@ -156,7 +153,10 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
 bool SolveTheTiles(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     player.Click(data.Entity("cellar", "tiles_entry"));
-    if (!player.WaitFor("the tiles", ShowsWorld(player, "tiles"))) return false;
+    // The switch's fade over: a click during it goes nowhere.
+    const Condition tiles =
+        PlayThroughPlayer::All({PlayThroughPlayer::Steady(data.PlayArea()), ShowsWorld(player, "tiles")});
+    if (!player.WaitFor("the tiles", tiles)) return false;
     const Condition cellar = ShowsWorld(player, "cellar");
     for (const std::string& tile : data.EntityIDs("tiles")) {
         if (!tile.starts_with("tile_")) continue;
@@ -184,36 +184,53 @@ bool SolveTheTiles(PlayThroughPlayer& player) {
                                                   player.Showing(data.EntityPicture("cellar", "crystal"))}));
 }
 
-// The ability's three buttons share one picture; the charge and the
-// activation hide them behind their animations.
+// The ability's three buttons share one picture and differ in their words
+// only; the charge and the activation hide them behind their animations.
 sPicture AbilityButton(const DemoLayout& data) {
     return data.WidgetPicture(kGui, "ability_charged_button", data.HudCentrePanel());
 }
 
+// The ability's button with other words on it than `before` showed: above
+// and below the words as then, between them changed. The charge's and the
+// activation's pictures, an item flying in and a lit or pressed look all
+// change it above and below the words too. These persist where the phases
+// between them may pass unseen between two looks on a busy machine.
+Condition WordsChanged(PlayThroughPlayer& player, const sPicture& button, const sFrame* before) {
+    const sRect at = button.at;
+    const float band = at.h / 4;
+    return PlayThroughPlayer::All({player.Showing(button), PlayThroughPlayer::Like(before, {at.x, at.y, at.w, band}),
+                                   PlayThroughPlayer::Like(before, {at.x, at.y + at.h - band, at.w, band}),
+                                   PlayThroughPlayer::Unlike(before, {at.x, at.y + band, at.w, at.h - 2 * band})});
+}
+
 bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    const sPicture crystal = data.EntityPicture("cellar", "crystal");
-    for (int click = 0;; ++click) {
-        player.Click(data.Entity("cellar", "crystal"));
-        if (player.WaitFor("the crystal taken", player.NotShowing(crystal), kTakeBound)) break;
-        if (click == kClicksToTake) return false;
-    }
-    return player.WaitFor("the ability charging", player.NotShowing(AbilityButton(data))) &&
-           player.WaitFor("the ability charged", player.Showing(AbilityButton(data)));
+    const sPicture button = AbilityButton(data);
+    const sPoint crystal = data.Entity("cellar", "crystal");
+    // The pointer away from the button while its look at rest is noted.
+    player.PointAt(crystal);
+    sFrame atRest;
+    if (!player.WaitFor("the ability's button at rest",
+                        PlayThroughPlayer::All({player.Showing(button), PlayThroughPlayer::Noting(&atRest)})))
+        return false;
+    // A click while the tiles' message is up only dismisses it; one where
+    // the crystal was does nothing.
+    return player.ClickUntil("the crystal taken", crystal,
+                             player.NotShowing(data.EntityPicture("cellar", "crystal"))) &&
+           player.WaitFor("the ability charged", WordsChanged(player, button, &atRest));
 }
 
 bool PressTheChargedAbilityButton(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     const sPicture button = AbilityButton(data);
+    sFrame charged;
+    if (!player.WaitFor("the charged button",
+                        PlayThroughPlayer::All({player.Showing(button), PlayThroughPlayer::Noting(&charged)})))
+        return false;
     player.Click(button.at.Centre());
     // Off the bar, so that the buttons show their resting look.
     player.PointAt({DemoLayout::kWindowWidth / 2, kAboveTheScene});
-    // Neither look of the button: a picture read before the pointer left
-    // still shows it lit.
-    const sPicture lit = data.WidgetPicture(kGui, "ability_charged_button", data.HudCentrePanel(), "over");
-    return player.WaitFor("the ability activating",
-                          PlayThroughPlayer::All({player.NotShowing(button), player.NotShowing(lit)})) &&
-           player.WaitFor("the ability's active button", player.Showing(button));
+    return player.WaitFor("the ability's active button", WordsChanged(player, button, &charged));
 }
 
 bool OpenTheGlyphWall(PlayThroughPlayer& player) {

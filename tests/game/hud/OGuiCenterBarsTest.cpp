@@ -83,6 +83,15 @@ protected:
         return texts;
     }
 
+    // "<inactive><charged><active>": each "-" when hidden, else "on" or "off".
+    std::string AbilityButtons() {
+        std::string buttons;
+        for (OButton* button : std::initializer_list<OButton*>{&centre.AbilityInactiveButton,
+                                                               &centre.AbilityChargedButton, &centre.AbilityActiveButton})
+            buttons += !button->IsVisible() ? "-" : button->IsEnabled() ? "on" : "off";
+        return buttons;
+    }
+
     OGuiCenter& centre;
 };
 
@@ -193,15 +202,8 @@ TEST_F(HudBars, TheAbilityDisplayFollowsThePhases) {
         ability->Changed = true;
         Step();
     };
-    auto shown = [&] {
-        std::string buttons;
-        for (OButton* button : std::initializer_list<OButton*>{&centre.AbilityInactiveButton,
-                                                               &centre.AbilityChargedButton, &centre.AbilityActiveButton})
-            buttons += !button->IsVisible() ? "-" : button->IsEnabled() ? "on" : "off";
-        return buttons;
-    };
     refresh();
-    EXPECT_EQ(shown(), "on--");
+    EXPECT_EQ(AbilityButtons(), "on--");
 
     // Charging: the charge and its effect appear once, with one chime.
     ability->AbilityCharge = true;
@@ -214,34 +216,34 @@ TEST_F(HudBars, TheAbilityDisplayFollowsThePhases) {
     refresh();
     EXPECT_EQ(centre.AbilityCharge.get(), charge);
     EXPECT_EQ(Plays("ability_charged"), 1);
-    EXPECT_EQ(shown(), "---");
+    EXPECT_EQ(AbilityButtons(), "---");
 
     timers->DeleteTimer(ability->AbilityChargingTimer);
     refresh();
-    EXPECT_EQ(shown(), "-on-");
+    EXPECT_EQ(AbilityButtons(), "-on-");
     EXPECT_EQ(centre.AbilityCharge, nullptr);
     EXPECT_EQ(centre.AbilityChargeEffect, nullptr);
 
     ability->AbilityCharge = false;
     ability->AbilityItemUsed = true;
     refresh();
-    EXPECT_EQ(shown(), "-off-");
+    EXPECT_EQ(AbilityButtons(), "-off-");
 
     ability->AbilityItemUsed = false;
     ability->AbilityActivated = true;
     ability->AbilityActivatingTimer = timers->AddTimer(0, 1000);
     refresh();
-    EXPECT_EQ(shown(), "---");
+    EXPECT_EQ(AbilityButtons(), "---");
     ASSERT_NE(centre.AbilityActivate, nullptr);
 
     timers->DeleteTimer(ability->AbilityActivatingTimer);
     refresh();
-    EXPECT_EQ(shown(), "--on");
+    EXPECT_EQ(AbilityButtons(), "--on");
     EXPECT_EQ(centre.AbilityActivate, nullptr);
     // The active button rests while the sheet it raised is moving.
     ability->MusicSheetTimer = timers->AddTimer(0, 1000);
     refresh();
-    EXPECT_EQ(shown(), "--off");
+    EXPECT_EQ(AbilityButtons(), "--off");
     timers->DeleteTimer(ability->MusicSheetTimer);
 
     // Clearing: the use animation is made anew on every refresh.
@@ -254,12 +256,62 @@ TEST_F(HudBars, TheAbilityDisplayFollowsThePhases) {
     refresh();
     ASSERT_NE(centre.AbilityUse, nullptr);
     EXPECT_EQ(centre.AbilityUse->GetPos(), place);
-    EXPECT_EQ(shown(), "---");
+    EXPECT_EQ(AbilityButtons(), "---");
     timers->DeleteTimer(ability->MusicSheetClearTimer);
     refresh();
-    EXPECT_EQ(shown(), "on--");
+    EXPECT_EQ(AbilityButtons(), "on--");
     EXPECT_EQ(centre.AbilityUse, nullptr);
     EXPECT_EQ(Plays("ability_charged"), 1);
+}
+
+// The first row that matches decides: each case holds its row's phase and
+// every later row's that can go with it. A second item charged while the
+// ability is active shows the charged button, and an item deleted then
+// leaves it out of use, both over the active button.
+TEST_F(HudBars, TheFirstMatchingPhaseDecidesTheAbilityDisplay) {
+    struct sCase {
+        const char* row;
+        bool charge, charging, itemUsed, activated, activating, clearing;
+        const char* buttons;
+        const char* widgets;
+    };
+    const sCase cases[] = {
+        {"charging", true, true, true, true, true, true, "---", "charge effect "},
+        {"charged", true, false, true, true, false, true, "-on-", ""},
+        {"item spent", false, false, true, true, false, true, "-off-", ""},
+        {"activating", false, false, false, true, true, true, "---", "activate "},
+        {"activated", false, false, false, true, false, true, "--on", ""},
+        {"clearing", false, false, false, false, false, true, "---", "use "},
+        {"otherwise", false, false, false, false, false, false, "on--", ""},
+    };
+    OAbility* ability = OAbility::G();
+    OTickTimer* timers = game->GetLogic()->GetTickTimer();
+    auto timer = [&](bool running) { return running ? timers->AddTimer(0, 1000) : OIdx(); };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        centre.AbilityCharge.reset();
+        centre.AbilityChargeEffect.reset();
+        centre.AbilityActivate.reset();
+        centre.AbilityUse.reset();
+        ability->AbilityCharge = c.charge;
+        ability->AbilityChargingTimer = timer(c.charging);
+        ability->AbilityItemUsed = c.itemUsed;
+        ability->AbilityActivated = c.activated;
+        ability->AbilityActivatingTimer = timer(c.activating);
+        ability->MusicSheetClearTimer = timer(c.clearing);
+        ability->Changed = true;
+        Step();
+        EXPECT_EQ(AbilityButtons(), c.buttons);
+        std::string widgets;
+        if (centre.AbilityCharge) widgets += "charge ";
+        if (centre.AbilityChargeEffect) widgets += "effect ";
+        if (centre.AbilityActivate) widgets += "activate ";
+        if (centre.AbilityUse) widgets += "use ";
+        EXPECT_EQ(widgets, c.widgets);
+        for (OIdx* running : {&ability->AbilityChargingTimer, &ability->AbilityActivatingTimer,
+                              &ability->MusicSheetClearTimer})
+            if (running->IsValid()) timers->DeleteTimer(*running);
+    }
 }
 
 }  // namespace

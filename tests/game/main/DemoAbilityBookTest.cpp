@@ -223,9 +223,36 @@ TEST_F(DemoAbilityBook, TheChargedButtonPressedByMouseActivatesTheAbilityBesideA
     Press("cellar", "glyph_wall");
     EXPECT_FALSE(ability->HasItem("crystal"));
     EXPECT_EQ(logic->GetWorld("cellar")->GetEntity("glyph_wall")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
+    // The crystal went with the press: the activation cleared, the ability
+    // is back at rest.
+    ASSERT_TRUE(FramesUntil([&] { return ability->MusicSheetClearTimer.IsNotValid(); }));
     Frame();
-    // The spent item leaves the charged button out of use.
-    EXPECT_EQ(AbilityButtons(centre), "-off-");
+    EXPECT_EQ(AbilityButtons(centre), "on--");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The press that starts the activation uses up the crystal; a press the
+// HUD performs during the activation (a script's request) starts nothing
+// over.
+TEST_F(DemoAbilityBook, APressDuringTheActivationDoesNotStartItOver) {
+    Play();
+    Run("f.key = true; OpenCellarDoor(); OnObjectClicked_cellar_door()");
+    ASSERT_TRUE(FramesUntil([&] { return std::string(logic->GetActiveWorldID()) == "cellar"; }));
+    Run("TilesSolved()");
+    OAbility* ability = OAbility::G();
+    Press("cellar", "crystal");
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
+    ability->OnAbilityChargedButtonPressed();
+    ASSERT_TRUE(ability->IsActivating());
+    EXPECT_FALSE(ability->HasItem("crystal"));
+    for (int i = 0; i < 60; ++i) Frame();
+    OTickTimer* timers = logic->GetTickTimer();
+    const int32_t ran = timers->GetTimerValue(ability->AbilityActivatingTimer);
+    Run("_PressAbilityChargedButton()");
+    Frame();
+    EXPECT_FALSE(ability->ChargedButtonPressRequested);
+    ASSERT_TRUE(ability->IsActivating());
+    EXPECT_GT(timers->GetTimerValue(ability->AbilityActivatingTimer), ran);
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 

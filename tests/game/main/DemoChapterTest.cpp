@@ -296,6 +296,8 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
         ability->OnAbilityChargedButtonPressed();
         ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
+        EXPECT_FALSE(ability->HasItem("crystal"));
+        EXPECT_EQ(HintPress(), "glyph_wall;") << "the active ability opens it";
         Press("cellar", "glyph_wall");
         EXPECT_FALSE(ability->HasItem("crystal"));
         EXPECT_EQ(HintPress(), "medal_02_green;");
