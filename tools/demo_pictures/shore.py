@@ -20,7 +20,12 @@ images/worlds/shore/attic_hatch.png  the loft hatch of the shore's boathouse
                           (painted into the shore's background with the
                           ladder up to it), which leads up to the attic
 images/worlds/shore/wishing_well.png  the well that takes the coins
-images/worlds/shore/crab.png, butterfly_dir045.png, butterfly_dir135.png,
+images/worlds/shore/crab.png  the crab that walks over the sand, 72 x 48
+                          in a picture CRAB_MARGIN larger on every side,
+                          where its shadow fades out (the generator checks
+                          that its edges are clear and that the crab's model
+                          offsets it by the margin)
+images/worlds/shore/butterfly_dir045.png, butterfly_dir135.png,
 shore_flowers.png, shore_chest.png, driftwood.png, ship_wheel.png  the
                           shore's creatures and things
 images/worlds/shore/rain_sea.png, rain_ring.png, shore_lightning.png  where
@@ -397,20 +402,39 @@ def ship_wheel(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((58, 58, 82, 82), fill=255), gold, blur=0.5)
 
 
+# The crab walks over the sand: its picture reaches CRAB_MARGIN beyond it on
+# every side, where its shadow fades out, and models/crab.model's offset
+# puts the crab itself where a picture of its own size would stand.
+CRAB_SIZE = (72, 48)
+CRAB_MARGIN = 12
+CRAB_PICTURE = (CRAB_SIZE[0] + 2 * CRAB_MARGIN, CRAB_SIZE[1] + 2 * CRAB_MARGIN)
+
+
 def crab(body, rng):
     shell, dark = (214, 92, 60), (150, 56, 40)
+    left = top = CRAB_MARGIN
+    middle = left + CRAB_SIZE[0] // 2
     for side in (-1, 1):
         for k in range(3):
-            x = 36 + side * (12 + 6 * k)
-            paint.soft_shape(body, lambda d, x=x, side=side, k=k: d.line([(x, 30), (x + side * 10, 42 - 2 * k)],
+            x = middle + side * (12 + 6 * k)
+            paint.soft_shape(body, lambda d, x=x, side=side, k=k: d.line([(x, top + 30),
+                                                                       (x + side * 10, top + 42 - 2 * k)],
                                                                       fill=255, width=3), dark, blur=0.5)
-        paint.soft_shape(body, lambda d, side=side: d.line([(36 + side * 14, 22), (36 + side * 24, 12)], fill=255,
-                                                          width=3), dark, blur=0.5)
-        paint.soft_shape(body, lambda d, side=side: d.ellipse((36 + side * 26 - 7, 4, 36 + side * 26 + 7, 16),
-                                                             fill=255), shell, blur=0.5)
-    paint.soft_shape(body, lambda d: d.ellipse((18, 16, 54, 38), fill=255), shell, blur=0.6)
-    for x in (30, 42):
-        paint.soft_shape(body, lambda d, x=x: d.ellipse((x - 2, 14, x + 2, 18), fill=255), (20, 20, 24))
+        paint.soft_shape(body, lambda d, side=side: d.line([(middle + side * 14, top + 22),
+                                                            (middle + side * 24, top + 12)], fill=255, width=3),
+                         dark, blur=0.5)
+        paint.soft_shape(body, lambda d, side=side: d.ellipse((middle + side * 26 - 7, top + 4,
+                                                               middle + side * 26 + 7, top + 16), fill=255),
+                         shell, blur=0.5)
+    paint.soft_shape(body, lambda d: d.ellipse((left + 18, top + 16, left + 54, top + 38), fill=255), shell, blur=0.6)
+    for x in (left + 30, left + 42):
+        paint.soft_shape(body, lambda d, x=x: d.ellipse((x - 2, top + 14, x + 2, top + 18), fill=255), (20, 20, 24))
+
+
+def clear_edges(picture):
+    """Whether the picture is transparent all along its edges."""
+    box = picture.getchannel("A").getbbox()
+    return box is None or (box[0] > 0 and box[1] > 0 and box[2] < picture.width and box[3] < picture.height)
 
 
 BUTTERFLY = (48, 40)  # the picture; the butterfly's middle is its middle
@@ -544,6 +568,10 @@ def check_shore_data():
         expected["selection"] = sprites["base"][0]
         if found != expected:
             sys.exit("%s: the data gives %s, the pictures need %s" % (name, found, expected))
+    sprite = tree.parse(os.path.join(data, "models", "crab.model")).getroot().find("sprite")
+    found = ((int(sprite.get("w")), int(sprite.get("h"))), (int(sprite.get("offset_x")), int(sprite.get("offset_y"))))
+    if found != (CRAB_PICTURE, (-CRAB_MARGIN, -CRAB_MARGIN)):
+        sys.exit("crab: the model gives %s, the picture needs %s" % (found, (CRAB_PICTURE, (-CRAB_MARGIN,) * 2)))
 
 
 SHORE_CUTOUTS = {  # picture: size, drawing
@@ -551,7 +579,7 @@ SHORE_CUTOUTS = {  # picture: size, drawing
     "shore/shore_chest.png": ((180, 130), shore_chest),
     "shore/driftwood.png": ((262, 64), driftwood),
     "shore/ship_wheel.png": ((140, 140), ship_wheel),
-    "shore/crab.png": ((72, 48), crab),
+    "shore/crab.png": (CRAB_PICTURE, crab),
     "shore/butterfly_dir135.png": (BUTTERFLY, butterfly(-45)),
     "shore/butterfly_dir045.png": (BUTTERFLY, butterfly(45)),
     "shore/attic_hatch.png": ((160, 110), attic_hatch),
@@ -573,3 +601,6 @@ def write_pictures(data):
     paint.save_png(rain_over_sea(), os.path.join(folder, "shore", "rain_sea.png"))
     write(os.path.join(folder, "shore", "rain_ring.png"), png_bytes(32, 16, rain_ring))
     write_cutouts(data, SHORE_CUTOUTS)
+    with Image.open(os.path.join(folder, "shore", "crab.png")) as crab_picture:
+        if not clear_edges(crab_picture):
+            sys.exit("crab: its shadow is cut off at the picture's edges")
