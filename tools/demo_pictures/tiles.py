@@ -5,8 +5,10 @@ the cellar wall that leads to it.
 images/worlds/tiles/tiles_background.jpg, tile_1.png .. tile_4.png  the
                           table with the line that says what to do, and the
                           four tiles, 200 x 200
-images/worlds/cellar/tiles_entry.png  the panel in the cellar wall: the four
-                          tiles in small, jumbled"""
+images/worlds/cellar/tiles_entry.png, tiles_entry_solved.png  the panel in
+                          the cellar wall, 120 x 120: the four tiles in
+                          small, jumbled, and upright once solved (the whole
+                          sun)"""
 import math
 import os
 
@@ -84,13 +86,21 @@ def tiles_instruction(scene):
                                font=paint.font(22), fill=paint.rgba(paint.UI["ink"]), anchor="mm")
 
 
-def tiles_entry(body, rng):
-    """The panel in the cellar wall: the four tiles in small, jumbled."""
-    paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 115, 115), 10, fill=255), paint.CELLAR["stone_light"],
-                     blur=0.8)
-    for column, row, turn in ((0, 0, 90), (1, 0, 180), (0, 1, 270), (1, 1, 90)):
-        small = tile_picture(column, row).rotate(turn).resize((50, 50), Image.LANCZOS)
-        body.alpha_composite(small, (8 + column * 54, 8 + row * 54))
+# The panel's tiles, each turned as it lies there: jumbled until the
+# puzzle is solved, upright after.
+TILES_JUMBLED = (90, 180, 270, 90)
+TILES_UPRIGHT = (0, 0, 0, 0)
+
+
+def tiles_entry(turns):
+    """The panel in the cellar wall: the four tiles in small, each turned."""
+    def draw(body, rng):
+        paint.soft_shape(body, lambda d: d.rounded_rectangle((4, 4, 115, 115), 10, fill=255),
+                         paint.CELLAR["stone_light"], blur=0.8)
+        for (column, row), turn in zip(((0, 0), (1, 0), (0, 1), (1, 1)), turns):
+            small = tile_picture(column, row).rotate(turn).resize((50, 50), Image.LANCZOS)
+            body.alpha_composite(small, (8 + column * 54, 8 + row * 54))
+    return draw
 
 
 def write_pictures(data):
@@ -98,4 +108,6 @@ def write_pictures(data):
     write_jpeg(os.path.join(folder, "tiles_background.jpg"), picture_bytes(tiles_background()))
     for number, (column, row) in enumerate(((0, 0), (1, 0), (0, 1), (1, 1)), start=1):
         paint.save_png(tile_picture(column, row), os.path.join(folder, "tile_%d.png" % number))
-    paint.save_png(cutout((120, 120), tiles_entry), os.path.join(data, "images", "worlds", "cellar", "tiles_entry.png"))
+    cellar = os.path.join(data, "images", "worlds", "cellar")
+    for name, turns in (("tiles_entry", TILES_JUMBLED), ("tiles_entry_solved", TILES_UPRIGHT)):
+        paint.save_png(cutout((120, 120), tiles_entry(turns)), os.path.join(cellar, name + ".png"))
