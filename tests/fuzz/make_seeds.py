@@ -121,10 +121,10 @@ def write_ptk_seeds():
 
 
 def write_cursor_seeds():
-    """Cursor files, built with the demo picture script's cursor writers."""
+    """Cursor files, built with the demo pictures' cursor writers (tools/demo_files.py)."""
     import sys
     sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-    import make_demo_pictures as pictures
+    import demo_files as pictures
 
     def pixel(x, y):
         return ((x * 40) & 255, (y * 50) & 255, 90, 255 if (x + y) % 3 else 0)

@@ -141,7 +141,7 @@ void ExpectSystemReport(const std::vector<std::string>& lines) {
 
 // Three points of each of the demo's splash pictures that lie in flat
 // patches, in picture pixels, and their colours as 0xRRGGBB: the list in the
-// header of tools/make_demo_pictures.py. The studio's card comes first (its
+// notes of tools/demo_pictures/splash.py. The studio's card comes first (its
 // night-blue ground and its emblem), then the title card (sky, sea, sand).
 using Bands = std::array<unsigned long, 3>;
 using Points = std::array<std::array<int, 2>, 3>;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "_sdk/luakit/State.h"
+#include "engine/_include/IModel.h"
 #include "game/bubble/OMBFBubble.h"
 #include "game/view/OGameView.h"
 #include "game/bubble/OCustomBubble.h"
@@ -29,9 +30,11 @@ protected:
     void Play() {
         ReachMenu();
         PressPlay();
-        ASSERT_TRUE(FramesUntil(
-            [] { return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists(); }));
+        ASSERT_TRUE(FramesUntil(Playing));
         game = OGameManager::G();
+    }
+    static bool Playing() {
+        return OGameManager::Exists() && OGameManager::G()->Created && !OLoadingScreenSmall::Exists();
     }
     void EnterTiles() {
         Run("_SetActiveWorld('cellar')");
@@ -90,6 +93,33 @@ TEST_F(DemoTiles, TurningEveryTileUprightSolvesThePuzzleAndLeadsBack) {
     EXPECT_EQ(Entity("cellar", "tiles_entry")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
     EXPECT_EQ(Entity("tiles", "tile_2")->GetState(), ENTITY_STATE_NOT_CLICKABLE);
     EXPECT_EQ(OMinigameManager::G()->MinigameWorldID, "");
+}
+
+// The cellar's panel shows the tiles jumbled until the puzzle is solved, then
+// upright (the whole sun), in a continued game too.
+TEST_F(DemoTiles, TheCellarsPanelShowsTheSolvedSunOnceSolvedAndAfterAContinue) {
+    const auto shows = [this](const char* panel) {
+        OEntity* entity = Entity("cellar", panel);
+        return entity->Visible && entity->Model->IsActive(0);
+    };
+    Play();
+    EXPECT_TRUE(shows("tiles_entry"));
+    EXPECT_FALSE(shows("tiles_entry_solved"));
+    EnterTiles();
+    ClickTile("tile_1", 3);
+    ClickTile("tile_2", 2);
+    ClickTile("tile_3", 1);
+    ClickTile("tile_4", 3);
+    ASSERT_TRUE(FramesUntil([&] { return ActiveWorld() == "cellar"; }));
+    // Once the jumbled panel has faded out.
+    ASSERT_TRUE(FramesUntil([&] { return !shows("tiles_entry"); }));
+    EXPECT_TRUE(shows("tiles_entry_solved"));
+
+    ASSERT_TRUE(SaveLeaveAndContinue(Playing));
+    game = OGameManager::G();
+    EXPECT_EQ(ActiveWorld(), "cellar");
+    EXPECT_FALSE(shows("tiles_entry"));
+    EXPECT_TRUE(shows("tiles_entry_solved"));
 }
 
 // The help stands beside the board, over no tile, clear of the instruction

@@ -29,7 +29,7 @@ TEST_F(DemoBubblePixelTest, TheWidePiecesDrawTheirWholeWidth) {
     const sFrame frame = ReadFrame();
     // The fill, nearly opaque over the grey, along both pieces of the middle
     // row and up to the right piece; the border along the top (the colours
-    // tools/make_demo_pictures.py lists for the bubble, the fill's 240 of
+    // tools/demo_pictures/widgets.py lists for the bubble, the fill's 240 of
     // alpha over the grey).
     for (int x : {20, 215, 216, 415}) {
         EXPECT_TRUE(frame.Near(x, 24, 239, 226, 192)) << x;

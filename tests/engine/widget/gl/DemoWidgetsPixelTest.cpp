@@ -32,7 +32,7 @@ TEST_F(DemoWidgetsPixelTest, TheRectButtonShowsItsNormalAndItsOverLook) {
     ASSERT_EQ(Button->Pos, OVector2(40, 40));
 
     // Inside the gold frame, away from the centred label: points of the
-    // picture that tools/make_demo_pictures.py lists (WIDGET_PROBES).
+    // picture that tools/demo_pictures/widgets.py lists (WIDGET_PROBES).
     sFrame frame = Draw(Button);
     EXPECT_TRUE(frame.Near(50, 50, 141, 91, 49));
     EXPECT_TRUE(frame.Near(41, 41, 240, 198, 96)) << "the frame";

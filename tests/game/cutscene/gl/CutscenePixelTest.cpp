@@ -55,7 +55,7 @@ protected:
 };
 
 // Line 1 of stage 1 comes at 1 s, after the 1 s fade from black; the sky's
-// probe is CUTSCENE_PROBES of tools/make_demo_pictures.py, window row y
+// probe is CUTSCENE_PROBES of tools/demo_pictures/cutscene.py, window row y
 // showing world row y + 85.
 TEST_F(CutscenePixelTest, TheFirstStageAndItsSubtitleShowInTheFrame) {
     OCutsceneModule::New()->Create();

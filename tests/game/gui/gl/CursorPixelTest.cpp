@@ -24,7 +24,7 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 constexpr uint32_t kGrey = 0x808080;
 // Of the default cursor's picture: its outline at (1, 5) and its fill at
-// (3, 10), as the header of tools/make_demo_pictures.py lists them.
+// (3, 10), as the notes of tools/demo_pictures/cursors.py list them.
 constexpr uint32_t kOutline = 0x2E1E14, kFill = 0xE9E0C8;
 
 bool Near(uint32_t pixel, uint32_t expected) { return pixeltest::Near(pixel, expected, 2); }

@@ -30,7 +30,7 @@ namespace {
 constexpr int kWidth = 1366, kHeight = 854;
 constexpr uint32_t kGrey = 0x808080;
 // The parchment inside the dialogs' frame and the loading bar's gold and
-// groove, as the header of tools/make_demo_pictures.py lists them.
+// groove, as the notes of tools/demo_pictures/dialogs.py and loading.py list them.
 constexpr uint32_t kParchment = 0xF6E8C4, kBar = 0xE8B040, kGroove = 0x140E0A;
 // The core of a trophy's plain and achieved icon, at (44, 20) of the icon.
 constexpr uint32_t kPlainCore = 0xDEC696, kAchievedCore = 0xF0C660;

@@ -54,9 +54,9 @@ protected:
 };
 
 // Window row y shows world row y + 85. The points are the flat water of the
-// backdrop and the lantern's core, as tools/make_demo_pictures.py draws them
+// backdrop and the lantern's core, as tools/demo_pictures/menu.py draws them
 // (MENU_PROBES), the lantern standing at (1196, 520) of the world, and the
-// play button's face (WIDGET_PROBES) at (775, 240) of the view.
+// play button's face (WIDGET_PROBES of widgets.py) at (775, 240) of the view.
 TEST_F(MenuPixelTest, TheBayTheLanternAndThePlayButtonShowOnceTheMenuHasFadedIn) {
     OMenuModule* menu = OMenuModule::New();
     menu->SetMenuWorldID("menu");

@@ -216,7 +216,7 @@ TEST_F(GameViewPixelTest, TheFirstFixedBubbleLiesOnTheBottomEdge) {
     for (int frame = 0; frame < 30; ++frame) gEngine->GetMainMessageWindow()->Update(17.0f);
     ASSERT_NE(game->FixedBubbleFromScript, nullptr);
     const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
-    constexpr uint32_t kBubbleFill = 0xF6E8C4;  // BUBBLE_FILL of tools/make_demo_pictures.py
+    constexpr uint32_t kBubbleFill = 0xF6E8C4;  // BUBBLE_FILL of tools/demo_pictures/bubbles.py
     for (const int x : {40, 683, 1320}) {
         const uint32_t pixel = pixels[static_cast<size_t>(kHeight - 8) * kWidth + x];
         EXPECT_TRUE(Near(pixel, kBubbleFill)) << std::hex << pixel << " at " << std::dec << x;
@@ -241,8 +241,8 @@ TEST_F(GameViewPixelTest, TheOpenMapShowsTheShoreVisitedWithThePinAboveIt) {
     GuiTicks(28);
     const std::vector<uint32_t> pixels = testsupport::ReadBackBuffer(kWidth, kHeight);
     const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
-    // MAP_VISITED of tools/make_demo_pictures.py, and the pin's red at (24,
-    // 36) of its 48 x 72 picture placed at (406, 418).
+    // MAP_VISITED of tools/demo_pictures/map_dialog.py, and the pin's red at
+    // (24, 36) of its 48 x 72 picture placed at (406, 418).
     EXPECT_TRUE(Near(at(430, 560), 0x3E9654)) << std::hex << at(430, 560);
     EXPECT_TRUE(Near(at(430, 454), 0xDC3C32)) << std::hex << at(430, 454);
     OGameManager::Delete();
@@ -279,7 +279,7 @@ TEST_F(GameViewPixelTest, TheOpenJournalDarkensTheShoreAroundItAndShowsTheMedal)
         EXPECT_TRUE(Near(at(x, y), dimmed)) << std::hex << at(x, y) << " " << dimmed << " at " << std::dec << x;
     }
     // The green medal, 100 x 100 at (768, 300) of the book, 85 above the
-    // screen: BOOK_MEDAL_GREEN of tools/make_demo_pictures.py.
+    // screen: BOOK_MEDAL_GREEN of tools/demo_pictures/journal.py.
     EXPECT_TRUE(Near(at(818, 265), 0x3EAA54)) << std::hex << at(818, 265);
     OGameManager::Delete();
     OSettings::Delete();
@@ -315,7 +315,7 @@ TEST_F(GameViewPixelTest, TheKeyLiesInTheFirstInventorySlot) {
 
 // A trophy won in game play slides its notice in from the left: 78 ticks
 // later the card's flat parchment (SLIPPER_PROBE of
-// tools/make_demo_pictures.py) lies at its middle.
+// tools/demo_pictures/hud.py) lies at its middle.
 TEST_F(GameViewPixelTest, AWonTrophySlidesItsNoticeIn) {
     testsupport::FakeClock clock;
     StartGamePlay();
