@@ -28,9 +28,8 @@ images/worlds/shore/crab.png  the crab that walks over the sand, 72 x 48
 images/worlds/shore/butterfly_dir045.png, butterfly_dir135.png,
 shore_flowers.png, shore_chest.png, driftwood.png, ship_wheel.png  the
                           shore's creatures and things
-images/worlds/shore/rain_sea.png, rain_ring.png, shore_lightning.png  where
-                          the rain rings show (the sea band), a ring, and the
-                          shore's flash of lightning
+images/worlds/shore/rain_ring.png, shore_lightning.png  a rain ring and
+                          the shore's flash of lightning
 images/worlds/chest/chest_inside.jpg, chest_lid.png  the close-up chest"""
 import math
 import os
@@ -354,14 +353,6 @@ def garden_gate(body, rng):
     paint.soft_shape(body, lambda d: d.ellipse((66, 118, 74, 126), fill=255), paint.UI["gold"], blur=0.4)
 
 
-def rain_over_sea():
-    """Where rain rings show: the sea band, away from the headland and the
-    boathouse."""
-    mask = Image.new("RGBA", (WORLD_W - 440, SEA_BOTTOM - SEA_TOP - 20), (255, 255, 255, 255))
-    mask.paste((0, 0, 0, 0), (BOATHOUSE_LEFT - 440, 0, mask.width, mask.height))
-    return mask
-
-
 def shore_flowers(body, rng):
     shade = paint.SHORE
     for _ in range(14):
@@ -598,7 +589,6 @@ def write_pictures(data):
     paint.save_png(shore_lightning(), os.path.join(folder, "shore", "shore_lightning.png"))
     write_jpeg(os.path.join(folder, "shore", "shore_background.jpg"), picture_bytes(shore_background()))
     write_jpeg(os.path.join(folder, "chest", "chest_inside.jpg"), picture_bytes(chest_inside()))
-    paint.save_png(rain_over_sea(), os.path.join(folder, "shore", "rain_sea.png"))
     write(os.path.join(folder, "shore", "rain_ring.png"), png_bytes(32, 16, rain_ring))
     write_cutouts(data, SHORE_CUTOUTS)
     with Image.open(os.path.join(folder, "shore", "crab.png")) as crab_picture:
