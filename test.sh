@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer test build and runs every
-# test. Tests that need a window run on a virtual X server with Mesa's
-# software OpenGL; sound uses SDL's dummy driver.
+# test, then builds the tests of code that runs threads of its own with
+# ThreadSanitizer and runs them. Tests that need a window run on a virtual X
+# server with Mesa's software OpenGL; sound uses SDL's dummy driver.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -14,4 +15,14 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 # sanitizer checks its own resident size; a limit on the address space would
 # not leave room for its shadow memory. Options a test sets itself come after.
 export ASAN_OPTIONS="hard_rss_limit_mb=4096${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
+
+# The second, small build: only the tests of the decode-ahead queue, the
+# resource manager, the splash and loading screens, the video decoder and the
+# sound kit and system, and what they link. A data race fails its test.
+cd ..
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON -DGAME_SHARED_LAYERS=ON \
+  -DGAME_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_programs
+cd build-tsan
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/graphics/OPictureFile.h"
 #include "platform/image/KImage.h"
 #include "platform/resource/KResource.h"
 
@@ -23,6 +24,7 @@ std::string Text(const char* format, ...) {
 int FakeGraphic::liveCount = 0;
 bool FakeGraphic::loadPictureFails = false;
 bool FakeGraphic::missingFilesFail = false;
+bool FakeGraphic::decodeFiles = false;
 
 FakeGraphic::FakeGraphic() { ++liveCount; }
 FakeGraphic::~FakeGraphic() { --liveCount; }
@@ -39,6 +41,10 @@ bool FakeGraphic::loadPicture(const char* file, bool trueColor, bool alpha, bool
     calls.push_back(Text("loadPicture %s %d %d %d %d %s", file, trueColor, alpha, split, stage,
                          splices ? "splices" : "null"));
     if (loadPictureFails) return false;
+    if (decodeFiles) {
+        KImage decoded;
+        return DecodePictureFile(file, &decoded);
+    }
     if (!missingFilesFail) return true;
     KResource resource;
     return resource.open(file) == 0;

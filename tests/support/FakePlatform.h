@@ -28,6 +28,9 @@ public:
     // While set, loadPicture also answers false for a file the resource
     // layer cannot find, as a real picture does.
     static bool missingFilesFail;
+    // While set, loadPicture decodes the file as a real picture does, its
+    // codec's log lines included, and answers false when it does not decode.
+    static bool decodeFiles;
 
     void setColorKey(bool, int, int, int) override {}
     void setPreferOneBitAlpha(bool) override {}

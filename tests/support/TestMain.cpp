@@ -13,6 +13,8 @@ const char* __lsan_default_options() {
     return "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0";
 }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// A data race fails its test at once.
+const char* __tsan_default_options() { return "halt_on_error=1"; }
 }
 
 int main(int argc, char** argv) {

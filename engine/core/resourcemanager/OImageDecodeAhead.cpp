@@ -9,6 +9,7 @@
 
 #include "platform/KSysThread.h"
 #include "platform/image/KImage.h"
+#include "platform/resource/KPlatformLog.h"
 #include "platform/resource/KResource.h"
 
 struct OImageDecodeAhead::sJob {
@@ -20,9 +21,12 @@ struct OImageDecodeAhead::sJob {
     eState State = eState::Waiting;
     bool Decoded = false;
     KImage Image;
+    // The platform lines of reading and decoding the file, not yet written.
+    std::vector<std::string> Messages;
 
     // Decodes the bytes read at queuing and lets them go.
     void Decode() {
+        KPlatformLogCapture capture(&Messages);
         Decoded = Bytes && Size <= INT_MAX &&
                   KImage::decodeNamedFromMemory(File.c_str(), Bytes.get(), static_cast<int>(Size), &Image);
         Bytes.reset();
@@ -95,7 +99,10 @@ void OImageDecodeAhead::Queue(const char* file) {
     auto job = std::make_unique<sJob>();
     job->File = file;
     unsigned char* bytes = nullptr;
-    if (KResource::loadResource(file, &bytes, &job->Size)) job->Bytes.reset(bytes);
+    {
+        KPlatformLogCapture capture(&job->Messages);
+        if (KResource::loadResource(file, &bytes, &job->Size)) job->Bytes.reset(bytes);
+    }
     {
         std::lock_guard<KSysLock> guard(Lock);
         Jobs.push_back(std::move(job));
@@ -130,6 +137,7 @@ OImageDecodeAhead::eTaken OImageDecodeAhead::Take(const char* file, KImage* imag
     // No worker has begun it: waiting would only idle this thread.
     if (job->State == sJob::eState::Waiting) job->Decode();
     if (!job->Decoded) return eTaken::Failed;
+    for (const std::string& message : job->Messages) platformLog("%s", message.c_str());
     KImage::takePixels(image, &job->Image);
     return eTaken::Decoded;
 }

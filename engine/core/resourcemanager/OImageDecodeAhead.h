@@ -15,6 +15,8 @@ class KSysThread;
 // main thread only makes the pictures (the renderer's part) when their turn
 // comes. Files are read on the queuing thread: the resource layer's archives
 // and paths are not shared between threads. Each decoding is independent.
+// Workers write no log: the lines of a file's reading and decoding (a damaged
+// file, a library's warning) stay with it until it is taken.
 class OImageDecodeAhead {
 public:
     enum class eTaken { NotQueued, Decoded, Failed };
@@ -35,7 +37,10 @@ public:
     int32_t GetQueuedCount();
     // Hands over the file's pixels and forgets it: waits for a decoding
     // under way and decodes here one that no worker has begun. `image` is
-    // left untouched unless the answer is Decoded.
+    // left untouched unless the answer is Decoded. A decoded file's lines are
+    // written here, on the calling thread, as its load would write them; a
+    // failed one's are dropped, for the caller loads that file again and the
+    // load reports the failure as any load does.
     eTaken Take(const char* file, KImage* image);
     // Forgets every file, waiting for the decodings under way.
     void Clear();

@@ -101,7 +101,7 @@ OIdx OResourceManager::FindOrLoadImage(const char* file) {
 IImage* OResourceManager::LoadImageFile(const char* file) {
     KImage decoded;
     // A decoding that failed ahead is loaded here again, so that it fails
-    // and is reported as any load from the file.
+    // and is reported, once, as any load from the file.
     if (DecodeAhead->Take(file, &decoded) != OImageDecodeAhead::eTaken::Decoded)
         return CreateLoaded<IImage>(
             file, [] { return gEngine->CreateImage(); }, [](IImage* image) { gEngine->DeleteImage(image); });

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/OFileSystem.h"
+#include "engine/main/Logger/ILogger.h"
 #include "platform/image/KImage.h"
 #include "platform/resource/KResource.h"
+#include "tests/engine/core/resourcemanager/LoggedPictures.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using Taken = OImageDecodeAhead::eTaken;
@@ -89,6 +93,35 @@ TEST_F(OImageDecodeAheadTest, FilesThatDoNotDecodeFailAndLeaveTheImageAlone) {
         // Taken once: forgotten.
         EXPECT_EQ(ahead.Take(c.file, &image), Taken::NotQueued);
     }
+}
+
+// The workers write no log line: a decoded file's lines are written by Take,
+// once; a failed file's are left to the caller's load of it.
+TEST_F(OImageDecodeAheadTest, OnlyTakeWritesTheLinesOfADecodedFileAndAFailedFileWritesNone) {
+    testsupport::LogCapture log;
+    testsupport::TempDir home;
+    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures();
+    for (const auto& picture : pictures) home.Write("data/" + picture.file, picture.bytes);
+    OFileSystem::Reset();
+    OFileSystem::SetHomePath(home.Path().string());
+    OFileSystem::AddDataDirectory("data");
+    OImageDecodeAhead ahead(OImageDecodeAhead::kMaxWorkers);
+    std::vector<std::string> expected;
+    for (const auto& picture : pictures) {
+        ahead.Queue(picture.file.c_str());
+        // Written while the workers decode: a write of theirs beside it races.
+        O_LOG(0, "queued %s", picture.file.c_str());
+        expected.push_back("queued " + picture.file);
+    }
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        KImage image;
+        const Taken taken = ahead.Take(picture.file.c_str(), &image);
+        if (taken == Taken::Decoded) expected.insert(expected.end(), picture.lines.begin(), picture.lines.end());
+        EXPECT_EQ(log.Lines(), expected);
+    }
+    // One of them decodes with a warning, the others fail.
+    EXPECT_EQ(expected.size(), pictures.size() + 1);
 }
 
 TEST_F(OImageDecodeAheadTest, AFileIsQueuedOnceWhateverItsLetterCaseAndClearForgetsAll) {

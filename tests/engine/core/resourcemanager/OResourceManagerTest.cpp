@@ -14,12 +14,14 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "platform/image/KImage.h"
+#include "tests/engine/core/resourcemanager/LoggedPictures.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/TempDir.h"
 
 using testsupport::EngineTestSetup;
 using testsupport::FakeGraphic;
 using testsupport::TempDir;
+using testpictures::Encoded;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -74,6 +76,7 @@ protected:
         OResourceManager::Delete();
         OXmlDataCache::Delete();
         FakeGraphic::missingFilesFail = false;
+        FakeGraphic::decodeFiles = false;
         OFileSystem::Reset();
     }
 
@@ -279,22 +282,6 @@ TEST_F(OResourceManagerTest, EveryFileReadCountsAsALoadAndSharedOnesDoNot) {
     EXPECT_EQ(OResourceManager::GetLoadCount(), start + 5);
 }
 
-// A PNG file of width x height whose pixels are all `pixel`.
-std::string Png(int width, int height, uint32_t pixel) {
-    KImage image;
-    image.width = width;
-    image.height = height;
-    image.alpha = true;
-    image.pixels = KImage::allocatePixels(width, height);
-    std::fill_n(image.pixels, width * height, pixel);
-    uint8_t* bytes = nullptr;
-    int32_t size = 0;
-    EXPECT_TRUE(KImage::encodeToMemory(K_IMAGE_FORMAT_PNG, &bytes, &size, &image));
-    std::string file(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    delete[] bytes;
-    return file;
-}
-
 // The pictures of a block are decoded on workers ahead of their turn, yet
 // each is made from its own pixels at its own call, in the block's order:
 // the count of loads moves by one per picture made, at that call. A file
@@ -304,7 +291,7 @@ TEST_F(OResourceManagerTest, BlockPicturesDecodedAheadAreMadeInTheirTurnFromThei
     Strings entries;
     for (int i = 0; i < kPictures; ++i) {
         const std::string file = "images/p" + std::to_string(i) + ".png";
-        Write(file, Png(i + 1, 2, 0xFF000000u + static_cast<uint32_t>(i)));
+        Write(file, Encoded(K_IMAGE_FORMAT_PNG, i + 1, 2, 0xFF000000u + static_cast<uint32_t>(i)));
         entries.push_back(Entry("image", file));
         if (i == 2) {
             entries.push_back(Entry("image", "images/missing.png"));
@@ -346,6 +333,42 @@ TEST_F(OResourceManagerTest, BlockPicturesDecodedAheadAreMadeInTheirTurnFromThei
     }
     EXPECT_EQ(made, expected);
     EXPECT_EQ(manager.LoadedResources[3].ImageIdx, manager.DummyImageIdx);
+}
+
+// The pictures of a block that write log lines, damaged ones decoded ahead
+// at once among them, write them once each at their own load, the lines a
+// load from the file without the workers writes.
+TEST_F(OResourceManagerTest, BlockPicturesWriteTheLinesOfTheirLoadOnceAtTheirOwnLoad) {
+    FakeGraphic::decodeFiles = true;
+    Write("images/dummy.jpg", Encoded(K_IMAGE_FORMAT_JPEG, 2, 2, 0xFF808080u));
+    Write("images/a.png", Encoded(K_IMAGE_FORMAT_PNG, 2, 2, 0xFF808080u));
+    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures();
+    std::string entries;
+    for (const auto& picture : pictures) {
+        Write(picture.file, picture.bytes);
+        entries += Entry("image", picture.file) + Entry("image", "images/a.png");
+    }
+    Write("resources.xml", Resources({{"noisy", entries}}));
+    OResourceManager& manager = Manager();
+    // The lines each call of the load writes.
+    auto linesOf = [this](const auto& load) {
+        const size_t before = setup.log.Lines().size();
+        load();
+        const Strings lines = setup.log.Lines();
+        return Strings(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    };
+    manager.AddResourceBlockToLoad("resources.xml", "noisy");
+    EXPECT_EQ(linesOf([&] { manager.StartLoading(); }), Strings{});
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        EXPECT_EQ(linesOf([&] { manager.LoadOneResource(); }), picture.lines);
+        EXPECT_EQ(linesOf([&] { manager.LoadOneResource(); }), Strings{});
+    }
+    manager.UnloadResourceBlock("noisy", "resources.xml");
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        EXPECT_EQ(linesOf([&] { manager.GetImageIdx(picture.file.c_str()); }), picture.lines);
+    }
 }
 
 TEST_F(OResourceManagerTest, DrawingImagesTakeASlotWithoutAReference) {

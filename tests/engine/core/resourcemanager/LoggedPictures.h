@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image/KImage.h"
+
+// Picture files written by the engine's own encoders, and files whose load
+// writes log lines, for the decode-ahead queue and the resource manager.
+namespace testpictures {
+
+// A picture file of width x height whose pixels are all `pixel`.
+std::string Encoded(KImageFormat format, int width, int height, uint32_t pixel);
+
+// A file (below the data folder), its bytes and the lines a load from it
+// writes to the log.
+struct sLoggedPicture {
+    std::string file;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+// Three damaged pictures (PNG and JPEG) and one that decodes with a warning.
+std::vector<sLoggedPicture> LoggedPictures();
+
+}  // namespace testpictures
