@@ -58,7 +58,9 @@ TEST_F(SaveKillPoints, AStopAfterAnyStepLeavesTheOldSaveOrTheNewAndTheGameGoesOn
             CommitSteps steps(stop);
             EXPECT_THROW(game->SaveGamePlayRoot(), OFileCommit::sStopped);
         }
-        if (stop < kRecorded) EXPECT_FALSE(Temporaries().empty());
+        if (stop < kRecorded) {
+            EXPECT_FALSE(Temporaries().empty());
+        }
         ASSERT_TRUE(StartGame());
         EXPECT_EQ(Temporaries(), std::set<std::string>()) << "the stopped save's temporary files are gone";
         EXPECT_FALSE(OProfile::G()->ProfilesDropped);
