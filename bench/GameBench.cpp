@@ -3,7 +3,7 @@
 // route by the same player, its input handed to the main message window
 // instead of coming through XTest.
 //
-//   game_bench
+//   game_bench [rounds=1]
 //
 // Build it in Release (with the tests on: it needs their support library)
 // and run it from the build folder under a virtual X screen with Mesa's
@@ -25,13 +25,17 @@
 // loading screen and world switch's fade it prints the work done while it
 // showed (the sum of its frames, without the waits between them, so without
 // its designed fades), and the times from the start to the first drawn
-// frame and to the main menu taking input.
+// frame and to the main menu taking input. Each round after the first
+// continues the saved game from the menu onto the shore and leaves again.
+// It prints the resident memory at the menu before play, the highest seen
+// in play, at the menu after each round and the peak.
 // Fails (exit 1) when the route cannot be played or a target is missed: no
 // frame after a screen's first loads anything, each screen's processor time
 // per frame within 1.2x its floor, its worst frame after the first within 3x
 // its median, the first frame within 0.5 s, the menu within 1.5 s beyond the
 // time the splash showed (its designed fades and holds, cut short by the
-// route's clicks), loading the shore within 1 s of work.
+// route's clicks), loading the shore within 1 s of work each time, the
+// menu after the last round within 5 % of the menu before play.
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +45,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +63,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OSoundManager.h"
 #include "game/menu/OMenuModule.h"
+#include "game/play/OGameManager.h"
 #include "platform/KDuvo.h"
 #include "platform/os/HeapReuse.h"
 #include "tests/game/PlayThroughPlayer.h"
@@ -72,6 +78,7 @@ constexpr double kWorstOverMedianTarget = 3.0;
 constexpr double kFirstFrameBudgetMs = 500.0;
 constexpr double kMenuBudgetMs = 1500.0;
 constexpr double kShoreLoadingBudgetMs = 1000.0;
+constexpr double kMenuMemoryGrowthTarget = 1.05;
 constexpr auto kStayOnScreen = std::chrono::seconds(3);
 constexpr double kScreenArea = double(bench::kGameWidth) * bench::kGameHeight;
 // The floor's frames per screen, in each of its rounds.
@@ -79,6 +86,15 @@ constexpr int kFloorFrames = 60, kFloorRounds = 2;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A size line of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double StatusMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
+    return 0;
 }
 
 double Mean(const std::vector<double>& values) {
@@ -91,6 +107,7 @@ double Mean(const std::vector<double>& values) {
 struct sScreenFrames {
     std::vector<double> ms, cpuMs, opaque, blended;  // every frame after a first
     std::vector<double> firstMs;
+    std::vector<double> showingMs;  // each showing's frames together
     double floorCpuMs = 0;
     int floorRounds = 0;
 };
@@ -172,6 +189,8 @@ public:
 private:
     void Note(const std::string& screen, double ms, double cpuMs) {
         sScreenFrames& frames = Screens[screen];
+        if (Loads.WasFirstFrame()) frames.showingMs.push_back(0);
+        frames.showingMs.back() += ms;
         if (Loads.WasFirstFrame()) {
             frames.firstMs.push_back(ms);
             return;
@@ -233,11 +252,15 @@ bool MeasureFloors(std::map<std::string, sScreenFrames>& screens) {
 bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const std::vector<std::string>& loaded) {
     std::vector<double> all = frames.ms;
     all.insert(all.end(), frames.firstMs.begin(), frames.firstMs.end());
-    double sum = 0;
-    for (double time : all) sum += time;
     if (gametest::IsTransition(screen)) {
-        const bool over = screen == "loading before game play" && sum > kShoreLoadingBudgetMs;
-        std::printf("%-26s %7zu %50s %9.1f ms of work%s\n", screen.c_str(), all.size(), "", sum,
+        // Each time it showed; the shore's loading against its budget.
+        std::string work;
+        bool over = false;
+        for (double sum : frames.showingMs) {
+            work += (work.empty() ? "" : " / ") + std::to_string(static_cast<int>(sum + 0.5));
+            over = over || (screen == "loading before game play" && sum > kShoreLoadingBudgetMs);
+        }
+        std::printf("%-26s %7zu %50s %9s ms of work%s\n", screen.c_str(), all.size(), "", work.c_str(),
                     over ? "  over target" : "");
         return !over;
     }
@@ -262,8 +285,41 @@ bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const 
     return !loads && !slow && !spike;
 }
 
+// Resident memory along the route, in MB.
+struct sMemory {
+    double menuBefore = 0, inPlay = 0, peak = 0;
+    std::vector<double> menuAfter;  // after each round
+};
+
+// Notes the resident memory after a step of the route, by what it showed.
+void NoteMemory(sMemory& memory, const std::string& screen) {
+    const double resident = StatusMb("VmRSS");
+    if (screen == "menu") {
+        if (memory.menuBefore == 0)
+            memory.menuBefore = resident;
+        else
+            memory.menuAfter.push_back(resident);
+    } else if (OGameManager::Exists()) {
+        memory.inPlay = std::max(memory.inPlay, resident);
+    }
+}
+
+// False when the menu after the last round holds more than its target.
+bool ReportMemory(const sMemory& memory) {
+    std::string after;
+    for (double resident : memory.menuAfter)
+        after += (after.empty() ? "" : " / ") + std::to_string(static_cast<int>(resident + 0.5));
+    const bool grew = !memory.menuAfter.empty() &&
+                      memory.menuAfter.back() > kMenuMemoryGrowthTarget * memory.menuBefore;
+    std::printf("resident memory: menu before play %.0f MB, in play (highest) %.0f MB, menu after play %s MB, "
+                "peak %.0f MB%s\n",
+                memory.menuBefore, memory.inPlay, after.empty() ? "-" : after.c_str(), memory.peak,
+                grew ? "  menu over target" : "");
+    return !grew;
+}
+
 // Prints the figures; false when a target is missed.
-bool Report(const FrameHand& hand) {
+bool Report(const FrameHand& hand, const sMemory& memory) {
     bool met = true;
     std::printf("%-26s %7s %8s %8s %8s %6s %7s %7s %8s %8s %8s %6s\n", "screen", "frames", "p50 ms", "p99 ms",
                 "worst", "loads", "opaque", "blended", "cpu ms", "worst", "floor", "ratio");
@@ -281,12 +337,27 @@ bool Report(const FrameHand& hand) {
     std::printf(
         "start to the main menu taking input: %.0f ms, of which the splash showed %.0f ms; beyond it %.0f ms%s\n",
         hand.MenuMs, splash, beyondSplash, beyondSplash > kMenuBudgetMs ? "  over target" : "");
+    met = ReportMemory(memory) && met;
     return met && hand.FirstFrameMs <= kFirstFrameBudgetMs && hand.MenuMs >= 0 && beyondSplash <= kMenuBudgetMs;
+}
+
+// The route's new game up to the menu after its save; each further round
+// continues the save onto the shore and goes back to the menu; the game
+// ends through the menu's exit.
+std::vector<playthrough::route::Step> Route(int rounds) {
+    using namespace playthrough::route;
+    std::vector<Step> steps = NewGameToTheSave();
+    if (!steps.empty() && steps.back() == QuitThroughTheMainMenu) steps.pop_back();
+    for (int round = 1; round < rounds; ++round)
+        steps.insert(steps.end(), {ContinueGame, OnTheShoreAsSaved, SaveAndLeaveToTheMainMenu});
+    steps.push_back(QuitThroughTheMainMenu);
+    return steps;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     os::KeepFreedHeapForReuse();  // as the game does
     const std::filesystem::path temp = bench::MakeTempHome("game_bench");
     if (temp.empty()) return 1;
@@ -311,24 +382,34 @@ int main() {
     OGame::New();
     OGame::G()->SetGameState(OGame::STATE_STARTUP);
     FrameHand hand(start);
+    // The game's first frame comes before the player's first look: the
+    // player reading the demo's layout is the bench's own work.
+    if (gEngine) hand.Frame();
     playthrough::PlayThroughPlayer player(home, log, std::getenv("DISPLAY"));
     bool played = gEngine && player.FindWindow(
                                  getpid(), [] { return true; }, std::chrono::seconds(10));
+    sMemory memory;
     if (played) {
         player.SetHand(&hand);
-        for (playthrough::route::Step step : playthrough::route::NewGameToTheSave()) {
+        for (playthrough::route::Step step : Route(rounds)) {
+            // The player's pictures of the steps before go: they would
+            // count as the game's memory.
+            player.ForgetPictures();
             if (!(played = step(player))) break;
             // A while on each screen, for the frame times' spread; the last
             // step ends the game.
-            if (hand.GameRunning()) hand.Pause(kStayOnScreen);
+            if (!hand.GameRunning()) break;
+            hand.Pause(kStayOnScreen);
+            NoteMemory(memory, gametest::ShownScreen());
         }
     }
+    memory.peak = StatusMb("VmHWM");
     if (!played) std::fprintf(stderr, "the route stopped:\n%s\n", player.Report().c_str());
     OGame::Delete();
     KDuvo::setMakers(K_RENDERER_DIRECT3D9, nullptr, nullptr);
     KDuvo::setMakers(K_RENDERER_DIRECT3D8, nullptr, nullptr);
     if (!MeasureFloors(hand.Screens)) std::fprintf(stderr, "cannot open the plain window: %s\n", SDL_GetError());
-    const bool met = Report(hand);
+    const bool met = Report(hand, memory);
     OLogger::Delete();
     gLogger = nullptr;
     std::filesystem::remove_all(temp);

@@ -55,6 +55,12 @@ public:
     // Reads out.width x out.height pixels of the target (0: the back buffer)
     // from (left, top) in the format given, rows top to bottom.
     virtual bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) = 0;
+    // Reads a whole level of any texture back in the format given. A
+    // backend that can keeps the only copy of a managed texture once it is
+    // uploaded: the device gives its own bytes up and reads them back when
+    // the texture is locked again.
+    virtual bool canReadTextures() const { return false; }
+    virtual bool readTexture(uint32_t /*texture*/, uint32_t /*level*/, const TextureImage& /*out*/) { return false; }
     // 0 when the program text does not compile.
     virtual uint32_t createProgram(const std::string& text) = 0;
     virtual void deleteProgram(uint32_t program) = 0;

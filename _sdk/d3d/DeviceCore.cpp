@@ -162,6 +162,7 @@ HRESULT DeviceCore::present() {
     if (Status != DeviceStatus::Ok) return ERR_DEVICELOST;
     if (InScene) return ERR_INVALIDCALL;
     flush();
+    releaseHeldBytes();
     if (Plan.loseAtPresent > 0 && ++Presents == Plan.loseAtPresent) {
         loseDevice(Plan.lostCalls);
         return ERR_DEVICELOST;
@@ -462,6 +463,7 @@ HRESULT DeviceCore::createQuery(DWORD type, Query** query) {
 
 void DeviceCore::forget(Resource* resource) {
     Live.erase(resource);
+    if (resource == HeldBytes) HeldBytes = nullptr;
     if (auto* texture = dynamic_cast<Texture*>(resource)) {
         flush();
         for (DWORD stage = 0; stage < kStages; ++stage) {
@@ -483,6 +485,34 @@ void DeviceCore::forget(Resource* resource) {
     } else if (resource == Stream) {
         Stream = nullptr;
     }
+}
+
+bool DeviceCore::holdBytes(Texture* texture) {
+    if (HeldBytes != texture) releaseHeldBytes();
+    if (texture->bytesDropped() &&
+        !texture->restoreBytes([&](uint32_t index, Texture::Level& level) {
+            return Drawing->readTexture(texture->handle(), index,
+                                        TextureImage{texture->format(), level.width, level.height, level.pitch,
+                                                     level.bytes.data()});
+        })) {
+        texture->dropBytes();
+        return false;
+    }
+    // Only bytes that come back exactly are given up: the pictures' 8-bit
+    // channels. A 16-bit texel read back through 8 bits may come back one
+    // step off.
+    const DWORD format = texture->format();
+    const bool exact = format == FMT_A8R8G8B8 || format == FMT_X8R8G8B8 || format == FMT_R8G8B8;
+    if (texture->pool() == POOL_MANAGED && texture->handle() != 0 && !texture->keepsBytes() && exact)
+        HeldBytes = texture;
+    return true;
+}
+
+void DeviceCore::releaseHeldBytes() {
+    Texture* texture = HeldBytes;
+    HeldBytes = nullptr;
+    if (texture == nullptr || texture->anyLevelLocked() || !Drawing->canReadTextures()) return;
+    texture->dropBytes();
 }
 
 void DeviceCore::uploadLevel(Texture* texture, uint32_t index) {

@@ -91,6 +91,10 @@ public:
     // Calls of the resources.
     void flush();
     void uploadLevel(Texture* texture, uint32_t level);
+    // Before a lock: the texture's bytes, read back if they were given up.
+    // They stay until the next Present or until another texture is locked,
+    // so that a picture filled in several locks is read back by none.
+    bool holdBytes(Texture* texture);
     // The rows of `rect` of the back buffer, `pitch` bytes apart, each from
     // the rectangle's left edge on.
     bool readBackBuffer(const Rect& rect, std::vector<uint8_t>* bytes, int32_t pitch);
@@ -117,6 +121,8 @@ private:
     void makeAutoDepth();
     bool fits(uint32_t bytes) const;
     HRESULT readTarget(uint32_t handle, uint32_t left, uint32_t top, const TextureImage& out);
+    // The held texture gives its bytes up where the backend keeps it.
+    void releaseHeldBytes();
 
     std::shared_ptr<Backend> Drawing;
     FaultPlan Plan;
@@ -133,6 +139,7 @@ private:
     Matrix World, View, Projection;
     Viewport CurrentViewport;
     std::array<Texture*, kStages> Textures{};
+    Texture* HeldBytes = nullptr;  // the managed texture locked last
     DWORD Fvf = 0;
     VertexBuffer* Stream = nullptr;
     uint32_t StreamOffset = 0, StreamStride = 0;

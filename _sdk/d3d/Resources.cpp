@@ -77,6 +77,9 @@ HRESULT Texture::LockRect(uint32_t index, LockedRect* locked, const Rect* rect, 
         r.top >= r.bottom)
         return ERR_INVALIDCALL;
     if (Core != nullptr) Core->flush();
+    if (Core != nullptr && !Core->holdBytes(this)) return ERR_INVALIDCALL;
+    // Its device and the only copy went away together.
+    if (Core == nullptr && Dropped) restoreBytes([](uint32_t, Level&) { return true; });
     level.locked = true;
     level.readOnly = (flags & LOCK_READONLY) != 0;
     locked->pitch = level.pitch;
@@ -89,6 +92,17 @@ HRESULT Texture::UnlockRect(uint32_t index) {
     Levels[index].locked = false;
     if (!Levels[index].readOnly && Core != nullptr) Core->uploadLevel(this, index);
     return OK;
+}
+
+bool Texture::anyLevelLocked() const {
+    for (const Level& level : Levels)
+        if (level.locked) return true;
+    return false;
+}
+
+void Texture::dropBytes() {
+    for (Level& level : Levels) std::vector<uint8_t>().swap(level.bytes);
+    Dropped = true;
 }
 
 void Texture::loseContents() {

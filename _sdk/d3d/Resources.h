@@ -70,11 +70,35 @@ public:
     };
     Level& level(uint32_t index) { return Levels[index]; }
 
+    // A managed texture's bytes, once the backend holds the texture, are
+    // given up: a loaded picture would otherwise stay in memory twice. A
+    // texture that is locked again gets them back from the backend and
+    // keeps them from then on, since it changes during play.
+    bool bytesDropped() const { return Dropped; }
+    bool keepsBytes() const { return KeepsBytes; }
+    bool anyLevelLocked() const;
+    void dropBytes();
+    // The bytes made again, each level filled by `read`; false when a
+    // level cannot be read.
+    template <typename Read>
+    bool restoreBytes(Read read) {
+        for (uint32_t index = 0; index < Levels.size(); ++index) {
+            Level& level = Levels[index];
+            level.bytes.assign(static_cast<size_t>(level.pitch) * level.height, 0);
+            if (!read(index, level)) return false;
+        }
+        Dropped = false;
+        KeepsBytes = true;
+        return true;
+    }
+
 private:
     DWORD Format;
     DWORD Usage;
     uint32_t Handle = 0;  // the backend's texture; 0 in system memory
     std::vector<Level> Levels;
+    bool Dropped = false;
+    bool KeepsBytes = false;
 };
 
 // A level of a texture, the back buffer, or a depth buffer.

@@ -96,6 +96,7 @@ void OGame::ShowMenu() {
     menu->Create();
     OLoadingScreenBig::Delete();
     OLoadingScreenSmall::Delete();
+    os::GiveFreedHeapBack();
 }
 
 void OGame::PlayCutscene() {
@@ -114,6 +115,8 @@ void OGame::LoadBeforeGame() {
 void OGame::LoadBeforeMenu() {
     OGameManager::Delete();
     OCutsceneModule::Delete();
+    // What play held goes back before the menu loads.
+    os::GiveFreedHeapBack();
     OLoadingScreenSmall::New()->Create(OWindowManager::G()->GetPrimaryGameWindow(),
                                        OLoadingScreenSmall::TYPE_BEFORE_MENU);
 }
@@ -122,6 +125,7 @@ void OGame::StartGamePlay() {
     // Game play must come from a type-3 loading screen, which made it.
     O_ASSERT(OLoadingScreenSmall::TYPE_BEFORE_GAME_MANAGER_EMBERHOLLOW == OLoadingScreenSmall::G()->Type);
     OLoadingScreenSmall::Delete();
+    os::GiveFreedHeapBack();
 }
 
 void OGame::ShutDown() {

@@ -67,4 +67,6 @@ void SetHeapLargePages(bool on) {
     AdviseHeap(MADV_HUGEPAGE);
 }
 
+void GiveFreedHeapBack() { malloc_trim(0); }
+
 }  // namespace os

@@ -14,4 +14,10 @@ void KeepFreedHeapForReuse();
 // Off again once the loading is done: a large page found missing in a frame
 // of play can make the system compact memory there and then, a stall.
 void SetHeapLargePages(bool on);
+
+// Gives the freed heap back to the system, kept blocks included. Called
+// where the game moves from one screen to another (a loading screen's end,
+// play giving way to the menu): what one screen freed would otherwise stay
+// with the program for good, and each round of play would add to it.
+void GiveFreedHeapBack();
 }

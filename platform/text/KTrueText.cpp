@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/KDuvo.h"
 #include "platform/KGraphic.h"
@@ -37,6 +39,21 @@ void PrepareCachedChars() {
     chars.push_back(kReplacementChar);
     for (int code = kFirstCachedChar; code <= kLastCachedChar; ++code) chars.push_back(code);
     std::sort(chars.begin(), chars.end());
+}
+
+// The whole font file, one copy for all the faces open on it (a face per
+// size): read once, kept while a face uses it. Null when it cannot be read.
+std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const char* file) {
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> open;
+    std::weak_ptr<const std::vector<unsigned char>>& shared = open[file];
+    if (auto bytes = shared.lock()) return bytes;
+    KResource resource;
+    int64_t size = 0;
+    if (resource.open(file) != K_RES_OK || resource.getSize(&size) != K_RES_OK || size <= 0) return nullptr;
+    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(size));
+    if (resource.read(bytes->data(), bytes->size()) != K_RES_OK) return nullptr;
+    shared = bytes;
+    return bytes;
 }
 
 void ReleaseLibrary() {
@@ -90,7 +107,6 @@ KTrueText::KTrueText(const char* fontFile) {
             gLibrary = nullptr;
     }
     PrepareCachedChars();
-    Stream = new FT_StreamRec{};
     Glyphs.assign(CachedChars().size() + 1, KTrueTextGlyph{});
     if (fontFile) loadFace(fontFile);
 }
@@ -100,8 +116,6 @@ void KTrueText::releaseFontLibrary() { ReleaseLibrary(); }
 KTrueText::~KTrueText() {
     deletePages();
     closeFace();
-    delete Stream;
-    File.close();
 }
 
 void KTrueText::closeFace() {
@@ -116,42 +130,14 @@ void KTrueText::deletePages() {
     }
 }
 
-unsigned long KTrueText::streamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
-                                    unsigned long count) {
-    auto* self = static_cast<KTrueText*>(stream->descriptor.pointer);
-    const bool sought = self->File.seek(KResource::kSeekStart, static_cast<int64_t>(offset)) == K_RES_OK;
-    if (count == 0) return sought ? 0 : 1;
-    if (!sought) return 0;
-    return self->File.read(buffer, count) == K_RES_OK ? count : 0;
-}
-
-void KTrueText::streamClose(FT_StreamRec_* stream) {
-    static_cast<KTrueText*>(stream->descriptor.pointer)->File.close();
-}
-
 bool KTrueText::loadFace(const char* fontFile) {
     closeFace();
-    File.close();
-    if (!fontFile || File.open(fontFile) != K_RES_OK) return false;
-    int64_t size = 0;
-    if (File.getSize(&size) != K_RES_OK) {
-        File.close();
-        return false;
-    }
-    *Stream = FT_StreamRec{};
-    Stream->size = static_cast<unsigned long>(size);
-    Stream->pos = 0;
-    Stream->descriptor.pointer = this;
-    Stream->read = streamRead;
-    Stream->close = streamClose;
-
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = Stream;
-    args.pathname = const_cast<char*>(fontFile);
+    FontBytes.reset();
+    if (!fontFile || !(FontBytes = ReadFontFile(fontFile))) return false;
     FT_Face face = nullptr;
-    if (!gLibrary || FT_Open_Face(gLibrary, &args, 0, &face) != 0) {
-        File.close();
+    if (!gLibrary || FT_New_Memory_Face(gLibrary, FontBytes->data(), static_cast<FT_Long>(FontBytes->size()), 0,
+                                        &face) != 0) {
+        FontBytes.reset();
         return false;
     }
     Face = face;

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/text/KTextFace.h"
 #include "platform/resource/KResource.h"
 
 struct FT_FaceRec_;
-struct FT_StreamRec_;
 
 // One cached character of an outline font.
 struct KTrueTextGlyph {
@@ -90,10 +90,6 @@ protected:
     bool placeGlyph(int code, int index, float spacing, KTextPlacedGlyph* out) override;
 
 private:
-    static unsigned long streamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
-                                    unsigned long count);
-    static void streamClose(FT_StreamRec_* stream);
-
     // Builds the cache when it is out of date; false when there is no font.
     bool ready();
     void deletePages();
@@ -101,9 +97,11 @@ private:
     void drawRight(const void* text, float xRight, float y, float spacing, bool floorPen);
     float measure(const void* text, int encoding, int count, float spacing);
 
-    FT_StreamRec_* Stream = nullptr;
+    // The font file, read whole once and shared by the faces of its other
+    // sizes: the face reads its glyphs from here. Read piece by piece, each
+    // glyph cost a seek and a read through the resource layer.
+    std::shared_ptr<const std::vector<unsigned char>> FontBytes;
     FT_FaceRec_* Face = nullptr;
-    KResource File;
     bool SizeSet = false;
     bool Dirty = true;
     int32_t ExtraHeight = 0;

@@ -236,6 +236,8 @@ PlayThroughPlayer::Condition PlayThroughPlayer::NotShowing(const sPicture& pictu
     return [this, picture, clip](const sFrame& frame) { return !Shows(frame, picture, clip); };
 }
 
+void PlayThroughPlayer::ForgetPictures() { Pictures.clear(); }
+
 const KImage& PlayThroughPlayer::Picture(const std::string& file) {
     std::unique_ptr<KImage>& image = Pictures[file];
     if (!image) {

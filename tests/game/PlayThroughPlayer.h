@@ -72,6 +72,9 @@ public:
     bool FindWindow(pid_t pid, const std::function<bool()>& stillRunning, std::chrono::seconds bound);
     unsigned long Window() const { return WindowID; }
     void SetHand(IPlayerHand* hand) { Hand = hand; }
+    // Lets go of the pictures read for the looks so far: played in the
+    // game's own process (the benchmark), they would count as its memory.
+    void ForgetPictures();
     // Names what is being done for the report, and what the program said.
     void SetStep(std::string step) { Step = std::move(step); }
     void SetProgramErrors(std::string text) { ProgramErrors = std::move(text); }

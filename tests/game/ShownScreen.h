@@ -29,7 +29,9 @@ inline constexpr char kFadeTo[] = "fade to ";
 // the map by their names), the fade of a world switch (named by the world
 // it leads to) or the location or close-up shown.
 inline std::string ShownScreen() {
-    if (OLoadingScreenSmall::Exists()) return "loading before game play";
+    if (OLoadingScreenSmall::Exists())
+        return OLoadingScreenSmall::G()->Type == OLoadingScreenSmall::TYPE_BEFORE_MENU ? "loading before the menu"
+                                                                                     : "loading before game play";
     if (OLoadingScreenBig::Exists()) return "loading at start-up";
     if (OSplashScreen::Exists()) return "splash";
     if (OCutsceneModule::Exists()) return "cut-scene";

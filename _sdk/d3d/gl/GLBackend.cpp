@@ -237,6 +237,25 @@ bool GLBackend::readPixels(uint32_t texture, uint32_t left, uint32_t top, const 
     return true;
 }
 
+bool GLBackend::readTexture(uint32_t texture, uint32_t level, const TextureImage& out) {
+    if (Context == nullptr || BytesPerPixel(out.format) == 0 || TexturesMade.count(texture) == 0) return false;
+    std::vector<uint8_t> bgra(static_cast<size_t>(out.width) * out.height * 4);
+    forget(kStages);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    glBindTexture(GL_TEXTURE_2D, Textures[0]);
+    // A texture's rows are stored as uploaded, the first one first.
+    auto* bits = const_cast<uint8_t*>(out.bits);
+    const int bytes = BytesPerPixel(out.format);
+    for (uint32_t y = 0; y < out.height; ++y)
+        for (uint32_t x = 0; x < out.width; ++x)
+            PackPixel(out.format, &bgra[(static_cast<size_t>(y) * out.width + x) * 4],
+                      bits + static_cast<size_t>(y) * out.pitch + x * bytes);
+    return true;
+}
+
 uint32_t GLBackend::createProgram(const std::string& text) {
     if (Context == nullptr || Gl->genPrograms == nullptr) return 0;
     forget(kProgram);

@@ -30,6 +30,8 @@ public:
     void deleteTexture(uint32_t texture) override;
     void setRenderTarget(uint32_t texture) override;
     bool readPixels(uint32_t texture, uint32_t left, uint32_t top, const TextureImage& out) override;
+    bool canReadTextures() const override { return Context != nullptr; }
+    bool readTexture(uint32_t texture, uint32_t level, const TextureImage& out) override;
     uint32_t createProgram(const std::string& text) override;
     void deleteProgram(uint32_t program) override;
 

@@ -4,6 +4,8 @@
 #include <gnu/lib-names.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +41,22 @@ std::vector<std::string> HeapFlags() {
     return flags;
 }
 
+// The resident size of the heap's mappings, in bytes.
+size_t HeapResidentBytes() {
+    std::ifstream smaps("/proc/self/smaps");
+    size_t bytes = 0;
+    bool heap = false;
+    for (std::string line; std::getline(smaps, line);) {
+        // A mapping's address line, then its fields, each named with a colon.
+        const std::string first = line.substr(0, line.find(' '));
+        if (!first.ends_with(":"))
+            heap = line.ends_with("[heap]");
+        else if (heap && first == "Rss:")
+            bytes += std::strtoull(line.c_str() + first.size(), nullptr, 10) * 1024;
+    }
+    return bytes;
+}
+
 bool HasFlag(const std::string& line, const std::string& flag) {
     std::istringstream words(line);
     for (std::string word; words >> word;)
@@ -64,6 +82,32 @@ TEST(HeapReuse, TheHeapCarriesTheLargePageAdviceWhileOnAndNotOnceOff) {
         ASSERT_FALSE(off.empty());
         for (const std::string& flags : off) EXPECT_FALSE(HasFlag(flags, "hg")) << flags;
     }
+}
+
+// A freed block the heap keeps for reuse stays resident until the heap is
+// given back, also from between blocks still in use.
+TEST(HeapReuse, AFreedBlockKeptForReuseGoesBackToTheSystemWhenTheHeapIsGivenBack) {
+    if (!MallocIsTheCLibrarys())
+        GTEST_SKIP() << "malloc is not the C library's in this build (a sanitizer's allocator replaces it): "
+                        "the heap holds none of its blocks";
+    constexpr size_t kBlock = 32u << 20;
+    os::KeepFreedHeapForReuse();
+    auto* block = static_cast<char*>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kBlock);
+    // The pages are written: no compiler may drop the writes before the free.
+    asm volatile("" : : "r"(block) : "memory");
+    // A block after it keeps it off the heap's top.
+    void* after = std::malloc(4096);
+    const size_t used = HeapResidentBytes();
+    std::free(block);
+    const size_t freed = HeapResidentBytes();
+    os::GiveFreedHeapBack();
+    const size_t givenBack = HeapResidentBytes();
+    EXPECT_GT(used, kBlock);
+    EXPECT_GT(freed + kBlock / 4, used) << "the freed block stays for reuse";
+    EXPECT_LT(givenBack + kBlock * 3 / 4, used) << "given back";
+    std::free(after);
 }
 
 }  // namespace

@@ -575,3 +575,86 @@ TEST_F(GLBackendTest, EveryStateChangedBetweenDrawsReachesItsDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once OpenGL holds a managed texture of 8-bit channels, the device gives
+// its own copy up (at the next Present or the next lock of another texture)
+// and reads it back when the texture is locked again: a picture is not kept
+// twice, and a lock still shows the texture as it was filled. A 16-bit
+// texture keeps its copy: read back through 8 bits, a texel can come back a
+// step off.
+TEST_F(GLBackendTest, AManagedTexturesBytesAreGivenUpOnceUploadedAndReadBackAtItsNextLock) {
+    struct Case {
+        DWORD format;
+        uint32_t rows[4];  // one texel value per row, in the format's own layout
+        bool givenUp;
+    };
+    const Case cases[] = {
+        {FMT_A8R8G8B8, {0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu}, true},
+        {FMT_X8R8G8B8, {0xFF112233u, 0xFF445566u, 0xFF778899u, 0xFFAABBCCu}, true},
+        {FMT_R8G8B8, {0xAA0000u, 0x00BB00u, 0x0000CCu, 0x123456u}, true},
+        {FMT_R5G6B5, {0xF800u, 0x07E0u, 0x001Fu, 0x1234u}, false},
+        {FMT_A4R4G4B4, {0xF0F0u, 0x1234u, 0x8421u, 0x0FFFu}, false},
+    };
+    for (const Case& c : cases) {
+        Texture* texture = FourByFour(c.format, c.rows);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->bytesDropped()) << "kept while it may be filled further, format " << c.format;
+        ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+        EXPECT_EQ(texture->bytesDropped(), c.givenUp) << "format " << c.format;
+        LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, LOCK_READONLY), OK);
+        const int bytes = BytesPerPixel(c.format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(locked.bits) + y * locked.pitch + x * bytes,
+                                      &c.rows[y], bytes),
+                          0)
+                    << "format " << c.format << ", texel " << x << ", " << y;
+        texture->UnlockRect(0);
+        ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+        EXPECT_FALSE(texture->bytesDropped()) << "locked again, it changes in play: kept from then on";
+        texture->Release();
+    }
+}
+
+// A lock of part of a texture whose bytes were given up changes that part
+// only; a texture that outlives its device with its bytes given up locks
+// as blank memory.
+TEST_F(GLBackendTest, APartialLockOfAGivenUpTextureKeepsTheRestOfIt) {
+    constexpr uint32_t kRows[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF808080u};
+    Texture* texture = FourByFour(FMT_A8R8G8B8, kRows);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(texture->bytesDropped());
+    const Rect corner{2, 2, 4, 4};
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, &corner, 0), OK);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &kRows[0], 4);
+    texture->UnlockRect(0);
+    Device->SetTexture(0, texture);
+    Device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1, 0);
+    ScreenQuad(0, 0, 4, 4, 0xFFFFFFFFu);
+    const std::vector<uint32_t> pixels = Read();
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(pixels[y * kWidth + x], x >= 2 && y >= 2 ? kRows[0] : kRows[y]) << "texel " << x << ", " << y;
+    Device->SetTexture(0, nullptr);
+
+    ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    Texture* other = FourByFour(FMT_A8R8G8B8, kRows);
+    ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(other->bytesDropped());
+    Device->Release();
+    Device = nullptr;
+    ASSERT_EQ(other->LockRect(0, &locked, nullptr, 0), OK);
+    EXPECT_EQ(*static_cast<const uint32_t*>(locked.bits), 0u);
+    other->UnlockRect(0);
+    other->Release();
+    texture->Release();
+}
+
+}  // namespace
