@@ -47,6 +47,8 @@ std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const char* file)
     static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> open;
     std::weak_ptr<const std::vector<unsigned char>>& shared = open[file];
     if (auto bytes = shared.lock()) return bytes;
+    // Opened rather than taken with loadResource: open() finds the loose
+    // file before the archives, as the face always looked it up.
     KResource resource;
     int64_t size = 0;
     if (resource.open(file) != K_RES_OK || resource.getSize(&size) != K_RES_OK || size <= 0) return nullptr;
