@@ -5,6 +5,9 @@
 
 #include <GL/glx.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/os/ProgramIcon.h"
 
 namespace os {
@@ -18,12 +21,50 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
     return DisplayMode{m.w, m.h, bits, m.refresh_rate > 0 ? m.refresh_rate : 60};
 }
 
+constexpr int kVideoRetries = 5;  // about 1.5 s of waiting in all
+constexpr uint32_t kFirstVideoRetryWaitMs = 50;
+VideoRetryWait gVideoRetryWait = SDL_Delay;
+
+bool DisplayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && *name != 0) return true;
+    }
+    return false;
+}
+
+// SDL_VIDEODRIVER in the environment or the hint set by the program.
+bool DriverAskedFor() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver != nullptr && *driver != 0;
+}
+
 }  // namespace
+
+bool IsStandInVideoDriver(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // When the display named cannot be reached, SDL falls back to a driver
+    // that only pretends to have a screen, where the game's window would
+    // open and run unseen. A display that refuses for a moment (a busy or
+    // restarting X server) is tried again, with waits that double; one that
+    // stays away fails. A driver asked for by name is taken as it is.
+    const bool mustReachDisplay = DisplayNamed() && !DriverAskedFor();
+    uint32_t waitMs = kFirstVideoRetryWaitMs;
+    for (int retry = 0;; ++retry) {
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started && (!mustReachDisplay || !IsStandInVideoDriver(SDL_GetCurrentVideoDriver()))) return true;
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!mustReachDisplay || retry == kVideoRetries) return false;
+        gVideoRetryWait(waitMs);
+        waitMs *= 2;
+    }
 }
+
+void SetVideoRetryWait(VideoRetryWait wait) { gVideoRetryWait = wait ? wait : SDL_Delay; }
 
 bool GetDesktopDisplayMode(DisplayMode* mode) {
     SDL_DisplayMode m;

@@ -23,8 +23,15 @@ struct WindowFrame {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Starts the video subsystem once; false when there is no display.
+// Starts the video subsystem once; false when there is no display, or when
+// the display named in the environment cannot be reached after a few tries.
 bool InitVideo();
+// SDL's drivers that only pretend to have a screen (offscreen, dummy), or
+// none at all.
+bool IsStandInVideoDriver(const char* driver);
+// How InitVideo waits between its tries (SDL_Delay); null puts that back.
+using VideoRetryWait = void (*)(uint32_t ms);
+void SetVideoRetryWait(VideoRetryWait wait);
 
 // The primary screen's current mode; false without a display.
 bool GetDesktopDisplayMode(DisplayMode* mode);

@@ -7,10 +7,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+
+#include "platform/os/GLWindow.h"
 
 namespace os {
 
@@ -171,9 +172,7 @@ DisplayInfo GetDisplayInfo() {
     DisplayInfo info;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return info;  // no display
     // SDL falls back to drivers that only pretend to have a screen.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-        std::strcmp(driver, "dummy") == 0) {
+    if (IsStandInVideoDriver(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return info;
     }

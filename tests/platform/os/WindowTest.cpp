@@ -8,6 +8,8 @@
 #include "platform/os/Window.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/UserFolder.h"
+#include "tests/support/VirtualScreen.h"
 
 using namespace os;
 
@@ -136,6 +138,67 @@ TEST(OsWindowDispatch, PumpTranslatesWaitingEvents) {
 
     ForgetWindow(kWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Starting the video subsystem on a display that does not answer: tried
+// again, never left for SDL's stand-in screen, unless that was asked for.
+class OsVideoStart : public ::testing::Test {
+protected:
+    OsVideoStart() {
+        SDL_Quit();
+        Waits().clear();
+        Arrival().clear();
+        SetVideoRetryWait(&Wait);
+    }
+    ~OsVideoStart() override {
+        SDL_Quit();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SetVideoRetryWait(nullptr);
+    }
+    static std::vector<uint32_t>& Waits() {
+        static std::vector<uint32_t> waits;
+        return waits;
+    }
+    // The display that comes up during the first wait; empty: none does.
+    static std::string& Arrival() {
+        static std::string name;
+        return name;
+    }
+    static void Wait(uint32_t ms) {
+        Waits().push_back(ms);
+        if (!Arrival().empty()) setenv("DISPLAY", Arrival().c_str(), 1);
+    }
+    static std::string Driver() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver ? driver : "";
+    }
+
+    testsupport::ScopedEnv NoDisplay{"DISPLAY", ":-1"};
+    testsupport::ScopedEnv NoWayland{"WAYLAND_DISPLAY", nullptr};
+    testsupport::ScopedEnv NoDriver{"SDL_VIDEODRIVER", nullptr};
+};
+
+TEST_F(OsVideoStart, ADisplayThatNeverAnswersFailsAfterWaitsThatDouble) {
+    EXPECT_FALSE(InitVideo());
+    EXPECT_EQ(Waits(), (std::vector<uint32_t>{50, 100, 200, 400, 800}));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no stand-in screen is kept";
+}
+
+TEST_F(OsVideoStart, ADisplayThatAnswersDuringTheWaitsIsTheOneStarted) {
+    testsupport::VirtualScreen screen(640, 480);
+    ASSERT_FALSE(screen.Name().empty()) << screen.ErrorText();
+    Arrival() = screen.Name();
+    ASSERT_TRUE(InitVideo());
+    EXPECT_EQ(Driver(), "x11");
+    EXPECT_EQ(Waits(), (std::vector<uint32_t>{50}));
+    SDL_Quit();  // before the screen goes
+}
+
+TEST_F(OsVideoStart, AStandInDriverAskedForIsTakenWithoutWaiting) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_TRUE(InitVideo());
+    EXPECT_EQ(Driver(), "offscreen");
+    EXPECT_TRUE(Waits().empty());
 }
 
 TEST(OsCursor, AnimationStepsRunRoundInWholeJiffies) {
