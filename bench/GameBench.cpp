@@ -45,7 +45,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +65,7 @@
 #include "game/play/OGameManager.h"
 #include "platform/KDuvo.h"
 #include "platform/os/HeapReuse.h"
+#include "platform/os/Process.h"
 #include "tests/game/PlayThroughPlayer.h"
 #include "tests/game/PlayThroughRoute.h"
 #include "tests/game/ShownScreen.h"
@@ -88,13 +88,10 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A size line of /proc/self/status ("VmRSS", "VmHWM") in MB.
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
-    return 0;
+// A size of the process's status ("VmRSS", "VmHWM") in MB.
+double StatusMb(const char* field) {
+    long long kilobytes = 0;
+    return os::ReadProcessStatus(field, &kilobytes) ? static_cast<double>(kilobytes) / 1024.0 : 0;
 }
 
 double Mean(const std::vector<double>& values) {
@@ -189,12 +186,12 @@ public:
 private:
     void Note(const std::string& screen, double ms, double cpuMs) {
         sScreenFrames& frames = Screens[screen];
-        if (Loads.WasFirstFrame()) frames.showingMs.push_back(0);
-        frames.showingMs.back() += ms;
         if (Loads.WasFirstFrame()) {
+            frames.showingMs.push_back(ms);
             frames.firstMs.push_back(ms);
             return;
         }
+        frames.showingMs.back() += ms;
         frames.ms.push_back(ms);
         frames.cpuMs.push_back(cpuMs);
         frames.opaque.push_back(bench::gDrawnArea.opaque / kScreenArea);

@@ -489,15 +489,7 @@ void DeviceCore::forget(Resource* resource) {
 
 bool DeviceCore::holdBytes(Texture* texture) {
     if (HeldBytes != texture) releaseHeldBytes();
-    if (texture->bytesDropped() &&
-        !texture->restoreBytes([&](uint32_t index, Texture::Level& level) {
-            return Drawing->readTexture(texture->handle(), index,
-                                        TextureImage{texture->format(), level.width, level.height, level.pitch,
-                                                     level.bytes.data()});
-        })) {
-        texture->dropBytes();
-        return false;
-    }
+    if (texture->bytesDropped() && !readBytesBack(texture)) return false;
     // Only bytes that come back exactly are given up: the pictures' 8-bit
     // channels. A 16-bit texel read back through 8 bits may come back one
     // step off.
@@ -506,6 +498,16 @@ bool DeviceCore::holdBytes(Texture* texture) {
     if (texture->pool() == POOL_MANAGED && texture->handle() != 0 && !texture->keepsBytes() && exact)
         HeldBytes = texture;
     return true;
+}
+
+bool DeviceCore::readBytesBack(Texture* texture) {
+    const bool read = texture->restoreBytes([&](uint32_t index, Texture::Level& level) {
+        return Drawing->readTexture(texture->handle(), index,
+                                    TextureImage{texture->format(), level.width, level.height, level.pitch,
+                                                 level.bytes.data()});
+    });
+    if (!read) texture->dropBytes();
+    return read;
 }
 
 void DeviceCore::releaseHeldBytes() {

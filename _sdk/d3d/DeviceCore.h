@@ -123,6 +123,9 @@ private:
     HRESULT readTarget(uint32_t handle, uint32_t left, uint32_t top, const TextureImage& out);
     // The held texture gives its bytes up where the backend keeps it.
     void releaseHeldBytes();
+    // A texture's given-up bytes from the backend; false, and none kept,
+    // when a level cannot be read.
+    bool readBytesBack(Texture* texture);
 
     std::shared_ptr<Backend> Drawing;
     FaultPlan Plan;

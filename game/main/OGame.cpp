@@ -115,8 +115,6 @@ void OGame::LoadBeforeGame() {
 void OGame::LoadBeforeMenu() {
     OGameManager::Delete();
     OCutsceneModule::Delete();
-    // What play held goes back before the menu loads.
-    os::GiveFreedHeapBack();
     OLoadingScreenSmall::New()->Create(OWindowManager::G()->GetPrimaryGameWindow(),
                                        OLoadingScreenSmall::TYPE_BEFORE_MENU);
 }

@@ -22,20 +22,26 @@ void SetExitHook(ExitHook hook) { gExitHook = hook; }
 
 void SetDebuggerProbe(DebuggerProbe probe) { gDebuggerProbe = probe; }
 
-bool IsDebuggerPresent() {
-    if (gDebuggerProbe) return gDebuggerProbe();
+bool ReadProcessStatus(const char* name, long long* value) {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return false;
     char line[256];
-    long pid = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "TracerPid:", 10) == 0) {
-            pid = std::strtol(line + 10, nullptr, 10);
-            break;
+    const size_t nameLength = std::strlen(name);
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, name, nameLength) == 0 && line[nameLength] == ':') {
+            *value = std::strtoll(line + nameLength + 1, nullptr, 10);
+            found = true;
         }
     }
     std::fclose(f);
-    return pid != 0;
+    return found;
+}
+
+bool IsDebuggerPresent() {
+    if (gDebuggerProbe) return gDebuggerProbe();
+    long long pid = 0;
+    return ReadProcessStatus("TracerPid", &pid) && pid != 0;
 }
 
 void DebugBreak() { std::raise(SIGTRAP); }

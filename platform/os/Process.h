@@ -19,6 +19,10 @@ bool IsDebuggerPresent();
 using DebuggerProbe = bool (*)();
 void SetDebuggerProbe(DebuggerProbe probe);  // null restores the real check
 
+// A figure of this process's status (/proc/self/status) as written there,
+// e.g. "VmRSS" in kB or "TracerPid"; false when it is not there.
+bool ReadProcessStatus(const char* name, long long* value);
+
 // Breaks into an attached debugger.
 void DebugBreak();
 

@@ -213,22 +213,12 @@ void OLogger::Panic(const char* format, ...) {
 }
 
 namespace {
-// Reads one "Name:  value kB" figure of /proc/self/status, in bytes.
+// One "Name:  value kB" figure of the process's status, in bytes.
 bool ReadStatusBytes(const char* name, long long& bytes) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return false;
-    char text[256];
-    size_t nameLength = std::strlen(name);
-    bool found = false;
-    while (std::fgets(text, sizeof text, f)) {
-        if (std::strncmp(text, name, nameLength) == 0 && text[nameLength] == ':') {
-            bytes = std::atoll(text + nameLength + 1) * 1024;
-            found = true;
-            break;
-        }
-    }
-    std::fclose(f);
-    return found;
+    long long kilobytes = 0;
+    if (!os::ReadProcessStatus(name, &kilobytes)) return false;
+    bytes = kilobytes * 1024;
+    return true;
 }
 
 long long ReadPageFaults() {

@@ -24,36 +24,30 @@ bool MallocIsTheCLibrarys() {
     return own;
 }
 
-// The "VmFlags" line of every mapping of the heap; each mapping's entry in
-// smaps begins with its address line and ends with that line.
-std::vector<std::string> HeapFlags() {
+// The lines of one field ("VmFlags", "Rss") of every mapping of the heap:
+// each mapping's entry in smaps is its address line, then its fields, each
+// named with a colon.
+std::vector<std::string> HeapFields(const std::string& field) {
     std::ifstream smaps("/proc/self/smaps");
-    std::vector<std::string> flags;
+    std::vector<std::string> lines;
     bool heap = false;
     for (std::string line; std::getline(smaps, line);) {
-        if (line.ends_with("[heap]")) {
-            heap = true;
-        } else if (line.starts_with("VmFlags:")) {
-            if (heap) flags.push_back(line);
-            heap = false;
-        }
-    }
-    return flags;
-}
-
-// The resident size of the heap's mappings, in bytes.
-size_t HeapResidentBytes() {
-    std::ifstream smaps("/proc/self/smaps");
-    size_t bytes = 0;
-    bool heap = false;
-    for (std::string line; std::getline(smaps, line);) {
-        // A mapping's address line, then its fields, each named with a colon.
         const std::string first = line.substr(0, line.find(' '));
         if (!first.ends_with(":"))
             heap = line.ends_with("[heap]");
-        else if (heap && first == "Rss:")
-            bytes += std::strtoull(line.c_str() + first.size(), nullptr, 10) * 1024;
+        else if (heap && first == field + ":")
+            lines.push_back(line);
     }
+    return lines;
+}
+
+std::vector<std::string> HeapFlags() { return HeapFields("VmFlags"); }
+
+// The resident size of the heap's mappings, in bytes.
+size_t HeapResidentBytes() {
+    size_t bytes = 0;
+    for (const std::string& line : HeapFields("Rss"))
+        bytes += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10) * 1024;
     return bytes;
 }
 
@@ -97,8 +91,13 @@ TEST(HeapReuse, AFreedBlockKeptForReuseGoesBackToTheSystemWhenTheHeapIsGivenBack
     std::memset(block, 1, kBlock);
     // The pages are written: no compiler may drop the writes before the free.
     asm volatile("" : : "r"(block) : "memory");
-    // A block after it keeps it off the heap's top.
-    void* after = std::malloc(4096);
+    // Blocks after it keep it off the heap's top. A small block is taken
+    // from free room below it first, where there is some: as many as it
+    // takes until one lies above it.
+    std::vector<void*> after;
+    do {
+        after.push_back(std::malloc(64 << 10));
+    } while (reinterpret_cast<uintptr_t>(after.back()) < reinterpret_cast<uintptr_t>(block) && after.size() < 10000);
     const size_t used = HeapResidentBytes();
     std::free(block);
     const size_t freed = HeapResidentBytes();
@@ -107,7 +106,7 @@ TEST(HeapReuse, AFreedBlockKeptForReuseGoesBackToTheSystemWhenTheHeapIsGivenBack
     EXPECT_GT(used, kBlock);
     EXPECT_GT(freed + kBlock / 4, used) << "the freed block stays for reuse";
     EXPECT_LT(givenBack + kBlock * 3 / 4, used) << "given back";
-    std::free(after);
+    for (void* kept : after) std::free(kept);
 }
 
 }  // namespace
