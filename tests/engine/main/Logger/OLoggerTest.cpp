@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/main/Logger/OLogger.h"
@@ -40,6 +43,29 @@ TEST(OLogger, LineFormats) {
         gLogger->Log(c.level, "hello %d", 7);
         EXPECT_EQ(capture.Text().substr(before.size()), c.expected);
     }
+}
+
+// The memory block's figures are the process's own: the working set as
+// /proc/self/statm counts the resident pages, never above its peak.
+TEST(OLogger, MemoryInfoReportsTheProcesssResidentSize) {
+    LogCapture capture;
+    const std::string before = capture.Text();
+    gLogger->LogMemoryInfo();
+    const std::string block = capture.Text().substr(before.size());
+    const auto figure = [&](const std::string& name) {
+        const size_t at = block.find("\t" + name + ": ");
+        return at == std::string::npos ? -1LL : std::atoll(block.c_str() + at + name.size() + 3);
+    };
+    long long size = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(statm, nullptr);
+    ASSERT_EQ(std::fscanf(statm, "%lld %lld", &size, &resident), 2);
+    std::fclose(statm);
+    const long long residentMb = resident * sysconf(_SC_PAGESIZE) >> 20;
+    EXPECT_NEAR(figure("WorkingSetSize"), residentMb, 2) << block;
+    EXPECT_GE(figure("PeakWorkingSetSize"), figure("WorkingSetSize"));
+    EXPECT_GE(figure("PeakPagefileUsage"), figure("PagefileUsage"));
+    EXPECT_GT(figure("PagefileUsage"), 0);
 }
 
 TEST(OLogger, HigherLevelsAreDroppedAndKeepThePendingContext) {
