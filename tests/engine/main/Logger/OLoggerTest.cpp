@@ -148,9 +148,11 @@ TEST(OLogger, SoftAssertionWarnsAndGoesOn) {
     LogCapture capture;
     int line = __LINE__ + 1;
     O_ASSERT_SOFT(1 + 1 == 3);
+    // The file is named from the source root, not from wherever the tree was built.
+    const std::string file = "tests/engine/main/Logger/OLoggerTest.cpp";
     std::string expected = "# WARNING # OLogger_SoftAssertionWarnsAndGoesOn_Test::TestBody() - "
-                           "Assertion -> 1 + 1 == 3 <- failed in file " __FILE__ " at line " +
-                           std::to_string(line) + " : " __FILE__ "(" + std::to_string(line) + ")";
+                           "Assertion -> 1 + 1 == 3 <- failed in file " + file + " at line " +
+                           std::to_string(line) + " : " + file + "(" + std::to_string(line) + ")";
     EXPECT_EQ(capture.Lines().at(0), expected);
 }
 
