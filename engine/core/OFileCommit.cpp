@@ -91,10 +91,15 @@ OFileCommit::~OFileCommit() { Discard(); }
 
 std::string OFileCommit::Begin(const std::string& path) {
     const std::string folder = FolderOf(path);
-    if (Files.empty())
+    if (Files.empty() && !RecordLeft) {
         Folder = folder;
-    else if (folder != Folder)
+        // The temporary files a left record names are the set that counts:
+        // this set's own would be written over them.
+        RecordLeft = !FinishRecorded(folder);
+    } else if (folder != Folder) {
         OtherFolder = true;
+    }
+    if (RecordLeft) return {};
     const auto same = [&path](const sFile& file) { return file.Path == path; };
     if (std::none_of(Files.begin(), Files.end(), same)) Files.push_back({path});
     return ClearTemporary(path);
@@ -159,6 +164,7 @@ void OFileCommit::Discard() {
     }
     Files.clear();
     OtherFolder = false;
+    RecordLeft = false;
 }
 
 void OFileCommit::Reached(eStep step, const std::string& path) {

@@ -8,8 +8,9 @@
 // is written to its temporary name beside it and flushed to disk. Commit
 // then writes a record naming the files (from then on the new set counts),
 // renames each file into place, flushes the folder and removes the record;
-// a start that finds the record finishes the renames (Recover). A single
-// file needs no record: its rename alone replaces it whole.
+// a start that finds the record finishes the renames (Recover), and so does
+// the next commit in the folder before it writes anything. A single file
+// needs no record: its rename alone replaces it whole.
 class OFileCommit {
 public:
     // The steps of writing and committing, after each of which the step
@@ -37,7 +38,9 @@ public:
 
     static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
     // Takes `path` into the set: the name of the temporary file to write.
-    // Anything but a regular file at that name is set aside first.
+    // Anything but a regular file at that name is set aside first. The first
+    // Begin of a set finishes a record left in its folder; while that fails,
+    // the name is empty (nothing may be written) and the set fails.
     std::string Begin(const std::string& path);
     // The temporary file of `path` is complete: flushes it to disk. False
     // when it could not be flushed.
@@ -45,8 +48,9 @@ public:
     // Begin, the bytes, Finish.
     bool WriteFile(const std::string& path, const std::string& bytes);
     // True when the new files count: they are in place, or a rename failed
-    // after the record was down and the next start finishes it. False when
-    // the previous files stay (the temporary files are removed).
+    // after the record was down and the next commit in the folder (or the
+    // next start) finishes it. False when the previous files stay (the
+    // temporary files are removed).
     bool Commit();
     // Removes the temporary files of a set not committed.
     void Discard();
@@ -74,6 +78,7 @@ private:
     std::string Folder;
     std::vector<sFile> Files;
     bool OtherFolder = false;  // a file outside the folder of the first
+    bool RecordLeft = false;   // the folder's record could not be finished
     bool Committed = false;
     bool Stopped = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ protected:
         return tag;
     }
     bool RecordExists() const { return fs::exists(Path(OFileCommit::kRecordName)); }
+    // Every file of the folder by name, with its bytes.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(Temp.Path()))
+            files[entry.path().filename().string()] = ReadFile(entry.path());
+        return files;
+    }
 
     testsupport::LogCapture log;
 };
@@ -150,6 +158,60 @@ TEST_F(FileCommitTest, ARecordLeftUnfinishedKeepsEveryTemporaryFileUntilAStartFi
         EXPECT_FALSE(RecordExists());
         for (const std::string& name : names) EXPECT_FALSE(fs::exists(Path(name) + ".tmp")) << name;
     }
+}
+
+// The next save in the folder first finishes a record a refused rename left:
+// a save stopped while writing its temporary files, which the old record
+// named too, leaves the set that counted and no half-written file.
+TEST_F(FileCommitTest, TheNextSaveFinishesARecordLeftByARefusedRenameBeforeItWrites) {
+    const struct {
+        std::vector<std::string> next;
+        size_t stop;  // after "written m_script.save"
+    } kCases[] = {{kSet, 3}, {{"m_script.save"}, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.next.size());
+        for (const auto& entry : fs::directory_iterator(Temp.Path())) fs::remove_all(entry);
+        ASSERT_TRUE(Commit(kSet, "old"));
+        {
+            testsupport::RenameFails fails({"/m_script.save"});
+            ASSERT_TRUE(Commit(kSet, "new"));
+        }
+        ASSERT_TRUE(RecordExists());
+        {
+            CommitSteps steps(c.stop);
+            EXPECT_THROW(Commit(c.next, "next"), OFileCommit::sStopped);
+        }
+        fs::resize_file(Path("m_script.save.tmp"), 2);
+        OFileCommit::Recover(Folder(), kSet);
+        EXPECT_EQ(TagOf(kSet), "new");
+        EXPECT_FALSE(RecordExists());
+        for (const std::string& name : kSet) EXPECT_FALSE(fs::exists(Path(name) + ".tmp")) << name;
+    }
+}
+
+// While the rename stays refused every save in the folder fails and touches
+// nothing: the set that counted stays, with its record, for the next start.
+TEST_F(FileCommitTest, WhileTheRecordCannotBeFinishedEverySaveInItsFolderFails) {
+    ASSERT_TRUE(Commit(kSet, "old"));
+    {
+        testsupport::RenameFails fails({"/m_script.save"});
+        ASSERT_TRUE(Commit(kSet, "new"));
+        const std::map<std::string, std::string> kept = Contents();
+        ASSERT_EQ(kept.at("m_script.save.tmp"), "new m_script.save");
+        const std::vector<std::string> kSaves[] = {kSet, {"m_script.save"}, {"options.xml"}};
+        for (const std::vector<std::string>& save : kSaves) {
+            SCOPED_TRACE(save[0] + " and " + std::to_string(save.size() - 1) + " more");
+            EXPECT_FALSE(Commit(save, "next"));
+            OFileCommit commit;
+            EXPECT_EQ(commit.Begin(Path(save[0])), "");
+            EXPECT_FALSE(commit.Commit());
+            EXPECT_EQ(Contents(), kept);
+        }
+        EXPECT_TRUE(log.Contains("An interrupted save could not be finished: " + Folder()));
+    }
+    OFileCommit::Recover(Folder(), kSet);
+    EXPECT_EQ(TagOf(kSet), "new");
+    EXPECT_FALSE(RecordExists());
 }
 
 // One file needs no record: its rename replaces it whole.

@@ -23,6 +23,7 @@
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/FlushFails.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/RenameFails.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -555,6 +556,40 @@ TEST_F(GamePlaySave, AProgressThatCannotBeWrittenFailsTheWholeSave) {
     EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, markers);
     EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
     EXPECT_FALSE(fs::exists(ScriptStatePath() + ".tmp"));
+}
+
+// A save whose script state the system refuses to put in place counts, its
+// record left for the next start; while the rename stays refused the next
+// save fails as any failed save does, and the set that counted stays; once
+// allowed, the save after finishes it first.
+TEST_F(GamePlaySave, WhileARefusedRenameStaysRefusedSavesFailAndKeepTheSetThatCounted) {
+    Play();
+    const std::string record = User("data/00/save.commit");
+    std::string saved;
+    {
+        testsupport::RenameFails fails({"/demo_script.save"});
+        saved = SaveBytes();
+        ASSERT_TRUE(fs::exists(record));
+        ASSERT_TRUE(game->AutoSaveEnabled);
+        const std::string state = testsupport::ReadFile(ScriptStatePath() + ".tmp");
+        const std::string progress = testsupport::ReadFile(User("data/00/progress.save"));
+        const int32_t markers = OProfile::G()->GetProgressData()->NumMarkers;
+        RunScript("f = {visits = 2}");
+        RunTicks(140);
+        game->SaveGamePlayRoot();
+        EXPECT_TRUE(setup.log.Contains("Error: Savegame write error"));
+        EXPECT_FALSE(game->AutoSaveEnabled);
+        EXPECT_EQ(testsupport::ReadFile(SavePath()), saved);
+        EXPECT_EQ(testsupport::ReadFile(ScriptStatePath() + ".tmp"), state);
+        EXPECT_EQ(testsupport::ReadFile(User("data/00/progress.save")), progress);
+        EXPECT_EQ(OProfile::G()->GetProgressData()->NumMarkers, markers);
+        EXPECT_TRUE(fs::exists(record));
+        EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    }
+    EXPECT_NE(SaveBytes(), saved);
+    EXPECT_FALSE(fs::exists(record));
+    ASSERT_TRUE(Continue());
+    RunScript("assert(f.visits == 2)");
 }
 
 // A folder named like the save would fail every later save.
