@@ -20,12 +20,6 @@ namespace {
 const char kMapResourcesFile[] = "maps/%s_resources.xml";
 const char kMapBlock[] = "game";
 
-// Whether the resource layer finds a file of that name, whatever it holds.
-bool ResourceFileExists(const char* file) {
-    KResource resource;
-    return resource.open(file) == K_RES_OK;
-}
-
 void CreateGameManagerIfMissing() {
     if (!OGameManager::Exists()) OGameManager::New()->Create();
 }
@@ -76,9 +70,10 @@ int32_t OLoadingScreenSmall::QueueMapBlock() {
     MapBlockLoaded = true;
     const std::string file = String_Format(kMapResourcesFile, OGameManager::G()->GetMapID().c_str());
     // A map without a resource file of its own has nothing to load here;
-    // one that is there but cannot be read fails in the queue as any
-    // resource file does, rather than leave its pictures to play.
-    if (!ResourceFileExists(file.c_str())) return 0;
+    // one that is there but cannot be read (a damaged archive entry) fails
+    // in the queue as any resource file does, rather than leave its
+    // pictures to play. Looked up, not read: the queue reads it.
+    if (!KResource::exists(file.c_str())) return 0;
     OResourceManager* resources = OResourceManager::G();
     resources->AddResourceBlockToLoad(file.c_str(), kMapBlock);
     resources->GameResourceFile = file;

@@ -15,6 +15,19 @@ KResourceArchiveDirect* Direct() {
     return gDirect;
 }
 
+// Asks `find` in the places open looks, in its order, until one answers.
+template <typename Find>
+auto FindInOrder(const char* path, Find find) -> decltype(find(Direct(), path)) {
+    if (OFileSystem::HasRootName(path)) return find(Direct(), path);
+    auto found = find(Direct(), OFileSystem::MakeDataPath(path));
+    for (KResourceArchive* archive : gResourceArchives) {
+        if (found) break;
+        found = find(archive, path);
+    }
+    if (!found) found = find(Direct(), OFileSystem::MakeDataPath(path));
+    return found;
+}
+
 template <typename T>
 void DeleteAll(KList<T>& list) {
     for (T* object : list) {
@@ -50,17 +63,16 @@ bool KResource::addPakFile(const char* path) {
 int32_t KResource::open(const char* path) {
     close();
     if (!path) return K_RES_OPEN_FAILED;
-    if (OFileSystem::HasRootName(path)) {
-        File = Direct()->openFile(path);
-    } else {
-        File = Direct()->openFile(OFileSystem::MakeDataPath(path));
-        for (KResourceArchive* archive : gResourceArchives) {
-            if (File) break;
-            File = archive->openFile(path);
-        }
-        if (!File) File = Direct()->openFile(OFileSystem::MakeDataPath(path));
-    }
+    File = FindInOrder(path, [](KResourceArchive* place, const char* name) { return place->openFile(name); });
     return File ? K_RES_OK : K_RES_OPEN_FAILED;
+}
+
+bool KResource::exists(const char* path) {
+    if (!path) return false;
+    return FindInOrder(path, [](KResourceArchive* place, const char* name) {
+        KResourceStat found;
+        return place->stat(name, &found) && !found.isDirectory;
+    });
 }
 
 bool KResource::loadResource(const char* path, unsigned char** buffer, size_t* size) {

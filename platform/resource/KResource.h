@@ -29,6 +29,10 @@ public:
     // archives in registration order, then the loose file once more.
     // 0, or K_RES_OPEN_FAILED.
     int32_t open(const char* path);
+    // Whether open would find a file of that name, looked up in the same
+    // places and order but not read: a damaged archive entry is there, and
+    // fails only when opened. Folders are not files.
+    static bool exists(const char* path);
     // The whole file in a new[] buffer the caller delete[]s. Archives are
     // searched before the loose file.
     static bool loadResource(const char* path, unsigned char** buffer, size_t* size);

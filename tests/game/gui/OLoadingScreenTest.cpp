@@ -19,8 +19,10 @@
 #include "game/world/OGameLogic.h"
 #include "game/menu/OMenuModule.h"
 #include "game/play/OGameManager.h"
+#include "platform/resource/KResource.h"
 #include "tests/game/DemoGame.h"
 #include "tests/support/Death.h"
+#include "tests/support/StoredZip.h"
 
 namespace {
 
@@ -74,6 +76,17 @@ protected:
     void ReachMenu() {
         Start();
         ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists(); }));
+    }
+    // A fresh game to its menu, then a new game: the error box that ended
+    // it, "no exit" when game play came.
+    std::string NewGameFromMenu() {
+        // Afresh: an end before closed the log.
+        OLogger::G()->Open(setup.log.FilePath().c_str());
+        ReachMenu();
+        return testsupport::FatalBoxText([this] {
+            PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
+            FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; });
+        });
     }
 };
 
@@ -317,13 +330,7 @@ TEST_F(LoadingScreens, AMapsDamagedResourceFileIsFatalAndNamedWhileAMissingOneLo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetDataFile("maps/demo_resources.xml", c.text);
-        // Afresh: the last case's end closed the log.
-        OLogger::G()->Open(setup.log.FilePath().c_str());
-        ReachMenu();
-        const std::string box = testsupport::FatalBoxText([this] {
-            PostGameEvent(GameWindow(), GAME_EVENT_NEW_GAME);
-            FramesUntil([] { return OGameManager::Exists() && OGameManager::G()->Created; });
-        });
+        const std::string box = NewGameFromMenu();
         const std::vector<std::string> warnings = setup.log.Warnings();
         if (c.warning) {
             EXPECT_NE(box.find("Can't load resource file: maps/demo_resources.xml"), std::string::npos) << box;
@@ -337,6 +344,51 @@ TEST_F(LoadingScreens, AMapsDamagedResourceFileIsFatalAndNamedWhileAMissingOneLo
         }
         OGame::Delete();
     }
+}
+
+// The map's resource file moved into "data.pak". An entry there but damaged
+// is not taken for a missing file: it ends the loading before play as an
+// unreadable loose file does, named, beside the archive's warning. An
+// archive without it loads no block and says nothing; a whole one loads it.
+TEST_F(LoadingScreens, AMapsResourceFileInAnArchiveLoadsWholeIsFatalDamagedAndIsNothingAbsent) {
+    const std::string file = "maps/demo_resources.xml";
+    const std::string text = testsupport::ReadFile(Home / ("data/" + file));
+    SetDataFile(file, nullptr);
+    // The game mounts the data folders' archives as it starts.
+    OFileSystem::SetArchiveAdder(KResource::addPakFile);
+    struct Case {
+        const char* what;
+        bool inArchive;
+        bool damaged;
+    };
+    const Case cases[] = {{"whole", true, false}, {"damaged", true, true}, {"absent", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<testsupport::sZipEntry> entries = {{"maps/other_resources.xml", "<resources/>"}};
+        if (c.inArchive) entries.push_back({file, text, c.damaged});
+        // The last case's archive goes before it is written anew.
+        KResource::cleanup();
+        ASSERT_TRUE(testsupport::WriteStoredZip(Home / "data.pak", entries));
+        const std::string box = NewGameFromMenu();
+        const std::vector<std::string> warnings = setup.log.Warnings();
+        OResourceManager* resources = OResourceManager::Exists() ? OResourceManager::G() : nullptr;
+        if (c.damaged) {
+            EXPECT_NE(box.find("Can't load resource file: " + file), std::string::npos) << box;
+            EXPECT_TRUE(setup.log.Contains("Resource: checksum error in '" + file + "' of archive '" +
+                                           Home / "data.pak" + "', WARNING"));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("Load file error: " + file), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_EQ(box, "no exit");
+            EXPECT_TRUE(warnings.empty()) << warnings[0];
+            ASSERT_TRUE(resources);
+            EXPECT_EQ(resources->GameResourceFile, c.inArchive ? file : "");
+            EXPECT_EQ(resources->FindLoadedResourceBlock(file.c_str(), "game") >= 0, c.inArchive);
+            if (!c.inArchive) EXPECT_FALSE(setup.log.Contains(file));
+        }
+        OGame::Delete();
+    }
+    KResource::cleanup();
 }
 
 TEST_F(LoadingScreens, GamePlayThatNeverFinishesIsTriedTwiceThenFatal) {

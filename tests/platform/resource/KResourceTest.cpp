@@ -9,6 +9,7 @@
 #include "platform/resource/KResource.h"
 #include "tests/platform/resource/ArchiveFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoredZip.h"
 #include "tests/support/TempDir.h"
 
 using namespace archivetest;
@@ -89,6 +90,39 @@ TEST_F(ResourceLookup, DataFoldersMountTheirArchivesWithTheKey) {
     EXPECT_FALSE(log.Contains("data_missing.pak")) << "a missing archive logs nothing";
     EXPECT_EQ(KResource::addArchive((Temp / "data_missing.pak").c_str(), ""),
               K_RES_UNKNOWN_ARCHIVE);
+}
+
+// Whether a file is there is looked up where open looks, without reading
+// it: a damaged entry is there, and only its open fails and warns.
+TEST_F(ResourceLookup, ExistsFindsFilesWhereOpenLooksWithoutReadingThem) {
+    ASSERT_TRUE(testsupport::WriteStoredZip(Temp / "broken.pak", {{"maps/m_resources.xml", "<resources/>", true}}));
+    for (const char* archive : {"data.pak", "data_en-us.pak", "broken.pak"})
+        ASSERT_EQ(KResource::addArchive((Temp / archive).c_str(), TestKey().c_str()), K_RES_OK) << archive;
+    struct Case {
+        std::string name;
+        bool there;
+    };
+    for (const Case& test : std::vector<Case>{{"fonts.xml", true},
+                                              {"FONTS.XML", true},
+                                              {"only.txt", true},
+                                              {"Tar.txt", true},
+                                              {"maps/m_resources.xml", true},
+                                              {Temp / "data/fonts.xml", true},
+                                              {"missing.txt", false},
+                                              {Temp / "data/missing.txt", false},
+                                              {"images", false},  // a loose folder and a zip folder entry
+                                              {"images/", false},
+                                              {"maps", false}}) {
+        testsupport::LogCapture log;
+        EXPECT_EQ(KResource::exists(test.name.c_str()), test.there) << test.name;
+        EXPECT_TRUE(log.Lines().empty()) << test.name << ": " << log.Text();
+    }
+    EXPECT_FALSE(KResource::exists(nullptr));
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(OpenAndRead("maps/m_resources.xml"), "<none>");
+    EXPECT_TRUE(log.Contains("Resource: checksum error in 'maps/m_resources.xml' of archive '" + Temp / "broken.pak" +
+                             "', WARNING"));
 }
 
 // Only regular files open, and the open never waits: a pipe without a

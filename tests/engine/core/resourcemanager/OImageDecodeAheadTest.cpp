@@ -41,7 +41,10 @@ protected:
         OFileSystem::SetHomePath(PROJECT_SOURCE_DIR "/demo");
         OFileSystem::AddDataDirectory("data");
     }
-    ~OImageDecodeAheadTest() override { OFileSystem::Reset(); }
+    ~OImageDecodeAheadTest() override {
+        KResource::cleanup();
+        OFileSystem::Reset();
+    }
 };
 
 }  // namespace
@@ -95,16 +98,18 @@ TEST_F(OImageDecodeAheadTest, FilesThatDoNotDecodeFailAndLeaveTheImageAlone) {
     }
 }
 
-// The workers write no log line: a decoded file's lines are written by Take,
-// once; a failed file's are left to the caller's load of it.
+// The workers write no log line, nor does the queuing's read of a file: a
+// decoded file's lines are written by Take, once; a failed file's (a damaged
+// archive entry's warning among them) are left to the caller's load of it.
 TEST_F(OImageDecodeAheadTest, OnlyTakeWritesTheLinesOfADecodedFileAndAFailedFileWritesNone) {
-    testsupport::LogCapture log;
     testsupport::TempDir home;
-    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures();
-    for (const auto& picture : pictures) home.Write("data/" + picture.file, picture.bytes);
+    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures(home.Path().string());
     OFileSystem::Reset();
     OFileSystem::SetHomePath(home.Path().string());
     OFileSystem::AddDataDirectory("data");
+    testpictures::WriteLoggedPictures(home.Path().string(), pictures);
+    // From here: the archive's mounting wrote its line.
+    testsupport::LogCapture log;
     OImageDecodeAhead ahead(OImageDecodeAhead::kMaxWorkers);
     std::vector<std::string> expected;
     for (const auto& picture : pictures) {

@@ -14,6 +14,7 @@
 #include "engine/core/xmldata/OXmlData.h"
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "platform/image/KImage.h"
+#include "platform/resource/KResource.h"
 #include "tests/engine/core/resourcemanager/LoggedPictures.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +78,7 @@ protected:
         OXmlDataCache::Delete();
         FakeGraphic::missingFilesFail = false;
         FakeGraphic::decodeFiles = false;
+        KResource::cleanup();
         OFileSystem::Reset();
     }
 
@@ -337,17 +339,16 @@ TEST_F(OResourceManagerTest, BlockPicturesDecodedAheadAreMadeInTheirTurnFromThei
 
 // The pictures of a block that write log lines, damaged ones decoded ahead
 // at once among them, write them once each at their own load, the lines a
-// load from the file without the workers writes.
+// load from the file without the workers writes: a damaged archive entry's
+// warning too, which its read ahead of the load keeps.
 TEST_F(OResourceManagerTest, BlockPicturesWriteTheLinesOfTheirLoadOnceAtTheirOwnLoad) {
     FakeGraphic::decodeFiles = true;
     Write("images/dummy.jpg", Encoded(K_IMAGE_FORMAT_JPEG, 2, 2, 0xFF808080u));
     Write("images/a.png", Encoded(K_IMAGE_FORMAT_PNG, 2, 2, 0xFF808080u));
-    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures();
+    const std::vector<testpictures::sLoggedPicture> pictures = testpictures::LoggedPictures(Home.Path().string());
+    testpictures::WriteLoggedPictures(Home.Path().string(), pictures);
     std::string entries;
-    for (const auto& picture : pictures) {
-        Write(picture.file, picture.bytes);
-        entries += Entry("image", picture.file) + Entry("image", "images/a.png");
-    }
+    for (const auto& picture : pictures) entries += Entry("image", picture.file) + Entry("image", "images/a.png");
     Write("resources.xml", Resources({{"noisy", entries}}));
     OResourceManager& manager = Manager();
     // The lines each call of the load writes.
