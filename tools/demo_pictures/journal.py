@@ -15,7 +15,11 @@ images/book/book_medals.png  the green, silver and gold medals on their
                           reads the green medal's centre (50, 50), flat
                           above its star: (62, 170, 84) (BOOK_MEDAL_GREEN)
 images/book/book_titles.png  the page titles, 400 x 60 each one below the
-                          other: the locked page's, then stories 1 to 5"""
+                          other: the locked page's, then stories 1 to 5
+images/book/book_tab.png, book_info_button.png  the story tabs (96 x 48) and
+                          the info button (48 x 48): the dialogs' button
+                          drawn to each size, in its four looks one below
+                          the other"""
 import math
 import os
 import sys
@@ -24,10 +28,14 @@ from PIL import Image, ImageDraw
 
 import demo_paint as paint
 
+from .dialogs import dialog_button
+
 
 BOOK_MEDAL_GREEN = (62, 170, 84)
 BOOK_FORE_TOP = 654 - 135  # the opened cover's top on the left page, which starts at 135
 BOOK_MEDALS = [BOOK_MEDAL_GREEN, (196, 200, 208), (236, 186, 64)]
+BOOK_TAB = (96, 48)
+BOOK_INFO_BUTTON = (48, 48)
 BOOK_TITLES = ["A page yet unwritten", "The Wishing Well", "The Glyph Wall", "Untold Story",
                "Untold Story", "Untold Story"]
 
@@ -112,3 +120,7 @@ def write_pictures(data):
         sys.exit("book_medals: the green medal's centre is not its colour")
     paint.save_png(medals, os.path.join(folder, "book_medals.png"))
     paint.save_png(book_titles(), os.path.join(folder, "book_titles.png"))
+    # Buttons of their own size: a piece of a wider button would lose its
+    # right edge.
+    paint.save_png(dialog_button(BOOK_TAB), os.path.join(folder, "book_tab.png"))
+    paint.save_png(dialog_button(BOOK_INFO_BUTTON), os.path.join(folder, "book_info_button.png"))

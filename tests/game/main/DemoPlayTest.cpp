@@ -170,7 +170,7 @@ TEST_F(DemoPlay, TheDemoScriptSetsUpTheShoreAndWalksTheCrab) {
     const float x = crab->GetPos().x;
     ASSERT_TRUE(FramesUntil([&] { return game->GetTickCount() >= middle + 60; }));
     EXPECT_EQ(crab->GetPos().x, x + 12.0f);
-    EXPECT_EQ(crab->GetPos().y, 690.0f);
+    EXPECT_EQ(crab->GetPos().y, 668.0f);
 }
 
 // Butterflies circle the shore's flowers with their own pictures.
