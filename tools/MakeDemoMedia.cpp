@@ -169,17 +169,22 @@ float Ambient(int64_t frame, int channel) {
     return static_cast<float>(LoopSample(kMenuLoop, frame, channel));
 }
 
-// A slow arpeggio over a drone, fading out at the end.
-float Theme(int64_t frame, int channel) {
+// A slow arpeggio over a drone, fading out over `fade` seconds up to `end`
+// (the drone over the last second).
+float Arpeggio(int64_t frame, int channel, double end, double fade) {
     static const double kNotes[] = {220.0, 261.63, 329.63, 392.0, 329.63, 261.63};
     double t = static_cast<double>(frame) / kRate;
     int step = static_cast<int>(t / 0.625);
     double inNote = t - step * 0.625;
     double note = kNotes[step % 6] * (channel ? 1.0 : 0.5);
-    double envelope = std::exp(-inNote * 3.0) * std::min(1.0, (15.0 - t) / 2.0);
+    double envelope = std::exp(-inNote * 3.0) * std::min(1.0, (end - t) / fade);
     double drone = 0.08 * std::sin(2.0 * kPi * 110.0 * t);
-    return static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * note * t) + drone * std::min(1.0, 15.0 - t));
+    return static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * note * t) + drone * std::min(1.0, end - t));
 }
+
+constexpr int kThemeSeconds = 15;
+
+float Theme(int64_t frame, int channel) { return Arpeggio(frame, channel, kThemeSeconds, 2.0); }
 
 std::string OggFrames(int64_t frames, float (*sample)(int64_t, int)) {
     oggwriter::AudioSpec spec;
@@ -311,7 +316,7 @@ oggwriter::YCbCr VideoPixel(int frame, int x, int y) {
 }
 
 // A silent video at kVideoFps frames a second.
-std::string OggVideo(int width, int height, int frames, oggwriter::YCbCr (*pixel)(int, int, int)) {
+oggwriter::VideoSpec SilentVideo(int width, int height, int frames, oggwriter::YCbCr (*pixel)(int, int, int)) {
     oggwriter::VideoSpec spec;
     spec.width = width;
     spec.height = height;
@@ -321,10 +326,13 @@ std::string OggVideo(int width, int height, int frames, oggwriter::YCbCr (*pixel
     // A page per second keeps the time table of a seekable open useful.
     spec.framesPerPage = kVideoFps;
     spec.pixel = pixel;
-    return oggwriter::WriteOgg(&spec, nullptr);
+    return spec;
 }
 
-std::string Video() { return OggVideo(kVideoWidth, kVideoHeight, kVideoFrames, VideoPixel); }
+std::string Video() {
+    const oggwriter::VideoSpec spec = SilentVideo(kVideoWidth, kVideoHeight, kVideoFrames, VideoPixel);
+    return oggwriter::WriteOgg(&spec, nullptr);
+}
 
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -397,16 +405,39 @@ bool WriteMapSounds(const std::filesystem::path& sounds) {
     return Write(sounds / "close_map.wav", Wav(kRate, kRate / 8, Blip<330>));
 }
 
-// The journal's story 1: a 250 x 170 video at 15 frames a second for 6 s,
-// its music, six voice-over tones one pitch step apart and the book's
-// closing thud. The video tells the story in a sepia town square: the well
-// stands dry under the sun, a coin arcs into it, clouds roll in from the
-// sea, rain falls and the well fills to the brim.
+// The journal's story 1: a 250 x 170 video at 15 frames a second, its music,
+// six voice-over tones one pitch step apart and the book's closing thud. The
+// video tells the story in a sepia town square in step with the voice-over
+// lines the journal shows over it, which start 1.5, 8.8, 18.5, 26.0, 34.8
+// and 42.6 s after the video starts: the well stands dry under the sun; a
+// coin arcs into it; at night clouds roll in from the sea; rain falls and the
+// well fills to the brim by morning; the sky clears over the full well.
 constexpr int kBookVideoWidth = 250;
 constexpr int kBookVideoHeight = 170;
 // The scene is drawn on 200 rows, pressed into the video's.
 constexpr int kBookSceneHeight = 200;
-constexpr int kBookVideoFrames = 6 * kVideoFps;
+// The journal fades the video out when the story ends at 51.5 s, over 0.83 s;
+// the video lasts through the fade (to 52.4 s), or it would loop back to its
+// start there.
+constexpr double kStoryEndSeconds = 51.5;
+constexpr int kBookVideoFrames = 786;
+constexpr double kBookVideoSeconds = static_cast<double>(kBookVideoFrames) / kVideoFps;
+// About 340 KB for the whole story, most of it the rain, whose streaks no
+// frame before can predict.
+constexpr int kBookVideoQuality = 40;
+
+// A change of the scene, in seconds from the video's start.
+struct sStage {
+    double from, to;
+};
+constexpr sStage kCoinFlight = {12.0, 14.5};     // line 2: the traveller's coin
+constexpr sStage kNightFalls = {18.8, 21.0};     // line 3: that night
+constexpr sStage kCloudsGather = {19.0, 23.0};   // line 3: the clouds come in
+constexpr sStage kRainStarts = {25.6, 26.4};     // line 4: rain, after line 3
+constexpr sStage kMorningComes = {27.0, 30.0};   // line 4: by morning
+constexpr sStage kWellFills = {27.0, 33.0};      // line 4: full before it ends at 34 s
+constexpr sStage kRainStops = {34.2, 35.2};      // line 5
+constexpr sStage kSkyClears = {35.5, 40.5};      // line 5, clear for line 6
 
 struct sRgb {
     double r = 0, g = 0, b = 0;
@@ -420,6 +451,9 @@ double Smooth(double edge0, double edge1, double v) {
     return t * t * (3.0 - 2.0 * t);
 }
 
+// How far a stage has come at t: 0 before it, 1 after it.
+double Reached(sStage stage, double t) { return Smooth(stage.from, stage.to, t); }
+
 // Studio-range Y'CbCr of a colour with channels 0 to 255.
 oggwriter::YCbCr ToYCbCr(sRgb c) {
     const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
@@ -428,8 +462,10 @@ oggwriter::YCbCr ToYCbCr(sRgb c) {
             byte(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
 }
 
-// How far the weather has turned: 0 sunny until 3 s, 1 overcast from 4.5 s.
-double Storm(double t) { return Smooth(3.0, 4.5, t); }
+// How far the weather has turned: 0 sunny, 1 overcast.
+double Storm(double t) { return Reached(kCloudsGather, t) * (1.0 - Reached(kSkyClears, t)); }
+
+double Night(double t) { return Reached(kNightFalls, t) * (1.0 - Reached(kMorningComes, t)); }
 
 // The sky and the roofs of the square's houses against it.
 sRgb SkyAndHouses(double t, int x, int y) {
@@ -438,10 +474,12 @@ sRgb SkyAndHouses(double t, int x, int y) {
                    storm);
     const double sunDistance = std::hypot(x - 200.0, y - 30.0);
     sky = Mix(sky, {255, 244, 210}, (1.0 - storm) * (1.0 - Smooth(14.0, 17.0, sunDistance)));
-    // Clouds drift in from the right as the storm gathers.
-    const double front = 290.0 - 310.0 * Smooth(3.0, 4.5, t);
+    // Clouds drift in from the sea on the right as the storm gathers and on
+    // to the left as it clears.
+    const double front = 290.0 - 310.0 * Reached(kCloudsGather, t);
+    const double back = 600.0 - 620.0 * Reached(kSkyClears, t);
     const double billow = 10.0 * std::sin(y * 0.25 + x * 0.05) + 6.0 * std::sin(x * 0.11);
-    if (y < 70 && x + billow > front) sky = Mix(sky, {110, 102, 96}, 0.8);
+    if (y < 70 && x + billow > front && x + billow < back) sky = Mix(sky, {110, 102, 96}, 0.8);
     // Roofs and gables in a row, a window lit now and then.
     const int house = x / 50;
     const int roof = 64 + (house * 37) % 22 - static_cast<int>(18 - std::abs(x % 50 - 25) * 0.7);
@@ -468,7 +506,7 @@ std::optional<sRgb> Well(double t, int x, int y) {
     const double dx = (x - 125) / 34.0, rim = (y - 138) / 9.0;
     if (dx * dx + rim * rim < 1.0) {
         if (rim < -0.4) return sRgb{186, 174, 156};
-        const double water = Smooth(4.6, 5.8, t);
+        const double water = Reached(kWellFills, t);
         if (water > 0.5 && std::sin(std::hypot(dx, rim) * 14.0 - t * 8.0) > 0.8) return sRgb{200, 216, 220};
         return Mix({46, 36, 30}, {92, 130, 150}, water);
     }
@@ -479,21 +517,25 @@ std::optional<sRgb> Well(double t, int x, int y) {
     return std::nullopt;
 }
 
-// The traveller's coin: thrown from the left at 1.5 s, into the well at 2.6 s.
+// The traveller's coin, thrown from the left into the well.
 std::optional<sRgb> Coin(double t, int x, int y) {
-    if (t < 1.5 || t > 2.6) return std::nullopt;
-    const double s = (t - 1.5) / 1.1;
+    if (t < kCoinFlight.from || t > kCoinFlight.to) return std::nullopt;
+    const double s = (t - kCoinFlight.from) / (kCoinFlight.to - kCoinFlight.from);
     const double cx = 30 + 95 * s, cy = 120 - 70 * std::sin(kPi * s * 0.9) + 20 * s;
     if (std::hypot(x - cx, y - cy) > 6.0) return std::nullopt;
     return std::hypot(x - cx + 2.0, y - cy + 2.0) < 2.0 ? sRgb{255, 250, 220} : sRgb{236, 186, 64};
 }
 
-// Rain streaks falling slantwise once the clouds are in.
+// Rain streaks falling slantwise while the clouds are in. They move on
+// every other frame: each new pattern costs the file as much as a picture of
+// its own, and at 7.5 steps a second the rain still falls.
 double Rain(double t, int x, int y) {
-    const double strength = Smooth(4.2, 4.8, t);
+    const double strength = Reached(kRainStarts, t) * (1.0 - Reached(kRainStops, t));
     if (strength <= 0.0) return 0.0;
+    const long frame = std::lround(t * kVideoFps);
+    const double stepped = static_cast<double>(frame - frame % 2) / kVideoFps;
     const int column = (x + y / 3) % 17;
-    const int fall = static_cast<int>(t * 260.0 + (x * 37) % 200);
+    const int fall = static_cast<int>(stepped * 260.0 + (x * 37) % 200);
     const bool streak = column == 0 && (y + fall) % 23 < 7;
     return streak ? 0.6 * strength : 0.0;
 }
@@ -505,18 +547,25 @@ oggwriter::YCbCr BookVideoPixel(int frame, int x, int row) {
     std::optional<sRgb> thing = Coin(t, x, y);
     if (!thing) thing = Well(t, x, y);
     if (thing) colour = Mix(*thing, {80, 76, 74}, Storm(t) * 0.3);
+    colour = Mix(colour, {30, 26, 28}, 0.45 * Night(t));
+    // Over the night's dark, so the first rain shows before morning.
     colour = Mix(colour, {214, 220, 226}, Rain(t, x, y));
     // The edge darkens like an old print.
     const double edge = std::hypot((x - 125) / 125.0, (y - 100) / 100.0);
     return ToYCbCr(Mix(colour, {40, 30, 24}, 0.5 * Smooth(0.75, 1.4, edge)));
 }
 
+// The story's music plays once with the video and fades out with it.
+float StoryMusic(int64_t frame, int channel) {
+    return Arpeggio(frame, channel, kBookVideoSeconds, kBookVideoSeconds - kStoryEndSeconds);
+}
 
 bool WriteBookMedia(const std::filesystem::path& home) {
     const std::filesystem::path sounds = home / "data" / "sounds";
-    bool ok = Write(home / "data" / "videos" / "book_story_01.ogv",
-                    OggVideo(kBookVideoWidth, kBookVideoHeight, kBookVideoFrames, BookVideoPixel));
-    ok = Write(sounds / "story_01.ogg", Ogg(6, Theme)) && ok;
+    oggwriter::VideoSpec video = SilentVideo(kBookVideoWidth, kBookVideoHeight, kBookVideoFrames, BookVideoPixel);
+    video.quality = kBookVideoQuality;
+    bool ok = Write(home / "data" / "videos" / "book_story_01.ogv", oggwriter::WriteOgg(&video, nullptr));
+    ok = Write(sounds / "story_01.ogg", OggFrames(int64_t{kBookVideoFrames} * kRate / kVideoFps, StoryMusic)) && ok;
     const int64_t toneFrames = kRate * 3 / 4;
     ok = Write(sounds / "book_story_01_video_vo_01.wav", Wav(kRate, toneFrames, Chime<523, 659>)) && ok;
     ok = Write(sounds / "book_story_01_video_vo_02.wav", Wav(kRate, toneFrames, Chime<587, 740>)) && ok;
@@ -637,7 +686,7 @@ int main(int argc, char** argv) {
     std::filesystem::path sounds = home / "data" / "sounds";
     bool ok = Write(sounds / "click.wav", Wav(kRate, kRate / 10, Click));
     ok = Write(sounds / "ambient_loop.ogg", Ogg(4, Ambient)) && ok;
-    ok = Write(sounds / "theme.ogg", Ogg(15, Theme)) && ok;
+    ok = Write(sounds / "theme.ogg", Ogg(kThemeSeconds, Theme)) && ok;
     ok = Write(home / "data" / "videos" / "demo_loop.ogv", Video()) && ok;
     ok = WriteShoreSounds(sounds) && ok;
     ok = WriteStepSounds(sounds) && ok;

@@ -45,7 +45,7 @@ public:
         info.aspect_denominator = 1;
         info.colorspace = TH_CS_UNSPECIFIED;
         info.pixel_fmt = static_cast<th_pixel_fmt>(spec.pixelFormat);
-        info.quality = 63;
+        info.quality = spec.quality;
         info.target_bitrate = 0;
         info.keyframe_granule_shift = 6;
         FrameWidth = static_cast<int>(info.frame_width);

@@ -21,6 +21,7 @@ struct VideoSpec {
     int fpsNumerator = 25;
     int fpsDenominator = 1;
     int frames = 10;
+    int quality = 63;  // Theora's, 0 .. 63
     bool allKeyframes = false;
     // >0: a page is flushed after every this many frames; 0: pages fill up.
     int framesPerPage = 0;

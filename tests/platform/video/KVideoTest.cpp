@@ -13,6 +13,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VideoFrameRecorder.h"
 
 using namespace testsupport;
 
@@ -21,28 +22,10 @@ namespace {
 constexpr uint32_t kDecoderWait = 20000;  // generous: only a hung decoder reaches it
 constexpr uint32_t kStart = 50000;
 
-RecordingGraphic* gGraphic = nullptr;
-
-KGraphic* MakeRecordingGraphic() {
-    gGraphic = new RecordingGraphic;
-    return gGraphic;
-}
-
-void NoSleep(uint32_t) {}
+RecordingGraphic* Graphic() { return VideoFrameRecorder::Latest(); }
 
 class VideoTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        gGraphic = nullptr;
-        KDuvo::rendererKind = K_RENDERER_OPENGL;
-        KDuvo::setMakers(K_RENDERER_OPENGL, MakeRecordingGraphic, nullptr);
-        KVideo::setSleepFunction(NoSleep);
-    }
-    void TearDown() override {
-        KDuvo::setMakers(K_RENDERER_OPENGL, nullptr, nullptr);
-        KVideo::setSleepFunction(nullptr);
-    }
-
     std::string Write(const std::string& name, const TestVideoSpec& spec) {
         return Temp.Write(name, MakeTestVideo(spec));
     }
@@ -61,11 +44,11 @@ protected:
         }
     }
 
-    static size_t Uploads() { return gGraphic ? gGraphic->uploads.size() : 0; }
+    static size_t Uploads() { return Graphic() ? Graphic()->uploads.size() : 0; }
     static std::vector<int> Shown() {
         std::vector<int> frames;
-        if (!gGraphic) return frames;
-        for (const auto& upload : gGraphic->uploads) {
+        if (!Graphic()) return frames;
+        for (const auto& upload : Graphic()->uploads) {
             frames.push_back(ReadFrameNumber(upload.pixels.data(), upload.width));
         }
         return frames;
@@ -75,6 +58,7 @@ protected:
         return frames.empty() ? -1 : frames.back();
     }
 
+    VideoFrameRecorder Frames;
     FakeClock Clock{kStart};
     LogCapture Log;
 };
@@ -131,9 +115,9 @@ TEST_F(VideoTest, PlaysEveryFrameInTimeAndFinishes) {
         Clock.Set(kStart);
         KVideo video;
         ASSERT_TRUE(video.open(path.c_str(), c.preload, c.seekable));
-        ASSERT_NE(gGraphic, nullptr);
-        EXPECT_EQ(video.getFrameGraphic(), gGraphic);
-        EXPECT_EQ(gGraphic->calls, std::vector<std::string>{"setLinearFiltering 1"});
+        ASSERT_NE(Graphic(), nullptr);
+        EXPECT_EQ(video.getFrameGraphic(), Graphic());
+        EXPECT_EQ(Graphic()->calls, std::vector<std::string>{"setLinearFiltering 1"});
         EXPECT_EQ(video.getFrameWidth(), 64);
         EXPECT_EQ(video.getFrameHeight(), 16);
         EXPECT_FALSE(video.isFrameReady());
@@ -144,8 +128,8 @@ TEST_F(VideoTest, PlaysEveryFrameInTimeAndFinishes) {
         }
         EXPECT_TRUE(video.isFrameReady());
         EXPECT_EQ(Uploads(), static_cast<size_t>(spec.frames));
-        EXPECT_EQ(gGraphic->uploads.back().width, 64);
-        EXPECT_EQ(gGraphic->uploads.back().height, 16);
+        EXPECT_EQ(Graphic()->uploads.back().width, 64);
+        EXPECT_EQ(Graphic()->uploads.back().height, 16);
         Step(video);
         EXPECT_TRUE(video.isFinished());
         EXPECT_EQ(video.getLengthSeconds(), c.seekable ? 12 / 25.0 : -1.0);
@@ -168,7 +152,7 @@ TEST_F(VideoTest, VorbisOnlyFileWarnsAndShowsNothing) {
     EXPECT_FALSE(video.hasVideoStream());
     Clock.Advance(1000);
     video.update();
-    EXPECT_EQ(gGraphic, nullptr);
+    EXPECT_EQ(Graphic(), nullptr);
     EXPECT_FALSE(video.isFrameReady());
     EXPECT_FALSE(video.isFinished());
 }
@@ -487,7 +471,7 @@ TEST_F(VideoTest, PictureSizeOffsetAndChromaFollowTheStream) {
         auto cr = [](int y) { return static_cast<uint8_t>(y < 8 ? 60 : 196); };
         spec.pixel = [&](int, int x, int y) { return YCbCr{128, cb(x), cr(y)}; };
         std::string path = Write("shape.ogv", spec);
-        gGraphic = nullptr;
+        VideoFrameRecorder::Forget();
         KVideo video;
         ASSERT_TRUE(video.open(path.c_str(), false, false));
         bool cropped = c.width % 16 != 0 || c.height % 16 != 0;
@@ -497,7 +481,7 @@ TEST_F(VideoTest, PictureSizeOffsetAndChromaFollowTheStream) {
         EXPECT_EQ(Log.Contains(line), cropped);
         Step(video);
         ASSERT_EQ(Uploads(), 1u);
-        const auto& upload = gGraphic->uploads[0];
+        const auto& upload = Graphic()->uploads[0];
         ASSERT_EQ(upload.width, c.width);
         ASSERT_EQ(upload.height, c.height);
         // Away from the quadrant edges, where lossy coding rings.
