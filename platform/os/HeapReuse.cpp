@@ -22,6 +22,8 @@ constexpr int kLoadingHeapStep = 256 << 20;
 // The C library's own step.
 constexpr int kDefaultHeapStep = 128 << 10;
 
+HeapTrim gHeapTrim = nullptr;
+
 // Every mapping of the heap, marked or unmarked for large pages.
 void AdviseHeap(int advice) {
     std::ifstream maps("/proc/self/maps");
@@ -67,6 +69,12 @@ void SetHeapLargePages(bool on) {
     AdviseHeap(MADV_HUGEPAGE);
 }
 
-void GiveFreedHeapBack() { malloc_trim(0); }
+void GiveFreedHeapBack() {
+    // Nothing kept at the top: what the last screen freed there goes back too.
+    constexpr size_t kKeptAtTop = 0;
+    (gHeapTrim ? gHeapTrim : &malloc_trim)(kKeptAtTop);
+}
+
+void SetHeapTrim(HeapTrim trim) { gHeapTrim = trim; }
 
 }  // namespace os

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The software renderer frees and takes back megabytes of working memory
 // every frame, and loading decodes pictures into large blocks it frees once
 // they are textures. With the C library's default, that memory goes back to
@@ -20,4 +22,9 @@ void SetHeapLargePages(bool on);
 // play giving way to the menu): what one screen freed would otherwise stay
 // with the program for good, and each round of play would add to it.
 void GiveFreedHeapBack();
+// Tests count the give-backs with a trim of their own, called as the C
+// library's malloc_trim with the bytes to keep at the heap's top; null
+// restores the C library's.
+using HeapTrim = int (*)(size_t pad);
+void SetHeapTrim(HeapTrim trim);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ std::vector<std::string> EventsOf(const std::vector<std::string>& log) {
         if (line.find(".OnEvent(") != std::string::npos) events.push_back(line);
     }
     return events;
+}
+
+// Siblings a, b and c, given the focus in turn.
+std::array<RecordingWidget*, 3> FocusedInTurn(WidgetTestWindow& win) {
+    const std::array<RecordingWidget*, 3> widgets = {win.Make("a", nullptr, 0, 0, 10, 10),
+                                                     win.Make("b", nullptr, 0, 0, 10, 10),
+                                                     win.Make("c", nullptr, 0, 0, 10, 10)};
+    for (RecordingWidget* w : widgets) w->SetKeyFocus();
+    return widgets;
 }
 
 }  // namespace
@@ -268,15 +278,25 @@ TEST(OWidgetFocus, FocusChainAndGivingItBack) {
 // passes that sibling on to the widget before it.
 TEST(OWidgetFocus, ALeavingWidgetPassesItsPlaceInTheChainOn) {
     WidgetTestWindow win;
-    RecordingWidget* a = win.Make("a", nullptr, 0, 0, 10, 10);
-    RecordingWidget* b = win.Make("b", nullptr, 0, 0, 10, 10);
-    RecordingWidget* c = win.Make("c", nullptr, 0, 0, 10, 10);
-    for (RecordingWidget* w : {a, b, c}) w->SetKeyFocus();
+    const auto [a, b, c] = FocusedInTurn(win);
     EXPECT_EQ(c->PrevKeyFocus, b);
     delete b;
     EXPECT_EQ(c->PrevKeyFocus, a);
     c->SetVisible(false);
     EXPECT_EQ(win.Root->KeyFocusChild, a);
+}
+
+// The first of the chain leaving leaves the next one with nothing to give
+// the focus back to: once the rest are hidden, no child has the focus.
+TEST(OWidgetFocus, TheFirstOfTheChainLeavingLeavesNoLinkToIt) {
+    WidgetTestWindow win;
+    const auto [a, b, c] = FocusedInTurn(win);
+    delete a;
+    EXPECT_EQ(b->PrevKeyFocus, nullptr);
+    c->SetVisible(false);
+    EXPECT_EQ(win.Root->KeyFocusChild, b);
+    b->SetVisible(false);
+    EXPECT_EQ(win.Root->KeyFocusChild, nullptr);
 }
 
 TEST(OWidgetFocus, HidingOrDisablingTheCaptureHolderReleasesTheCapture) {

@@ -23,6 +23,7 @@
 #include "game/gui/OSplashScreen.h"
 #include "game/gui/OWindowManager.h"
 #include "game/entity/OSwarm.h"
+#include "game/gui/OLoadingScreenBig.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
@@ -38,6 +39,7 @@
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
 #include "game/dialog/ODialogSmall.h"
+#include "platform/os/HeapReuse.h"
 #include "game/script/OScriptSystem.h"
 #include "tests/game/DemoGame.h"
 #include "tests/game/main/DemoCover.h"
@@ -465,6 +467,52 @@ TEST_F(DemoPlay, TheDemoScriptOpensTheChestAndWalksToTheCellarAndBack) {
         return !sounds->IsMusicPlaying("music_general_01") && !sounds->IsTrackPlaying("shore_birds");
     }));
     for (const std::string& warning : setup.log.Warnings()) EXPECT_THAT(warning, Not(HasSubstr("Lua script")));
+}
+
+// While it lives, each give-back of the heap is recorded, by what the game
+// shows at the time, instead of trimming the heap.
+class HeapGiveBacks {
+public:
+    HeapGiveBacks() { os::SetHeapTrim(&Record); }
+    ~HeapGiveBacks() {
+        os::SetHeapTrim(nullptr);
+        Screens().clear();
+    }
+    HeapGiveBacks(const HeapGiveBacks&) = delete;
+    HeapGiveBacks& operator=(const HeapGiveBacks&) = delete;
+
+    static std::vector<std::string>& Screens() {
+        static std::vector<std::string> screens;
+        return screens;
+    }
+
+private:
+    static int Record(size_t) {
+        if (OLoadingScreenBig::Exists() || OLoadingScreenSmall::Exists())
+            Screens().push_back("loading");
+        else if (OMenuModule::Exists())
+            Screens().push_back("menu");
+        else
+            Screens().push_back(OGameManager::Exists() ? "play" : "none");
+        return 0;
+    }
+};
+
+// What a screen freed goes back to the system when the next one is there and
+// its loading screen gone: when the menu comes, at start-up and from play,
+// and when play starts.
+TEST_F(DemoPlay, TheHeapIsGivenBackWhenTheMenuComesAndWhenPlayStarts) {
+    using Screens = std::vector<std::string>;
+    HeapGiveBacks giveBacks;
+    ReachMenu();
+    EXPECT_EQ(giveBacks.Screens(), Screens{"menu"});
+    PressPlay();
+    ASSERT_TRUE(FramesUntil(Playing));
+    EXPECT_EQ(giveBacks.Screens(), (Screens{"menu", "play"}));
+    OWidget* view = OGameManager::G()->GetActiveView();
+    view->SendEvent(view, GAME_EVENT_LEAVE_TO_MENU, 0);
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+    EXPECT_EQ(giveBacks.Screens(), (Screens{"menu", "play", "menu"}));
 }
 
 // Only the play button leaves the menu: keys and a click beside the buttons

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gnu/lib-names.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +16,32 @@
 
 namespace {
 
+// The C library's own allocator, found by name in the library. Where a
+// sanitizer's allocator takes malloc's place, the C library's still serves
+// the calls made to it so, from the heap that the give-back trims.
+struct sCLibraryHeap {
+    void* (*allocate)(size_t) = nullptr;
+    void (*release)(void*) = nullptr;
+    int (*setOption)(int, int) = nullptr;
+};
+
+sCLibraryHeap CLibraryHeap() {
+    sCLibraryHeap heap;
+    void* library = dlopen(LIBC_SO, RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) return heap;
+    heap.allocate = reinterpret_cast<void* (*)(size_t)>(dlsym(library, "malloc"));
+    heap.release = reinterpret_cast<void (*)(void*)>(dlsym(library, "free"));
+    heap.setOption = reinterpret_cast<int (*)(int, int)>(dlsym(library, "mallopt"));
+    // The library stays loaded: the program links it.
+    dlclose(library);
+    return heap;
+}
+
 // Whether malloc is the C library's own: a sanitizer's allocator takes its
 // place and keeps its blocks in mappings of its own, not in the heap.
 bool MallocIsTheCLibrarys() {
-    void* library = dlopen(LIBC_SO, RTLD_LAZY | RTLD_NOLOAD);
-    if (!library) return false;
-    const bool own = dlsym(RTLD_DEFAULT, "malloc") == dlsym(library, "malloc");
-    dlclose(library);
-    return own;
+    const void* own = reinterpret_cast<void*>(CLibraryHeap().allocate);
+    return own != nullptr && dlsym(RTLD_DEFAULT, "malloc") == own;
 }
 
 // The lines of one field ("VmFlags", "Rss") of every mapping of the heap:
@@ -107,6 +127,34 @@ TEST(HeapReuse, AFreedBlockKeptForReuseGoesBackToTheSystemWhenTheHeapIsGivenBack
     EXPECT_GT(freed + kBlock / 4, used) << "the freed block stays for reuse";
     EXPECT_LT(givenBack + kBlock * 3 / 4, used) << "given back";
     for (void* kept : after) std::free(kept);
+}
+
+// A freed block at the heap's top, nothing live above it, goes back to the
+// system when the heap is given back: the heap's end moves down. The block
+// comes from the C library's allocator by name, so that this runs in every
+// build.
+TEST(HeapReuse, AFreedBlockAtTheHeapsTopGoesBackToTheSystemWhenTheHeapIsGivenBack) {
+    const sCLibraryHeap heap = CLibraryHeap();
+    ASSERT_TRUE(heap.allocate && heap.release && heap.setOption);
+    constexpr size_t kBlock = 32u << 20;
+    constexpr int kKept = 64 << 20;
+    // As the game keeps its freed heap: the block is taken from the heap,
+    // and its free alone gives nothing back.
+    ASSERT_EQ(heap.setOption(M_TRIM_THRESHOLD, kKept), 1);
+    ASSERT_EQ(heap.setOption(M_MMAP_THRESHOLD, kKept), 1);
+    auto* block = static_cast<char*>(heap.allocate(kBlock));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kBlock);
+    asm volatile("" : : "r"(block) : "memory");
+    const char* end = static_cast<const char*>(sbrk(0));
+    // Past the block, at most the heap's growth step of free room.
+    ASSERT_TRUE(block < end && static_cast<size_t>(end - block) < kBlock + kBlock / 4)
+        << "the block lies at the heap's top";
+    heap.release(block);
+    ASSERT_EQ(static_cast<const char*>(sbrk(0)), end) << "the freed block stays for reuse";
+    os::GiveFreedHeapBack();
+    const char* givenBack = static_cast<const char*>(sbrk(0));
+    EXPECT_LE(givenBack + kBlock * 3 / 4, end) << "the heap's end moved down by " << end - givenBack << " bytes";
 }
 
 }  // namespace

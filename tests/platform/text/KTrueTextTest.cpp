@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <zip.h>
 
 #include "engine/core/OFileSystem.h"
+#include "platform/resource/KResourceGlobals.h"
 #include "platform/text/KTrueText.h"
 #include "tests/platform/text/RecordingGraphics.h"
 #include "tests/support/FakePlatform.h"
@@ -282,6 +284,86 @@ TEST_F(KTrueTextTest, FontIsReadThroughTheResourceLayer) {
     }
     KResource::cleanup();
     OFileSystem::Reset();
+}
+
+// An archive of one file in memory that counts the opens of the file and the
+// bytes read from them.
+class CountingArchive : public KResourceArchive {
+public:
+    CountingArchive(std::string name, std::string bytes) : Name(std::move(name)), Bytes(std::move(bytes)) {}
+
+    int32_t open(const char*, int32_t, const char*) override { return K_RES_OK; }
+    bool enumerate(const char*, EnumerateCallback, void*) override { return true; }
+    bool stat(const char*, KResourceStat*) override { return false; }
+    KResourceFile* openFile(const char* path) override {
+        if (!sameName(Name, path)) return nullptr;
+        ++Opens;
+        return new File(*this);
+    }
+    bool loadFile(const char* path, unsigned char** buffer, size_t* size) override {
+        if (!sameName(Name, path)) return false;
+        ++Opens;
+        BytesRead += Bytes.size();
+        *buffer = new unsigned char[Bytes.size()];
+        std::memcpy(*buffer, Bytes.data(), Bytes.size());
+        *size = Bytes.size();
+        return true;
+    }
+
+    int Opens = 0;
+    size_t BytesRead = 0;
+
+private:
+    class File : public KResourceFile {
+    public:
+        explicit File(CountingArchive& owner) : Owner(owner) {}
+        int32_t seek(int32_t origin, int64_t offset) override {
+            return seekWithin(Position, static_cast<int64_t>(Owner.Bytes.size()), origin, offset);
+        }
+        int32_t tell(int64_t* position) override {
+            *position = Position;
+            return K_RES_OK;
+        }
+        int32_t read(void* buffer, size_t size) override {
+            if (static_cast<size_t>(Position) + size > Owner.Bytes.size()) return K_RES_IO_ERROR;
+            std::memcpy(buffer, Owner.Bytes.data() + Position, size);
+            Position += static_cast<int64_t>(size);
+            Owner.BytesRead += size;
+            return K_RES_OK;
+        }
+
+    private:
+        CountingArchive& Owner;
+        int64_t Position = 0;
+    };
+
+    std::string Name;
+    std::string Bytes;
+};
+
+// A face at another size, made while the first of the file lives, shares its
+// bytes: the file is opened and read once. Once no face holds them, the next
+// face reads the file again.
+TEST_F(KTrueTextTest, FacesOfOneFontFileAtSeveralSizesReadItOnce) {
+    struct Mounted {
+        ~Mounted() { KResource::cleanup(); }
+    } mounted;
+    const std::string font = testsupport::ReadFile(kFont);
+    auto* archive = new CountingArchive("counted/sans.ttf", font);
+    gResourceArchives.append(archive);
+    {
+        KTrueText small("counted/sans.ttf");
+        ASSERT_TRUE(small.setPixelSize(16));
+        KTrueText large("counted/sans.ttf");
+        ASSERT_TRUE(large.setPixelSize(40));
+        EXPECT_GT(large.getFontHeight(), small.getFontHeight());
+        EXPECT_EQ(large.getGlyphCount(), 225);
+        EXPECT_EQ(archive->Opens, 1);
+        EXPECT_EQ(archive->BytesRead, font.size());
+    }
+    KTrueText again("counted/sans.ttf");
+    EXPECT_TRUE(again.isLoaded());
+    EXPECT_EQ(archive->Opens, 2);
 }
 
 TEST_F(KTrueTextTest, MissingFontMeasuresAndDrawsNothing) {

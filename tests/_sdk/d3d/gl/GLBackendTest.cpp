@@ -619,6 +619,38 @@ TEST_F(GLBackendTest, AManagedTexturesBytesAreGivenUpOnceUploadedAndReadBackAtIt
     }
 }
 
+// A texture of several levels given up comes back level by level: each lock
+// shows its own level's texels.
+TEST_F(GLBackendTest, EachLevelOfAGivenUpTextureReadsBackItsOwnTexels) {
+    constexpr uint32_t kLevels = 4;
+    constexpr uint32_t kLevelTexels[kLevels] = {0xFF112200u, 0x80445500u, 0x00778800u, 0xFFAABB00u};
+    // Blue tells the texel's place apart within its level.
+    const auto texel = [&](uint32_t level, uint32_t x, uint32_t y) { return kLevelTexels[level] | x << 4 | y; };
+    const auto at = [](const LockedRect& locked, uint32_t x, uint32_t y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x];
+    };
+    Texture* texture = nullptr;
+    ASSERT_EQ(Device->CreateTexture(8, 8, kLevels, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture, nullptr), OK);
+    ASSERT_EQ(texture->GetLevelCount(), kLevels);
+    LockedRect locked;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), OK);
+        for (uint32_t y = 0; y < 8u >> level; ++y)
+            for (uint32_t x = 0; x < 8u >> level; ++x) at(locked, x, y) = texel(level, x, y);
+        texture->UnlockRect(level);
+    }
+    ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(texture->bytesDropped());
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, LOCK_READONLY), OK);
+        for (uint32_t y = 0; y < 8u >> level; ++y)
+            for (uint32_t x = 0; x < 8u >> level; ++x)
+                EXPECT_EQ(at(locked, x, y), texel(level, x, y)) << "level " << level << ", texel " << x << ", " << y;
+        texture->UnlockRect(level);
+    }
+    texture->Release();
+}
+
 // A lock of part of a texture whose bytes were given up changes that part
 // only; a texture that outlives its device with its bytes given up locks
 // as blank memory.
