@@ -26,16 +26,19 @@
 // showed (the sum of its frames, without the waits between them, so without
 // its designed fades), and the times from the start to the first drawn
 // frame and to the main menu taking input. Each round after the first
-// continues the saved game from the menu onto the shore and leaves again.
+// continues the saved game from the menu onto the shore and leaves again;
+// then the save is continued to the chapter's end, whose news of the
+// extras leads to the bonus chapter, left again to the menu.
 // It prints the resident memory at the menu before play, the highest seen
-// in play, at the menu after each round and the peak.
+// in play, at the menu after each round, after the chapter's end and after
+// the bonus chapter, and the peak.
 // Fails (exit 1) when the route cannot be played or a target is missed: no
 // frame after a screen's first loads anything, each screen's processor time
 // per frame within 1.2x its floor, its worst frame after the first within 3x
 // its median, the first frame within 0.5 s, the menu within 1.5 s beyond the
 // time the splash showed (its designed fades and holds, cut short by the
 // route's clicks), loading the shore within 1 s of work each time, the
-// menu after the last round within 5 % of the menu before play.
+// menu at the end within 5 % of the menu before play.
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,7 +288,7 @@ bool ReportScreen(const std::string& screen, const sScreenFrames& frames, const 
 // Resident memory along the route, in MB.
 struct sMemory {
     double menuBefore = 0, inPlay = 0, peak = 0;
-    std::vector<double> menuAfter;  // after each round
+    std::vector<double> menuAfter;  // after each round, the chapter's end and the bonus chapter
 };
 
 // Notes the resident memory after a step of the route, by what it showed.
@@ -301,7 +304,7 @@ void NoteMemory(sMemory& memory, const std::string& screen) {
     }
 }
 
-// False when the menu after the last round holds more than its target.
+// False when the menu at the end holds more than its target.
 bool ReportMemory(const sMemory& memory) {
     std::string after;
     for (double resident : memory.menuAfter)
@@ -339,15 +342,17 @@ bool Report(const FrameHand& hand, const sMemory& memory) {
 }
 
 // The route's new game up to the menu after its save; each further round
-// continues the save onto the shore and goes back to the menu; the game
-// ends through the menu's exit.
+// continues the save onto the shore and goes back to the menu; then the
+// save is continued to the chapter's end and the bonus chapter, and the
+// game ends through the menu's exit.
 std::vector<playthrough::route::Step> Route(int rounds) {
     using namespace playthrough::route;
     std::vector<Step> steps = NewGameToTheSave();
     if (!steps.empty() && steps.back() == QuitThroughTheMainMenu) steps.pop_back();
     for (int round = 1; round < rounds; ++round)
         steps.insert(steps.end(), {ContinueGame, OnTheShoreAsSaved, SaveAndLeaveToTheMainMenu});
-    steps.push_back(QuitThroughTheMainMenu);
+    const std::vector<Step>& end = ContinueToTheEnd();
+    steps.insert(steps.end(), end.begin(), end.end());
     return steps;
 }
 

@@ -160,6 +160,26 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player) {
     return player.WaitFor("the main menu after game play", MenuWorldShown(player));
 }
 
+// The extras' play lies where the main menu's extras were clicked: the
+// pointer moves off it so that it shows its resting look, told from the
+// closed one above and below its long words.
+bool PlayTheBonusChapter(PlayThroughPlayer& player) {
+    player.SetStep("the bonus chapter from the extras");
+    if (!PressMenuButton(player, "the main menu's extras", "main_menu_extras_button")) return false;
+    player.PointAt({0, DemoLayout::kWindowHeight / 2});
+    const sPicture play = MenuButton(player, "extras_menu_play_button");
+    const sRect at = play.at;
+    const float band = at.h / 4;
+    if (!player.WaitFor("the extras' play, open",
+                        PlayThroughPlayer::All({player.Showing(play, {at.x, at.y, at.w, band}),
+                                                player.Showing(play, {at.x, at.y + at.h - band, at.w, band})})))
+        return false;
+    player.Click(at.Centre());
+    return PressMenuButton(player, "the bonus chapter's difficulty", "difficulty_menu_ok_button") &&
+           player.WaitFor("the lighthouse",
+                          PlayThroughPlayer::All({ShowsWorld(player, "lighthouse"), HudShown(player)}));
+}
+
 const std::vector<Step>& NewGameToTheSave() {
     static const std::vector<Step> steps = {
         ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenAndCloseTheChest, DragTheDriftwood,
@@ -174,7 +194,15 @@ const std::vector<Step>& NewGameToTheSave() {
 
 const std::vector<Step>& ContinueFromTheSave() {
     static const std::vector<Step> steps = {ReachMenu, ContinueGame, OnTheShoreAsSaved, ReadStoryOneInTheJournal,
-                                            SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
+                                            SaveAndLeaveToTheMainMenu};
+    return steps;
+}
+
+const std::vector<Step>& ContinueToTheEnd() {
+    static const std::vector<Step> steps = {
+        ContinueGame, OnTheShoreAsSaved, TravelToTheCellarByTheMap, TakeTheCrystalAndLetItCharge,
+        PressTheChargedAbilityButton, OpenTheGlyphWall, TakeTheMedalPiece, ReadTheChaptersEnd, PlayTheBonusChapter,
+        SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
     return steps;
 }
 

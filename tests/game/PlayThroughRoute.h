@@ -50,14 +50,24 @@ bool WalkIntoTheCellar(PlayThroughPlayer& player);
 // game play saved, the main menu.
 bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player);
 
+// The main menu's extras, their play open once the story is completed,
+// and the difficulty's OK: the bonus chapter's lighthouse.
+bool PlayTheBonusChapter(PlayThroughPlayer& player);
+
 // ---- The route, one list of steps for the play-through test and the bench ----
 using Step = bool (*)(PlayThroughPlayer&);
 // A new game from the splash along the chapter to the save in the main
 // menu, and the program's end through its exit.
 const std::vector<Step>& NewGameToTheSave();
 // The program started again on the same user folder: the continue, what it
-// shows checked, saved again and ended the same way.
+// shows checked, saved again to the main menu.
 const std::vector<Step>& ContinueFromTheSave();
+// From the main menu after a save: the save continued and played to the
+// chapter's end (the crystal charged and pressed in the cellar, the glyph
+// wall's piece taken, the end's bubble clicked away), the menu's news of
+// the extras, the bonus chapter played from them, saved and left; the
+// program's end through the main menu's exit.
+const std::vector<Step>& ContinueToTheEnd();
 
 // ---- The shore and its scenes, up to the cellar's door ----------------
 // (PlayThroughRouteShore.cpp)
@@ -110,8 +120,9 @@ bool OpenTheGlyphWall(PlayThroughPlayer& player);
 bool TakeTheMedalPiece(PlayThroughPlayer& player);
 // The HUD's journal button: story 2 chosen shows its first piece; closed.
 bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player);
-// The HUD's map: the shore chosen and travelled to.
+// The HUD's map: the shore (the cellar) chosen and travelled to.
 bool TravelToTheShoreByTheMap(PlayThroughPlayer& player);
+bool TravelToTheCellarByTheMap(PlayThroughPlayer& player);
 // The inventory's coins dragged onto the wishing well one by one.
 bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player);
 // The HUD's journal button: story 1 chosen shows its three medals; closed.
@@ -119,6 +130,10 @@ bool ReadStoryOneInTheJournal(PlayThroughPlayer& player);
 // Continued: the shore with an empty inventory and the hint charged, as the
 // route saved it.
 bool OnTheShoreAsSaved(PlayThroughPlayer& player);
+// Both stories done, a bubble at the top tells the chapter's end; a click
+// on the scene takes it away and game play fades out to the menu, which
+// tells that the extras are open; its OK leads to the main menu.
+bool ReadTheChaptersEnd(PlayThroughPlayer& player);
 // The main menu's exit and its question's yes: the program ends.
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 

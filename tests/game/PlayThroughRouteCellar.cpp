@@ -9,7 +9,7 @@
 
 // The route's second half: from the cellar through the shelf, the tiles, the
 // map, the well and the journal to the save, the program's end through the
-// main menu and the continue.
+// main menu and the continue, and the continued game's way to the end.
 namespace playthrough::route {
 
 namespace {
@@ -19,6 +19,9 @@ constexpr char kShelfItems[] = "gui/shelf_items.gui";
 constexpr char kInventoryItems[] = "gui/inventory_items.gui";
 constexpr char kMap[] = "gui/map.gui";
 constexpr char kBook[] = "gui/book.gui";
+constexpr char kBubble[] = "gui/bubble.gui";
+// The bubble's corner pieces are this wide.
+constexpr float kBubbleEdge = 30;
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
@@ -277,19 +280,27 @@ bool ReadStoryTwoInTheJournal(PlayThroughPlayer& player) {
     return ReadStoryInTheJournal(player, "story_02", {"green"});
 }
 
-bool TravelToTheShoreByTheMap(PlayThroughPlayer& player) {
+namespace {
+
+bool TravelByTheMap(PlayThroughPlayer& player, const std::string& world) {
     const DemoLayout& data = player.Layout();
     player.Click(data.Widget(kGui, "map_button", data.HudLeftPanel()).Centre());
-    // The shore's choice is a ring around its marker, mostly see-through:
+    // A place's choice is a ring around its marker, mostly see-through:
     // the map's legend tells that the map is open.
     if (!player.WaitFor("the map", player.Showing(data.WidgetPicture(kMap, "map_legend")))) return false;
-    player.Click(data.Widget(kMap, "map_select_button_shore").Centre());
-    const sPicture travel = data.WidgetPicture(kMap, "map_screen_button_shore");
-    if (!player.WaitFor("the map's way to the shore", player.Showing(travel))) return false;
+    player.Click(data.Widget(kMap, "map_select_button_" + world).Centre());
+    const sPicture travel = data.WidgetPicture(kMap, "map_screen_button_" + world);
+    if (!player.WaitFor("the map's way to the " + world, player.Showing(travel))) return false;
     player.Click(travel.at.Centre());
-    return player.WaitFor("the shore by the map",
-                          PlayThroughPlayer::All({ShowsWorld(player, "shore"), HudShown(player)}));
+    return player.WaitFor("the " + world + " by the map",
+                          PlayThroughPlayer::All({ShowsWorld(player, world.c_str()), HudShown(player)}));
 }
+
+}  // namespace
+
+bool TravelToTheShoreByTheMap(PlayThroughPlayer& player) { return TravelByTheMap(player, "shore"); }
+
+bool TravelToTheCellarByTheMap(PlayThroughPlayer& player) { return TravelByTheMap(player, "cellar"); }
 
 // Every coin in the inventory dragged onto the wishing well, which takes it.
 bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
@@ -321,6 +332,19 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
                                                   TimesInTheBar(player, CoinPicture(data), Exactly(0)),
                                                   player.NotShowing(InFirstSlot(data, "key"))})) &&
            HintRecharged(player);
+}
+
+// The bubble's corners stand at the window's top edge; the click goes to
+// the middle of the scene.
+bool ReadTheChaptersEnd(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const Condition told =
+        PlayThroughPlayer::All({player.Showing(data.WidgetPicture(kBubble, "top_left")),
+                                player.Showing(data.WidgetPicture(kBubble, "top_right",
+                                                                  {DemoLayout::kWindowWidth - kBubbleEdge, 0}))});
+    if (!player.WaitFor("the chapter's end told", told)) return false;
+    player.Click({DemoLayout::kWindowWidth / 2, DemoLayout::kWindowHeight / 2});
+    return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
 }
 
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player) {

@@ -53,6 +53,10 @@ class PlayThrough : public ::testing::Test {
 protected:
     void Play(const std::vector<route::Step>& steps) {
         ASSERT_TRUE(Game.Start()) << Player().Report();
+        PlayOn(steps);
+    }
+    // On in the program that runs.
+    void PlayOn(const std::vector<route::Step>& steps) {
         for (route::Step step : steps) ASSERT_TRUE(step(Player())) << Player().Report();
     }
     // The program ended on its own with code 0, no sanitizer report and a
@@ -72,9 +76,11 @@ protected:
 // The chapter's route from the splash to the save: the in-game menu saves
 // and leaves to the main menu, whose exit ends the program. Started again
 // on the same user folder, Continue brings back the shore as it was saved;
-// saved and ended the same way, the files keep the same progress. (The
-// whole takes about two minutes under the sanitizers on a loaded machine.)
-TEST_F(PlayThrough, TheChapterPlayedToTheSaveContinuesAsItWasSavedAfterARestart) {
+// saved the same way, the files keep the same progress. Continued again and
+// played to the chapter's end, the menu tells that the extras are open and
+// they play the bonus chapter. (The whole takes about four minutes under
+// the sanitizers on a loaded machine.)
+TEST_F(PlayThrough, TheChapterContinuesAsSavedAfterARestartAndItsEndOpensTheBonusChapter) {
     ASSERT_NO_FATAL_FAILURE(Play(route::NewGameToTheSave()));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
     // The typed name made the profile, the first start's default one gone.
@@ -85,10 +91,12 @@ TEST_F(PlayThrough, TheChapterPlayedToTheSaveContinuesAsItWasSavedAfterARestart)
     ASSERT_FALSE(atTheSave.script.empty());
 
     ASSERT_NO_FATAL_FAILURE(Play(route::ContinueFromTheSave()));
-    ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
     const sSavedProgress saved = sSavedProgress::Read(Game.UserFolder());
     EXPECT_EQ(saved.progress, atTheSave.progress);
     EXPECT_EQ(saved.script, atTheSave.script);
+
+    ASSERT_NO_FATAL_FAILURE(PlayOn(route::ContinueToTheEnd()));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd());
 }
 
 }  // namespace

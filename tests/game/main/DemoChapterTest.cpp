@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OFadeWidget.h"
 #include "engine/widget/OTextWidget.h"
 #include "game/dialog/ODialogBook.h"
 #include "game/dialog/ODialogIngameMenu.h"
@@ -20,6 +22,7 @@
 #include "game/hud/OGuiPanels.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
+#include "game/menu/MenuScreens.h"
 #include "game/play/OGameManager.h"
 #include "game/play/OHintManager.h"
 #include "game/play/ability/OAbility.h"
@@ -35,6 +38,7 @@
 #include "tests/game/DemoGame.h"
 #include "tests/game/ShownScreen.h"
 #include "tests/game/main/DemoHintMarks.h"
+#include "tests/game/main/SavedProgress.h"
 
 namespace {
 
@@ -312,8 +316,8 @@ protected:
 
 // Every picture, font, sound and video a screen shows is there by its first
 // frame: the walks into the cellar and the tiles load nothing after their
-// first frame, and the dialogs, whose pictures and fonts come with the
-// game, load nothing at all.
+// first frame, nor does the ability over the HUD, and the dialogs, whose
+// pictures and fonts come with the game, load nothing at all.
 TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
     gametest::ScreenLoads loads;
     AfterFrame = [&loads] { loads.Note(gametest::ShownScreen()); };
@@ -361,6 +365,19 @@ TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
     OScriptSystem::G()->CallEventFunction("OnObjectClicked_tiles_entry");
     ASSERT_TRUE(ArriveIn("tiles"));
     Wait();
+    // Solved, the tiles lead back to the crystal, whose ability charges,
+    // activates and is used over the HUD's button.
+    OScriptSystem::G()->CallEventFunction("TilesSolved");
+    ASSERT_TRUE(ArriveIn("cellar"));
+    Press("cellar", "crystal");
+    OAbility* ability = OAbility::G();
+    ability->StartCharge(60);
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsCharged(); }));
+    ability->OnAbilityChargedButtonPressed();
+    ASSERT_TRUE(FramesUntil([&] { return ability->IsActivated(); }));
+    Press("cellar", "glyph_wall");
+    ASSERT_TRUE(FramesUntil([&] { return ability->MusicSheetClearTimer.IsNotValid(); }));
+    Wait();
     for (const auto& [screen, files] : loads.Loading) {
         if (gametest::IsTransition(screen)) continue;
         std::string list;
@@ -403,6 +420,195 @@ TEST_F(DemoChapter, FromTheShoreToTheGlyphWallWithAHintAtEachStage) {
         if (stage.saveAfter) SaveAndContinue();
         if (HasFatalFailure()) return;
     }
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The chapter's end: story 1 whole in the journal and story 2's first piece
+// found, in either order. The pieces come as the chapter gives them
+// (the coins thrown into the well, the piece picked up behind the glyph
+// wall); the scenes that give the coins are left out.
+class DemoChapterEnd : public DemoChapter {
+protected:
+    void Run(const char* code) { ASSERT_EQ(OScriptSystem::G()->GetLuaState()->runString(code), 0) << code; }
+    // A new game with the journal taken from the chest, on the shore, the
+    // greeting clicked away.
+    void NewGameWithTheJournal() {
+        NewGame();
+        ClickAtTheTop();
+        ASSERT_TRUE(FramesUntil([] { return !OGameManager::G()->FixedBubbleFromScript; }));
+        Run("OnObjectClicked_shore_chest()");
+        ASSERT_TRUE(ArriveIn("chest"));
+        Press("chest", "journal");
+        Press("chest", "chest_lid");
+        ASSERT_TRUE(ArriveIn("shore"));
+    }
+    // The three coins, as the scenes leave them, thrown into the well.
+    void CompleteStoryOne() {
+        ASSERT_EQ(Active(), "shore");
+        Run("_AddInventoryItem('attic_coin', 0, 0) _AddInventoryItem('shelf_coin', 0, 0) "
+            "_AddInventoryItem('garden_coin', 0, 0)");
+        for (const char* coin : {"attic_coin", "shelf_coin", "garden_coin"}) {
+            EXPECT_FALSE(EndTold()) << "before " << coin;
+            UseItemOn(coin, "shore", "wishing_well");
+        }
+        EXPECT_TRUE(OBookManager::G()->MedalComplete[0]);
+    }
+    // Down the open door; the glyph wall opened as the ability does it; the
+    // piece picked up; back up to the shore.
+    void FindStoryTwosPiece() {
+        Run("f.key = true OpenCellarDoor() OnObjectClicked_cellar_door()");
+        ASSERT_TRUE(ArriveIn("cellar"));
+        Run("_SetEntityVisible('cellar', 'medal_02_green', true) "
+            "_SetEntityState('cellar', 'medal_02_green', 'pickup_to_book')");
+        EXPECT_FALSE(EndTold());
+        Press("cellar", "medal_02_green");
+        EXPECT_FALSE(OBookManager::G()->MedalLocked[1]);
+    }
+    void BackToTheShore() {
+        Press("cellar", "cellar_arrow_back");
+        ASSERT_TRUE(ArriveIn("shore"));
+    }
+    // The bubble that tells the end stands at the top.
+    static bool EndTold() {
+        const OGameManager* game = OGameManager::G();
+        return game->FixedBubbleFromScript && game->FixedBubbleFromScriptDataToSave.TextID == "chapter_complete";
+    }
+    // A click on the bubble at the top, where the scenes have nothing to click.
+    static void ClickAtTheTop() { Click(683, 20); }
+    static bool Leaving() {
+        const OFadeWidget* fade = OGameManager::Exists() ? OGameManager::G()->FadeWidget : nullptr;
+        return fade && fade->FadeInParam == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED;
+    }
+    // Game play fades out; the menu announces the extras, its OK leads to
+    // the main menu.
+    void ExpectTheEnd() {
+        ASSERT_TRUE(FramesUntil([] { return Leaving() || !OGameManager::Exists(); }));
+        EXPECT_TRUE(Leaving()) << "the fade out";
+        ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+        EXPECT_TRUE(OProfile::G()->StoryProgress.StoryFinished);
+        EXPECT_TRUE(testsupport::SavedProgress().StoryFinished);
+        OCEAvailableMenu* announced = MenuView()->CEAvailableMenu;
+        ASSERT_NE(announced, nullptr);
+        ASSERT_FALSE(announced->Text.Rows.empty());
+        EXPECT_EQ(announced->Text.Rows[0].Text, "You have completed the main story!");
+        ClickOn(&announced->OkButton);
+        ASSERT_NE(MenuView()->MainMenu, nullptr);
+    }
+    // The profile's files gone, as on a machine the game never ran on.
+    void Afresh() {
+        OGame::Delete();
+        for (const auto& entry : std::filesystem::directory_iterator(User.Path()))
+            std::filesystem::remove_all(entry.path());
+    }
+};
+
+// Whichever comes last tells the end in a bubble; clicked away, it ends
+// game play as finished, and the extras then play the bonus chapter.
+TEST_F(DemoChapterEnd, WhicheverStoryComesLastTheChapterEndsAndTheBonusChapterOpens) {
+    const struct {
+        const char* last;
+        std::function<void()> play;
+    } kOrders[] = {
+        {"story 2's piece found last",
+         [this] {
+             CompleteStoryOne();
+             FindStoryTwosPiece();
+         }},
+        {"story 1 completed last",
+         [this] {
+             FindStoryTwosPiece();
+             BackToTheShore();
+             CompleteStoryOne();
+         }},
+    };
+    for (const auto& order : kOrders) {
+        SCOPED_TRACE(order.last);
+        Afresh();
+        NewGameWithTheJournal();
+        order.play();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(EndTold());
+        // A while on: the end waits for the player.
+        for (int i = 0; i < 180; ++i) Frame();
+        ASSERT_TRUE(OGameManager::Exists());
+        EXPECT_FALSE(Leaving());
+        EXPECT_FALSE(OProfile::G()->StoryProgress.StoryFinished);
+        ClickAtTheTop();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+    }
+    // The extras' pictures come with the menu.
+    const uint64_t loaded = OResourceManager::GetLoadCount();
+    ClickOn(&MenuView()->MainMenu->ExtrasButton);
+    ASSERT_NE(MenuView()->CEExtrasMenu, nullptr);
+    EXPECT_EQ(OResourceManager::GetLoadCount(), loaded) << OResourceManager::GetLastLoadedFile();
+    ASSERT_TRUE(MenuView()->CEExtrasMenu->PlayButton.Enabled);
+    ClickOn(&MenuView()->CEExtrasMenu->PlayButton);
+    ASSERT_NE(MenuView()->DifficultyMenu, nullptr);
+    ClickOn(&MenuView()->DifficultyMenu->OkButton);
+    ASSERT_TRUE(FramesUntil([] { return OGameManager::Exists() && Playing() && Active() == "lighthouse"; }));
+    EXPECT_EQ(OGameManager::G()->GetMapID(), "demo_ce");
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// The journal opened over the end plays its story to the player: the end
+// waits while it is open, whether the bubble is still up or was clicked
+// away just before it opened.
+TEST_F(DemoChapterEnd, TheJournalOpenedAtTheEndIsNotCutOff) {
+    for (const bool clickedAway : {false, true}) {
+        SCOPED_TRACE(clickedAway ? "the bubble clicked away" : "the bubble up");
+        Afresh();
+        NewGameWithTheJournal();
+        FindStoryTwosPiece();
+        BackToTheShore();
+        CompleteStoryOne();
+        ASSERT_TRUE(EndTold());
+        OGameManager* game = OGameManager::G();
+        if (clickedAway) {
+            // The bubble fades before it closes: the journal comes first.
+            ClickAtTheTop();
+            game->OnEvent(nullptr, nullptr, GAME_EVENT_BOOK_OPEN, 0);
+        } else {
+            OGuiCenter& centre = game->GetActiveView()->GuiPanels->GuiCenter;
+            ASSERT_TRUE(FramesUntil([&] { return centre.BookButton.IsVisible() && centre.BookButton.IsEnabled(); }));
+            ClickOn(&centre.BookButton);
+        }
+        ASSERT_NE(game->DialogBook, nullptr);
+        EXPECT_TRUE(game->DialogBook->CoverOpening) << "story 1's cover opens onto its video";
+        for (int i = 0; i < 600; ++i) Frame();
+        ASSERT_TRUE(OGameManager::Exists());
+        EXPECT_NE(game->DialogBook, nullptr);
+        EXPECT_FALSE(Leaving());
+        EXPECT_EQ(EndTold(), !clickedAway);
+        ASSERT_TRUE(FramesUntil([&] { return game->DialogBook->CloseButton.IsEnabled(); }));
+        ClickOn(&game->DialogBook->CloseButton);
+        ASSERT_TRUE(FramesUntil([&] { return game->DialogBook == nullptr; }));
+        if (!clickedAway) {
+            for (int i = 0; i < 120; ++i) Frame();
+            EXPECT_TRUE(EndTold()) << "the journal's button did not take the bubble away";
+            EXPECT_FALSE(Leaving());
+            ClickAtTheTop();
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+    }
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// A game saved with both done before the end was told (as the chapter was
+// before it had an end) tells it once it is continued.
+TEST_F(DemoChapterEnd, ASaveThatHadDoneBothTellsTheEndWhenContinued) {
+    NewGameWithTheJournal();
+    // The pieces given without the script's handlers, and saved at once.
+    Run("for _, piece in ipairs(storyOnePieces) do _AddBookItem(piece, 645, 560) end "
+        "_AddBookItem('medal_02_green', 645, 560)");
+    ASSERT_TRUE(SaveLeaveAndContinue([] { return Playing() && Active() == "shore"; }));
+    EXPECT_FALSE(EndTold());
+    ASSERT_TRUE(FramesUntil(EndTold, 2 * OModule::kTickFps));
+    ClickAtTheTop();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 

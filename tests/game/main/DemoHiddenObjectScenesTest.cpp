@@ -435,7 +435,7 @@ TEST_F(DemoScenes, TheHudListsTheAtticAndFadesTheFoundNames) {
     EXPECT_TRUE(centre.HOGFinalItem.IsVisible());
     ASSERT_NE(centre.HOGFinalItemTexts[1], nullptr);
     EXPECT_EQ(centre.HOGFinalItemTexts[0]->Text->Text, "Everything is found.");
-    EXPECT_EQ(centre.HOGFinalItemTexts[1]->Text->Text, "Now pick up the coin");
+    EXPECT_EQ(centre.HOGFinalItemTexts[1]->Text->Text, "Now pick up the coin.");
     ExpectEndLinesClear(centre.HOGFinalItem, centre.HOGFinalItemTexts);
 }
 
