@@ -25,15 +25,12 @@ void ActivateAbility(const char* targetWorldID) { Ability()->ActivateAbility(tar
 void ClearAbilityMusicSheet() { Ability()->ClearAbilityMusicSheet(); }
 void HideAbilityMusicSheet() { Ability()->HideAbilityMusicSheet(); }
 
-// The book of the chapter being played.
-OJournalBook* Book() {
-    if (OGame::G()->ExtraChapter) return OBookManagerCE::G();
-    return OBookManager::G();
+void AddBookItem(const char* name, int32_t x, int32_t y) {
+    if (OGame::G()->ExtraChapter)
+        OBookManagerCE::G()->AddItem(name, Point(x, y));
+    else
+        OBookManager::G()->AddItem(name, Point(x, y));
 }
-
-void AddBookItem(const char* name, int32_t x, int32_t y) { Book()->AddItem(name, Point(x, y)); }
-// By the item's name, as the scripts add it.
-bool IsItemInBook(const char* name) { return Book()->FindItem(name) != nullptr; }
 
 }  // namespace
 
@@ -49,5 +46,4 @@ void RegisterAbilityBookFunctions(luakit::State& state) {
     state.registerFunction("_ClearAbilityMusicSheet", &ClearAbilityMusicSheet);
     state.registerFunction("_HideAbilityMusicSheet", &HideAbilityMusicSheet);
     state.registerFunction("_AddBookItem", &AddBookItem);
-    state.registerFunction("_IsItemInBook", &IsItemInBook);
 }

@@ -597,16 +597,17 @@ TEST_F(DemoChapterEnd, TheJournalOpenedAtTheEndIsNotCutOff) {
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
-// A game saved with both done before the end was told (as the chapter was
-// before it had an end) tells it once it is continued.
-TEST_F(DemoChapterEnd, ASaveThatHadDoneBothTellsTheEndWhenContinued) {
+// A game saved while the end is told, before the player read it, tells it
+// again once continued, and ends as before.
+TEST_F(DemoChapterEnd, ASaveMadeWhileTheEndIsToldTellsItWhenContinued) {
     NewGameWithTheJournal();
-    // The pieces given without the script's handlers, and saved at once.
-    Run("for _, piece in ipairs(storyOnePieces) do _AddBookItem(piece, 645, 560) end "
-        "_AddBookItem('medal_02_green', 645, 560)");
+    FindStoryTwosPiece();
+    BackToTheShore();
+    CompleteStoryOne();
+    ASSERT_TRUE(EndTold());
     ASSERT_TRUE(SaveLeaveAndContinue([] { return Playing() && Active() == "shore"; }));
-    EXPECT_FALSE(EndTold());
     ASSERT_TRUE(FramesUntil(EndTold, 2 * OModule::kTickFps));
+    EXPECT_FALSE(Leaving());
     ClickAtTheTop();
     ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();

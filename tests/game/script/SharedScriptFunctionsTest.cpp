@@ -33,11 +33,11 @@ constexpr const char* kGamePlayFunctions[] = {
     "_SetVariableInt", "_SetVariableBool", "_SetVariableString", "_EnableButton", "_SetVariableFloat",
     "_GetVariableFloat", "_AddInventoryItem", "_DeleteInventoryItem", "_AddSpiritHOItem", "_DeleteSpiritHOItem",
     "_AddReverseHOItem", "_DeleteReverseHOItem", "_AddAbilityItem", "_DeleteAbilityItem", "_AddBookItem",
-    "_IsItemInBook", "_IsItemInAbility", "_IsAbilityCharging", "_IsAbilityCharged", "_PressAbilityChargedButton",
-    "_ActivateAbility", "_IsAbilityActivated", "_ClearAbilityMusicSheet", "_HideAbilityMusicSheet",
-    "_RegisterMagnifier", "_RegisterArrow", "_RegisterAdventureActuation", "_RegisterAbilityActuation",
-    "_RegisterReverseHOActuation", "_AchieveTrophy", "_AddIntValueToTrophy", "_AddUniqueStringToTrophy",
-    "_MiniGameStart", "_MiniGameEnd", "_GetDifficulty",
+    "_IsItemInAbility", "_IsAbilityCharging", "_IsAbilityCharged", "_PressAbilityChargedButton", "_ActivateAbility",
+    "_IsAbilityActivated", "_ClearAbilityMusicSheet", "_HideAbilityMusicSheet", "_RegisterMagnifier",
+    "_RegisterArrow", "_RegisterAdventureActuation", "_RegisterAbilityActuation", "_RegisterReverseHOActuation",
+    "_AchieveTrophy", "_AddIntValueToTrophy", "_AddUniqueStringToTrophy", "_MiniGameStart", "_MiniGameEnd",
+    "_GetDifficulty",
 
     "_CreateDialog", "_IsDialogCreateForbidden", "_CreateDialogBook", "_CreateFixedBubble",
     "_CreateFixedBubbleWithFontID", "_DeleteFixedBubble", "_CreateCustomBubble", "_CreateCustomBubbleSubtitleV2",
@@ -73,7 +73,7 @@ TEST_F(SharedFunctions, EachSystemRegistersItsOwnSetOnce) {
     for (const char* name : kMenuFunctions) menu[name] += 1;
     Counts cutscene = menu;
     cutscene["_AddEntityTransformationToAllEntity"] = 1;
-    ASSERT_EQ(gamePlay.size(), 2u + 124u) << "the list names each once";
+    ASSERT_EQ(gamePlay.size(), 2u + 123u) << "the list names each once";
     ASSERT_EQ(menu.size(), 2u + 21u);
     const struct {
         const char* what;

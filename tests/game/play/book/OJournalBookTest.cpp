@@ -182,20 +182,12 @@ TEST_F(JournalBooks, ADamagedBookIsRefused) {
 
 namespace {
 
-// The scripts add and ask by the item's name, in the book of the chapter
-// being played.
 TEST_F(JournalBooks, TheScriptsAddToTheBookOfTheChapterBeingPlayed) {
     RegisterAbilityBookFunctions(*OScriptSystem::G()->GetLuaState());
     OGame::G()->ExtraChapter = true;
     EXPECT_EQ(Run("_AddBookItem('ce_g1', 10, 20.9)"), "");
-    EXPECT_EQ(Run("extra = tostring(_IsItemInBook('ce_g1')) .. ' ' .. tostring(_IsItemInBook('letter')) .. ' ' .. "
-                  "tostring(_IsItemInBook('book_story_ce_01_medal_green'))"),
-              "");
     OGame::G()->ExtraChapter = false;
     EXPECT_EQ(Run("_AddBookItem('letter', 30, 40)"), "");
-    EXPECT_EQ(Run("main = tostring(_IsItemInBook('letter')) .. ' ' .. tostring(_IsItemInBook('ce_g1'))"), "");
-    EXPECT_EQ(Lua("extra"), "true false false") << "by name, not by gui id";
-    EXPECT_EQ(Lua("main"), "true false");
     ASSERT_EQ(Extra()->Items.size(), 1u);
     EXPECT_EQ(Extra()->Items[0]->Start, OVector2(10, 136));
     EXPECT_FALSE(Extra()->MedalLocked[0]);
