@@ -15,7 +15,7 @@ public:
 };
 
 // The registered game object; null until the game layer registers one, and
-// then RunGame only writes the report.
+// then RunGame only starts video and writes the report.
 void SetGameObject(IGameObject* game);
 IGameObject* GetGameObject();
 

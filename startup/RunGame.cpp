@@ -1,23 +1,43 @@
 #include "startup/RunGame.h"
 
 #include <ctime>
+#include <string>
 
 #include "engine/core/Random.h"
+#include "engine/main/Logger/ILogger.h"
 #include "platform/os/CrashGuard.h"
+#include "platform/os/GLWindow.h"
+#include "platform/os/MessageBox.h"
 #include "startup/CrashLog.h"
 #include "startup/IGameObject.h"
 #include "startup/SystemReport.h"
 
 namespace {
 void LogCrash(const os::ExceptionInformation& information) { LogUnhandledException(information); }
+
+// False, with the player told and the log saying the same, when the display
+// named in the environment did not answer the start of video.
+bool DisplayAnswers() {
+    const std::string display = os::UnansweredDisplay();
+    if (display.empty()) return true;
+    const std::string text = "The display " + display + " does not answer. The game cannot open its window.";
+    O_LOG(0, "%s", text.c_str());
+    os::ShowMessageBox("Error", text.c_str(), os::MessageBoxIcon::Error);
+    return false;
+}
 }  // namespace
 
-void RunGame() {
+bool RunGame() {
+    // Before the game's threads: SDL reads and writes its hints and the
+    // environment without a lock, and the sound system's audio thread reads
+    // them.
+    os::InitVideo();
     LogSystemInformation();
     Random::Seed(static_cast<uint32_t>(std::time(nullptr)));
+    if (!DisplayAnswers()) return false;
 
     IGameObject* game = GetGameObject();
-    if (game == nullptr) return;
+    if (game == nullptr) return true;
 
     PrepareCrashLog();
     os::InstallCrashGuard(LogCrash);
@@ -33,4 +53,5 @@ void RunGame() {
         throw;
     }
     os::RemoveCrashGuard();
+    return true;
 }

@@ -34,11 +34,11 @@ int WinMain() {
     if (path) logger->Open(path);
     gLogger = OLogger::G();
 
-    RunGame();
+    const bool ran = RunGame();
 
     OLogger::Delete();  // writes the "End Log" box
     gLogger = nullptr;
 
     os::SetKeepAwake(false);
-    return 0;
+    return ran ? 0 : 1;
 }

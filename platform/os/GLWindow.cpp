@@ -24,13 +24,15 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
 constexpr int kVideoRetries = 5;  // about 1.5 s of waiting in all
 constexpr uint32_t kFirstVideoRetryWaitMs = 50;
 VideoRetryWait gVideoRetryWait = SDL_Delay;
+std::string gUnansweredDisplay;
 
-bool DisplayNamed() {
+// The display the environment names; empty when none.
+std::string NamedDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* name = std::getenv(variable);
-        if (name != nullptr && *name != 0) return true;
+        if (name != nullptr && *name != 0) return name;
     }
-    return false;
+    return "";
 }
 
 // SDL_VIDEODRIVER in the environment or the hint set by the program.
@@ -47,24 +49,35 @@ bool IsStandInVideoDriver(const char* driver) {
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Every caller would wait through the tries again.
+    if (!gUnansweredDisplay.empty()) return false;
     // When the display named cannot be reached, SDL falls back to a driver
     // that only pretends to have a screen, where the game's window would
     // open and run unseen. A display that refuses for a moment (a busy or
     // restarting X server) is tried again, with waits that double; one that
     // stays away fails. A driver asked for by name is taken as it is.
-    const bool mustReachDisplay = DisplayNamed() && !DriverAskedFor();
+    const bool mustReachDisplay = !NamedDisplay().empty() && !DriverAskedFor();
     uint32_t waitMs = kFirstVideoRetryWaitMs;
     for (int retry = 0;; ++retry) {
         const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started && (!mustReachDisplay || !IsStandInVideoDriver(SDL_GetCurrentVideoDriver()))) return true;
         if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (!mustReachDisplay || retry == kVideoRetries) return false;
+        if (!mustReachDisplay) return false;
+        if (retry == kVideoRetries) {
+            gUnansweredDisplay = NamedDisplay();
+            return false;
+        }
         gVideoRetryWait(waitMs);
         waitMs *= 2;
     }
 }
 
-void SetVideoRetryWait(VideoRetryWait wait) { gVideoRetryWait = wait ? wait : SDL_Delay; }
+std::string UnansweredDisplay() { return gUnansweredDisplay; }
+
+void SetVideoRetryWait(VideoRetryWait wait) {
+    gVideoRetryWait = wait ? wait : SDL_Delay;
+    gUnansweredDisplay.clear();
+}
 
 bool GetDesktopDisplayMode(DisplayMode* mode) {
     SDL_DisplayMode m;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -25,11 +26,16 @@ struct WindowFrame {
 
 // Starts the video subsystem once; false when there is no display, or when
 // the display named in the environment cannot be reached after a few tries.
+// Such a display is tried once per run: later calls fail at once.
 bool InitVideo();
+// The display named in the environment (DISPLAY, else WAYLAND_DISPLAY) that
+// InitVideo could not reach; empty when it was reached, or none was named.
+std::string UnansweredDisplay();
 // SDL's drivers that only pretend to have a screen (offscreen, dummy), or
 // none at all.
 bool IsStandInVideoDriver(const char* driver);
 // How InitVideo waits between its tries (SDL_Delay); null puts that back.
+// Either way a display found not to answer is tried afresh at the next call.
 using VideoRetryWait = void (*)(uint32_t ms);
 void SetVideoRetryWait(VideoRetryWait wait);
 

@@ -170,12 +170,11 @@ void SetDisplayInfoSource(DisplayInfoSource source) { gDisplayInfoSource = sourc
 DisplayInfo GetDisplayInfo() {
     if (gDisplayInfoSource) return gDisplayInfoSource();
     DisplayInfo info;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return info;  // no display
+    // The video subsystem stays up for the window: a display that does not
+    // answer is tried once, and SDL's start comes before any other thread.
+    if (!InitVideo()) return info;  // no display
     // SDL falls back to drivers that only pretend to have a screen.
-    if (IsStandInVideoDriver(SDL_GetCurrentVideoDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return info;
-    }
+    if (IsStandInVideoDriver(SDL_GetCurrentVideoDriver())) return info;
     const int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode = {};
@@ -199,7 +198,6 @@ DisplayInfo GetDisplayInfo() {
         info.dpiX = static_cast<int>(std::lround(horizontal));
         info.dpiY = static_cast<int>(std::lround(vertical));
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return info;
 }
 

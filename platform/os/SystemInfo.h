@@ -53,8 +53,9 @@ struct DisplayInfo {
     int desktopWidth = 0, desktopHeight = 0;
     int dpiX = 96, dpiY = 96;  // logical pixels per inch, 96 when unknown
 };
-// Asks SDL's video subsystem when a real display can be opened (SDL's
-// offscreen and dummy drivers count as none), or the source set below.
+// Asks SDL's video subsystem, started through InitVideo and left running,
+// when a real display can be opened (SDL's offscreen and dummy drivers count
+// as none), or the source set below.
 DisplayInfo GetDisplayInfo();
 using DisplayInfoSource = DisplayInfo (*)();
 void SetDisplayInfoSource(DisplayInfoSource source);  // null restores SDL's answer

@@ -15,6 +15,8 @@ namespace {
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 constexpr uint64_t kJiffiesPerSecond = 60;
+// How long a wait for events goes without pumping SDL's own sources.
+constexpr int kWaitSliceMs = 50;
 
 uint64_t JiffiesToMs(int jiffies) { return static_cast<uint64_t>(jiffies > 0 ? jiffies : 1) * 1000 / kJiffiesPerSecond; }
 
@@ -260,7 +262,16 @@ int PumpMessages(WindowHandle window) {
 int WaitAndPumpMessages(WindowHandle window, int timeoutMs) {
     if (!VideoReady()) return 0;
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return 0;
+    // SDL's X11 driver hands on a focus change some 200 ms after the server
+    // reports it, at its next pump. A wait without an end would hold it back
+    // until another event comes, which a full-screen window on a display
+    // without a window manager may never get: the wait pumps in slices.
+    int leftMs = timeoutMs;
+    for (;;) {
+        const int sliceMs = leftMs < 0 || leftMs > kWaitSliceMs ? kWaitSliceMs : leftMs;
+        if (SDL_WaitEventTimeout(&event, sliceMs)) break;
+        if (leftMs >= 0 && (leftMs -= sliceMs) <= 0) return 0;
+    }
     return Dispatch(event, window) + PumpMessages(window);
 }
 

@@ -101,7 +101,8 @@ bool IsAcceleratorMessage(const Message& message);
 // to that window; events that belong to no window go to the given one.
 // Returns the number of messages dispatched.
 int PumpMessages(WindowHandle window);
-// Waits up to the timeout for the next event, then dispatches as above.
+// Waits up to the timeout (negative: as long as it takes) for the next
+// event, then dispatches as above.
 int WaitAndPumpMessages(WindowHandle window, int timeoutMs);
 
 // The thread's quit message.

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/os/GLWindow.h"
 #include "platform/os/Window.h"
@@ -182,6 +186,15 @@ TEST_F(OsVideoStart, ADisplayThatNeverAnswersFailsAfterWaitsThatDouble) {
     EXPECT_FALSE(InitVideo());
     EXPECT_EQ(Waits(), (std::vector<uint32_t>{50, 100, 200, 400, 800}));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no stand-in screen is kept";
+    EXPECT_EQ(UnansweredDisplay(), ":-1");
+
+    // The display bounds, the window and the like ask again: they fail at
+    // once instead of waiting through the tries each.
+    ScreenRect bounds;
+    EXPECT_FALSE(GetDisplayBounds(&bounds));
+    EXPECT_FALSE(InitVideo());
+    EXPECT_EQ(Waits().size(), 5u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST_F(OsVideoStart, ADisplayThatAnswersDuringTheWaitsIsTheOneStarted) {
@@ -191,6 +204,7 @@ TEST_F(OsVideoStart, ADisplayThatAnswersDuringTheWaitsIsTheOneStarted) {
     ASSERT_TRUE(InitVideo());
     EXPECT_EQ(Driver(), "x11");
     EXPECT_EQ(Waits(), (std::vector<uint32_t>{50}));
+    EXPECT_EQ(UnansweredDisplay(), "");
     SDL_Quit();  // before the screen goes
 }
 
@@ -199,6 +213,65 @@ TEST_F(OsVideoStart, AStandInDriverAskedForIsTakenWithoutWaiting) {
     ASSERT_TRUE(InitVideo());
     EXPECT_EQ(Driver(), "offscreen");
     EXPECT_TRUE(Waits().empty());
+}
+
+namespace {
+
+// Ends a wait for events that would not end by itself: after the bound it
+// pushes an event, which wakes SDL's wait, unless stopped first.
+class WaitBreaker {
+public:
+    explicit WaitBreaker(std::chrono::seconds bound)
+        : Thread([this, bound] {
+              std::unique_lock<std::mutex> lock(Mutex);
+              if (Stopped.wait_for(lock, bound, [this] { return Stop; })) return;
+              Fired = true;
+              SDL_Event event{};
+              event.type = SDL_USEREVENT;
+              SDL_PushEvent(&event);
+          }) {}
+    ~WaitBreaker() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stop = true;
+        }
+        Stopped.notify_one();
+        Thread.join();
+    }
+    bool HasFired() {
+        std::lock_guard<std::mutex> lock(Mutex);
+        return Fired;
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Stopped;
+    bool Stop = false, Fired = false;
+    std::thread Thread;
+};
+
+}  // namespace
+
+// A full-screen window on a display without a window manager gets the focus
+// that SDL gives it itself, but SDL hands the change on only at a pump a
+// moment after the server reports it, and no other event comes: the windows
+// wait for it this way before their first frame.
+TEST(OsWindowFocus, AFullScreenWindowWithoutAWindowManagerComesToTheFrontWhileWaitingForEvents) {
+    testsupport::ScopedEnv notAssumed{"GAME_ASSUME_FOREGROUND", nullptr};
+    testsupport::OwnVirtualDisplay display(640, 480);
+    ASSERT_TRUE(display.Started()) << display.ErrorText();
+    {
+        GLWindow window;
+        ASSERT_TRUE(window.Create("focus", ScreenRect{0, 0, 640, 480}, true));
+        ASSERT_TRUE(window.EnterFullScreen(DisplayMode{640, 480, 32, 60}));
+        window.Show();
+        ActivateWindow(window.Handle());
+        WaitBreaker breaker(std::chrono::seconds(20));
+        while (!IsForegroundWindow(window.Handle()) && !breaker.HasFired()) WaitAndPumpMessages(window.Handle(), -1);
+        EXPECT_TRUE(IsForegroundWindow(window.Handle()));
+        EXPECT_FALSE(breaker.HasFired()) << "the wait ended only by the pushed event";
+        ForgetWindow(window.Handle());
+    }
 }
 
 TEST(OsCursor, AnimationStepsRunRoundInWholeJiffies) {
