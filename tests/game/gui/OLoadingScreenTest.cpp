@@ -384,7 +384,9 @@ TEST_F(LoadingScreens, AMapsResourceFileInAnArchiveLoadsWholeIsFatalDamagedAndIs
             ASSERT_TRUE(resources);
             EXPECT_EQ(resources->GameResourceFile, c.inArchive ? file : "");
             EXPECT_EQ(resources->FindLoadedResourceBlock(file.c_str(), "game") >= 0, c.inArchive);
-            if (!c.inArchive) EXPECT_FALSE(setup.log.Contains(file));
+            if (!c.inArchive) {
+                EXPECT_FALSE(setup.log.Contains(file));
+            }
         }
         OGame::Delete();
     }
