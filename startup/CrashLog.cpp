@@ -126,11 +126,12 @@ private:
 os::LocalTime CrashTime() {
     // An installed clock (a test's) is the log's too.
     if (os::LocalTimeSource source = os::GetLocalTimeSource()) return source();
-    // The log's system clock converts with localtime_r, which may take a
-    // lock; the offset fixed beforehand stands in for it.
-    timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    long seconds = static_cast<long>((now.tv_sec + gUtcOffsetSeconds) % 86400);
+    // The log's own clock, time(), which a signal handler may call: the
+    // precise clock runs up to a tick ahead of it and would stamp a crash a
+    // second after the log's last line. The log converts with localtime_r,
+    // which may take a lock; the offset fixed beforehand stands in for it.
+    const std::time_t now = std::time(nullptr);
+    long seconds = static_cast<long>((now + gUtcOffsetSeconds) % 86400);
     if (seconds < 0) seconds += 86400;
     return {static_cast<uint32_t>(seconds / 3600), static_cast<uint32_t>(seconds / 60 % 60),
             static_cast<uint32_t>(seconds % 60)};
