@@ -15,8 +15,11 @@ namespace {
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 constexpr uint64_t kJiffiesPerSecond = 60;
-// How long a wait for events goes without pumping SDL's own sources.
-constexpr int kWaitSliceMs = 50;
+// How long a wait for events goes without pumping SDL's own sources. A
+// focus change SDL holds back comes within one slice after its delay (200 ms
+// in SDL 2's X11 driver) runs out; slices longer than that delay wake a game
+// waiting in the background only about three times a second.
+constexpr int kWaitSliceMs = 300;
 
 uint64_t JiffiesToMs(int jiffies) { return static_cast<uint64_t>(jiffies > 0 ? jiffies : 1) * 1000 / kJiffiesPerSecond; }
 
@@ -175,6 +178,8 @@ private:
 SdlWindowSystem gSdlWindowSystem;
 WindowSystem* gWindowSystem = &gSdlWindowSystem;
 
+EventWait gEventWait = SDL_WaitEventTimeout;
+
 bool gQuitPosted = false;
 int gDisplayCount = 0;
 
@@ -262,18 +267,21 @@ int PumpMessages(WindowHandle window) {
 int WaitAndPumpMessages(WindowHandle window, int timeoutMs) {
     if (!VideoReady()) return 0;
     SDL_Event event;
-    // SDL's X11 driver hands on a focus change some 200 ms after the server
-    // reports it, at its next pump. A wait without an end would hold it back
-    // until another event comes, which a full-screen window on a display
-    // without a window manager may never get: the wait pumps in slices.
+    // SDL's X11 driver hands on a focus change only at its first pump 200 ms
+    // or more after the server reports it. A wait without an end would hold
+    // it back until another event comes, which a full-screen window on a
+    // display without a window manager may never get: the wait pumps in
+    // slices.
     int leftMs = timeoutMs;
     for (;;) {
         const int sliceMs = leftMs < 0 || leftMs > kWaitSliceMs ? kWaitSliceMs : leftMs;
-        if (SDL_WaitEventTimeout(&event, sliceMs)) break;
+        if (gEventWait(&event, sliceMs)) break;
         if (leftMs >= 0 && (leftMs -= sliceMs) <= 0) return 0;
     }
     return Dispatch(event, window) + PumpMessages(window);
 }
+
+void SetEventWait(EventWait wait) { gEventWait = wait ? wait : SDL_WaitEventTimeout; }
 
 void PostQuitMessage(int) { gQuitPosted = true; }
 

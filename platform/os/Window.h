@@ -7,6 +7,8 @@
 
 #include "platform/os/WindowMessages.h"
 
+union SDL_Event;
+
 // Window services of the OS layer: message dispatch to a window's procedure,
 // the cursor (display counter, clip rectangle, warp, position), focus and the
 // window title. The calls that reach the display go through one small
@@ -104,6 +106,10 @@ int PumpMessages(WindowHandle window);
 // Waits up to the timeout (negative: as long as it takes) for the next
 // event, then dispatches as above.
 int WaitAndPumpMessages(WindowHandle window, int timeoutMs);
+// How that wait blocks for one slice, called as SDL_WaitEventTimeout; null
+// restores SDL's.
+using EventWait = int (*)(SDL_Event* event, int timeoutMs);
+void SetEventWait(EventWait wait);
 
 // The thread's quit message.
 void PostQuitMessage(int exitCode);

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 
@@ -142,6 +144,80 @@ TEST(OsWindowDispatch, PumpTranslatesWaitingEvents) {
 
     ForgetWindow(kWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A wait for events through a stand-in for SDL's blocking wait: it records
+// the slice asked for each time and lets the slices pass without an event
+// until a close request comes.
+class OsWaitForEvents : public ::testing::Test {
+protected:
+    // The 200 ms SDL 2's X11 driver holds a focus change back.
+    static constexpr int kSdlFocusDelayMs = 200;
+    // A focus change must not come a second late.
+    static constexpr int kLongestSliceMs = 1000;
+    // Ends a wait that would not end by itself.
+    static constexpr size_t kManySlices = 1000;
+
+    OsWaitForEvents() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Slices().clear();
+        EmptySlices() = kManySlices;
+        gReceived.clear();
+        SetWindowProcedure(kWindow, Record);
+        SetEventWait(&Wait);
+    }
+    ~OsWaitForEvents() override {
+        SetEventWait(nullptr);
+        ForgetWindow(kWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    static std::vector<int>& Slices() {
+        static std::vector<int> slices;
+        return slices;
+    }
+    // How many slices pass before the close request.
+    static size_t& EmptySlices() {
+        static size_t count = 0;
+        return count;
+    }
+    static int Wait(SDL_Event* event, int timeoutMs) {
+        Slices().push_back(timeoutMs);
+        if (Slices().size() <= EmptySlices()) return 0;
+        *event = SDL_Event{};
+        event->type = SDL_QUIT;
+        return 1;
+    }
+};
+
+TEST_F(OsWaitForEvents, ATimedWaitWithoutEventsSleepsThroughItsTimeAndEnds) {
+    for (int timeoutMs : {1, 25, 299, 300, 301, 1000, 2000}) {
+        SCOPED_TRACE(timeoutMs);
+        Slices().clear();
+        EXPECT_EQ(WaitAndPumpMessages(kWindow, timeoutMs), 0);
+        EXPECT_TRUE(std::all_of(Slices().begin(), Slices().end(), [](int slice) { return slice > 0; }))
+            << "a wait that polls";
+        EXPECT_EQ(std::accumulate(Slices().begin(), Slices().end(), 0), timeoutMs);
+    }
+    EXPECT_TRUE(gReceived.empty());
+}
+
+// Each slice ends with a pump of SDL's sources, which hands on a focus change
+// SDL held back; slices longer than its delay keep a game waiting in the
+// background to a few wake-ups a second.
+TEST_F(OsWaitForEvents, AnUntimedWaitSleepsInSlicesLongerThanSdlsFocusDelayUntilAnEventComes) {
+    EmptySlices() = 3;
+    EXPECT_EQ(WaitAndPumpMessages(kWindow, -1), 1);
+    EXPECT_EQ(Slices().size(), 4u);
+    for (int slice : Slices()) {
+        EXPECT_GT(slice, kSdlFocusDelayMs);
+        EXPECT_LT(slice, kLongestSliceMs);
+    }
+    ASSERT_EQ(gReceived.size(), 1u);
+    EXPECT_EQ(gReceived[0].message, WM_CLOSE);
+    EXPECT_EQ(gReceived[0].window, kWindow);
 }
 
 // Starting the video subsystem on a display that does not answer: tried
