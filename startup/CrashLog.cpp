@@ -126,11 +126,11 @@ private:
 os::LocalTime CrashTime() {
     // An installed clock (a test's) is the log's too.
     if (os::LocalTimeSource source = os::GetLocalTimeSource()) return source();
-    // The log's own clock, time(), which a signal handler may call: the
-    // precise clock runs up to a tick ahead of it and would stamp a crash a
-    // second after the log's last line. The log converts with localtime_r,
-    // which may take a lock; the offset fixed beforehand stands in for it.
-    const std::time_t now = std::time(nullptr);
+    // The log's own clock, which a signal handler may read: the precise
+    // clock runs up to a tick ahead of it and would stamp a crash a second
+    // after the log's last line. The log converts with localtime_r, which
+    // may take a lock; the offset fixed beforehand stands in for it.
+    const std::time_t now = os::SystemSeconds();
     long seconds = static_cast<long>((now + gUtcOffsetSeconds) % 86400);
     if (seconds < 0) seconds += 86400;
     return {static_cast<uint32_t>(seconds / 3600), static_cast<uint32_t>(seconds / 60 % 60),
@@ -160,7 +160,7 @@ void WriteLine(int file, bool showTime, const char* text) {
 }  // namespace
 
 void PrepareCrashLog() {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = os::SystemSeconds();
     std::tm parts = {};
     if (localtime_r(&now, &parts)) gUtcOffsetSeconds = parts.tm_gmtoff;
 }

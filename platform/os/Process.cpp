@@ -10,6 +10,7 @@ namespace os {
 namespace {
 ExitHook gExitHook = nullptr;
 LocalTimeSource gTimeSource = nullptr;
+SystemSecondsSource gSecondsSource = nullptr;
 DebuggerProbe gDebuggerProbe = nullptr;
 }  // namespace
 
@@ -46,9 +47,13 @@ bool IsDebuggerPresent() {
 
 void DebugBreak() { std::raise(SIGTRAP); }
 
+std::time_t SystemSeconds() { return gSecondsSource ? gSecondsSource() : std::time(nullptr); }
+
+void SetSystemSecondsSource(SystemSecondsSource source) { gSecondsSource = source; }
+
 LocalTime GetLocalTime() {
     if (gTimeSource) return gTimeSource();
-    std::time_t now = std::time(nullptr);
+    std::time_t now = SystemSeconds();
     std::tm parts{};
     localtime_r(&now, &parts);
     return {static_cast<uint32_t>(parts.tm_hour), static_cast<uint32_t>(parts.tm_min),

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // Process-level services of the OS layer: ending the process, the debugger
-// check and the local time of day, each with a thin seam for tests.
+// check, the system's clock and the local time of day, each with a thin seam
+// for tests.
 namespace os {
 
 // Ends the process with the given code through the normal exit path (static
@@ -25,6 +27,13 @@ bool ReadProcessStatus(const char* name, long long* value);
 
 // Breaks into an attached debugger.
 void DebugBreak();
+
+// The system's clock in whole seconds, as std::time reads it: the local time
+// of day below and the crash log's stamps both come from it. The source is a
+// plain pointer read, so a signal handler may call SystemSeconds.
+using SystemSecondsSource = std::time_t (*)();
+std::time_t SystemSeconds();
+void SetSystemSecondsSource(SystemSecondsSource source);  // null restores std::time
 
 struct LocalTime {
     uint32_t hour = 0, minute = 0, second = 0;

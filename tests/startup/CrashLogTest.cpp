@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/main/Logger/OLogger.h"
@@ -58,38 +60,88 @@ TEST(CrashLog, TimeStampsComeFromTheLogsClock) {
 // Seconds since midnight of a time of day.
 long SecondOfDay(const os::LocalTime& time) { return long(time.hour) * 3600 + time.minute * 60 + time.second; }
 
-// On the system clock the stamp is the local time of day, not UTC's: in a
-// zone five and a half hours east it lies between two local readings taken
-// around the crash.
+// A zone five and a half hours east of UTC, so that a stamp in UTC shows;
+// the zone and the crash log's offset are put back after.
+class ScopedEastZone {
+public:
+    ScopedEastZone() {
+        if (const char* saved = std::getenv("TZ")) Saved = saved;
+        setenv("TZ", "<+0530>-5:30", 1);
+        tzset();
+    }
+    ~ScopedEastZone() {
+        if (Saved)
+            setenv("TZ", Saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        PrepareCrashLog();
+    }
+
+private:
+    std::optional<std::string> Saved;
+};
+
+// On the system clock the stamp is the local time of day, not UTC's: it lies
+// between two local readings taken around the crash.
 TEST(CrashLog, SystemClockStampIsTheLocalTime) {
-    const char* saved = std::getenv("TZ");
-    const std::string savedZone = saved ? saved : "";
-    setenv("TZ", "<+0530>-5:30", 1);
-    tzset();
-    {
+    ScopedEastZone zone;
+    testsupport::LogCapture capture(true);
+    os::SetLocalTimeSource(nullptr);
+    PrepareCrashLog();
+    const long before = SecondOfDay(os::GetLocalTime());
+    LogUnhandledException(os::ExceptionInformation{os::kExceptionIntOverflow, 0});
+    const long after = SecondOfDay(os::GetLocalTime());
+    const std::vector<std::string> lines = capture.Lines();
+    ASSERT_FALSE(lines.empty());
+    const std::string& line = lines[0];
+    ASSERT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 && line.compare(10, 3, " - ") == 0) << line;
+    const long stamped = std::stol(line.substr(2, 2)) * 3600 + std::stol(line.substr(5, 2)) * 60 +
+                         std::stol(line.substr(8, 2));
+    // The readings may straddle midnight.
+    const bool within = before <= after ? before <= stamped && stamped <= after
+                                        : stamped >= before || stamped <= after;
+    EXPECT_TRUE(within) << line << " between " << before << " and " << after;
+}
+
+// The system's clock held at one second while the object lives.
+class FixedSystemSecond {
+public:
+    explicit FixedSystemSecond(std::time_t second) {
+        Second() = second;
+        os::SetSystemSecondsSource(&Read);
+    }
+    ~FixedSystemSecond() { os::SetSystemSecondsSource(nullptr); }
+
+private:
+    static std::time_t& Second() {
+        static std::time_t second = 0;
+        return second;
+    }
+    static std::time_t Read() { return Second(); }
+};
+
+// Seconds far from now, so that a stamp from any clock but the log's shows;
+// in the zone the second one falls on the next day.
+TEST(CrashLog, StampIsTheLocalTimeOfTheLogsSecond) {
+    const std::pair<std::time_t, const char*> cases[] = {
+        {1000000000, "@ 07:16:40 - "},  // 2001-09-09 01:46:40 UTC
+        {1234567890, "@ 05:01:30 - "},  // 2009-02-13 23:31:30 UTC
+    };
+    ScopedEastZone zone;
+    for (const auto& [second, stamp] : cases) {
+        SCOPED_TRACE(stamp);
+        FixedSystemSecond clock(second);
         testsupport::LogCapture capture(true);
         os::SetLocalTimeSource(nullptr);
         PrepareCrashLog();
-        const long before = SecondOfDay(os::GetLocalTime());
+        gLogger->Log(0, "before");
         LogUnhandledException(os::ExceptionInformation{os::kExceptionIntOverflow, 0});
-        const long after = SecondOfDay(os::GetLocalTime());
         const std::vector<std::string> lines = capture.Lines();
-        ASSERT_FALSE(lines.empty());
-        const std::string& line = lines[0];
-        ASSERT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 && line.compare(10, 3, " - ") == 0) << line;
-        const long stamped = std::stol(line.substr(2, 2)) * 3600 + std::stol(line.substr(5, 2)) * 60 +
-                             std::stol(line.substr(8, 2));
-        // The readings may straddle midnight.
-        const bool within = before <= after ? before <= stamped && stamped <= after
-                                            : stamped >= before || stamped <= after;
-        EXPECT_TRUE(within) << line << " between " << before << " and " << after;
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[0], std::string(stamp) + "before");
+        for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 13), stamp) << line;
     }
-    if (saved)
-        setenv("TZ", savedZone.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    PrepareCrashLog();
 }
 
 }  // namespace
