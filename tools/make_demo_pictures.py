@@ -74,13 +74,13 @@ def main():
     menu.write_pictures(data)
     bubbles.write_pictures(data)
     journal.write_pictures(data)
-    # The map's travel buttons show the shore's and the cellar's backgrounds
-    # as written above.
-    map_dialog.write_pictures(data)
     cutscene.write_pictures(data)
     trophies.write_pictures(data)
     guide.write_pictures(data)
     extras.write_pictures(data, home)
+    # The map's travel buttons show the locations' backgrounds as written
+    # above, the bonus chapter's lighthouse by the extras.
+    map_dialog.write_pictures(data)
 
 
 if __name__ == "__main__":

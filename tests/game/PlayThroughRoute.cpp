@@ -180,6 +180,20 @@ bool PlayTheBonusChapter(PlayThroughPlayer& player) {
                           PlayThroughPlayer::All({ShowsWorld(player, "lighthouse"), HudShown(player)}));
 }
 
+// The bonus chapter's map marks the lighthouse, where the player stands;
+// its close button leads back to the lighthouse.
+bool OpenAndCloseTheBonusChaptersMap(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    constexpr char kMap[] = "gui/map_ce.gui";
+    player.Click(data.Widget("gui/gui.gui", "map_button", data.HudLeftPanel()).Centre());
+    const Condition open = PlayThroughPlayer::All({player.Showing(data.WidgetPicture(kMap, "map_legend")),
+                                                   player.Showing(data.WidgetPicture(kMap, "map_you_are_here_lighthouse"))});
+    if (!player.WaitFor("the bonus chapter's map at the lighthouse", open)) return false;
+    player.Click(data.Widget(kMap, "map_close_button").Centre());
+    return player.WaitFor("the lighthouse after the map",
+                          PlayThroughPlayer::All({ShowsWorld(player, "lighthouse"), HudShown(player)}));
+}
+
 const std::vector<Step>& NewGameToTheSave() {
     static const std::vector<Step> steps = {
         ReachMenu, StartNewGame, SkipIntroToTheShore, TakeTheKey, OpenAndCloseTheChest, DragTheDriftwood,
@@ -202,7 +216,7 @@ const std::vector<Step>& ContinueToTheEnd() {
     static const std::vector<Step> steps = {
         ContinueGame, OnTheShoreAsSaved, TravelToTheCellarByTheMap, TakeTheCrystalAndLetItCharge,
         PressTheChargedAbilityButton, OpenTheGlyphWall, TakeTheMedalPiece, ReadTheChaptersEnd, PlayTheBonusChapter,
-        SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
+        OpenAndCloseTheBonusChaptersMap, SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
     return steps;
 }
 

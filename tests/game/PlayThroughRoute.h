@@ -53,6 +53,8 @@ bool SaveAndLeaveToTheMainMenu(PlayThroughPlayer& player);
 // The main menu's extras, their play open once the story is completed,
 // and the difficulty's OK: the bonus chapter's lighthouse.
 bool PlayTheBonusChapter(PlayThroughPlayer& player);
+// The HUD's map in the bonus chapter, opened and closed.
+bool OpenAndCloseTheBonusChaptersMap(PlayThroughPlayer& player);
 
 // ---- The route, one list of steps for the play-through test and the bench ----
 using Step = bool (*)(PlayThroughPlayer&);

@@ -108,6 +108,11 @@ def full_game_picture():
     return ground.convert("RGB")
 
 
+def lighthouse_background():
+    """The bonus chapter's location: the title card's dusk shore, untitled."""
+    return shore_card(titled=False).convert("RGB").resize((WORLD_W, WORLD_H), Image.LANCZOS)
+
+
 def write_pictures(data, home):
     folder = os.path.join(data, "images", "extras")
     write_jpeg(os.path.join(folder, "concept_art_01.jpg"), picture_bytes(concept_sketch()))
@@ -121,9 +126,8 @@ def write_pictures(data, home):
     paint.save_png(window_border((16, EXTRAS_PICTURE[1])), os.path.join(folder, "border_v.png"))
     for name, sign in EXTRAS_SIGNS.items():
         paint.save_png(sign_button(sign), os.path.join(folder, name + ".png"))
-    lighthouse = shore_card(titled=False).convert("RGB").resize((WORLD_W, WORLD_H), Image.LANCZOS)
     write_jpeg(os.path.join(data, "images", "worlds", "lighthouse", "lighthouse_background.jpg"),
-               picture_bytes(lighthouse))
+               picture_bytes(lighthouse_background()))
     for suffix, size in WALLPAPER_SIZES.items():
         write_jpeg(os.path.join(home, "wallpapers_en-us", "Emberhollow_Wistmere_01_%s.jpg" % suffix),
                    picture_bytes(wallpaper(size)))

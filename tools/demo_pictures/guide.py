@@ -12,8 +12,9 @@ images/strategy_guide/thumbnail_frame.png  a thumbnail's frame (240 x 153,
                           four looks, one below the other
 strategy_guide/screens/<name>.jpg, thumbnails/<name>.jpg  the guide's
                           screenshots (960 x 600) and their thumbnails
-                          (232 x 145): the shore, the attic, the garden and
-                          the cellar as their backgrounds show them"""
+                          (232 x 145): the shore, the attic, the garden, the
+                          cellar and the bonus chapter's lighthouse as their
+                          backgrounds show them"""
 import os
 
 from PIL import Image
@@ -22,6 +23,7 @@ import demo_paint as paint
 
 from .attic import attic_guide_view
 from .cellar import cellar_background
+from .extras import lighthouse_background
 from .garden import garden_background
 from .output import picture_bytes, write_jpeg
 from .shore import shore_background
@@ -31,7 +33,7 @@ from .trophies import full_page
 GUIDE_SCREEN = (960, 600)
 GUIDE_THUMBNAIL = (232, 145)
 GUIDE_SCREENS = {"shore": shore_background, "attic": attic_guide_view, "garden": garden_background,
-                 "cellar": cellar_background}
+                 "cellar": cellar_background, "lighthouse": lighthouse_background}
 
 
 def dark_page():

@@ -1,13 +1,18 @@
 """The map dialog (gui/map.gui, gui/map_ce.gui): a chart of the bay with
-the shore and the cellar, the markers of a location, the travel buttons
-(made from the locations' backgrounds as written before) and the legend.
+the shore, the cellar and the lighthouse, the markers of a location, the
+travel buttons (made from the locations' backgrounds as written before) and
+the legend.
 
 images/map/map_background_p1.png, map_background_p2.png  the map dialog's
-                          chart of the bay (gui/map.gui, gui/map_ce.gui), its
-                          left and right halves, 683 x 854 each: the shore on
-                          its beach, the cellar drawn under the shore's land
-                          (MAP_PLACES, where the layouts put the markers),
-                          each location's name on a plate under its seal
+                          chart of the bay (gui/map.gui), its left and right
+                          halves, 683 x 854 each: the shore on its beach, the
+                          cellar drawn under the shore's land (MAP_PLACES,
+                          where the layout puts the markers), each location's
+                          name on a plate under its seal
+images/map/map_ce_background_p1.png, map_ce_background_p2.png  the same chart
+                          for the bonus chapter (gui/map_ce.gui), with the
+                          name plate of its one location, the lighthouse on
+                          the headland (MAP_CE_PLACES)
 images/map/map_visited.png, map_objectives.png, map_locked.png  a location's
                           markers, 56 x 56: a green seal with a tick, whose
                           centre (28, 28) is flat (62, 150, 84) (MAP_VISITED)
@@ -17,7 +22,7 @@ images/map/map_you_are_here.png  the red pin over the player's location, 48 x 72
 images/map/map_visited_border.png, map_select.png  the gold ring round a
                           location that can be travelled to, 140 x 140, and its
                           select button's four looks one below the other
-images/map/map_screen_shore.png, map_screen_cellar.png  the travel buttons:
+images/map/map_screen_<location>.png  the travel buttons, one a location:
                           a framed view of the location, 360 x 230, in four
                           looks one below the other
 images/map/map_legend.png, map_close_button.png  the legend of the markers
@@ -36,16 +41,18 @@ from .dialogs import close_button
 
 MAP_VISITED = (62, 150, 84)
 MAP_SEA = (150, 178, 170)
-# Where the locations lie on the chart (the layouts place the markers there).
+# Where the locations lie on the chart (the layouts place the markers there),
+# the story's and the bonus chapter's.
 MAP_PLACES = {"shore": (430, 560), "cellar": (640, 720)}
-MAP_NAMES = {"shore": "The Shore", "cellar": "The Cellar"}
+MAP_CE_PLACES = {"lighthouse": (1218, 330)}
+MAP_NAMES = {"shore": "The Shore", "cellar": "The Cellar", "lighthouse": "The Lighthouse"}
 
 
-def map_chart():
+def map_chart(places):
     """The bay drawn in ink on parchment: the sea and its coast, the shore's
     beach with the boathouse, a lighthouse on the headland, the cellar in
     dashed lines below the shore's land with the path down to it, a compass,
-    the title and each location's name under its seal."""
+    the title and the name of each of `places` under its seal."""
     size = (1366, 854)
     chart = paint.textured(size, paint.UI["parchment_dark"], paint.UI["parchment"], seed=61, cell=64, octaves=2,
                            contrast=0.5).convert("RGBA")
@@ -77,7 +84,7 @@ def map_chart():
         paint.soft_shape(chart, lambda d, tip=tip: d.line((compass, tip), fill=255, width=3), paint.UI["ink"],
                          blur=0.5)
     paint.gold_text(chart, (420, 70), "The Bay of Emberhollow", 44)
-    for name, (x, y) in MAP_PLACES.items():
+    for name, (x, y) in places.items():
         map_name_plate(chart, (x, y + 90), MAP_NAMES[name])
     paint.vignette(chart, 0.35, paint.UI["wood_dark"])
     return chart
@@ -212,9 +219,10 @@ def map_legend():
 
 def write_pictures(data):
     folder = os.path.join(data, "images", "map")
-    chart = map_chart()
-    paint.save_opaque_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, "map_background_p1.png"))
-    paint.save_opaque_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, "map_background_p2.png"))
+    for prefix, places in (("map", MAP_PLACES), ("map_ce", MAP_CE_PLACES)):
+        chart = map_chart(places)
+        paint.save_opaque_png(chart.crop((0, 0, 683, 854)), os.path.join(folder, prefix + "_background_p1.png"))
+        paint.save_opaque_png(chart.crop((683, 0, 1366, 854)), os.path.join(folder, prefix + "_background_p2.png"))
     visited = map_visited()
     if visited.getpixel((28, 28))[:3] != MAP_VISITED:
         sys.exit("map_visited: the centre is not flat")
@@ -225,7 +233,7 @@ def write_pictures(data):
     paint.save_png(map_ring(paint.UI["gold_dark"], 4), os.path.join(folder, "map_visited_border.png"))
     paint.save_png(map_select(), os.path.join(folder, "map_select.png"))
     worlds = os.path.join(data, "images", "worlds")
-    for name in MAP_PLACES:
+    for name in list(MAP_PLACES) + list(MAP_CE_PLACES):
         with Image.open(os.path.join(worlds, name, name + "_background.jpg")) as view:
             paint.save_png(map_screen(view), os.path.join(folder, "map_screen_%s.png" % name))
     paint.save_png(map_legend(), os.path.join(folder, "map_legend.png"))

@@ -50,7 +50,7 @@ TEST_F(DemoDialogs, TheGuidesChapterLeadsToItsPagesWhoseThumbnailOpensAScreensho
     ClickOn(game->GetActiveView()->GuiPanels->GuiRight.StrategyGuideButton);
     ASSERT_TRUE(GuideShown());
     EXPECT_TRUE(game->IsPaused());
-    ASSERT_EQ(game->DialogStrategyGuide->TOCButtons.size(), 2u);
+    ASSERT_EQ(game->DialogStrategyGuide->TOCButtons.size(), 3u);
     ClickOn(*game->DialogStrategyGuide->TOCButtons[0]->Button);
     ASSERT_TRUE(GuideShown());
     EXPECT_EQ(GuidePage(), 2);

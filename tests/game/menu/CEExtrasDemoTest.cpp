@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "game/dialog/ODialogIngameMenu.h"
+#include "game/dialog/ODialogMap.h"
+#include "game/dialog/ODialogSmall.h"
+#include "game/dialog/ODialogStrategyGuide.h"
 #include "game/dialog/ODialogTrophy.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/menu/MenuScreens.h"
 #include "game/play/OGameManager.h"
+#include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "tests/game/DemoGame.h"
 
@@ -34,6 +40,33 @@ protected:
         ASSERT_NE(MenuView()->CEExtrasMenu, nullptr);
         ASSERT_TRUE(MenuView()->CEExtrasMenu->PlayButton.Enabled);
     }
+    // The extras' Play, a new bonus chapter, until the lighthouse is shown.
+    void PlayTheBonusChapter() {
+        ReachExtras();
+        ClickOn(&MenuView()->CEExtrasMenu->PlayButton);
+        ASSERT_NE(MenuView()->DifficultyMenu, nullptr);
+        ClickOn(&MenuView()->DifficultyMenu->OkButton);
+        ASSERT_TRUE(FramesUntil([] { return Playing("lighthouse"); }));
+    }
+    // The HUD's left panel once it has slid in.
+    bool HudIn() {
+        OGuiLeft& left = OGameManager::G()->GetActiveView()->GuiPanels->GuiLeft;
+        return FramesUntil([&left] {
+            float x = 0.0f, y = 0.0f;
+            left.GetAbsolutePos(x, y);
+            return y == 678.0f && left.MapButton.IsEnabled();
+        });
+    }
+    // The HUD's map opened and faded in.
+    ODialogMap* OpenTheMap() {
+        ClickOn(&OGameManager::G()->GetActiveView()->GuiPanels->GuiLeft.MapButton);
+        OGameManager* game = OGameManager::G();
+        if (!game->DialogMap || !FramesUntil([game] { return game->DialogMap->Ready; }, 60)) return nullptr;
+        return game->DialogMap;
+    }
+    // A dialog there and faded in, taking clicks.
+    static bool Shown(const OWidget* dialog) { return dialog && dialog->FadeData.FadeState == OWidget::FADE_STATE_NONE; }
+    static bool MapClosed() { return !OGameManager::G()->DialogMap && Playing("lighthouse"); }
 };
 
 TEST_F(CEExtrasDemo, TheAchievementsOpenOverTheExtrasWhichStay) {
@@ -96,6 +129,62 @@ TEST_F(CEExtrasDemo, TheViewersLeadBackToTheExtrasAndTheExtrasToTheMainMenu) {
     ASSERT_NE(MenuView()->MainMenu, nullptr);
     EXPECT_EQ(MenuView()->CEExtrasMenu, nullptr);
     EXPECT_FALSE(OGame::G()->ExtraChapter);
+    EXPECT_EQ(setup.log.Warnings(), Strings{});
+}
+
+// The bonus chapter as a player meets it: its map shows the lighthouse where
+// the player stands, and closes by its button or by travelling to where the
+// player is; its guide has a chapter of its own; the in-game menu leads
+// back to the main menu.
+TEST_F(CEExtrasDemo, TheBonusChaptersMapShowsItsLocationItsGuideItsChapterAndTheMenuLeadsBack) {
+    PlayTheBonusChapter();
+    OGameManager* game = OGameManager::G();
+    ASSERT_TRUE(HudIn());
+    const auto travels = [] { return OProfile::G()->TrophiesData.Trophies.at(ODialogMap::kTrophy).Value; };
+    const int32_t before = travels();
+
+    ODialogMap* map = OpenTheMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->Tabs.size(), 1u);
+    ASSERT_EQ(map->Tabs[0]->Items.size(), 1u);
+    ODialogMap::sItemData& lighthouse = *map->Tabs[0]->Items[0];
+    EXPECT_EQ(lighthouse.WorldID, "lighthouse");
+    EXPECT_TRUE(ODialogMap::IsMade(lighthouse.YouAreHere));
+    ASSERT_TRUE(ODialogMap::IsMade(lighthouse.SelectButton));
+    ClickOn(&lighthouse.SelectButton);
+    ASSERT_NE(map->FastTravelButton, nullptr);
+    EXPECT_EQ(map->TargetWorldID, "lighthouse");
+    ClickOn(map->FastTravelButton.get());
+    EXPECT_TRUE(map->Closing);
+    ASSERT_TRUE(FramesUntil(MapClosed));
+    EXPECT_EQ(travels(), before + 1);
+
+    ASSERT_TRUE(HudIn());
+    map = OpenTheMap();
+    ASSERT_NE(map, nullptr);
+    ClickOn(&map->CloseButton);
+    ASSERT_TRUE(FramesUntil(MapClosed));
+    EXPECT_EQ(travels(), before + 2);
+
+    // The contents' last entry leads to the bonus chapter's page, with the
+    // lighthouse's picture.
+    ClickOn(&game->GetActiveView()->GuiPanels->GuiRight.StrategyGuideButton);
+    ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogStrategyGuide); }, 60));
+    ASSERT_EQ(game->DialogStrategyGuide->TOCButtons.size(), 3u);
+    ClickOn(game->DialogStrategyGuide->TOCButtons[2]->Button.get());
+    ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogStrategyGuide); }, 60));
+    ASSERT_EQ(game->DialogStrategyGuide->Thumbnails.size(), 1u);
+    EXPECT_EQ(game->DialogStrategyGuide->Thumbnails[0]->Src, "lighthouse.jpg");
+    ClickOn(&game->DialogStrategyGuide->CloseButton);
+    ASSERT_TRUE(FramesUntil([game] { return !game->DialogStrategyGuide && !game->IsPaused(); }, 60));
+
+    ClickOn(&game->GetActiveView()->GuiPanels->GuiLeft.MenuButton);
+    ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogIngameMenu); }, 60));
+    ClickOn(&game->DialogIngameMenu->ExitButton);
+    ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogSmall); }, 60));
+    ClickOn(&game->DialogSmall->FirstButton);  // yes
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+    EXPECT_NE(MenuView()->MainMenu, nullptr);
     EXPECT_EQ(setup.log.Warnings(), Strings{});
 }
 
