@@ -20,8 +20,8 @@ constexpr char kInventoryItems[] = "gui/inventory_items.gui";
 constexpr char kMap[] = "gui/map.gui";
 constexpr char kBook[] = "gui/book.gui";
 constexpr char kBubble[] = "gui/bubble.gui";
-// The bubble's corner pieces are this wide.
-constexpr float kBubbleEdge = 30;
+// Where the script puts the top-left corner of the chapter's end's bubble.
+constexpr float kEndBubbleX = 380, kEndBubbleY = 10;
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
@@ -334,14 +334,12 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
            HintRecharged(player);
 }
 
-// The bubble's corners stand at the window's top edge; the click goes to
+// The bubble stands at the top, right of the notices that slide in at the
+// left: its top-left corner where the script puts it. The click goes to
 // the middle of the scene.
 bool ReadTheChaptersEnd(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    const Condition told =
-        PlayThroughPlayer::All({player.Showing(data.WidgetPicture(kBubble, "top_left")),
-                                player.Showing(data.WidgetPicture(kBubble, "top_right",
-                                                                  {DemoLayout::kWindowWidth - kBubbleEdge, 0}))});
+    const Condition told = player.Showing(data.WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY}));
     if (!player.WaitFor("the chapter's end told", told)) return false;
     player.Click({DemoLayout::kWindowWidth / 2, DemoLayout::kWindowHeight / 2});
     return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "_sdk/luakit/State.h"
 #include "engine/graphics/EngineEvent.h"
@@ -18,8 +19,10 @@
 #include "game/dialog/ODialogStrategyGuide.h"
 #include "game/dialog/ODialogTrophy.h"
 #include "game/gui/GameEvent.h"
+#include "game/bubble/OCustomBubble.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/hud/OGuiPanels.h"
+#include "game/hud/OSlipperWidgetsPanel.h"
 #include "game/main/OProfile.h"
 #include "game/main/OSettings.h"
 #include "game/menu/MenuScreens.h"
@@ -472,10 +475,38 @@ protected:
         Press("cellar", "cellar_arrow_back");
         ASSERT_TRUE(ArriveIn("shore"));
     }
-    // The bubble that tells the end stands at the top.
-    static bool EndTold() {
-        const OGameManager* game = OGameManager::G();
-        return game->FixedBubbleFromScript && game->FixedBubbleFromScriptDataToSave.TextID == "chapter_complete";
+    // The bubble that tells the end, at the top; null when there is none.
+    static OCustomBubble* EndBubble() {
+        for (const auto& record : OGameManager::G()->CustomBubbles)
+            if (record->BubbleID == "chapter_complete") return record->Bubble;
+        return nullptr;
+    }
+    static bool EndTold() { return EndBubble() != nullptr; }
+    // The notices that the last piece slides in at the left, where they
+    // stand once in, are clear of the end's bubble.
+    void ExpectTheNoticesClearOfTheEnd() {
+        const auto notices = [] {
+            std::vector<OSlipperWidget*> shown;
+            for (const auto& slipper : OSlipperWidgetsPanel::G()->SlipperWidgets)
+                if (slipper) shown.push_back(slipper.get());
+            return shown;
+        };
+        ASSERT_TRUE(FramesUntil([&] { return !notices().empty(); }, 120)) << "the last piece's notice";
+        ASSERT_TRUE(EndTold());
+        OCustomBubble* bubble = EndBubble();
+        OVector2 at;
+        bubble->GetAbsolutePos(at.x, at.y);
+        for (OSlipperWidget* notice : notices()) {
+            // In its place once slid in: its slot's height, x from kShownX.
+            float left = 0.0f, top = 0.0f;
+            notice->GetAbsolutePos(left, top);
+            left = OSlipperWidget::kShownX;
+            const bool apart = at.x >= left + notice->GetWidth() || at.x + bubble->GetWidth() <= left ||
+                               at.y >= top + notice->GetHeight() || at.y + bubble->GetHeight() <= top;
+            EXPECT_TRUE(apart) << "the bubble at " << at.x << ", " << at.y << " (" << bubble->GetWidth() << " x "
+                               << bubble->GetHeight() << ") covers the notice at " << left << ", " << top << " ("
+                               << notice->GetWidth() << " x " << notice->GetHeight() << ")";
+        }
     }
     // A click on the bubble at the top, where the scenes have nothing to click.
     static void ClickAtTheTop() { Click(683, 20); }
@@ -531,13 +562,20 @@ TEST_F(DemoChapterEnd, WhicheverStoryComesLastTheChapterEndsAndTheBonusChapterOp
         NewGameWithTheJournal();
         order.play();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(EndTold());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheNoticesClearOfTheEnd());
         // A while on: the end waits for the player.
         for (int i = 0; i < 180; ++i) Frame();
         ASSERT_TRUE(OGameManager::Exists());
         EXPECT_FALSE(Leaving());
         EXPECT_FALSE(OProfile::G()->StoryProgress.StoryFinished);
+        // The end is asked for once: the script's every second goes on
+        // while game play fades out.
+        Run("exitAsked = 0 local exit = _ExitFromScriptGameFinished "
+            "_ExitFromScriptGameFinished = function() exitAsked = exitAsked + 1 exit() end");
         ClickAtTheTop();
+        ASSERT_TRUE(FramesUntil(Leaving));
+        for (int second = 0; second < 3; ++second) OScriptSystem::G()->CallEventFunction("OnEverySecond");
+        Run("assert(exitAsked == 1)");
         ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     }
     // The extras' pictures come with the menu.
@@ -597,19 +635,32 @@ TEST_F(DemoChapterEnd, TheJournalOpenedAtTheEndIsNotCutOff) {
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
-// A game saved while the end is told, before the player read it, tells it
-// again once continued, and ends as before.
-TEST_F(DemoChapterEnd, ASaveMadeWhileTheEndIsToldTellsItWhenContinued) {
-    NewGameWithTheJournal();
-    FindStoryTwosPiece();
-    BackToTheShore();
-    CompleteStoryOne();
-    ASSERT_TRUE(EndTold());
-    ASSERT_TRUE(SaveLeaveAndContinue([] { return Playing() && Active() == "shore"; }));
-    ASSERT_TRUE(FramesUntil(EndTold, 2 * OModule::kTickFps));
-    EXPECT_FALSE(Leaving());
-    ClickAtTheTop();
-    ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+// A game saved between story 2's piece and the third coin comes to the end
+// once continued; one saved while the end is told, before the player read
+// it, tells it again. Either ends as before.
+TEST_F(DemoChapterEnd, AGameSavedOnTheWayOrWhileTheEndIsToldEndsWhenContinued) {
+    const auto saveAndContinue = [this] {
+        ASSERT_TRUE(SaveLeaveAndContinue([] { return Playing() && Active() == "shore"; }));
+    };
+    for (const bool whileTold : {false, true}) {
+        SCOPED_TRACE(whileTold ? "saved while the end is told" : "saved before the third coin");
+        Afresh();
+        NewGameWithTheJournal();
+        FindStoryTwosPiece();
+        BackToTheShore();
+        if (!whileTold) {
+            ASSERT_NO_FATAL_FAILURE(saveAndContinue());
+        }
+        CompleteStoryOne();
+        ASSERT_TRUE(EndTold());
+        if (whileTold) {
+            ASSERT_NO_FATAL_FAILURE(saveAndContinue());
+            ASSERT_TRUE(FramesUntil(EndTold, 2 * OModule::kTickFps));
+        }
+        EXPECT_FALSE(Leaving());
+        ClickAtTheTop();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+    }
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
