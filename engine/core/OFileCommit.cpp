@@ -97,7 +97,10 @@ std::string OFileCommit::Begin(const std::string& path) {
         // this set's own would be written over them.
         RecordLeft = !FinishRecorded(folder);
     } else if (folder != Folder) {
+        // Commit refuses the set; the temporary files there may be the set
+        // a record left in that folder counts, not ours to write or remove.
         OtherFolder = true;
+        return {};
     }
     if (RecordLeft) return {};
     const auto same = [&path](const sFile& file) { return file.Path == path; };

@@ -40,7 +40,9 @@ public:
     // Takes `path` into the set: the name of the temporary file to write.
     // Anything but a regular file at that name is set aside first. The first
     // Begin of a set finishes a record left in its folder; while that fails,
-    // the name is empty (nothing may be written) and the set fails.
+    // the name is empty (nothing may be written) and the set fails. A file in
+    // another folder than the first's gets an empty name too, and the set
+    // fails.
     std::string Begin(const std::string& path);
     // The temporary file of `path` is complete: flushes it to disk. False
     // when it could not be flushed.

@@ -44,10 +44,10 @@ protected:
         return tag;
     }
     bool RecordExists() const { return fs::exists(Path(OFileCommit::kRecordName)); }
-    // Every file of the folder by name, with its bytes.
-    std::map<std::string, std::string> Contents() const {
+    // Every file of the folder (or of one below it) by name, with its bytes.
+    std::map<std::string, std::string> Contents(const std::string& below = "") const {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(Temp.Path()))
+        for (const auto& entry : fs::directory_iterator(Temp.Path() / below))
             files[entry.path().filename().string()] = ReadFile(entry.path());
         return files;
     }
@@ -249,11 +249,38 @@ TEST_F(FileCommitTest, AFailureBeforeTheRecordKeepsTheOldSetAndLeavesNoTemporary
     fs::create_directories(Path("sub"));
     OFileCommit commit;
     ASSERT_TRUE(commit.WriteFile(Path("m.save"), "new m.save"));
-    ASSERT_TRUE(commit.WriteFile(Temp / "sub/x.save", "new x.save"));
+    EXPECT_FALSE(commit.WriteFile(Temp / "sub/x.save", "new x.save"));
     EXPECT_FALSE(commit.Commit());
     EXPECT_EQ(TagOf({"m.save"}), "old");
     EXPECT_FALSE(fs::exists(Temp / "sub/x.save"));
     EXPECT_FALSE(fs::exists(Temp / "sub/x.save.tmp"));
+}
+
+// A set is refused once a file of it lies in a second folder, and the
+// temporary files there may be the set a refused rename left that folder:
+// the second file gets no name, and nothing there is written or removed.
+TEST_F(FileCommitTest, AFileInASecondFolderGetsNoNameAndLeavesThatFoldersRecordAlone) {
+    const std::string sub = Temp / "sub";
+    fs::create_directories(sub);
+    {
+        testsupport::RenameFails fails({"/x.save"});
+        OFileCommit left;
+        ASSERT_TRUE(left.WriteFile(sub + "/m.save", "new m.save"));
+        ASSERT_TRUE(left.WriteFile(sub + "/x.save", "new x.save"));
+        ASSERT_TRUE(left.Commit());
+    }
+    const std::map<std::string, std::string> kept = Contents("sub");
+    ASSERT_EQ(kept.at("x.save.tmp"), "new x.save");
+    ASSERT_TRUE(kept.contains(OFileCommit::kRecordName));
+    {
+        OFileCommit commit;
+        ASSERT_TRUE(commit.WriteFile(Path("m.save"), "next m.save"));
+        EXPECT_EQ(commit.Begin(sub + "/x.save"), "");
+        EXPECT_FALSE(commit.Commit());
+        EXPECT_EQ(Contents("sub"), kept);
+        EXPECT_FALSE(fs::exists(Path("m.save.tmp")));
+    }
+    EXPECT_EQ(Contents("sub"), kept);
 }
 
 // A folder where a file is saved would fail every later save.

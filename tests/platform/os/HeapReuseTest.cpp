@@ -23,6 +23,8 @@ struct sCLibraryHeap {
     void* (*allocate)(size_t) = nullptr;
     void (*release)(void*) = nullptr;
     int (*setOption)(int, int) = nullptr;
+    int (*trim)(size_t) = nullptr;
+    struct mallinfo2 (*info)() = nullptr;
 };
 
 sCLibraryHeap CLibraryHeap() {
@@ -32,9 +34,18 @@ sCLibraryHeap CLibraryHeap() {
     heap.allocate = reinterpret_cast<void* (*)(size_t)>(dlsym(library, "malloc"));
     heap.release = reinterpret_cast<void (*)(void*)>(dlsym(library, "free"));
     heap.setOption = reinterpret_cast<int (*)(int, int)>(dlsym(library, "mallopt"));
+    heap.trim = reinterpret_cast<int (*)(size_t)>(dlsym(library, "malloc_trim"));
+    heap.info = reinterpret_cast<struct mallinfo2 (*)()>(dlsym(library, "mallinfo2"));
     // The library stays loaded: the program links it.
     dlclose(library);
     return heap;
+}
+
+// Whether nothing in use lies past a block of the C library's heap: the free
+// room at the heap's top begins where the block ends.
+bool LiesAtTheTop(const sCLibraryHeap& heap, const char* block, size_t size) {
+    const char* end = static_cast<const char*>(sbrk(0));
+    return block + size <= end && static_cast<size_t>(end - (block + size)) <= heap.info().keepcost;
 }
 
 // Whether malloc is the C library's own: a sanitizer's allocator takes its
@@ -135,26 +146,41 @@ TEST(HeapReuse, AFreedBlockKeptForReuseGoesBackToTheSystemWhenTheHeapIsGivenBack
 // build.
 TEST(HeapReuse, AFreedBlockAtTheHeapsTopGoesBackToTheSystemWhenTheHeapIsGivenBack) {
     const sCLibraryHeap heap = CLibraryHeap();
-    ASSERT_TRUE(heap.allocate && heap.release && heap.setOption);
+    ASSERT_TRUE(heap.allocate && heap.release && heap.setOption && heap.trim && heap.info);
     constexpr size_t kBlock = 32u << 20;
     constexpr int kKept = 64 << 20;
+    // More free room at the top than the heap keeps (a loading's step leaves
+    // that much) would go back at the block's free already: it goes first.
+    heap.trim(0);
     // As the game keeps its freed heap: the block is taken from the heap,
     // and its free alone gives nothing back.
     ASSERT_EQ(heap.setOption(M_TRIM_THRESHOLD, kKept), 1);
     ASSERT_EQ(heap.setOption(M_MMAP_THRESHOLD, kKept), 1);
+    // Free room below blocks in use serves a block that fits before the top
+    // does. Earlier tests leave such room: their small blocks, once freed,
+    // stay in the C library's per-thread cache, which never merges them with
+    // their neighbours. Blocks taken from such room are held until one comes
+    // from the top.
+    constexpr size_t kMostRooms = 16;
+    std::vector<void*> rooms;
     auto* block = static_cast<char*>(heap.allocate(kBlock));
+    while (block && !LiesAtTheTop(heap, block, kBlock) && rooms.size() < kMostRooms) {
+        rooms.push_back(block);
+        block = static_cast<char*>(heap.allocate(kBlock));
+    }
+    for (void* room : rooms) heap.release(room);
     ASSERT_NE(block, nullptr);
     std::memset(block, 1, kBlock);
     asm volatile("" : : "r"(block) : "memory");
+    ASSERT_TRUE(LiesAtTheTop(heap, block, kBlock)) << "the block lies at the heap's top";
     const char* end = static_cast<const char*>(sbrk(0));
-    // Past the block, at most the heap's growth step of free room.
-    ASSERT_TRUE(block < end && static_cast<size_t>(end - block) < kBlock + kBlock / 4)
-        << "the block lies at the heap's top";
     heap.release(block);
     ASSERT_EQ(static_cast<const char*>(sbrk(0)), end) << "the freed block stays for reuse";
     os::GiveFreedHeapBack();
     const char* givenBack = static_cast<const char*>(sbrk(0));
-    EXPECT_LE(givenBack + kBlock * 3 / 4, end) << "the heap's end moved down by " << end - givenBack << " bytes";
+    // The heap now ends within the block's first quarter, whatever free room
+    // lay past it.
+    EXPECT_LT(givenBack, block + kBlock / 4) << "the heap's end moved down by " << end - givenBack << " bytes";
 }
 
 }  // namespace
