@@ -28,7 +28,8 @@
 // frame and to the main menu taking input. Each round after the first
 // continues the saved game from the menu onto the shore and leaves again;
 // then the save is continued to the chapter's end, whose news of the
-// extras leads to the bonus chapter, left again to the menu.
+// extras leads to the bonus chapter, whose map is opened and closed before
+// it is left again to the menu.
 // It prints the resident memory at the menu before play, the highest seen
 // in play, at the menu after each round, after the chapter's end and after
 // the bonus chapter, and the peak.
