@@ -186,8 +186,9 @@ bool OpenAndCloseTheBonusChaptersMap(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     constexpr char kMap[] = "gui/map_ce.gui";
     player.Click(data.Widget("gui/gui.gui", "map_button", data.HudLeftPanel()).Centre());
-    const Condition open = PlayThroughPlayer::All({player.Showing(data.WidgetPicture(kMap, "map_legend")),
-                                                   player.Showing(data.WidgetPicture(kMap, "map_you_are_here_lighthouse"))});
+    const Condition open =
+        PlayThroughPlayer::All({player.Showing(data.WidgetPicture(kMap, "map_legend")),
+                                player.Showing(data.WidgetPicture(kMap, "map_you_are_here_lighthouse"))});
     if (!player.WaitFor("the bonus chapter's map at the lighthouse", open)) return false;
     player.Click(data.Widget(kMap, "map_close_button").Centre());
     return player.WaitFor("the lighthouse after the map",

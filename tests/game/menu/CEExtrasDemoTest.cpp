@@ -65,7 +65,9 @@ protected:
         return game->DialogMap;
     }
     // A dialog there and faded in, taking clicks.
-    static bool Shown(const OWidget* dialog) { return dialog && dialog->FadeData.FadeState == OWidget::FADE_STATE_NONE; }
+    static bool Shown(const OWidget* dialog) {
+        return dialog && dialog->FadeData.FadeState == OWidget::FADE_STATE_NONE;
+    }
     static bool MapClosed() { return !OGameManager::G()->DialogMap && Playing("lighthouse"); }
 };
 
