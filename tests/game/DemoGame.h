@@ -12,11 +12,13 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/bubble/OCustomBubble.h"
 #include "game/cutscene/OCutsceneModule.h"
 #include "game/cutscene/OCutsceneView.h"
 #include "game/gui/GameEvent.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OWindowManager.h"
+#include "game/hud/OGuiPanels.h"
 #include "game/main/OGame.h"
 #include "game/menu/ODifficultyMenu.h"
 #include "game/menu/OMenuModule.h"
@@ -121,6 +123,21 @@ protected:
         ClickOn(&MenuView()->PlayContinueMenu->ContinueButton);
     }
     static OMenuView* MenuView() { return OMenuModule::G()->MenuView; }
+    // Frames until the HUD's left panel stands in its place, its top at
+    // 678, as after a monologue or a location's arrival it slides back in.
+    bool HudLeftPanelIn() {
+        return FramesUntil([] {
+            float x = 0.0f, y = 0.0f;
+            OGameManager::G()->GetActiveView()->GuiPanels->GuiLeft.GetAbsolutePos(x, y);
+            return y == 678.0f;
+        });
+    }
+    // The script's custom bubble of that id; null when there is none.
+    static OCustomBubble* CustomBubble(const std::string& id) {
+        for (const auto& record : OGameManager::G()->CustomBubbles)
+            if (record->BubbleID == id) return record->Bubble;
+        return nullptr;
+    }
     // Saves game play, leaves to the menu and continues the save until
     // `playing` answers true; false when the menu or game play never came.
     bool SaveLeaveAndContinue(const std::function<bool()>& playing) {

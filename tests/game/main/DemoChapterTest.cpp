@@ -476,11 +476,7 @@ protected:
         ASSERT_TRUE(ArriveIn("shore"));
     }
     // The bubble that tells the end, at the top; null when there is none.
-    static OCustomBubble* EndBubble() {
-        for (const auto& record : OGameManager::G()->CustomBubbles)
-            if (record->BubbleID == "chapter_complete") return record->Bubble;
-        return nullptr;
-    }
+    static OCustomBubble* EndBubble() { return CustomBubble("chapter_complete"); }
     static bool EndTold() { return EndBubble() != nullptr; }
     // The notices that the last piece slides in at the left, where they
     // stand once in, are clear of the end's bubble.

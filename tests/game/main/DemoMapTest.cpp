@@ -58,12 +58,7 @@ TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
 
     // The map button: (20, 26) of the left panel, whose top is at 678 once
     // it has slid back in after the cellar's monologue.
-    OGuiLeft& left = game->GetActiveView()->GuiPanels->GuiLeft;
-    ASSERT_TRUE(FramesUntil([&left] {
-        float x = 0.0f, y = 0.0f;
-        left.GetAbsolutePos(x, y);
-        return y == 678.0f;
-    }));
+    ASSERT_TRUE(HudLeftPanelIn());
     Click(90, 730);
     ASSERT_NE(game->DialogMap, nullptr);
     ASSERT_TRUE(FramesUntil([game] { return game->DialogMap->Ready; }, 60));

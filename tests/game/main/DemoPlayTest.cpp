@@ -260,14 +260,8 @@ TEST_F(DemoPlay, TheChestsTutorialBubbleCoversNothingToClick) {
     PressPlay();
     ASSERT_TRUE(FramesUntil([] { return Playing() && !OGameManager::G()->FadeWidget; }));
     OGameManager* game = OGameManager::G();
-    ASSERT_TRUE(FramesUntil([game] {
-        float x = 0.0f, y = 0.0f;
-        game->GetActiveView()->GuiPanels->GuiLeft.GetAbsolutePos(x, y);
-        return y == 678.0f;
-    }));
-    OCustomBubble* bubble = nullptr;
-    for (const auto& record : game->CustomBubbles)
-        if (record->BubbleID == "tutorial_chest") bubble = record->Bubble;
+    ASSERT_TRUE(HudLeftPanelIn());
+    OCustomBubble* bubble = CustomBubble("tutorial_chest");
     ASSERT_NE(bubble, nullptr);
     const gametest::sScreenRect rect = gametest::ScreenRect(*bubble);
     EXPECT_EQ(gametest::ClickablesUnder(rect), "");

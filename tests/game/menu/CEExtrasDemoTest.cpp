@@ -48,14 +48,11 @@ protected:
         ClickOn(&MenuView()->DifficultyMenu->OkButton);
         ASSERT_TRUE(FramesUntil([] { return Playing("lighthouse"); }));
     }
-    // The HUD's left panel once it has slid in.
+    // The HUD's left panel once it has slid in, its map button taking clicks.
     bool HudIn() {
-        OGuiLeft& left = OGameManager::G()->GetActiveView()->GuiPanels->GuiLeft;
-        return FramesUntil([&left] {
-            float x = 0.0f, y = 0.0f;
-            left.GetAbsolutePos(x, y);
-            return y == 678.0f && left.MapButton.IsEnabled();
-        });
+        return HudLeftPanelIn() && FramesUntil([] {
+                   return OGameManager::G()->GetActiveView()->GuiPanels->GuiLeft.MapButton.IsEnabled();
+               });
     }
     // The HUD's map opened and faded in.
     ODialogMap* OpenTheMap() {
