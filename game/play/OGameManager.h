@@ -247,6 +247,8 @@ public:
     uint64_t LastAutoSaveCheckTick = 0;
     int32_t GameMode = GAME_MODE_ADVENTURE;
     sPendingWorld PendingWorld;
+    // Set once a fade that leaves game play has started.
+    bool LeavingGameplay = false;
     OVector2 MousePos;
     OEntity::sEntityID RelocatedEntityID{0, -1};
     OVector2 RelocateStartPos;
@@ -290,6 +292,10 @@ private:
     OFadeWidget* NewBlackOverlay();
     void StartSwitch();
     void RequestSwitch(const char* id, int32_t mode);
+    // True while a switch waits or game play is on its way out.
+    bool SwitchRefused() const;
+    // The fade modes whose end goes back to the menu.
+    static bool FadeLeavesGameplay(int32_t fadeMode);
     void CompleteSwitch();
     // The spirit and reverse hidden-object scenes: a bar manager each.
     template <typename Manager>

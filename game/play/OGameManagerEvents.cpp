@@ -80,9 +80,7 @@ void OGameManager::OnFadeInEnded(int32_t fadeMode) {
         CompleteSwitch();
         return;
     }
-    if (fadeMode != FADE_MODE_SAVE_AND_LEAVE && fadeMode != FADE_MODE_EXIT_FROM_SCRIPT &&
-        fadeMode != FADE_MODE_LEAVE_GAME_FINISHED)
-        return;
+    if (!FadeLeavesGameplay(fadeMode)) return;
     O_PLAY_ASSERT(IsPaused(), "IsPaused()");
     SetPause(false);
     O_PLAY_ASSERT(!IsPaused(), "!IsPaused()");

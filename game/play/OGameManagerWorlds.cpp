@@ -36,13 +36,15 @@ void OGameManager::StartSwitch() {
     CallScriptForWorld(script_event::kOnWorldStop);
 }
 
+bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() || LeavingGameplay; }
+
 void OGameManager::RequestSwitch(const char* id, int32_t mode) {
     PendingWorld = sPendingWorld{id, mode};
     StartSwitch();
 }
 
 void OGameManager::SetActiveWorld(const char* id) {
-    if (!PendingWorld.WorldID.empty()) return;
+    if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         ResetZoomAndSwipe();
         GameMode = GAME_MODE_ADVENTURE;
@@ -51,6 +53,9 @@ void OGameManager::SetActiveWorld(const char* id) {
     }
     DeleteAllWidgetsFromScript();
     DeleteAllCustomBubblesFromScript();
+    // A bubble's closed event may have ended game play or asked for a switch
+    // of its own: either one stands, and this request goes.
+    if (SwitchRefused()) return;
     MessageBubbleCloseRequested = true;
     MessageQueue.Messages.clear();
     RequestSwitch(id, GAME_MODE_ADVENTURE);
@@ -59,7 +64,7 @@ void OGameManager::SetActiveWorld(const char* id) {
 // No shortcut for the active world: a scene entered again fades too.
 void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* red1, const char* red2,
                                      const char* finalItem) {
-    if (!PendingWorld.WorldID.empty()) return;
+    if (SwitchRefused()) return;
     MessageBubbleCloseRequested = true;
     MessageQueue.Messages.clear();
     OHOGManager::G()->Start(id, count, red1, red2, finalItem);
@@ -68,7 +73,7 @@ void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* 
 
 template <typename Manager>
 void OGameManager::SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode) {
-    if (!PendingWorld.WorldID.empty()) return;
+    if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = mode;
         manager->Start(id, layoutName);
@@ -92,7 +97,7 @@ void OGameManager::SetActiveReverseHOWorld(const char* id, const char* layoutNam
 // The same world starts the mini-game at once; another starts it when the
 // switch completes.
 void OGameManager::SetActiveMinigameWorld(const char* id) {
-    if (!PendingWorld.WorldID.empty()) return;
+    if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = GAME_MODE_MINIGAME;
         OMinigameManager::G()->Start(id);
@@ -105,7 +110,7 @@ void OGameManager::SetActiveMinigameWorld(const char* id) {
 }
 
 void OGameManager::SetActiveCutsceneWorld(const char* id) {
-    if (!PendingWorld.WorldID.empty()) return;
+    if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = GAME_MODE_CUTSCENE;
         OMinigameManager::G()->Start("");
@@ -130,6 +135,8 @@ void OGameManager::CompleteSwitch() {
 
 void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
     O_PLAY_ASSERT(IsPaused(), "IsPaused()");
+    // Leaving has no way back: from here on no switch takes this fade.
+    if (FadeLeavesGameplay(fadeMode)) LeavingGameplay = true;
     FadeWidget = NewBlackOverlay();
     if (fadeMode >= FADE_MODE_SAVE_AND_LEAVE && fadeMode <= FADE_MODE_LEAVE_GAME_FINISHED)
         FadeWidget->StartFadeIn(fadeMode, kLeaveFadeSeconds);
@@ -140,6 +147,11 @@ void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
     CallScriptForWorld(script_event::kOnAudioStop);
     CallScriptForWorld(script_event::kOnWorldStop);
     CallScript(script_event::kOnFadeOutAndExit);
+}
+
+bool OGameManager::FadeLeavesGameplay(int32_t fadeMode) {
+    return fadeMode == FADE_MODE_SAVE_AND_LEAVE || fadeMode == FADE_MODE_EXIT_FROM_SCRIPT ||
+           fadeMode == FADE_MODE_LEAVE_GAME_FINISHED;
 }
 
 void OGameManager::ExitFromScriptGameFinished() {

@@ -16,6 +16,7 @@
 #include "game/entity/OEntity.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/main/OProfileProgressData.h"
@@ -379,6 +380,27 @@ TEST_F(MapDialog, TravelElsewhereLeavesWithStepsAndClosesTheOpenNook) {
     Frames(12);
     EXPECT_EQ(game->DialogMap, nullptr);
     EXPECT_EQ(Trophy(), trophy + 1);
+}
+
+// Game play ended while the map is open: its travel closes the map and
+// leaves the way out as it is.
+TEST_F(MapDialog, TravelWhileGamePlayLeavesClosesTheMapAndSwitchesNothing) {
+    World("b").Visited = true;
+    ODialogMap* map = OpenAndWait();
+    Release(Item(map, 0, "b").SelectButton);
+    game->ExitFromScriptGameFinished();
+    const OFadeWidget* leave = game->FadeWidget;
+    Release(*map->FastTravelButton);
+    EXPECT_TRUE(map->Closing);
+    EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+    EXPECT_EQ(game->FadeWidget, leave);
+    Frames(12);
+    EXPECT_EQ(game->DialogMap, nullptr);
+    EXPECT_EQ(game->Pause, 1) << "the map's pause taken back, the leave's kept";
+    FinishFade();
+    EXPECT_FALSE(OGameManager::Exists());
+    EXPECT_TRUE(OLoadingScreenSmall::Exists());
+    OLoadingScreenSmall::Delete();
 }
 
 TEST_F(MapDialog, AMapWithoutTabsStillCloses) {

@@ -12,7 +12,9 @@
 #include "game/dialog/ODialogFromScript.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OVariables.h"
+#include "game/play/hog/OHOGManager.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 
 namespace {
@@ -155,6 +157,71 @@ TEST_F(ScriptMessages, AScriptDeletingAllBubblesOnAPressEndsTheWalkSafely) {
     EXPECT_TRUE(game->CustomBubbles.empty());
     EXPECT_EQ(HeardSinceStart().find("OnCustomBubbleMouseDown_b"), std::string::npos);
     EXPECT_NE(HeardSinceStart().find("OnBubbleClosed_c 0;"), std::string::npos);
+}
+
+// A script event that ends game play while a switch starts, the closed
+// event of a bubble that the switch closes or the old world's stop: the
+// leave goes on to the menu with the one pause it took, and no switch, that
+// one or any asked while the screen darkens, takes its fade.
+TEST_F(ScriptMessages, AGameEndedByAnEventOfASwitchLeavesAndNoSwitchUndoesIt) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool bubble;
+        void (*request)(OGameManager&);
+    } kEndings[] = {
+        {"a bubble closed by the switch", "function OnBubbleClosed_end() _ExitFromScriptGameFinished() end", true,
+         [](OGameManager& g) { g.SetActiveWorld("b"); }},
+        // The leave stops the old world again.
+        {"the old world's stop at a scene's switch",
+         "function OnWorldStop_a() if not ended then ended = true _ExitFromScriptGameFinished() end end", false,
+         [](OGameManager& g) { g.SetActiveHOGWorld("b", 3, "", "", "f"); }},
+    };
+    const struct {
+        const char* what;
+        void (*request)(OGameManager&, const char*);
+    } kRequests[] = {
+        {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }},
+        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }},
+        {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }},
+        {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }},
+        {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }},
+        {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }},
+    };
+    for (const auto& ending : kEndings) {
+        SCOPED_TRACE(ending.what);
+        if (!OGameManager::Exists()) {
+            Start();
+            FinishFade();
+        }
+        RunScript(ending.script);
+        if (ending.bubble) Bubble("end", true);
+        ending.request(*game);
+        EXPECT_TRUE(game->CustomBubbles.empty());
+        const OFadeWidget* leave = game->FadeWidget;
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+        EXPECT_EQ(game->Pause, 1);
+        OHOGManager::G()->HOGDatas.clear();
+        const std::string pending = game->PendingWorld.WorldID;
+        RunScript("_SetActiveWorld('b')");
+        for (const auto& request : kRequests) {
+            for (const char* id : {"a", "b"}) {
+                SCOPED_TRACE(testing::Message() << request.what << " to " << id);
+                request.request(*game, id);
+                EXPECT_EQ(game->FadeWidget, leave);
+                EXPECT_EQ(game->PendingWorld.WorldID, pending);
+                EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);
+            }
+        }
+        EXPECT_TRUE(OHOGManager::G()->HOGDatas.empty()) << "no scene started";
+        EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), "a");
+        EXPECT_EQ(game->Pause, 1);
+        FinishFade();
+        EXPECT_FALSE(OGameManager::Exists());
+        EXPECT_TRUE(OLoadingScreenSmall::Exists());
+        OLoadingScreenSmall::Delete();
+    }
 }
 
 TEST_F(ScriptMessages, APressFadesTheBubblesThatCloseOnClick) {
