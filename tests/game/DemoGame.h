@@ -132,6 +132,10 @@ protected:
             return y == 678.0f;
         });
     }
+    // A dialog there and faded in, taking clicks.
+    static bool Shown(const OWidget* dialog) {
+        return dialog && dialog->FadeData.FadeState == OWidget::FADE_STATE_NONE;
+    }
     // The script's custom bubble of that id; null when there is none.
     static OCustomBubble* CustomBubble(const std::string& id) {
         for (const auto& record : OGameManager::G()->CustomBubbles)

@@ -216,7 +216,7 @@ const std::vector<Step>& ContinueFromTheSave() {
 const std::vector<Step>& ContinueToTheEnd() {
     static const std::vector<Step> steps = {
         ContinueGame, OnTheShoreAsSaved, TravelToTheCellarByTheMap, TakeTheCrystalAndLetItCharge,
-        PressTheChargedAbilityButton, OpenTheGlyphWall, TakeTheMedalPiece, ReadTheChaptersEnd, PlayTheBonusChapter,
+        PressTheChargedAbilityButton, OpenTheGlyphWall, TakeTheMedalPiece, WalkAwayFromTheChaptersEnd, PlayTheBonusChapter,
         OpenAndCloseTheBonusChaptersMap, SaveAndLeaveToTheMainMenu, QuitThroughTheMainMenu};
     return steps;
 }

@@ -66,9 +66,9 @@ const std::vector<Step>& NewGameToTheSave();
 const std::vector<Step>& ContinueFromTheSave();
 // From the main menu after a save: the save continued and played to the
 // chapter's end (the crystal charged and pressed in the cellar, the glyph
-// wall's piece taken, the end's bubble clicked away), the menu's news of
-// the extras, the bonus chapter played from them, saved and left; the
-// program's end through the main menu's exit.
+// wall's piece taken, the end's bubble walked away from up the cellar's
+// arrow), the menu's news of the extras, the bonus chapter played from
+// them, saved and left; the program's end through the main menu's exit.
 const std::vector<Step>& ContinueToTheEnd();
 
 // ---- The shore and its scenes, up to the cellar's door ----------------
@@ -132,10 +132,11 @@ bool ReadStoryOneInTheJournal(PlayThroughPlayer& player);
 // Continued: the shore with an empty inventory and the hint charged, as the
 // route saved it.
 bool OnTheShoreAsSaved(PlayThroughPlayer& player);
-// Both stories done, a bubble at the top tells the chapter's end; a click
-// on the scene takes it away and game play fades out to the menu, which
-// tells that the extras are open; its OK leads to the main menu.
-bool ReadTheChaptersEnd(PlayThroughPlayer& player);
+// Both stories done, a bubble at the top tells the chapter's end; walked
+// away from up the cellar's arrow, it ends game play as a click on it does:
+// the screen fades out to the menu, which tells that the extras are open;
+// its OK leads to the main menu.
+bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player);
 // The main menu's exit and its question's yes: the program ends.
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 

@@ -335,13 +335,14 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
 }
 
 // The bubble stands at the top, right of the notices that slide in at the
-// left: its top-left corner where the script puts it. The click goes to
-// the middle of the scene.
-bool ReadTheChaptersEnd(PlayThroughPlayer& player) {
+// left: its top-left corner where the script puts it. The player does not
+// click it but walks up the cellar's arrow, which ends the chapter all the
+// same.
+bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
     const Condition told = player.Showing(data.WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY}));
     if (!player.WaitFor("the chapter's end told", told)) return false;
-    player.Click({DemoLayout::kWindowWidth / 2, DemoLayout::kWindowHeight / 2});
+    player.Click(data.Entity("cellar", "cellar_arrow_back"));
     return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
 }
 

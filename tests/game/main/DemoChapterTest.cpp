@@ -17,6 +17,7 @@
 #include "game/dialog/ODialogBook.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogMap.h"
+#include "game/dialog/ODialogSmall.h"
 #include "game/dialog/ODialogStrategyGuide.h"
 #include "game/dialog/ODialogTrophy.h"
 #include "game/gui/GameEvent.h"
@@ -506,6 +507,66 @@ protected:
     }
     // A click on the bubble at the top, where the scenes have nothing to click.
     static void ClickAtTheTop() { Click(683, 20); }
+    // The end told where the player stands when the last piece comes: on the
+    // shore (story 1 completed last) or in the cellar (story 2's piece).
+    void TellTheEndOnTheShore() {
+        FindStoryTwosPiece();
+        BackToTheShore();
+        CompleteStoryOne();
+    }
+    void TellTheEndInTheCellar() {
+        CompleteStoryOne();
+        FindStoryTwosPiece();
+    }
+    // The HUD's map opened, the cellar's place on the chart chosen and the
+    // travel button pressed.
+    void TravelOnTheMapToTheCellar() {
+        OGameManager* game = OGameManager::G();
+        ASSERT_TRUE(HudLeftPanelIn());
+        Click(90, 730);
+        ASSERT_NE(game->DialogMap, nullptr);
+        ASSERT_TRUE(FramesUntil([game] { return game->DialogMap->Ready; }, 60));
+        Click(640, 720);
+        ASSERT_EQ(game->DialogMap->TargetWorldID, "cellar");
+        Click(1140, 695);
+    }
+    // Menu, Main Menu, Yes: game play saves and leaves.
+    void LeaveByTheMenu() {
+        OGameManager* game = OGameManager::G();
+        ASSERT_TRUE(HudLeftPanelIn());
+        ClickOn(&game->GetActiveView()->GuiPanels->GuiLeft.MenuButton);
+        ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogIngameMenu); }, 60));
+        ClickOn(&game->DialogIngameMenu->ExitButton);
+        ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogSmall); }, 60));
+        ClickOn(&game->DialogSmall->FirstButton);  // yes
+    }
+    // A way out of the location the end was told in, taken while its bubble
+    // shows.
+    struct sWayAway {
+        const char* way;
+        bool onTheShore;
+        std::function<void()> take;
+    };
+    // Each way ends the chapter as a click on the bubble does; the extras
+    // then play the bonus chapter.
+    void WalkAwayFromTheEndByEach(const std::vector<sWayAway>& ways) {
+        for (const sWayAway& way : ways) {
+            SCOPED_TRACE(way.way);
+            Afresh();
+            NewGameWithTheJournal();
+            if (way.onTheShore)
+                TellTheEndOnTheShore();
+            else
+                TellTheEndInTheCellar();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(EndTold());
+            way.take();
+            if (HasFatalFailure()) return;
+            ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+        }
+        ExpectTheExtrasPlayTheBonusChapter();
+        EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+    }
     static bool Leaving() {
         const OFadeWidget* fade = OGameManager::Exists() ? OGameManager::G()->FadeWidget : nullptr;
         return fade && fade->FadeInParam == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED;
@@ -524,6 +585,20 @@ protected:
         EXPECT_EQ(announced->Text.Rows[0].Text, "You have completed the main story!");
         ClickOn(&announced->OkButton);
         ASSERT_NE(MenuView()->MainMenu, nullptr);
+    }
+    // From the main menu after the end: the extras' pictures come with the
+    // menu, and their Play opens the bonus chapter.
+    void ExpectTheExtrasPlayTheBonusChapter() {
+        const uint64_t loaded = OResourceManager::GetLoadCount();
+        ClickOn(&MenuView()->MainMenu->ExtrasButton);
+        ASSERT_NE(MenuView()->CEExtrasMenu, nullptr);
+        EXPECT_EQ(OResourceManager::GetLoadCount(), loaded) << OResourceManager::GetLastLoadedFile();
+        ASSERT_TRUE(MenuView()->CEExtrasMenu->PlayButton.Enabled);
+        ClickOn(&MenuView()->CEExtrasMenu->PlayButton);
+        ASSERT_NE(MenuView()->DifficultyMenu, nullptr);
+        ClickOn(&MenuView()->DifficultyMenu->OkButton);
+        ASSERT_TRUE(FramesUntil([] { return OGameManager::Exists() && Playing() && Active() == "lighthouse"; }));
+        EXPECT_EQ(OGameManager::G()->GetMapID(), "demo_ce");
     }
     // The profile's files gone, as on a machine the game never ran on.
     void Afresh() {
@@ -574,17 +649,7 @@ TEST_F(DemoChapterEnd, WhicheverStoryComesLastTheChapterEndsAndTheBonusChapterOp
         Run("assert(exitAsked == 1)");
         ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     }
-    // The extras' pictures come with the menu.
-    const uint64_t loaded = OResourceManager::GetLoadCount();
-    ClickOn(&MenuView()->MainMenu->ExtrasButton);
-    ASSERT_NE(MenuView()->CEExtrasMenu, nullptr);
-    EXPECT_EQ(OResourceManager::GetLoadCount(), loaded) << OResourceManager::GetLastLoadedFile();
-    ASSERT_TRUE(MenuView()->CEExtrasMenu->PlayButton.Enabled);
-    ClickOn(&MenuView()->CEExtrasMenu->PlayButton);
-    ASSERT_NE(MenuView()->DifficultyMenu, nullptr);
-    ClickOn(&MenuView()->DifficultyMenu->OkButton);
-    ASSERT_TRUE(FramesUntil([] { return OGameManager::Exists() && Playing() && Active() == "lighthouse"; }));
-    EXPECT_EQ(OGameManager::G()->GetMapID(), "demo_ce");
+    ExpectTheExtrasPlayTheBonusChapter();
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
@@ -657,6 +722,50 @@ TEST_F(DemoChapterEnd, AGameSavedOnTheWayOrWhileTheEndIsToldEndsWhenContinued) {
         ClickAtTheTop();
         ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     }
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
+}
+
+// Walked away from instead of clicked, the end's bubble ends the chapter
+// all the same, by every way off the shore: down the cellar door, by the
+// map, into the attic or the garden.
+TEST_F(DemoChapterEnd, WalkingOffTheShoreWhileTheEndIsToldEndsTheChapter) {
+    WalkAwayFromTheEndByEach({
+        {"the cellar door", true, [] { Press("shore", "cellar_door"); }},
+        {"the map's travel", true, [this] { TravelOnTheMapToTheCellar(); }},
+        {"the attic's hatch", true, [] { Press("shore", "attic_hatch"); }},
+        {"the garden's gate", true, [] { Press("shore", "garden_gate"); }},
+    });
+}
+
+// And every way out of the cellar: its arrow back, the cabinet's shelf and
+// the tiles.
+TEST_F(DemoChapterEnd, WalkingOutOfTheCellarWhileTheEndIsToldEndsTheChapter) {
+    WalkAwayFromTheEndByEach({
+        {"the arrow back", false, [] { Press("cellar", "cellar_arrow_back"); }},
+        {"the cabinet", false, [] { Press("cellar", "cellar_cabinet"); }},
+        {"the tiles", false, [] { Press("cellar", "tiles_entry"); }},
+    });
+}
+
+// The menu's way out while the end is told leaves to the menu, the end
+// unread; continued, the end is told again, and walked away from it ends
+// the chapter.
+TEST_F(DemoChapterEnd, LeftByTheMenuWhileTheEndIsToldTheContinuedGameEndsWhenWalkedAwayFrom) {
+    Afresh();
+    NewGameWithTheJournal();
+    TellTheEndOnTheShore();
+    ASSERT_TRUE(EndTold());
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheMenu());
+    ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
+    EXPECT_FALSE(OProfile::G()->StoryProgress.StoryFinished);
+    EXPECT_EQ(MenuView()->CEAvailableMenu, nullptr);
+    ASSERT_NE(MenuView()->MainMenu, nullptr);
+    PressPlayAndContinue();
+    ASSERT_TRUE(FramesUntil([] { return Playing() && Active() == "shore"; }));
+    ASSERT_TRUE(FramesUntil(EndTold, 2 * OModule::kTickFps));
+    EXPECT_FALSE(Leaving());
+    Press("shore", "cellar_door");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
     EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
