@@ -82,6 +82,17 @@ private:
     std::optional<std::string> Saved;
 };
 
+// The line's stamp, "@ hh:mm:ss - ", lies between two seconds of the day.
+void ExpectStampBetween(const std::string& line, long before, long after) {
+    ASSERT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 && line.compare(10, 3, " - ") == 0) << line;
+    const long stamped = std::stol(line.substr(2, 2)) * 3600 + std::stol(line.substr(5, 2)) * 60 +
+                         std::stol(line.substr(8, 2));
+    // The readings may straddle midnight.
+    const bool within = before <= after ? before <= stamped && stamped <= after
+                                        : stamped >= before || stamped <= after;
+    EXPECT_TRUE(within) << line << " between " << before << " and " << after;
+}
+
 // On the system clock the stamp is the local time of day, not UTC's: it lies
 // between two local readings taken around the crash.
 TEST(CrashLog, SystemClockStampIsTheLocalTime) {
@@ -94,14 +105,7 @@ TEST(CrashLog, SystemClockStampIsTheLocalTime) {
     const long after = SecondOfDay(os::GetLocalTime());
     const std::vector<std::string> lines = capture.Lines();
     ASSERT_FALSE(lines.empty());
-    const std::string& line = lines[0];
-    ASSERT_TRUE(line.size() > 13 && line.compare(0, 2, "@ ") == 0 && line.compare(10, 3, " - ") == 0) << line;
-    const long stamped = std::stol(line.substr(2, 2)) * 3600 + std::stol(line.substr(5, 2)) * 60 +
-                         std::stol(line.substr(8, 2));
-    // The readings may straddle midnight.
-    const bool within = before <= after ? before <= stamped && stamped <= after
-                                        : stamped >= before || stamped <= after;
-    EXPECT_TRUE(within) << line << " between " << before << " and " << after;
+    ExpectStampBetween(lines[0], before, after);
 }
 
 // The system's clock held at one second while the object lives.
@@ -142,6 +146,29 @@ TEST(CrashLog, StampIsTheLocalTimeOfTheLogsSecond) {
         EXPECT_EQ(lines[0], std::string(stamp) + "before");
         for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 13), stamp) << line;
     }
+}
+
+// Let go, a fixed second gives the system's clock back: the log's stamps
+// follow the real time again, read here without the os layer.
+TEST(CrashLog, TheRealClockComesBackOnceTheSystemsSecondsAreLetGo) {
+    ScopedEastZone zone;
+    { FixedSystemSecond clock(1000000000); }
+    testsupport::LogCapture capture(true);
+    os::SetLocalTimeSource(nullptr);
+    PrepareCrashLog();
+    const auto secondOfDay = [](std::time_t at) {
+        std::tm parts{};
+        localtime_r(&at, &parts);
+        return long(parts.tm_hour) * 3600 + parts.tm_min * 60 + parts.tm_sec;
+    };
+    const std::time_t before = std::time(nullptr);
+    const std::time_t read = os::SystemSeconds();
+    gLogger->Log(0, "now");
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(before <= read && read <= after) << read << " between " << before << " and " << after;
+    const std::vector<std::string> lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectStampBetween(lines[0], secondOfDay(before), secondOfDay(after));
 }
 
 }  // namespace

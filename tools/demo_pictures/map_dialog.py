@@ -12,7 +12,8 @@ images/map/map_background_p1.png, map_background_p2.png  the map dialog's
 images/map/map_ce_background_p1.png, map_ce_background_p2.png  the same chart
                           for the bonus chapter (gui/map_ce.gui), with the
                           name plate of its one location, the lighthouse on
-                          the headland (MAP_CE_PLACES)
+                          the headland (MAP_CE_PLACES), and no cellar: the
+                          chapter has none
 images/map/map_visited.png, map_objectives.png, map_locked.png  a location's
                           markers, 56 x 56: a green seal with a tick, whose
                           centre (28, 28) is flat (62, 150, 84) (MAP_VISITED)
@@ -26,7 +27,10 @@ images/map/map_screen_<location>.png  the travel buttons, one a location:
                           a framed view of the location, 360 x 230, in four
                           looks one below the other
 images/map/map_legend.png, map_close_button.png  the legend of the markers
-                          (300 x 210) and the close button (48 x 48, four looks)"""
+                          (300 x 210) and the close button (48 x 48, four looks)
+images/map/map_ce_legend.png  the bonus chapter's legend, 300 x 122: only the
+                          pin and the visited seal, as its one location is
+                          never locked and holds nothing to do"""
 import math
 import os
 import random
@@ -50,9 +54,10 @@ MAP_NAMES = {"shore": "The Shore", "cellar": "The Cellar", "lighthouse": "The Li
 
 def map_chart(places):
     """The bay drawn in ink on parchment: the sea and its coast, the shore's
-    beach with the boathouse, a lighthouse on the headland, the cellar in
-    dashed lines below the shore's land with the path down to it, a compass,
-    the title and the name of each of `places` under its seal."""
+    beach with the boathouse, a lighthouse on the headland, a compass, the
+    title and the name of each of `places` under its seal; with the cellar
+    among them, the cellar in dashed lines below the shore's land with the
+    path down to it."""
     size = (1366, 854)
     chart = paint.textured(size, paint.UI["parchment_dark"], paint.UI["parchment"], seed=61, cell=64, octaves=2,
                            contrast=0.5).convert("RGBA")
@@ -76,7 +81,8 @@ def map_chart(places):
                                                               outline=255, width=2), paint.UI["ink"], blur=0.4,
                          opacity=0.6)
     map_lighthouse_and_boathouse(chart)
-    map_cellar(chart)
+    if "cellar" in places:
+        map_cellar(chart)
     compass = (1180, 140)
     for angle in range(0, 360, 45):
         reach = 70 if angle % 90 == 0 else 40
@@ -202,14 +208,16 @@ def map_screen(view):
     return looks
 
 
-def map_legend():
-    legend = Image.new("RGBA", (300, 210), (0, 0, 0, 0))
-    paint.frame(legend, (0, 0, 299, 209), 12, 10, inner=paint.UI["parchment"])
-    rows = [(map_you_are_here().resize((24, 36), Image.LANCZOS), "You are here"),
+def map_legend(rows=4):
+    """The first `rows` markers with their meanings, 44 pixels a row."""
+    height = 34 + 44 * rows
+    legend = Image.new("RGBA", (300, height), (0, 0, 0, 0))
+    paint.frame(legend, (0, 0, 299, height - 1), 12, 10, inner=paint.UI["parchment"])
+    keys = [(map_you_are_here().resize((24, 36), Image.LANCZOS), "You are here"),
             (map_visited().resize((32, 32), Image.LANCZOS), "Visited"),
             (map_objectives().resize((32, 32), Image.LANCZOS), "Something to do"),
             (map_locked().resize((32, 32), Image.LANCZOS), "Locked")]
-    for i, (icon, label) in enumerate(rows):
+    for i, (icon, label) in enumerate(keys[:rows]):
         y = 22 + i * 44
         legend.alpha_composite(icon, (40 - icon.size[0] // 2, y + 16 - icon.size[1] // 2))
         ImageDraw.Draw(legend).text((70, y + 16), label, font=paint.font(20), fill=paint.rgba(paint.UI["ink"]),
@@ -237,4 +245,5 @@ def write_pictures(data):
         with Image.open(os.path.join(worlds, name, name + "_background.jpg")) as view:
             paint.save_png(map_screen(view), os.path.join(folder, "map_screen_%s.png" % name))
     paint.save_png(map_legend(), os.path.join(folder, "map_legend.png"))
+    paint.save_png(map_legend(2), os.path.join(folder, "map_ce_legend.png"))
     paint.save_png(close_button(48), os.path.join(folder, "map_close_button.png"))

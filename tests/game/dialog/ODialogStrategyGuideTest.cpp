@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/modelparts/OText.h"
+#include "engine/widget/sRect.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OProfile.h"
 #include "tests/game/dialog/DialogFixture.h"
@@ -85,6 +87,38 @@ TEST_F(GuideDialog, TheContentsLeadEachEntryToItsChaptersFirstPageAndCountOnlyTh
     Release(*guide->TOCButtons[1]->Button);
     EXPECT_EQ(Heard(), Log{"145 0"});
     EXPECT_EQ(Progress().GuidePage, 5);
+}
+
+// The demo's own guide on its layout: the contents' buttons stand apart and
+// each shows its own entry whole. The layout names a button's text and the
+// guide its entry, so the two can drift apart.
+TEST_F(GuideDialog, TheDemosContentsButtonsStandApartEachShowingItsOwnEntry) {
+    Progress().GuidePage = 1;
+    ODialogStrategyGuide* guide = Open<ODialogStrategyGuide>(true);
+    ASSERT_EQ(guide->TOCButtons.size(), 3u);
+    std::vector<sRect> places;
+    std::vector<std::string> shown;
+    for (const auto& entry : guide->TOCButtons) {
+        OWoodenButton& button = *entry->Button;
+        SCOPED_TRACE(entry->Text);
+        float x = 0, y = 0;
+        button.GetAbsolutePos(x, y);
+        places.push_back({x, y, x + static_cast<float>(button.GetWidth()), y + static_cast<float>(button.GetHeight())});
+        const OText* text = nullptr;
+        for (const auto& part : button.GetShownParts())
+            if (part->Text) text = part->Text;
+        ASSERT_NE(text, nullptr);
+        shown.push_back(text->Text);
+        // "1. The Shore" for the entry "The Shore".
+        EXPECT_TRUE(text->Text.ends_with(entry->Text)) << text->Text;
+        EXPECT_LE(text->Width, button.GetWidth()) << text->Text;
+    }
+    EXPECT_EQ(shown[2], "Bonus: The Lighthouse");
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_FALSE(places[i].x1 < places[j].x2 && places[j].x1 < places[i].x2 && places[i].y1 < places[j].y2 &&
+                         places[j].y1 < places[i].y2)
+                << "entries " << i + 1 << " and " << j + 1 << " overlap";
 }
 
 TEST_F(GuideDialog, APageShowsTheLastHeadingBeforeItItsLinesAndItsNumber) {

@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -81,53 +82,58 @@ TEST_F(DemoMap, TheHudsMapShowsWhereThePlayerIsAndTravelsToTheCellar) {
     EXPECT_EQ(travels(), 1);
 }
 
+// The demo's data files as the maps' tests read them.
+std::unique_ptr<TiXmlDocument> LoadData(const std::string& file) {
+    auto document = std::make_unique<TiXmlDocument>();
+    const std::filesystem::path path = std::filesystem::path(PROJECT_SOURCE_DIR "/demo/data") / file;
+    EXPECT_TRUE(document->LoadFile(path.string().c_str())) << file;
+    return document;
+}
+
+std::vector<const TiXmlElement*> Children(const TiXmlNode* parent, const char* name) {
+    std::vector<const TiXmlElement*> found;
+    if (parent)
+        for (const TiXmlElement* child = parent->FirstChildElement(name); child;
+             child = child->NextSiblingElement(name))
+            found.push_back(child);
+    return found;
+}
+
+std::string Attribute(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return std::string(value ? value : "");
+}
+
+const struct {
+    const char* progress;
+    const char* map;
+} kChapters[] = {{"progress_data_story.xml", "map"}, {"progress_data_extra.xml", "map_ce"}};
+
 // Each chapter's map file names only worlds of that chapter's maps, and its
 // layout has every location's widgets: a world the map names that its
 // chapter does not load ends the game as soon as the map opens.
 TEST(DemoMapFiles, EachChaptersMapNamesWorldsOfThatChapterWithTheirPlacesOnItsLayout) {
-    const std::filesystem::path data = PROJECT_SOURCE_DIR "/demo/data";
-    const auto load = [&data](const std::string& file) {
-        auto document = std::make_unique<TiXmlDocument>();
-        EXPECT_TRUE(document->LoadFile((data / file).string().c_str())) << file;
-        return document;
-    };
-    const auto children = [](const TiXmlNode* parent, const char* name) {
-        std::vector<const TiXmlElement*> found;
-        if (parent)
-            for (const TiXmlElement* child = parent->FirstChildElement(name); child;
-                 child = child->NextSiblingElement(name))
-                found.push_back(child);
-        return found;
-    };
-    const auto attribute = [](const TiXmlElement* element, const char* name) {
-        const char* value = element->Attribute(name);
-        return std::string(value ? value : "");
-    };
-    const struct {
-        const char* progress;
-        const char* map;
-    } kChapters[] = {{"progress_data_story.xml", "map"}, {"progress_data_extra.xml", "map_ce"}};
     for (const auto& chapter : kChapters) {
         SCOPED_TRACE(chapter.map);
         std::set<std::string> worlds;
-        const auto progress = load(chapter.progress);
-        for (const TiXmlElement* map : children(progress->RootElement()->FirstChild("maps"), "map")) {
-            const auto mapWorlds = load("maps/" + attribute(map, "id") + "_worlds.xml");
-            for (const TiXmlElement* location : children(mapWorlds->RootElement(), "location"))
-                worlds.insert(attribute(location, "id"));
+        const auto progress = LoadData(chapter.progress);
+        for (const TiXmlElement* map : Children(progress->RootElement()->FirstChild("maps"), "map")) {
+            const auto mapWorlds = LoadData("maps/" + Attribute(map, "id") + "_worlds.xml");
+            for (const TiXmlElement* location : Children(mapWorlds->RootElement(), "location"))
+                worlds.insert(Attribute(location, "id"));
         }
         ASSERT_FALSE(worlds.empty());
         std::set<std::string> layoutIDs;
-        const auto layout = load(std::string("gui/") + chapter.map + ".gui");
+        const auto layout = LoadData(std::string("gui/") + chapter.map + ".gui");
         for (const TiXmlElement* element = layout->RootElement()->FirstChildElement(); element;
              element = element->NextSiblingElement())
-            layoutIDs.insert(attribute(element, "id"));
-        const auto mapFile = load(std::string(chapter.map) + ".xml");
+            layoutIDs.insert(Attribute(element, "id"));
+        const auto mapFile = LoadData(std::string(chapter.map) + ".xml");
         ASSERT_EQ(mapFile->RootElement()->ValueStr(), chapter.map);
         int locations = 0;
-        for (const TiXmlElement* tab : children(mapFile->RootElement(), "tab"))
-            for (const TiXmlElement* item : children(tab, "item")) {
-                const std::string world = attribute(item, "world_id");
+        for (const TiXmlElement* tab : Children(mapFile->RootElement(), "tab"))
+            for (const TiXmlElement* item : Children(tab, "item")) {
+                const std::string world = Attribute(item, "world_id");
                 ++locations;
                 EXPECT_TRUE(worlds.count(world)) << world << " is no world of the chapter";
                 for (const char* widget : {"map_objectives_", "map_visited_", "map_visited_border_", "map_locked_",
@@ -137,6 +143,77 @@ TEST(DemoMapFiles, EachChaptersMapNamesWorldsOfThatChapterWithTheirPlacesOnItsLa
                 }
             }
         EXPECT_GT(locations, 0);
+    }
+}
+
+// A widget's place on a layout, right and bottom edges outside.
+struct sBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Overlaps(const sBox& other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// Layout id to place: a sprite's blit and size, a button's parameters.
+std::map<std::string, sBox> Places(const TiXmlDocument& layout) {
+    std::map<std::string, sBox> places;
+    for (const TiXmlElement* element = layout.RootElement()->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        const TiXmlElement* parameters = element->FirstChildElement("parameters");
+        const TiXmlElement* at = parameters ? parameters : element;
+        int x = 0, y = 0, w = 0, h = 0;
+        if (at->QueryIntAttribute("blit_x", &x) != TIXML_SUCCESS ||
+            at->QueryIntAttribute("blit_y", &y) != TIXML_SUCCESS ||
+            at->QueryIntAttribute(parameters ? "rect_width" : "w", &w) != TIXML_SUCCESS ||
+            at->QueryIntAttribute(parameters ? "rect_height" : "h", &h) != TIXML_SUCCESS)
+            continue;
+        places[Attribute(element, "id")] = sBox{x, y, x + w, y + h};
+    }
+    return places;
+}
+
+// The "you are here" pin stands with its tip on its own location's ring,
+// above its seal without hiding it, and touches no other location's markers
+// on the same tab: a pin copied with another location's place marks the
+// wrong one.
+TEST(DemoMapFiles, EachLocationsPinStandsOnItsOwnMarkers) {
+    const char* const kRings[] = {"map_visited_border_", "map_select_button_"};
+    const char* const kSeals[] = {"map_visited_", "map_objectives_", "map_locked_"};
+    const char* const kMarkers[] = {"map_visited_border_", "map_select_button_", "map_visited_", "map_objectives_",
+                                    "map_locked_"};
+    for (const auto& chapter : kChapters) {
+        SCOPED_TRACE(chapter.map);
+        const auto layout = LoadData(std::string("gui/") + chapter.map + ".gui");
+        const std::map<std::string, sBox> places = Places(*layout);
+        const auto place = [&places](const std::string& id) {
+            const auto found = places.find(id);
+            EXPECT_NE(found, places.end()) << id << " has no place on the layout";
+            return found == places.end() ? sBox{} : found->second;
+        };
+        const auto mapFile = LoadData(std::string(chapter.map) + ".xml");
+        for (const TiXmlElement* tab : Children(mapFile->RootElement(), "tab")) {
+            std::vector<std::string> worlds;
+            for (const TiXmlElement* item : Children(tab, "item")) worlds.push_back(Attribute(item, "world_id"));
+            for (const std::string& world : worlds) {
+                SCOPED_TRACE(world);
+                const sBox pin = place("map_you_are_here_" + world);
+                const int tipX = (pin.x0 + pin.x1) / 2;
+                const int tipY = pin.y1;
+                for (const char* ring : kRings)
+                    EXPECT_TRUE(place(ring + world).Holds(tipX, tipY)) << "the pin's tip is off its " << ring;
+                for (const char* seal : kSeals) {
+                    const sBox box = place(seal + world);
+                    EXPECT_TRUE(tipX >= box.x0 && tipX <= box.x1 && tipY <= box.y0)
+                        << "the pin does not stand over its " << seal;
+                }
+                for (const std::string& other : worlds) {
+                    if (other == world) continue;
+                    for (const char* marker : kMarkers)
+                        EXPECT_FALSE(pin.Overlaps(place(marker + other))) << "the pin touches " << marker << other;
+                }
+            }
+        }
     }
 }
 

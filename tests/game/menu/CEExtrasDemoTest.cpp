@@ -1,9 +1,11 @@
 // The demo's extras as a player reaches them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/resourcemanager/OResourceManager.h"
 #include "game/dialog/ODialogIngameMenu.h"
 #include "game/dialog/ODialogMap.h"
 #include "game/dialog/ODialogSmall.h"
@@ -18,6 +20,7 @@
 #include "game/view/OGameView.h"
 #include "game/world/OGameLogic.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/ShownScreen.h"
 
 namespace {
 
@@ -60,10 +63,6 @@ protected:
         OGameManager* game = OGameManager::G();
         if (!game->DialogMap || !FramesUntil([game] { return game->DialogMap->Ready; }, 60)) return nullptr;
         return game->DialogMap;
-    }
-    // A dialog there and faded in, taking clicks.
-    static bool Shown(const OWidget* dialog) {
-        return dialog && dialog->FadeData.FadeState == OWidget::FADE_STATE_NONE;
     }
     static bool MapClosed() { return !OGameManager::G()->DialogMap && Playing("lighthouse"); }
 };
@@ -134,14 +133,19 @@ TEST_F(CEExtrasDemo, TheViewersLeadBackToTheExtrasAndTheExtrasToTheMainMenu) {
 // The bonus chapter as a player meets it: its map shows the lighthouse where
 // the player stands, and closes by its button or by travelling to where the
 // player is; its guide has a chapter of its own; the in-game menu leads
-// back to the main menu.
+// back to the main menu. The chapter's own resource block holds the map's
+// pictures, so opening it and choosing the travel loads nothing; nor does
+// any screen after its first frame.
 TEST_F(CEExtrasDemo, TheBonusChaptersMapShowsItsLocationItsGuideItsChapterAndTheMenuLeadsBack) {
     PlayTheBonusChapter();
+    gametest::ScreenLoads loads;
+    AfterFrame = [&loads] { loads.Note(gametest::ShownScreen()); };
     OGameManager* game = OGameManager::G();
     ASSERT_TRUE(HudIn());
     const auto travels = [] { return OProfile::G()->TrophiesData.Trophies.at(ODialogMap::kTrophy).Value; };
     const int32_t before = travels();
 
+    const uint64_t loaded = OResourceManager::GetLoadCount();
     ODialogMap* map = OpenTheMap();
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->Tabs.size(), 1u);
@@ -153,6 +157,7 @@ TEST_F(CEExtrasDemo, TheBonusChaptersMapShowsItsLocationItsGuideItsChapterAndThe
     ClickOn(&lighthouse.SelectButton);
     ASSERT_NE(map->FastTravelButton, nullptr);
     EXPECT_EQ(map->TargetWorldID, "lighthouse");
+    EXPECT_EQ(OResourceManager::GetLoadCount(), loaded) << OResourceManager::GetLastLoadedFile();
     ClickOn(map->FastTravelButton.get());
     EXPECT_TRUE(map->Closing);
     ASSERT_TRUE(FramesUntil(MapClosed));
@@ -176,6 +181,13 @@ TEST_F(CEExtrasDemo, TheBonusChaptersMapShowsItsLocationItsGuideItsChapterAndThe
     EXPECT_EQ(game->DialogStrategyGuide->Thumbnails[0]->Src, "lighthouse.jpg");
     ClickOn(&game->DialogStrategyGuide->CloseButton);
     ASSERT_TRUE(FramesUntil([game] { return !game->DialogStrategyGuide && !game->IsPaused(); }, 60));
+    for (const auto& [screen, files] : loads.Loading) {
+        if (gametest::IsTransition(screen)) continue;
+        std::string list;
+        for (const std::string& file : files) list += " " + file;
+        ADD_FAILURE() << screen << ": " << files.size() << " frames loaded after the first:" << list;
+    }
+    AfterFrame = nullptr;
 
     ClickOn(&game->GetActiveView()->GuiPanels->GuiLeft.MenuButton);
     ASSERT_TRUE(FramesUntil([game] { return Shown(game->DialogIngameMenu); }, 60));
