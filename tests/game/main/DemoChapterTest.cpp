@@ -615,17 +615,8 @@ TEST_F(DemoChapterEnd, WhicheverStoryComesLastTheChapterEndsAndTheBonusChapterOp
         const char* last;
         std::function<void()> play;
     } kOrders[] = {
-        {"story 2's piece found last",
-         [this] {
-             CompleteStoryOne();
-             FindStoryTwosPiece();
-         }},
-        {"story 1 completed last",
-         [this] {
-             FindStoryTwosPiece();
-             BackToTheShore();
-             CompleteStoryOne();
-         }},
+        {"story 2's piece found last", [this] { TellTheEndInTheCellar(); }},
+        {"story 1 completed last", [this] { TellTheEndOnTheShore(); }},
     };
     for (const auto& order : kOrders) {
         SCOPED_TRACE(order.last);
@@ -661,9 +652,7 @@ TEST_F(DemoChapterEnd, TheJournalOpenedAtTheEndIsNotCutOff) {
         SCOPED_TRACE(clickedAway ? "the bubble clicked away" : "the bubble up");
         Afresh();
         NewGameWithTheJournal();
-        FindStoryTwosPiece();
-        BackToTheShore();
-        CompleteStoryOne();
+        TellTheEndOnTheShore();
         ASSERT_TRUE(EndTold());
         OGameManager* game = OGameManager::G();
         if (clickedAway) {
