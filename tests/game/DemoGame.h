@@ -29,6 +29,7 @@
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "platform/resource/KMiscTools.h"
+#include "tests/game/ShownScreen.h"
 #include "tests/support/EngineTestSetup.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GameObject.h"
@@ -141,6 +142,16 @@ protected:
         for (const auto& record : OGameManager::G()->CustomBubbles)
             if (record->BubbleID == id) return record->Bubble;
         return nullptr;
+    }
+    // No screen but a loading screen or a fade loaded anything after its
+    // first frame.
+    static void ExpectNoLoadsAfterFirstFrames(const ScreenLoads& loads) {
+        for (const auto& [screen, files] : loads.Loading) {
+            if (IsTransition(screen)) continue;
+            std::string list;
+            for (const std::string& file : files) list += " " + file;
+            ADD_FAILURE() << screen << ": " << files.size() << " frames loaded after the first:" << list;
+        }
     }
     // Saves game play, leaves to the menu and continues the save until
     // `playing` answers true; false when the menu or game play never came.

@@ -382,12 +382,7 @@ TEST_F(DemoChapter, NothingLoadsAfterAScreensFirstFrame) {
     Press("cellar", "glyph_wall");
     ASSERT_TRUE(FramesUntil([&] { return ability->MusicSheetClearTimer.IsNotValid(); }));
     Wait();
-    for (const auto& [screen, files] : loads.Loading) {
-        if (gametest::IsTransition(screen)) continue;
-        std::string list;
-        for (const std::string& file : files) list += " " + file;
-        ADD_FAILURE() << screen << ": " << files.size() << " frames loaded after the first:" << list;
-    }
+    ExpectNoLoadsAfterFirstFrames(loads);
 }
 
 // The trophies' counters after each stage, as their texts on the

@@ -181,12 +181,7 @@ TEST_F(CEExtrasDemo, TheBonusChaptersMapShowsItsLocationItsGuideItsChapterAndThe
     EXPECT_EQ(game->DialogStrategyGuide->Thumbnails[0]->Src, "lighthouse.jpg");
     ClickOn(&game->DialogStrategyGuide->CloseButton);
     ASSERT_TRUE(FramesUntil([game] { return !game->DialogStrategyGuide && !game->IsPaused(); }, 60));
-    for (const auto& [screen, files] : loads.Loading) {
-        if (gametest::IsTransition(screen)) continue;
-        std::string list;
-        for (const std::string& file : files) list += " " + file;
-        ADD_FAILURE() << screen << ": " << files.size() << " frames loaded after the first:" << list;
-    }
+    ExpectNoLoadsAfterFirstFrames(loads);
     AfterFrame = nullptr;
 
     ClickOn(&game->GetActiveView()->GuiPanels->GuiLeft.MenuButton);

@@ -23,6 +23,24 @@
 
 namespace testsupport {
 
+// Each of the six ways to ask game play for a world, with the game mode the
+// world then has and whether the active world asked for again fades too.
+struct sSwitchRequest {
+    const char* what;
+    void (*request)(OGameManager&, const char*);
+    int32_t mode;
+    bool fadesForTheSameWorld;
+};
+inline constexpr sSwitchRequest kSwitchRequests[] = {
+    {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
+    // No red items: the HUD's list would look for them in the empty world.
+    {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }, 2, true},
+    {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
+    {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},
+    {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }, 5, false},
+    {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }, 7, false},
+};
+
 // The real game-play module over two game windows and a map "demo" with
 // the location "a", its nook "n", and the location "b", all empty, on a
 // hand-driven clock. `heard` reads the map script's record of its events.

@@ -177,17 +177,6 @@ TEST_F(ScriptMessages, AGameEndedByAnEventOfASwitchLeavesAndNoSwitchUndoesIt) {
          "function OnWorldStop_a() if not ended then ended = true _ExitFromScriptGameFinished() end end", false,
          [](OGameManager& g) { g.SetActiveHOGWorld("b", 3, "", "", "f"); }},
     };
-    const struct {
-        const char* what;
-        void (*request)(OGameManager&, const char*);
-    } kRequests[] = {
-        {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }},
-        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }},
-        {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }},
-        {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }},
-        {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }},
-        {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }},
-    };
     for (const auto& ending : kEndings) {
         SCOPED_TRACE(ending.what);
         if (!OGameManager::Exists()) {
@@ -205,7 +194,7 @@ TEST_F(ScriptMessages, AGameEndedByAnEventOfASwitchLeavesAndNoSwitchUndoesIt) {
         OHOGManager::G()->HOGDatas.clear();
         const std::string pending = game->PendingWorld.WorldID;
         RunScript("_SetActiveWorld('b')");
-        for (const auto& request : kRequests) {
+        for (const auto& request : testsupport::kSwitchRequests) {
             for (const char* id : {"a", "b"}) {
                 SCOPED_TRACE(testing::Message() << request.what << " to " << id);
                 request.request(*game, id);

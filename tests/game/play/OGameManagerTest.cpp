@@ -390,22 +390,7 @@ TEST_F(RunningGamePlay, ASwitchStopsTheOldWorldAtTheRequestAndStartsTheNewOneWhe
 }
 
 TEST_F(RunningGamePlay, EachRequestWaitsWithItsModeAndTheSameWorldSkipsTheFade) {
-    const struct {
-        const char* what;
-        void (*request)(OGameManager&, const char*);
-        int32_t mode;
-        bool fadesForTheSameWorld;
-    } cases[] = {
-        {"adventure", [](OGameManager& g, const char* id) { g.SetActiveWorld(id); }, 1, false},
-        // No red items: the HUD's list would look for them in the empty world.
-        {"hidden objects", [](OGameManager& g, const char* id) { g.SetActiveHOGWorld(id, 3, "", "", "f"); }, 2,
-         true},
-        {"reverse", [](OGameManager& g, const char* id) { g.SetActiveReverseHOWorld(id, "l"); }, 3, false},
-        {"spirit", [](OGameManager& g, const char* id) { g.SetActiveSpiritHOWorld(id, "l"); }, 4, false},
-        {"mini-game", [](OGameManager& g, const char* id) { g.SetActiveMinigameWorld(id); }, 5, false},
-        {"cut-scene", [](OGameManager& g, const char* id) { g.SetActiveCutsceneWorld(id); }, 7, false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::kSwitchRequests) {
         SCOPED_TRACE(c.what);
         game->GetActiveView()->PinchZoom.Zoom = 2.0f;
         c.request(*game, "a");
