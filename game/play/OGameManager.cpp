@@ -175,7 +175,7 @@ void OGameManager::StartFirstWorld() {
 }
 
 void OGameManager::ShowLoadFailure() {
-    if (IsActiveDialog()) return;
+    if (DialogRefused() || IsActiveDialog()) return;
     OGame* game = OGame::G();
     game->SaveLoadFailed = false;
     O_PLAY_ASSERT(!DialogSmall, "!DialogSmall");
@@ -232,7 +232,8 @@ void OGameManager::CancelHeldObjects() {
 }
 
 void OGameManager::OnGameWindowDeactivated() {
-    if (!Created || OGame::G()->LoadGamePlay || IsActiveDialog() || IsPaused() || GameMode == GAME_MODE_CUTSCENE)
+    if (!Created || OGame::G()->LoadGamePlay || DialogRefused() || IsActiveDialog() || IsPaused() ||
+        GameMode == GAME_MODE_CUTSCENE)
         return;
     ReturnHeldItems(427.0f);
     CancelHeldObjects();

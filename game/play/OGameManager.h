@@ -148,7 +148,8 @@ public:
     int32_t GetActiveProfileDirNum() const override;
 
     bool IsActiveDialog();
-    // False, with a warning, while another modal dialog is open.
+    // False, with a warning, while another modal dialog is open; false,
+    // quietly, once game play is leaving.
     bool CanOpenDialogBook();
     // The journal of the running chapter; nothing while a modal dialog is open.
     void CreateDialogBook();
@@ -188,7 +189,8 @@ public:
     void AddToHistory(const char* textID);
     // The dialog of a location script over the active view: "Ok" has one
     // button, "YesNo" two; any other type warns and has one. A script
-    // dialog still open is replaced; over any other open dialog nothing opens.
+    // dialog still open is replaced; over any other open dialog nothing
+    // opens, nor once game play is leaving.
     void CreateDialogFromScript(const char* textID, const char* typeID);
     void CreateFixedBubbleFromScript(const char* styleID, const char* textID, bool atTop, bool closeOnClick);
     void CreateFixedBubbleFromScriptInternal(const char* textID, const char* styleID, bool atTop, bool closeOnClick);
@@ -294,6 +296,13 @@ private:
     void RequestSwitch(const char* id, int32_t mode);
     // True while a switch waits or game play is on its way out.
     bool SwitchRefused() const;
+    // True once game play is on its way out: a second leave changes nothing
+    // but its caller's pause.
+    bool LeaveRefused() const;
+    // True once game play is on its way out: no dialog opens, and none takes
+    // a pause. A button pressed before the leave's fade and released during
+    // it asks quietly: a player's timing is no fault.
+    bool DialogRefused() const;
     // The fade modes whose end goes back to the menu.
     static bool FadeLeavesGameplay(int32_t fadeMode);
     void CompleteSwitch();

@@ -35,6 +35,23 @@ void DeleteDialog(T*& dialog) {
     dialog = nullptr;
 }
 
+// The events that open a dialog over game play.
+bool OpensDialog(int32_t id) {
+    switch (id) {
+        case GAME_EVENT_EXIT_DIALOG_OPEN:
+        case GAME_EVENT_TROPHIES_OPEN:
+        case GAME_EVENT_GUIDE_OPEN:
+        case GAME_EVENT_BOOK_OPEN:
+        case GAME_EVENT_MAP_OPEN:
+        case GAME_EVENT_INGAME_MENU_OPEN:
+        case GAME_EVENT_OPTIONS_OPEN:
+        case GAME_EVENT_DIFFICULTY_OPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A new dialog over the view, made with the arguments its class takes.
 template <typename T, typename... Args>
 T* NewDialog(OWidget* view, Args... args) {
@@ -51,6 +68,7 @@ void OGameManager::Send(int32_t id) {
 }
 
 bool OGameManager::OnEvent(OGameWindow* window, OWidget* sender, int32_t id, int32_t param) {
+    if (OpensDialog(id) && DialogRefused()) return true;
     if (OnFadeEvent(id) || OnDialogEvent(id, param) || OnMenuEvent(id) || OnBubbleEvent(sender, id)) return true;
     if (id == GAME_EVENT_SAVE_IF_POSSIBLE) {
         SaveIfPossible();
@@ -238,9 +256,7 @@ bool OGameManager::OnMenuEvent(int32_t id) {
     // The menu is gone; its choice opens the next dialog, which pauses again.
     switch (id) {
         case GAME_EVENT_INGAME_MENU_GUIDE:
-            O_PLAY_ASSERT(!DialogStrategyGuide, "!DialogStrategyGuide");
-            DialogStrategyGuide = NewDialog<ODialogStrategyGuide>(GetActiveView(), true);
-            SetPause(true);
+            Send(GAME_EVENT_GUIDE_OPEN);
             break;
         case GAME_EVENT_INGAME_MENU_TROPHIES:
             Send(GAME_EVENT_TROPHIES_OPEN);
@@ -260,6 +276,7 @@ bool OGameManager::OnMenuEvent(int32_t id) {
 // A script timer may ask while a script dialog or the journal is up: the
 // message window takes one modal dialog only.
 bool OGameManager::CanOpenDialogBook() {
+    if (DialogRefused()) return false;
     if (!IsActiveDialog()) return true;
     O_WARNING("CreateDialogBook - a modal dialog is open, the journal not shown");
     return false;

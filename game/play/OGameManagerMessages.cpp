@@ -106,6 +106,7 @@ void OGameManager::AddToHistory(const char* textID) { MessageHistory.emplace_bac
 // Whether a modal dialog the player opened is up when a script event runs
 // is the player's timing: such a request is dropped with a warning.
 void OGameManager::CreateDialogFromScript(const char* textID, const char* typeID) {
+    if (DialogRefused()) return;
     if (DialogFromScript) {
         O_WARNING("Previous DialogFromScript has not been closed yet!\nPrev locTextID: '%s', new locTextID: '%s'",
                   DialogFromScript->LocTextID.c_str(), textID);

@@ -38,6 +38,10 @@ void OGameManager::StartSwitch() {
 
 bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() || LeavingGameplay; }
 
+bool OGameManager::LeaveRefused() const { return LeavingGameplay; }
+
+bool OGameManager::DialogRefused() const { return LeavingGameplay; }
+
 void OGameManager::RequestSwitch(const char* id, int32_t mode) {
     PendingWorld = sPendingWorld{id, mode};
     StartSwitch();
@@ -129,12 +133,22 @@ void OGameManager::CompleteSwitch() {
     if (AutoSaveEnabled && AutoSaveDue) SaveIfPossible();
     ActivatePendingWorld();
     AnnounceActiveWorld();
+    // The new world's start may have ended game play or asked for a switch
+    // of its own: that fade stands, and this switch does not brighten over
+    // it.
+    if (SwitchRefused()) return;
     FadeWidget = NewBlackOverlay();
     FadeWidget->StartFadeOut(kSwitchFadeSeconds);
 }
 
 void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
     O_PLAY_ASSERT(IsPaused(), "IsPaused()");
+    // Only the first leave counts: a second one gives back its caller's
+    // pause, and the first one's fade and mode stand.
+    if (LeaveRefused()) {
+        SetPause(false);
+        return;
+    }
     // Leaving has no way back: from here on no switch takes this fade.
     if (FadeLeavesGameplay(fadeMode)) LeavingGameplay = true;
     FadeWidget = NewBlackOverlay();
@@ -155,6 +169,8 @@ bool OGameManager::FadeLeavesGameplay(int32_t fadeMode) {
 }
 
 void OGameManager::ExitFromScriptGameFinished() {
+    // Game play already on its way out keeps its own leave and its own end.
+    if (LeaveRefused()) return;
     AutoSaveEnabled = false;
     OProfile* profile = OProfile::G();
     if (!OGame::G()->ExtraChapter && !profile->StoryProgress.StoryFinished) {

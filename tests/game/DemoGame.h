@@ -167,22 +167,36 @@ protected:
     static uint32_t Now() { return KMiscTools::getMilliseconds(); }
 
     static void Send(const sEngineEvent& event) { gEngine->GetMainMessageWindow()->ProcessEvent(event); }
-    static void Click(float x, float y) {
+    // The mouse moved there; its left button pressed or released there.
+    static void MoveTo(float x, float y) { Mouse(ENGINE_EVENT_MOUSE_MOVE, x, y); }
+    static void Mouse(int32_t type, float x, float y) {
         sEngineEvent event;
-        event.Type = ENGINE_EVENT_MOUSE_MOVE;
+        event.Type = type;
         event.X = x;
         event.Y = y;
         Send(event);
-        event.Type = ENGINE_EVENT_MOUSE_DOWN;
-        event.MouseButton = MOUSE_BUTTON_LEFT;
-        Send(event);
-        event.Type = ENGINE_EVENT_MOUSE_UP;
-        Send(event);
+    }
+    static void Click(float x, float y) {
+        MoveTo(x, y);
+        Mouse(ENGINE_EVENT_MOUSE_DOWN, x, y);
+        Mouse(ENGINE_EVENT_MOUSE_UP, x, y);
     }
     // The middle of a widget, as the player would click it.
     static void ClickOn(OWidget* widget) {
         const OVector2 centre = widget->GetAbsoluteCenterPos();
         Click(centre.x, centre.y);
+    }
+    // A press on the middle of a widget, held until a release on its middle
+    // where it then stands.
+    static void PressOn(OWidget* widget) {
+        const OVector2 centre = widget->GetAbsoluteCenterPos();
+        MoveTo(centre.x, centre.y);
+        Mouse(ENGINE_EVENT_MOUSE_DOWN, centre.x, centre.y);
+    }
+    static void ReleaseOn(OWidget* widget) {
+        const OVector2 centre = widget->GetAbsoluteCenterPos();
+        MoveTo(centre.x, centre.y);
+        Mouse(ENGINE_EVENT_MOUSE_UP, centre.x, centre.y);
     }
     static void Key(int32_t key) {
         sEngineEvent event;

@@ -43,6 +43,7 @@
 #include "tests/game/ShownScreen.h"
 #include "tests/game/main/DemoHintMarks.h"
 #include "tests/game/main/SavedProgress.h"
+#include "tests/game/play/OpenDialogs.h"
 
 namespace {
 
@@ -729,6 +730,54 @@ TEST_F(DemoChapterEnd, WalkingOutOfTheCellarWhileTheEndIsToldEndsTheChapter) {
         {"the cabinet", false, [] { Press("cellar", "cellar_cabinet"); }},
         {"the tiles", false, [] { Press("cellar", "tiles_entry"); }},
     });
+}
+
+// A press on the HUD's Menu or Guide taken before game play begins to leave
+// at the end and released after, once the bubble has been clicked away or
+// once the map's travel has reached the cellar: the release opens nothing,
+// and the chapter ends as a click does.
+TEST_F(DemoChapterEnd, MenuOrGuideHeldAcrossTheStartOfTheEndOpensNothing) {
+    const struct {
+        const char* button;
+        OButton& (*get)(OGameView::sGuiPanels&);
+    } kButtons[] = {
+        {"Menu", [](OGameView::sGuiPanels& hud) -> OButton& { return hud.GuiLeft.MenuButton; }},
+        {"Guide", [](OGameView::sGuiPanels& hud) -> OButton& { return hud.GuiRight.StrategyGuideButton; }},
+    };
+    const struct {
+        const char* after;
+        std::function<void()> lead;
+    } kStarts[] = {
+        {"the bubble's click", [] { ClickAtTheTop(); }},
+        {"the map's travel to the cellar",
+         [this] {
+             TravelOnTheMapToTheCellar();
+             ASSERT_TRUE(ArriveIn("cellar"));
+         }},
+    };
+    for (const auto& start : kStarts) {
+        for (const auto& held : kButtons) {
+            SCOPED_TRACE(testing::Message() << held.button << " held after " << start.after);
+            Afresh();
+            NewGameWithTheJournal();
+            TellTheEndOnTheShore();
+            ASSERT_TRUE(EndTold());
+            ASSERT_TRUE(HudLeftPanelIn());
+            start.lead();
+            if (HasFatalFailure()) return;
+            ASSERT_FALSE(Leaving());
+            OGameManager* game = OGameManager::G();
+            OButton& button = held.get(*game->GetActiveView()->GuiPanels);
+            PressOn(&button);
+            ASSERT_TRUE(FramesUntil(Leaving, 3 * OModule::kTickFps));
+            ReleaseOn(&button);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+            EXPECT_EQ(game->Pause, 1) << "the leave's pause alone";
+            ASSERT_NO_FATAL_FAILURE(ExpectTheEnd());
+        }
+    }
+    ExpectTheExtrasPlayTheBonusChapter();
+    EXPECT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
 }
 
 // The menu's way out while the end is told leaves to the menu, the end

@@ -16,6 +16,7 @@
 #include "game/play/OGameManager.h"
 #include "game/view/OGameView.h"
 #include "tests/game/main/ModuleFixture.h"
+#include "tests/game/play/OpenDialogs.h"
 #include "tests/game/script/ScriptFixture.h"
 #include "tests/support/DemoEngine.h"
 #include "tests/support/GameObject.h"

@@ -107,22 +107,7 @@ TEST_F(GamePlay, ContinuingWithoutASaveFailsBeforeAnyScriptEvent) {
 
 namespace {
 
-// The names of the open in-game dialogs.
-std::string OpenDialogs(const OGameManager& g) {
-    std::string open;
-    const std::pair<const void*, const char*> members[] = {
-        {g.DialogSmall, "small"},     {g.DialogIngameMenu, "menu"}, {g.DialogIngameOptions, "options"},
-        {g.DialogIngameDifficulty, "difficulty"}, {g.DialogTrophy, "trophy"},
-        {g.DialogStrategyGuide, "guide"}, {g.DialogBook, "book"}, {g.DialogBookCE, "bookCE"},
-        {g.DialogMap, "map"}, {g.DialogFromScript, "script"}};
-    for (const auto& [member, name] : members)
-        if (member) open += std::string(open.empty() ? "" : " ") + name;
-    return open;
-}
-
-}  // namespace
-
-namespace {
+using testsupport::OpenDialogs;
 
 // A started game play whose opening fade is over.
 class RunningGamePlay : public GamePlay {
@@ -132,6 +117,12 @@ protected:
         FinishFade();
     }
     int32_t Pauses() const { return game->Pause; }
+    // A new game play in place of this one.
+    void Restart() {
+        OGameManager::Delete();
+        Start();
+        FinishFade();
+    }
 };
 
 }  // namespace
@@ -448,17 +439,29 @@ TEST_F(RunningGamePlay, TheEndOfTheStoryIsRecordedOnceAndNeverInTheExtraChapter)
     EXPECT_TRUE(OProfile::G()->StoryProgress.StoryFinished);
     EXPECT_TRUE(testsupport::SavedProgress().StoryFinished);
     EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    EXPECT_EQ(Pauses(), 1);
+    // Asked again on the way out: the first leave stands and takes no more.
+    const OFadeWidget* leave = game->FadeWidget;
+    game->ExitFromScriptGameFinished();
+    EXPECT_EQ(game->FadeWidget, leave);
+    EXPECT_EQ(Pauses(), 1);
+
+    // A later game play of the finished story only leaves.
     OGame::G()->StoryFinished = false;
     std::filesystem::remove(progress);
+    Restart();
     game->ExitFromScriptGameFinished();
     EXPECT_FALSE(OGame::G()->StoryFinished);
     EXPECT_FALSE(std::filesystem::exists(progress)) << "nothing new to write";
-    EXPECT_EQ(Pauses(), 2);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    EXPECT_EQ(Pauses(), 1);
 
     OProfile::G()->StoryProgress.StoryFinished = false;
     OGame::G()->ExtraChapter = true;
+    Restart();
     game->ExitFromScriptGameFinished();
     EXPECT_FALSE(OGame::G()->StoryFinished || OProfile::G()->StoryProgress.StoryFinished);
+    EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
 }
 
 TEST_F(RunningGamePlay, TheNookAndCameraRequestsGoToTheActiveView) {

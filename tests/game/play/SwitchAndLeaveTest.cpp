@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "_sdk/luakit/State.h"
+#include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/play/OGameManager.h"
+#include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/support/Death.h"
+
+// One table for the whole of a world switch and of leaving game play: each
+// phase of them against everything that can arrive in it. A leave started
+// anywhere reaches the menu once, without a panic or a warning, and keeps the
+// story's end where it finishes the game; a switch completes or is refused
+// and never stays pending; the pause counter comes back to where it was, and
+// game play ticks again wherever it goes on.
+
+namespace {
+
+class SwitchAndLeave;
+
+// What arrives in a phase: a script's switch request (one of the six, to the
+// world active then or to the other one), a leave, a custom bubble whose
+// closed event asks for a switch or a leave, or a dialog's opener.
+struct sArrival {
+    enum KIND { SWITCH, LEAVE, BUBBLE_SWITCH, BUBBLE_LEAVE, DIALOG };
+    std::string what;
+    KIND kind = SWITCH;
+    const testsupport::sSwitchRequest* request = nullptr;
+    bool toActive = false;
+    int32_t leaveMode = -1;
+    // The dialog's opener and the way the player closes it again; the names
+    // of the dialogs it opens and whether it pauses.
+    std::function<void(SwitchAndLeave&)> open;
+    std::function<void(SwitchAndLeave&)> close;
+    const char* opens = "";
+    bool pauses = true;
+};
+
+// A phase of the switch or the leave. `start` runs the sequence up to the
+// arrival and, in the phases that a frame reaches, calls it; the others
+// have the map script call it from the event named by `hook`.
+struct sPhase {
+    const char* what;
+    const char* hook;
+    void (*start)(SwitchAndLeave&);
+    // What stands when the arrival comes.
+    const char* active;
+    const char* pending;
+    int32_t leaving;       // the leave's fade mode; -1 when game play is not leaving
+    bool switchesAfter;    // the phase's own switch starts after the arrival
+    int32_t sceneMode;     // the game mode game play leaves from
+};
+
+// Where a case ends: at the menu, after a leave of that mode, or playing in
+// that world and game mode.
+struct sOutcome {
+    bool leaves = false;
+    int32_t leaveMode = -1;
+    std::string world;
+    int32_t gameMode = 0;
+};
+
+constexpr const char* kUp = "up";  // the bubble and the widget up as game play leaves
+
+class SwitchAndLeave : public testsupport::SavedGamePlayFixture, public testing::WithParamInterface<sPhase> {
+public:
+    using testsupport::GamePlayFixture::game;
+    using testsupport::GamePlayFixture::Raise;
+    using testsupport::SavedGamePlayFixture::RunScript;
+
+    // Frames of the primary window, 10 ms each, while game play lasts.
+    void Frames(int32_t count) {
+        for (int32_t i = 0; i < count && OGameManager::Exists(); ++i) {
+            now += 10;
+            SetNow(now);
+            GameWindow(0)->GetMessageWindow()->Update(10.0f);
+        }
+    }
+    // Every fade run to its end: the switches completed and revealed, or
+    // game play gone after its leave.
+    void FinishFades() {
+        for (int32_t i = 0; i < 8 && OGameManager::Exists() && game->FadeWidget; ++i) FinishFade();
+    }
+    void Arrive() { Deliver(*this, *Arrival); }
+    // Frames until the switch has completed, its screen still black.
+    void FramesUntilSwitched() {
+        for (int32_t i = 0; i < 100 && !game->PendingWorld.WorldID.empty(); ++i) Frames(1);
+    }
+    // Frames until the script has called the arrival.
+    void FramesUntilArrival() {
+        for (int32_t i = 0; i < 100 && !arrived; ++i) Frames(1);
+    }
+    void Bubble(const char* id) {
+        game->CreateCustomBubbleFromScript(id, "mono", 10, 20, 300, ALIGN_LEFT | ALIGN_TOP, false, false);
+    }
+    // The leaves as their callers ask: the exit question's yes, the
+    // script's exit and its end of the story.
+    void Leave(int32_t mode) {
+        if (mode == OGameManager::FADE_MODE_SAVE_AND_LEAVE) {
+            Raise(GAME_EVENT_EXIT_DIALOG_OPEN);
+            // Refused, the question has no answer to give.
+            if (game->DialogSmall) Raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 1);
+        } else {
+            RunScript(mode == OGameManager::FADE_MODE_EXIT_FROM_SCRIPT ? "_ExitFromScript()"
+                                                                     : "_ExitFromScriptGameFinished()");
+        }
+    }
+    // Into world "b" in that game mode, with a custom bubble and a widget of
+    // the script up.
+    void EnterScene(int32_t mode) {
+        for (const auto& request : testsupport::kSwitchRequests)
+            if (request.mode == mode) request.request(*game, "b");
+        FinishFades();
+        Bubble(kUp);
+        game->CreateWidgetFromScript("gui/up.gui", kUp, "pic", 100, 200, ALIGN_LEFT | ALIGN_TOP);
+    }
+
+    const sArrival* Arrival = nullptr;
+    bool arrived = false;
+
+protected:
+    void SetUp() override {
+        Home.Write("data/gui/up.gui",
+                   "<gui><sprite id=\"pic\" image=\"images/map/map_legend.png\" x=\"0\" y=\"0\" w=\"30\" "
+                   "h=\"20\" offset_x=\"0\" offset_y=\"0\"/></gui>");
+        // The bar of the reverse and spirit scenes.
+        Home.Write("data/gui/l.gui",
+                   "<gui><button id=\"apple\" world=\"b\"><parameters blit_x=\"0\" blit_y=\"0\" align_x=\"left\" "
+                   "align_y=\"top\" type=\"rect\" rect_width=\"83\" rect_height=\"87\"/><data><sprite "
+                   "id=\"normal\" image=\"images/items/apple.png\" x=\"0\" y=\"0\" w=\"96\" h=\"96\" "
+                   "offset_x=\"0\" offset_y=\"0\"/></data></button></gui>");
+        for (const auto& request : testsupport::kSwitchRequests)
+            for (const bool toActive : {true, false}) {
+                sArrival arrival;
+                arrival.what = std::string(request.what) + (toActive ? " to the active world" : " to the other");
+                arrival.request = &request;
+                arrival.toActive = toActive;
+                arrivals.push_back(arrival);
+            }
+        for (const int32_t mode : {0, 2, 3}) {
+            sArrival arrival;
+            arrival.what = "a leave of mode " + std::to_string(mode);
+            arrival.kind = sArrival::LEAVE;
+            arrival.leaveMode = mode;
+            arrivals.push_back(arrival);
+        }
+        for (const auto kind : {sArrival::BUBBLE_SWITCH, sArrival::BUBBLE_LEAVE}) {
+            sArrival arrival;
+            arrival.what = kind == sArrival::BUBBLE_SWITCH ? "a bubble's closed event asking for a switch"
+                                                           : "a bubble's closed event ending the story";
+            arrival.kind = kind;
+            arrivals.push_back(arrival);
+        }
+        const auto raise = [](int32_t id, int32_t param = 0) {
+            return [id, param](SwitchAndLeave& t) { t.Raise(id, param); };
+        };
+        const struct {
+            const char* what;
+            std::function<void(SwitchAndLeave&)> open;
+            std::function<void(SwitchAndLeave&)> close;
+            const char* opens;
+            bool pauses;
+        } kDialogs[] = {
+            {"the in-game menu", raise(GAME_EVENT_INGAME_MENU_OPEN), raise(GAME_EVENT_INGAME_MENU_CONTINUE), "menu",
+             true},
+            {"the in-game menu on losing the focus", [](SwitchAndLeave& t) { t.game->OnGameWindowDeactivated(); },
+             raise(GAME_EVENT_INGAME_MENU_CONTINUE), "menu", true},
+            {"the exit question", raise(GAME_EVENT_EXIT_DIALOG_OPEN), raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 2), "small",
+             true},
+            {"options", raise(GAME_EVENT_OPTIONS_OPEN), raise(GAME_EVENT_OPTIONS_CLOSED), "options", true},
+            {"difficulty",
+             [](SwitchAndLeave& t) {
+                 t.Raise(GAME_EVENT_OPTIONS_OPEN);
+                 t.Raise(GAME_EVENT_DIFFICULTY_OPEN);
+             },
+             raise(GAME_EVENT_DIFFICULTY_CLOSED), "difficulty", true},
+            {"the guide", raise(GAME_EVENT_GUIDE_OPEN), raise(GAME_EVENT_GUIDE_CLOSED), "guide", true},
+            // The trophy and story notices open these two as their buttons do.
+            {"the trophies", raise(GAME_EVENT_TROPHIES_OPEN), raise(GAME_EVENT_TROPHIES_CLOSED), "trophy", true},
+            {"the journal", raise(GAME_EVENT_BOOK_OPEN), raise(GAME_EVENT_BOOK_CLOSED), "book", true},
+            {"the map", raise(GAME_EVENT_MAP_OPEN), raise(GAME_EVENT_MAP_CLOSED), "map", true},
+            {"a script's dialog", [](SwitchAndLeave& t) { t.RunScript("_CreateDialog('Ok', 'ask')"); },
+             raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1), "script", false},
+            {"a script's journal", [](SwitchAndLeave& t) { t.RunScript("_CreateDialogBook(1)"); },
+             raise(GAME_EVENT_BOOK_CLOSED), "book", true},
+        };
+        for (const auto& dialog : kDialogs) {
+            sArrival arrival;
+            arrival.what = dialog.what;
+            arrival.kind = sArrival::DIALOG;
+            arrival.open = dialog.open;
+            arrival.close = dialog.close;
+            arrival.opens = dialog.opens;
+            arrival.pauses = dialog.pauses;
+            arrivals.push_back(arrival);
+        }
+    }
+
+    static std::string Other(const std::string& world) { return world == "a" ? "b" : "a"; }
+
+    // Where the case must end, as the switch and the leave are meant to go:
+    // once game play leaves nothing else counts; while a switch waits every
+    // other request goes; otherwise each request is taken.
+    static sOutcome Expected(const sPhase& phase, const sArrival& arrival) {
+        sOutcome outcome;
+        if (phase.leaving >= 0) {
+            outcome.leaves = true;
+            outcome.leaveMode = phase.leaving;
+            return outcome;
+        }
+        outcome.world = "b";
+        outcome.gameMode = OGameManager::GAME_MODE_ADVENTURE;
+        const std::string pending = phase.pending;
+        switch (arrival.kind) {
+            case sArrival::LEAVE:
+            case sArrival::BUBBLE_LEAVE:
+                outcome.leaves = true;
+                outcome.leaveMode = arrival.kind == sArrival::LEAVE ? arrival.leaveMode : 3;
+                return outcome;
+            case sArrival::SWITCH:
+            case sArrival::BUBBLE_SWITCH: {
+                if (!pending.empty()) return outcome;
+                const testsupport::sSwitchRequest& request =
+                    arrival.kind == sArrival::SWITCH ? *arrival.request : testsupport::kSwitchRequests[0];
+                const std::string target = arrival.toActive ? phase.active : Other(phase.active);
+                if (target == phase.active && !request.fadesForTheSameWorld) {
+                    // At once, without a fade; a switch still to start goes on.
+                    if (!phase.switchesAfter) {
+                        outcome.world = phase.active;
+                        outcome.gameMode = request.mode;
+                    }
+                    return outcome;
+                }
+                outcome.world = target;
+                outcome.gameMode = request.mode;
+                return outcome;
+            }
+            case sArrival::DIALOG:
+                return outcome;
+        }
+        return outcome;
+    }
+
+    // The request, the leave, the bubble or the opener, as it comes.
+    static void Deliver(SwitchAndLeave& t, const sArrival& arrival) {
+        t.arrived = true;
+        if (t.GetParam().leaving >= 0) t.MarkLeave();
+        const std::string active = t.game->GetLogic()->GetActiveWorldID();
+        switch (arrival.kind) {
+            case sArrival::SWITCH:
+                arrival.request->request(*t.game, (arrival.toActive ? active : Other(active)).c_str());
+                break;
+            case sArrival::LEAVE:
+                t.Leave(arrival.leaveMode);
+                break;
+            case sArrival::BUBBLE_SWITCH:
+            case sArrival::BUBBLE_LEAVE:
+                t.RunScript((arrival.kind == sArrival::BUBBLE_SWITCH
+                                 ? "function OnBubbleClosed_asks() _SetActiveWorld('" + Other(active) + "') end"
+                                 : std::string("function OnBubbleClosed_asks() _ExitFromScriptGameFinished() end"))
+                                .c_str());
+                t.Bubble("asks");
+                t.RunScript("_DeleteAllCustomBubbles()");
+                break;
+            case sArrival::DIALOG:
+                arrival.open(t);
+                break;
+        }
+    }
+
+    // A fresh game play on "a", the opening fade over, the arrival hooked.
+    void Begin(const sPhase& phase, const sArrival& arrival) {
+        if (OGameManager::Exists()) OGameManager::Delete();
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+        arrived = false;
+        OGame::G()->StoryFinished = false;
+        OProfile::G()->StoryProgress.StoryFinished = false;
+        Start();
+        FinishFade();
+        Arrival = &arrival;
+        lua_State* L = OScriptSystem::G()->GetLuaState()->raw();
+        lua_pushlightuserdata(L, this);
+        lua_pushcclosure(
+            L,
+            [](lua_State* state) {
+                auto* t = static_cast<SwitchAndLeave*>(lua_touserdata(state, lua_upvalueindex(1)));
+                Deliver(*t, *t->Arrival);
+                return 0;
+            },
+            1);
+        lua_setglobal(L, "arrive");
+        if (*phase.hook)
+            RunScript((std::string("local hear = ") + phase.hook + " function " + phase.hook +
+                       "() hear() if not arrived then arrived = true arrive() end end")
+                          .c_str());
+    }
+
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+        return count;
+    }
+
+    // One case; a panic ends the run, which the log does not survive.
+    void RunCase(const sPhase& phase, const sArrival& arrival) {
+        SCOPED_TRACE(arrival.what);
+        const sOutcome expected = Expected(phase, arrival);
+        const size_t logFrom = setup.log.Text().size();
+        const size_t warnings = setup.log.Warnings().size();
+        testsupport::ScopedExitThrows exits;
+        try {
+            Begin(phase, arrival);
+            phase.start(*this);
+            if (!OGameManager::Exists()) {
+                ADD_FAILURE() << "game play left before its fade";
+                return;
+            }
+            ExpectRightAfter(phase, arrival);
+            if (arrival.kind == sArrival::DIALOG && phase.leaving < 0) {
+                arrival.close(*this);
+                EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+            }
+            if (expected.leaves) {
+                ASSERT_NE(game->FadeWidget, nullptr) << "no fade to leave by";
+                EXPECT_EQ(game->FadeWidget->FadeInParam, expected.leaveMode);
+                EXPECT_EQ(game->Pause, 1);
+                FinishFades();
+                // A second way to the menu would find its loading screen
+                // made, which ends the program.
+                EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
+                EXPECT_EQ(OGame::G()->StoryFinished, expected.leaveMode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+                if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+            } else {
+                FinishFades();
+                ASSERT_TRUE(OGameManager::Exists());
+                EXPECT_EQ(game->FadeWidget, nullptr);
+                EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), expected.world);
+                EXPECT_EQ(game->GameMode, expected.gameMode);
+                EXPECT_EQ(game->PendingWorld.WorldID, "") << "a switch left pending";
+                EXPECT_EQ(game->Pause, 0);
+                const uint64_t ticks = game->GetTickCount();
+                RunTicks(ticks + 30);
+            }
+        } catch (const testsupport::ProcessExit&) {
+            ADD_FAILURE() << "the program ended:\n" << setup.log.Text().substr(logFrom);
+            panicked = true;
+            return;
+        }
+        const std::vector<std::string> all = setup.log.Warnings();
+        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+    }
+
+    // What holds as soon as the arrival has been dealt with.
+    void ExpectRightAfter(const sPhase& phase, const sArrival& arrival) {
+        if (phase.leaving >= 0) {
+            // Nothing changes: the leave's fade and its pause, the scene's
+            // mode, what the script put up.
+            ASSERT_NE(game->FadeWidget, nullptr);
+            EXPECT_EQ(game->FadeWidget, leaveFade);
+            EXPECT_EQ(game->FadeWidget->FadeInParam, phase.leaving);
+            EXPECT_EQ(game->PendingWorld.WorldID, "");
+            EXPECT_EQ(game->GameMode, phase.sceneMode);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+            EXPECT_EQ(game->Pause, 1);
+            if (arrival.kind != sArrival::BUBBLE_SWITCH && arrival.kind != sArrival::BUBBLE_LEAVE) {
+                EXPECT_EQ(BubbleIDs(), bubblesBefore);
+                EXPECT_EQ(game->WidgetsFromScript.size(), widgetsBefore);
+                EXPECT_EQ(Heard().find("OnBubbleClosed"), std::string::npos);
+            }
+            return;
+        }
+        if (arrival.kind == sArrival::DIALOG) {
+            EXPECT_EQ(testsupport::OpenDialogs(*game), arrival.opens);
+            EXPECT_EQ(game->Pause, arrival.pauses ? 1 : 0);
+        }
+        // A bubble closed by the switch asked for a switch of its own: that
+        // one waits behind its fade, and the old world stopped once.
+        if (phase.switchesAfter && arrival.kind == sArrival::SWITCH) {
+            const std::string target = arrival.toActive ? phase.active : Other(phase.active);
+            if (target != phase.active || arrival.request->fadesForTheSameWorld) {
+                EXPECT_EQ(game->PendingWorld.WorldID, target);
+                EXPECT_EQ(game->PendingWorld.GameMode, arrival.request->mode);
+                ASSERT_NE(game->FadeWidget, nullptr);
+                EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_WORLD_SWITCH);
+                EXPECT_EQ(Count(Heard(), "OnWorldStop_a"), 1u);
+            }
+        }
+    }
+
+public:
+    // The leave's fade and what the script had up when the arrival came.
+    void MarkLeave() {
+        leaveFade = game->FadeWidget;
+        bubblesBefore = BubbleIDs();
+        widgetsBefore = game->WidgetsFromScript.size();
+    }
+
+protected:
+    std::vector<sArrival> arrivals;
+    bool panicked = false;
+    const OFadeWidget* leaveFade = nullptr;
+    std::vector<std::string> bubblesBefore;
+    size_t widgetsBefore = 0;
+};
+
+// A leave of that mode from a scene of that game mode, with a bubble and a
+// widget up, its fade under way when the arrival comes.
+template <int32_t kMode, int32_t kScene>
+void LeaveFromAScene(SwitchAndLeave& t) {
+    t.EnterScene(kScene);
+    t.Leave(kMode);
+    t.Frames(4);
+    t.Arrive();
+}
+
+const sPhase kPhases[] = {
+    {"a switch darkening the screen", "",
+     [](SwitchAndLeave& t) {
+         t.game->SetActiveWorld("b");
+         t.Frames(4);
+         t.Arrive();
+     },
+     "a", "b", -1, false, 1},
+    {"the switch closing the script's bubbles", "OnBubbleClosed_old",
+     [](SwitchAndLeave& t) {
+         t.Bubble("old");
+         t.game->SetActiveWorld("b");
+     },
+     "a", "", -1, true, 1},
+    {"the old world's stop events", "OnWorldStop_a", [](SwitchAndLeave& t) { t.game->SetActiveWorld("b"); }, "a",
+     "b", -1, false, 1},
+    {"the new world's start events", "OnWorldStart_b",
+     [](SwitchAndLeave& t) {
+         t.game->SetActiveWorld("b");
+         t.FramesUntilArrival();
+     },
+     "b", "", -1, false, 1},
+    {"the new world's audio start", "OnAudioStart_b",
+     [](SwitchAndLeave& t) {
+         t.game->SetActiveWorld("b");
+         t.FramesUntilArrival();
+     },
+     "b", "", -1, false, 1},
+    {"the switch brightening the screen", "",
+     [](SwitchAndLeave& t) {
+         t.game->SetActiveWorld("b");
+         t.FramesUntilSwitched();
+         t.Frames(4);
+         t.Arrive();
+     },
+     "b", "", -1, false, 1},
+    {"a save and leave from a mini-game", "", &LeaveFromAScene<0, OGameManager::GAME_MODE_MINIGAME>, "b", "", 0,
+     false, OGameManager::GAME_MODE_MINIGAME},
+    {"the script's exit from a hidden-object scene", "", &LeaveFromAScene<2, OGameManager::GAME_MODE_HOG>, "b", "",
+     2, false, OGameManager::GAME_MODE_HOG},
+    {"the story's end from a reverse scene", "", &LeaveFromAScene<3, OGameManager::GAME_MODE_REVERSE_HO>, "b", "", 3,
+     false, OGameManager::GAME_MODE_REVERSE_HO},
+    {"the leave's own events", "OnFadeOutAndExit",
+     [](SwitchAndLeave& t) { t.Leave(3); },
+     "a", "", 3, false, 1},
+};
+
+}  // namespace
+
+TEST_P(SwitchAndLeave, EachArrivalEndsAsTheSwitchOrTheLeaveMeans) {
+    for (const sArrival& arrival : arrivals) {
+        RunCase(GetParam(), arrival);
+        if (panicked) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, SwitchAndLeave, testing::ValuesIn(kPhases),
+                         [](const testing::TestParamInfo<sPhase>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char c : std::string(info.param.what)) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
