@@ -104,30 +104,51 @@ std::string Attribute(const TiXmlElement* element, const char* name) {
     return std::string(value ? value : "");
 }
 
+// Each chapter's progress file, map and the legend that keys its map.
 const struct {
     const char* progress;
     const char* map;
-} kChapters[] = {{"progress_data_story.xml", "map"}, {"progress_data_extra.xml", "map_ce"}};
+    const char* legend;
+} kChapters[] = {{"progress_data_story.xml", "map", "images/map/map_legend.png"},
+                 {"progress_data_extra.xml", "map_ce", "images/map/map_ce_legend.png"}};
+
+// The pictures a map's resource file lists, in any of its blocks.
+std::set<std::string> ListedImages(const std::string& mapID) {
+    std::set<std::string> images;
+    const auto resources = LoadData("maps/" + mapID + "_resources.xml");
+    for (const TiXmlElement* block : Children(resources->RootElement(), "resource_block"))
+        for (const TiXmlElement* image : Children(block, "image")) images.insert(Attribute(image, "id"));
+    return images;
+}
 
 // Each chapter's map file names only worlds of that chapter's maps, and its
 // layout has every location's widgets: a world the map names that its
-// chapter does not load ends the game as soon as the map opens.
+// chapter does not load ends the game as soon as the map opens. The layout's
+// legend is the chapter's own, whose key has only what its map shows, and
+// the chapter's resources load it with the map.
 TEST(DemoMapFiles, EachChaptersMapNamesWorldsOfThatChapterWithTheirPlacesOnItsLayout) {
     for (const auto& chapter : kChapters) {
         SCOPED_TRACE(chapter.map);
         std::set<std::string> worlds;
+        std::set<std::string> listed;
         const auto progress = LoadData(chapter.progress);
         for (const TiXmlElement* map : Children(progress->RootElement()->FirstChild("maps"), "map")) {
             const auto mapWorlds = LoadData("maps/" + Attribute(map, "id") + "_worlds.xml");
             for (const TiXmlElement* location : Children(mapWorlds->RootElement(), "location"))
                 worlds.insert(Attribute(location, "id"));
+            listed.merge(ListedImages(Attribute(map, "id")));
         }
         ASSERT_FALSE(worlds.empty());
         std::set<std::string> layoutIDs;
+        std::string legend;
         const auto layout = LoadData(std::string("gui/") + chapter.map + ".gui");
         for (const TiXmlElement* element = layout->RootElement()->FirstChildElement(); element;
-             element = element->NextSiblingElement())
+             element = element->NextSiblingElement()) {
             layoutIDs.insert(Attribute(element, "id"));
+            if (Attribute(element, "id") == "map_legend") legend = Attribute(element, "image");
+        }
+        EXPECT_EQ(legend, chapter.legend);
+        EXPECT_TRUE(listed.count(chapter.legend)) << chapter.legend << " is in no resource block of the chapter";
         const auto mapFile = LoadData(std::string(chapter.map) + ".xml");
         ASSERT_EQ(mapFile->RootElement()->ValueStr(), chapter.map);
         int locations = 0;
