@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <chrono>
@@ -326,6 +328,20 @@ private:
     std::thread Thread;
 };
 
+// The GL driver that SDL loads for the window keeps a small block for the
+// process. SDL unloads the driver with the window, and the leak check then
+// finds the block in a module without a name, which no suppression can
+// match: every library loaded so far stays loaded, and named, to the end.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace
 
 // A full-screen window on a display without a window manager gets the focus
@@ -341,6 +357,7 @@ TEST(OsWindowFocus, AFullScreenWindowWithoutAWindowManagerComesToTheFrontWhileWa
         ASSERT_TRUE(window.Create("focus", ScreenRect{0, 0, 640, 480}, true));
         ASSERT_TRUE(window.EnterFullScreen(DisplayMode{640, 480, 32, 60}));
         window.Show();
+        KeepLoadedLibraries();
         ActivateWindow(window.Handle());
         WaitBreaker breaker(std::chrono::seconds(20));
         while (!IsForegroundWindow(window.Handle()) && !breaker.HasFired()) WaitAndPumpMessages(window.Handle(), -1);
