@@ -27,10 +27,17 @@ constexpr int kUserFolderDepth = 4;
 
 // The save came before the first look at the shore went: its greeting
 // stands over the HUD until a click, which the fade that opens game play
-// may still take.
+// may still take. The HUD's top may show before any click has got through;
+// the greeting covers its lower part, whose ground shows at its left end
+// once a click has closed it, and later clicks reach the cellar.
 bool DismissTheGreeting(PlayThroughPlayer& player) {
+    const DemoLayout& data = player.Layout();
+    const sPicture ground = data.WidgetPicture("gui/gui.gui", "inventory_background", data.HudCentrePanel());
+    const playthrough::sRect underTheGreeting = {ground.at.x, ground.at.y + 75, 20, 30};
+    const PlayThroughPlayer::Condition gone =
+        PlayThroughPlayer::All({route::HudShown(player), player.Showing(ground, underTheGreeting)});
     return player.WaitFor("the cellar as saved", route::ShowsWorld(player, "cellar")) &&
-           player.ClickUntil("the greeting gone", {DemoLayout::kWindowWidth / 2, 20}, route::HudShown(player));
+           player.ClickUntil("the greeting gone", {DemoLayout::kWindowWidth / 2, 20}, gone);
 }
 
 class PlayThroughGlyphWall : public gametest::DemoGame {
