@@ -232,8 +232,8 @@ void OGameManager::CancelHeldObjects() {
 }
 
 void OGameManager::OnGameWindowDeactivated() {
-    if (!Created || OGame::G()->LoadGamePlay || DialogRefused() || IsActiveDialog() || IsPaused() ||
-        GameMode == GAME_MODE_CUTSCENE)
+    // Leaving game play keeps it paused: the menu stays shut then too.
+    if (!Created || OGame::G()->LoadGamePlay || IsActiveDialog() || IsPaused() || GameMode == GAME_MODE_CUTSCENE)
         return;
     ReturnHeldItems(427.0f);
     CancelHeldObjects();

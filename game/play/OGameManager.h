@@ -296,9 +296,6 @@ private:
     void RequestSwitch(const char* id, int32_t mode);
     // True while a switch waits or game play is on its way out.
     bool SwitchRefused() const;
-    // True once game play is on its way out: a second leave changes nothing
-    // but its caller's pause.
-    bool LeaveRefused() const;
     // True once game play is on its way out: no dialog opens, and none takes
     // a pause. A button pressed before the leave's fade and released during
     // it asks quietly: a player's timing is no fault.

@@ -38,8 +38,6 @@ void OGameManager::StartSwitch() {
 
 bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() || LeavingGameplay; }
 
-bool OGameManager::LeaveRefused() const { return LeavingGameplay; }
-
 bool OGameManager::DialogRefused() const { return LeavingGameplay; }
 
 void OGameManager::RequestSwitch(const char* id, int32_t mode) {
@@ -145,7 +143,7 @@ void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
     O_PLAY_ASSERT(IsPaused(), "IsPaused()");
     // Only the first leave counts: a second one gives back its caller's
     // pause, and the first one's fade and mode stand.
-    if (LeaveRefused()) {
+    if (LeavingGameplay) {
         SetPause(false);
         return;
     }
@@ -170,7 +168,7 @@ bool OGameManager::FadeLeavesGameplay(int32_t fadeMode) {
 
 void OGameManager::ExitFromScriptGameFinished() {
     // Game play already on its way out keeps its own leave and its own end.
-    if (LeaveRefused()) return;
+    if (LeavingGameplay) return;
     AutoSaveEnabled = false;
     OProfile* profile = OProfile::G();
     if (!OGame::G()->ExtraChapter && !profile->StoryProgress.StoryFinished) {

@@ -144,8 +144,9 @@ TEST(DemoMapFiles, EachChaptersMapNamesWorldsOfThatChapterWithTheirPlacesOnItsLa
         const auto layout = LoadData(std::string("gui/") + chapter.map + ".gui");
         for (const TiXmlElement* element = layout->RootElement()->FirstChildElement(); element;
              element = element->NextSiblingElement()) {
-            layoutIDs.insert(Attribute(element, "id"));
-            if (Attribute(element, "id") == "map_legend") legend = Attribute(element, "image");
+            const std::string id = Attribute(element, "id");
+            layoutIDs.insert(id);
+            if (id == "map_legend") legend = Attribute(element, "image");
         }
         EXPECT_EQ(legend, chapter.legend);
         EXPECT_TRUE(listed.count(chapter.legend)) << chapter.legend << " is in no resource block of the chapter";

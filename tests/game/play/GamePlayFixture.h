@@ -88,6 +88,12 @@ protected:
         created = game->CreateAfterGameLogicCreation();
         return *game;
     }
+    // A new game play in place of any before it, its opening fade over.
+    void Restart() {
+        if (OGameManager::Exists()) OGameManager::Delete();
+        Start();
+        FinishFade();
+    }
     // Frames 10 ms apart until the module has run that many ticks.
     void RunTicks(uint64_t ticks) {
         for (int32_t frames = 0; game->GetTickCount() < ticks && frames < 100000; ++frames) {

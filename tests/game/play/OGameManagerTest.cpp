@@ -112,17 +112,8 @@ using testsupport::OpenDialogs;
 // A started game play whose opening fade is over.
 class RunningGamePlay : public GamePlay {
 protected:
-    RunningGamePlay() {
-        Start();
-        FinishFade();
-    }
+    RunningGamePlay() { Restart(); }
     int32_t Pauses() const { return game->Pause; }
-    // A new game play in place of this one.
-    void Restart() {
-        OGameManager::Delete();
-        Start();
-        FinishFade();
-    }
 };
 
 }  // namespace

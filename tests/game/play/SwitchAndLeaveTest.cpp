@@ -56,10 +56,9 @@ struct sPhase {
     int32_t sceneMode;     // the game mode game play leaves from
 };
 
-// Where a case ends: at the menu, after a leave of that mode, or playing in
-// that world and game mode.
+// Where a case ends: at the menu, after a leave of that mode, or (mode -1)
+// playing in that world and game mode.
 struct sOutcome {
-    bool leaves = false;
     int32_t leaveMode = -1;
     std::string world;
     int32_t gameMode = 0;
@@ -118,6 +117,13 @@ public:
         FinishFades();
         Bubble(kUp);
         game->CreateWidgetFromScript("gui/up.gui", kUp, "pic", 100, 200, ALIGN_LEFT | ALIGN_TOP);
+    }
+
+    // The leave's fade and what the script had up when the arrival came.
+    void MarkLeave() {
+        leaveFade = game->FadeWidget;
+        bubblesBefore = BubbleIDs();
+        widgetsBefore = game->WidgetsFromScript.size();
     }
 
     const sArrival* Arrival = nullptr;
@@ -209,7 +215,6 @@ protected:
     static sOutcome Expected(const sPhase& phase, const sArrival& arrival) {
         sOutcome outcome;
         if (phase.leaving >= 0) {
-            outcome.leaves = true;
             outcome.leaveMode = phase.leaving;
             return outcome;
         }
@@ -219,7 +224,6 @@ protected:
         switch (arrival.kind) {
             case sArrival::LEAVE:
             case sArrival::BUBBLE_LEAVE:
-                outcome.leaves = true;
                 outcome.leaveMode = arrival.kind == sArrival::LEAVE ? arrival.leaveMode : 3;
                 return outcome;
             case sArrival::SWITCH:
@@ -275,13 +279,11 @@ protected:
 
     // A fresh game play on "a", the opening fade over, the arrival hooked.
     void Begin(const sPhase& phase, const sArrival& arrival) {
-        if (OGameManager::Exists()) OGameManager::Delete();
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
         arrived = false;
         OGame::G()->StoryFinished = false;
         OProfile::G()->StoryProgress.StoryFinished = false;
-        Start();
-        FinishFade();
+        Restart();
         Arrival = &arrival;
         lua_State* L = OScriptSystem::G()->GetLuaState()->raw();
         lua_pushlightuserdata(L, this);
@@ -325,7 +327,7 @@ protected:
                 arrival.close(*this);
                 EXPECT_EQ(testsupport::OpenDialogs(*game), "");
             }
-            if (expected.leaves) {
+            if (expected.leaveMode >= 0) {
                 ASSERT_NE(game->FadeWidget, nullptr) << "no fade to leave by";
                 EXPECT_EQ(game->FadeWidget->FadeInParam, expected.leaveMode);
                 EXPECT_EQ(game->Pause, 1);
@@ -392,15 +394,6 @@ protected:
         }
     }
 
-public:
-    // The leave's fade and what the script had up when the arrival came.
-    void MarkLeave() {
-        leaveFade = game->FadeWidget;
-        bubblesBefore = BubbleIDs();
-        widgetsBefore = game->WidgetsFromScript.size();
-    }
-
-protected:
     std::vector<sArrival> arrivals;
     bool panicked = false;
     const OFadeWidget* leaveFade = nullptr;
