@@ -139,10 +139,11 @@ bool OGameManager::CreateAfterGameLogicCreation() {
     FadeWidget = NewBlackOverlay();
     FadeWidget->StartFadeOut(kOpeningFadeSeconds);
     if (ok) {
+        TakeLoadFailureNotice();
         if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTick);
         StartFirstWorld();
         if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTickAfter);
-        if (OGame::G()->SaveLoadFailed) {
+        if (!LoadFailureNotice.empty()) {
             if (IsActiveDialog()) O_WARNING("ShowLoadFailure - a modal dialog is open, the notice waits for it");
             ShowLoadFailure();
         }
@@ -174,15 +175,20 @@ void OGameManager::StartFirstWorld() {
               .c_str());
 }
 
+void OGameManager::TakeLoadFailureNotice() {
+    OGame* game = OGame::G();
+    if (!game->SaveLoadFailed) return;
+    LoadFailureNotice = game->SaveOutdated ? "dialog_outdated_save_file" : "dialog_corrupt_save_file";
+    game->SaveLoadFailed = false;
+    game->SaveOutdated = false;
+}
+
 void OGameManager::ShowLoadFailure() {
     if (DialogRefused() || IsActiveDialog()) return;
-    OGame* game = OGame::G();
-    game->SaveLoadFailed = false;
     O_PLAY_ASSERT(!DialogSmall, "!DialogSmall");
-    const char* text = game->SaveOutdated ? "dialog_outdated_save_file" : "dialog_corrupt_save_file";
-    game->SaveOutdated = false;
     DialogSmall = new ODialogSmall();
-    DialogSmall->Create(GetActiveView(), text, GAME_EVENT_NOTICE_CLOSED, 1);
+    DialogSmall->Create(GetActiveView(), LoadFailureNotice.c_str(), GAME_EVENT_NOTICE_CLOSED, 1);
+    LoadFailureNotice.clear();
     DialogSmall->UpdateWithParent = false;
     SetPause(true);
 }
@@ -202,7 +208,7 @@ void OGameManager::Tick(uint64_t tick, int32_t tickFps) {
     OScriptSystem* scripts = OScriptSystem::G();
     scripts->GetScriptTimer().RefreshScriptTimers();
     if (tick % static_cast<uint64_t>(tickFps) == 0) scripts->CallEventFunction(script_event::kOnEverySecond);
-    if (OGame::G()->SaveLoadFailed) ShowLoadFailure();
+    if (!LoadFailureNotice.empty()) ShowLoadFailure();
 }
 
 // The hidden-object bars always give back from their own row; the

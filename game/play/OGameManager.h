@@ -251,6 +251,9 @@ public:
     sPendingWorld PendingWorld;
     // Set once a fade that leaves game play has started.
     bool LeavingGameplay = false;
+    // The text id of the notice of a save that could not be used, while it
+    // waits to show; empty otherwise.
+    std::string LoadFailureNotice;
     OVector2 MousePos;
     OEntity::sEntityID RelocatedEntityID{0, -1};
     OVector2 RelocateStartPos;
@@ -267,16 +270,20 @@ private:
     void ActivatePendingWorld();
     // The view and the scripts learn of the active world.
     void AnnounceActiveWorld();
-    // The notice of a save that was not used. A dialog or the journal that
-    // the start-up script opened comes first: the message window takes one
-    // modal dialog only, so the notice waits until it is closed.
+    // The notice of a save that the previous attempt could not use belongs
+    // to this game play: it is taken from the game's flags, and goes with
+    // this game play if it leaves before the notice could show.
+    void TakeLoadFailureNotice();
+    // That notice. A dialog or the journal that the start-up script opened
+    // comes first: the message window takes one modal dialog only, so the
+    // notice waits until it is closed. None shows once game play is leaving.
     void ShowLoadFailure();
     void ReturnHeldItems(float barY);
     // A running drag and a running rotation are cancelled before a save.
     void CancelHeldObjects();
     void CallScript(const std::string& name);
     void CallScriptForWorld(const char* format);
-    void Send(int32_t id);
+    void Send(int32_t id, int32_t param = 0);
 
     // Events, by group.
     bool OnFadeEvent(int32_t id);
@@ -300,6 +307,9 @@ private:
     // a pause. A button pressed before the leave's fade and released during
     // it asks quietly: a player's timing is no fault.
     bool DialogRefused() const;
+    // A leave starting: every in-game dialog still open closes, giving its
+    // pause back.
+    void CloseDialogsForLeave();
     // The fade modes whose end goes back to the menu.
     static bool FadeLeavesGameplay(int32_t fadeMode);
     void CompleteSwitch();

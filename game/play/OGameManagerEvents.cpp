@@ -62,9 +62,9 @@ T* NewDialog(OWidget* view, Args... args) {
 
 }  // namespace
 
-void OGameManager::Send(int32_t id) {
+void OGameManager::Send(int32_t id, int32_t param) {
     OGameView* view = GetActiveView();
-    view->SendEvent(view, id, 0);
+    view->SendEvent(view, id, param);
 }
 
 bool OGameManager::OnEvent(OGameWindow* window, OWidget* sender, int32_t id, int32_t param) {
@@ -223,6 +223,10 @@ bool OGameManager::OnMenuEvent(int32_t id) {
         case GAME_EVENT_INGAME_MENU_TROPHIES:
         case GAME_EVENT_INGAME_MENU_OPTIONS:
         case GAME_EVENT_INGAME_MENU_EXIT:
+            // Only a menu that is open gives its pause back: a choice that
+            // comes after the menu was closed takes no other dialog's pause,
+            // nor a leave's.
+            if (!DialogIngameMenu) break;
             SetPause(false);
             DeleteDialog(DialogIngameMenu);
             break;

@@ -1,4 +1,7 @@
 #include "engine/widget/OFadeWidget.h"
+#include "game/dialog/ODialogFromScript.h"
+#include "game/dialog/ODialogSmall.h"
+#include "game/gui/GameEvent.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
@@ -147,8 +150,12 @@ void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
         SetPause(false);
         return;
     }
-    // Leaving has no way back: from here on no switch takes this fade.
-    if (FadeLeavesGameplay(fadeMode)) LeavingGameplay = true;
+    // Leaving has no way back: from here on no switch takes this fade, and
+    // nothing stands on game play but the leave's own pause.
+    if (FadeLeavesGameplay(fadeMode)) {
+        LeavingGameplay = true;
+        CloseDialogsForLeave();
+    }
     FadeWidget = NewBlackOverlay();
     if (fadeMode >= FADE_MODE_SAVE_AND_LEAVE && fadeMode <= FADE_MODE_LEAVE_GAME_FINISHED)
         FadeWidget->StartFadeIn(fadeMode, kLeaveFadeSeconds);
@@ -159,6 +166,21 @@ void OGameManager::FadeOutAndExitGameplay(int32_t fadeMode) {
     CallScriptForWorld(script_event::kOnAudioStop);
     CallScriptForWorld(script_event::kOnWorldStop);
     CallScript(script_event::kOnFadeOutAndExit);
+}
+
+// Each closes as the player's cancel closes it: its closing event gives its
+// pause back and tells the scripts. What those events ask meets a game play
+// that is leaving, so nothing opens again and no second leave counts.
+void OGameManager::CloseDialogsForLeave() {
+    if (DialogIngameMenu) Send(GAME_EVENT_INGAME_MENU_CONTINUE);
+    if (DialogSmall) Send(DialogSmall->EventID, DialogSmall->CancelAnswer());
+    if (DialogIngameOptions) Send(GAME_EVENT_OPTIONS_CLOSED);
+    if (DialogIngameDifficulty) Send(GAME_EVENT_DIFFICULTY_CLOSED);
+    if (DialogStrategyGuide) Send(GAME_EVENT_GUIDE_CLOSED);
+    if (DialogTrophy) Send(GAME_EVENT_TROPHIES_CLOSED);
+    if (DialogBook || DialogBookCE) Send(GAME_EVENT_BOOK_CLOSED);
+    if (DialogMap) Send(GAME_EVENT_MAP_CLOSED);
+    if (DialogFromScript) Send(GAME_EVENT_SCRIPT_DIALOG_CLOSED, DialogFromScript->CancelAnswer());
 }
 
 bool OGameManager::FadeLeavesGameplay(int32_t fadeMode) {

@@ -25,6 +25,7 @@
 #include "game/play/OVariables.h"
 #include "game/world/OGameLogic.h"
 #include "game/world/OWorld.h"
+#include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "platform/os/MessageBox.h"
 #include "tests/support/Death.h"
@@ -382,24 +383,52 @@ TEST_F(MapDialog, TravelElsewhereLeavesWithStepsAndClosesTheOpenNook) {
     EXPECT_EQ(Trophy(), trophy + 1);
 }
 
-// Game play ended while the map is open: its travel closes the map and
-// leaves the way out as it is.
-TEST_F(MapDialog, TravelWhileGamePlayLeavesClosesTheMapAndSwitchesNothing) {
-    World("b").Visited = true;
-    ODialogMap* map = OpenAndWait();
-    Release(Item(map, 0, "b").SelectButton);
-    game->ExitFromScriptGameFinished();
-    const OFadeWidget* leave = game->FadeWidget;
-    Release(*map->FastTravelButton);
-    EXPECT_TRUE(map->Closing);
-    EXPECT_TRUE(game->PendingWorld.WorldID.empty());
-    EXPECT_EQ(game->FadeWidget, leave);
-    Frames(12);
-    EXPECT_EQ(game->DialogMap, nullptr);
-    EXPECT_EQ(game->Pause, 1) << "the map's pause taken back, the leave's kept";
-    FinishFade();
-    EXPECT_FALSE(OGameManager::Exists());
-    EXPECT_TRUE(OLoadingScreenSmall::Exists());
+// A leave that starts while the map is open closes the map at once, with a
+// location chosen or not, be it asked from outside or by the map's own
+// events (its opening, a tab): no travel is left to press, nothing switches,
+// and the leave holds its pause alone until the menu.
+TEST_F(MapDialog, ALeaveClosesTheOpenMapAsItStartsWhateverAsksForIt) {
+    const struct {
+        const char* what;
+        const char* script;
+        void (*ask)(ODialogMap*);
+        int32_t mode;
+    } kCases[] = {
+        {"the story's end with a location chosen", "",
+         [](ODialogMap* map) {
+             Release(Item(map, 0, "b").SelectButton);
+             ASSERT_NE(map->FastTravelButton, nullptr);
+             OGameManager::G()->ExitFromScriptGameFinished();
+         },
+         3},
+        {"the map's opened event", "function OnDialogMapOpened() _ExitFromScript() end", nullptr, 2},
+        {"a tab", "function OnDialogMapTabButtonPressed_2() _ExitFromScriptGameFinished() end",
+         [](ODialogMap* map) { Release(map->Tabs[1]->TabButton); }, 3},
+    };
+    WriteMap({{"a", "b"}, {"b"}});
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+        OGame::G()->StoryFinished = false;
+        OProfile::G()->StoryProgress.StoryFinished = false;
+        Restart();
+        World("b").Visited = true;
+        testsupport::LeaveWatch watch;
+        watch.Hook();
+        RunScript(c.script);
+        OVariables::G()->MapYouAreHereTab = 0;
+        ODialogMap* map = OpenAndWait();
+        if (c.ask) c.ask(map);
+        ASSERT_TRUE(OGameManager::Exists());
+        EXPECT_EQ(game->DialogMap, nullptr);
+        EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+        watch.FollowToTheMenu([this] { Frames(1); });
+        EXPECT_FALSE(OGameManager::Exists());
+        EXPECT_EQ(watch.Modes, std::to_string(c.mode));
+        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+        EXPECT_EQ(OGame::G()->StoryFinished, c.mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    }
+    ASSERT_TRUE(OLoadingScreenSmall::Exists());
     OLoadingScreenSmall::Delete();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/OGameSaver.h"
 #include "game/gui/GameEvent.h"
+#include "game/gui/OLoadingScreenSmall.h"
 #include "game/main/OProfileProgressData.h"
 #include "game/play/GamePlaySaveSections.h"
 #include "game/play/OHintManager.h"
@@ -20,6 +21,7 @@
 #include "game/play/items/OInventory.h"
 #include "game/play/minigame/OMinigameManager.h"
 #include "tests/fuzz/PlaySections.h"
+#include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/FlushFails.h"
 #include "tests/support/NotAFile.h"
@@ -514,6 +516,60 @@ TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveWaitsForTheDialogTheStartUpScriptO
         EXPECT_TRUE(Raise(GAME_EVENT_NOTICE_CLOSED));
         EXPECT_FALSE(game->IsPaused());
         fs::remove(SavePath() + ".bad");
+    }
+}
+
+// The notice belongs to the game play that began in place of the save: one
+// that leaves before the notice could show takes it along, and a later game
+// play, whose save loads well, shows none.
+TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveGoesWithAGamePlayThatLeavesBeforeItShows) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool answersTheDialog;
+    } kCases[] = {
+        {"the start-up dialog's ok ending the story",
+         "function OnWorldStart_a() _CreateDialog('Ok', 'hello') end "
+         "function OnDialogClosed_hello() _ExitFromScriptGameFinished() end",
+         true},
+        {"the first world's start exiting at once", "function OnWorldStart_a() _ExitFromScript() end", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Home.Write("data/maps/demo.script", std::string(scripttest::kHearingScript) + c.script);
+        testsupport::WriteFile(SavePath(), "damaged\r\n");
+        EXPECT_FALSE(Continue());
+        testsupport::LeaveWatch watch;
+        watch.Hook();
+        if (c.answersTheDialog) {
+            EXPECT_EQ(testsupport::OpenDialogs(*game), "script");
+            EXPECT_TRUE(Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, ODialogSmall::ANSWER_YES));
+        }
+        watch.FollowToTheMenu([this] {
+            now += 10;
+            SetNow(now);
+            GameWindow(0)->GetMessageWindow()->Update(10.0f);
+        });
+        EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
+        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+        fs::remove(SavePath() + ".bad");
+
+        // A new game, then a continue of the save it wrote.
+        Home.Write("data/maps/demo.script", scripttest::kHearingScript);
+        for (const bool continues : {false, true}) {
+            if (continues) {
+                game->SaveGamePlayRoot();
+                EXPECT_TRUE(Continue());
+            } else {
+                Start();
+            }
+            FinishFade();
+            RunTicks(game->GetTickCount() + 10);
+            EXPECT_EQ(Notice(), "") << (continues ? "continued" : "new game");
+            EXPECT_FALSE(game->IsPaused());
+        }
+        OGameManager::Delete();
     }
 }
 

@@ -9,19 +9,22 @@
 #include "game/gui/GameEvent.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/play/OGameManager.h"
+#include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/support/Death.h"
 
 // One table for the whole of a world switch and of leaving game play: each
-// phase of them against everything that can arrive in it. A leave started
+// phase of them against everything that can arrive in it, and a second one
+// against every dialog already open while it runs on. A leave started
 // anywhere reaches the menu once, without a panic or a warning, and keeps the
-// story's end where it finishes the game; a switch completes or is refused
-// and never stays pending; the pause counter comes back to where it was, and
-// game play ticks again wherever it goes on.
+// story's end where it finishes the game; from its start to the menu no
+// dialog is open and the pause is the leave's own; a switch completes or is
+// refused and never stays pending; the pause counter comes back to where it
+// was, and game play ticks again wherever it goes on.
 
 namespace {
 
-class SwitchAndLeave;
+class SwitchAndLeaveFixture;
 
 // What arrives in a phase: a script's switch request (one of the six, to the
 // world active then or to the other one), a leave, a custom bubble whose
@@ -35,8 +38,8 @@ struct sArrival {
     int32_t leaveMode = -1;
     // The dialog's opener and the way the player closes it again; the names
     // of the dialogs it opens and whether it pauses.
-    std::function<void(SwitchAndLeave&)> open;
-    std::function<void(SwitchAndLeave&)> close;
+    std::function<void(SwitchAndLeaveFixture&)> open;
+    std::function<void(SwitchAndLeaveFixture&)> close;
     const char* opens = "";
     bool pauses = true;
 };
@@ -47,7 +50,7 @@ struct sArrival {
 struct sPhase {
     const char* what;
     const char* hook;
-    void (*start)(SwitchAndLeave&);
+    void (*start)(SwitchAndLeaveFixture&);
     // What stands when the arrival comes.
     const char* active;
     const char* pending;
@@ -66,10 +69,27 @@ struct sOutcome {
 
 constexpr const char* kUp = "up";  // the bubble and the widget up as game play leaves
 
-class SwitchAndLeave : public testsupport::SavedGamePlayFixture, public testing::WithParamInterface<sPhase> {
+// A phase's words as a test's name.
+std::string TestName(const char* what) {
+    std::string name;
+    bool upper = true;
+    for (const char c : std::string(what)) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name;
+}
+
+// The game play, the arrivals and the steps of the tables.
+class SwitchAndLeaveFixture : public testsupport::SavedGamePlayFixture {
 public:
     using testsupport::GamePlayFixture::game;
     using testsupport::GamePlayFixture::Raise;
+    using testsupport::SavedGamePlayFixture::BubbleIDs;
     using testsupport::SavedGamePlayFixture::RunScript;
 
     // Frames of the primary window, 10 ms each, while game play lasts.
@@ -94,8 +114,8 @@ public:
     void FramesUntilArrival() {
         for (int32_t i = 0; i < 100 && !arrived; ++i) Frames(1);
     }
-    void Bubble(const char* id) {
-        game->CreateCustomBubbleFromScript(id, "mono", 10, 20, 300, ALIGN_LEFT | ALIGN_TOP, false, false);
+    void Bubble(const char* id, bool closeOnClick = false) {
+        game->CreateCustomBubbleFromScript(id, "mono", 10, 20, 300, ALIGN_LEFT | ALIGN_TOP, closeOnClick, false);
     }
     // The leaves as their callers ask: the exit question's yes, the
     // script's exit and its end of the story.
@@ -128,6 +148,8 @@ public:
 
     const sArrival* Arrival = nullptr;
     bool arrived = false;
+    // The phase of the first table; none in the others.
+    const sPhase* Phase = nullptr;
 
 protected:
     void SetUp() override {
@@ -163,24 +185,31 @@ protected:
             arrivals.push_back(arrival);
         }
         const auto raise = [](int32_t id, int32_t param = 0) {
-            return [id, param](SwitchAndLeave& t) { t.Raise(id, param); };
+            return [id, param](SwitchAndLeaveFixture& t) { t.Raise(id, param); };
+        };
+        const auto menuChoice = [](int32_t choice) {
+            return [choice](SwitchAndLeaveFixture& t) {
+                t.Raise(GAME_EVENT_INGAME_MENU_OPEN);
+                t.Raise(choice);
+            };
         };
         const struct {
             const char* what;
-            std::function<void(SwitchAndLeave&)> open;
-            std::function<void(SwitchAndLeave&)> close;
+            std::function<void(SwitchAndLeaveFixture&)> open;
+            std::function<void(SwitchAndLeaveFixture&)> close;
             const char* opens;
             bool pauses;
         } kDialogs[] = {
             {"the in-game menu", raise(GAME_EVENT_INGAME_MENU_OPEN), raise(GAME_EVENT_INGAME_MENU_CONTINUE), "menu",
              true},
-            {"the in-game menu on losing the focus", [](SwitchAndLeave& t) { t.game->OnGameWindowDeactivated(); },
+            {"the in-game menu on losing the focus",
+             [](SwitchAndLeaveFixture& t) { t.game->OnGameWindowDeactivated(); },
              raise(GAME_EVENT_INGAME_MENU_CONTINUE), "menu", true},
             {"the exit question", raise(GAME_EVENT_EXIT_DIALOG_OPEN), raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 2), "small",
              true},
             {"options", raise(GAME_EVENT_OPTIONS_OPEN), raise(GAME_EVENT_OPTIONS_CLOSED), "options", true},
             {"difficulty",
-             [](SwitchAndLeave& t) {
+             [](SwitchAndLeaveFixture& t) {
                  t.Raise(GAME_EVENT_OPTIONS_OPEN);
                  t.Raise(GAME_EVENT_DIFFICULTY_OPEN);
              },
@@ -190,10 +219,20 @@ protected:
             {"the trophies", raise(GAME_EVENT_TROPHIES_OPEN), raise(GAME_EVENT_TROPHIES_CLOSED), "trophy", true},
             {"the journal", raise(GAME_EVENT_BOOK_OPEN), raise(GAME_EVENT_BOOK_CLOSED), "book", true},
             {"the map", raise(GAME_EVENT_MAP_OPEN), raise(GAME_EVENT_MAP_CLOSED), "map", true},
-            {"a script's dialog", [](SwitchAndLeave& t) { t.RunScript("_CreateDialog('Ok', 'ask')"); },
+            {"a script's dialog", [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialog('Ok', 'ask')"); },
              raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, 1), "script", false},
-            {"a script's journal", [](SwitchAndLeave& t) { t.RunScript("_CreateDialogBook(1)"); },
+            {"a script's journal", [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialogBook(1)"); },
              raise(GAME_EVENT_BOOK_CLOSED), "book", true},
+            // The in-game menu's choices: the menu goes, the dialog chosen
+            // opens in its place.
+            {"the in-game menu's guide", menuChoice(GAME_EVENT_INGAME_MENU_GUIDE), raise(GAME_EVENT_GUIDE_CLOSED),
+             "guide", true},
+            {"the in-game menu's trophies", menuChoice(GAME_EVENT_INGAME_MENU_TROPHIES),
+             raise(GAME_EVENT_TROPHIES_CLOSED), "trophy", true},
+            {"the in-game menu's options", menuChoice(GAME_EVENT_INGAME_MENU_OPTIONS),
+             raise(GAME_EVENT_OPTIONS_CLOSED), "options", true},
+            {"the in-game menu's exit", menuChoice(GAME_EVENT_INGAME_MENU_EXIT),
+             raise(GAME_EVENT_EXIT_DIALOG_ANSWER, 2), "small", true},
         };
         for (const auto& dialog : kDialogs) {
             sArrival arrival;
@@ -251,9 +290,9 @@ protected:
     }
 
     // The request, the leave, the bubble or the opener, as it comes.
-    static void Deliver(SwitchAndLeave& t, const sArrival& arrival) {
+    static void Deliver(SwitchAndLeaveFixture& t, const sArrival& arrival) {
         t.arrived = true;
-        if (t.GetParam().leaving >= 0) t.MarkLeave();
+        if (t.Phase && t.Phase->leaving >= 0) t.MarkLeave();
         const std::string active = t.game->GetLogic()->GetActiveWorldID();
         switch (arrival.kind) {
             case sArrival::SWITCH:
@@ -277,8 +316,9 @@ protected:
         }
     }
 
-    // A fresh game play on "a", the opening fade over, the arrival hooked.
-    void Begin(const sPhase& phase, const sArrival& arrival) {
+    // A fresh game play on "a", the opening fade over, the arrival hooked to
+    // that script event (to none where it is empty), its leave watched.
+    void Begin(const char* hook, const sArrival& arrival) {
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
         arrived = false;
         OGame::G()->StoryFinished = false;
@@ -290,16 +330,49 @@ protected:
         lua_pushcclosure(
             L,
             [](lua_State* state) {
-                auto* t = static_cast<SwitchAndLeave*>(lua_touserdata(state, lua_upvalueindex(1)));
+                auto* t = static_cast<SwitchAndLeaveFixture*>(lua_touserdata(state, lua_upvalueindex(1)));
                 Deliver(*t, *t->Arrival);
                 return 0;
             },
             1);
         lua_setglobal(L, "arrive");
-        if (*phase.hook)
-            RunScript((std::string("local hear = ") + phase.hook + " function " + phase.hook +
-                       "() hear() if not arrived then arrived = true arrive() end end")
-                          .c_str());
+        if (*hook) Hook(hook, "if not arrived then arrived = true arrive() end");
+        watch.Clear();
+        watch.Hook();
+    }
+    // The script event, still heard, runs that code too.
+    void Hook(const char* event, const std::string& code) {
+        RunScript((std::string("local hear = ") + event + " function " + event + "() hear() " + code + " end").c_str());
+    }
+
+    // The body of one case; false when the program ended in it, which the
+    // log does not survive. Warnings fail the case.
+    bool Guarded(const std::function<void()>& body) {
+        const size_t logFrom = setup.log.Text().size();
+        const size_t warnings = setup.log.Warnings().size();
+        testsupport::ScopedExitThrows exits;
+        try {
+            body();
+        } catch (const testsupport::ProcessExit&) {
+            ADD_FAILURE() << "the program ended:\n" << setup.log.Text().substr(logFrom);
+            return false;
+        }
+        const std::vector<std::string> all = setup.log.Warnings();
+        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+        return true;
+    }
+
+    // Frames until game play has gone after its leave, each watched; then
+    // it went once, in that mode, with nothing on it but its pause.
+    void ExpectLeftAlone(int32_t mode) {
+        watch.FollowToTheMenu([this] { Frames(1); });
+        EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
+        EXPECT_EQ(watch.Modes, std::to_string(mode));
+        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+        EXPECT_EQ(OGame::G()->StoryFinished, mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+        // A second way to the menu would have found its loading screen
+        // made, which ends the program.
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
     }
 
     static size_t Count(const std::string& text, const std::string& what) {
@@ -308,15 +381,12 @@ protected:
         return count;
     }
 
-    // One case; a panic ends the run, which the log does not survive.
+    // One case; a panic ends the run.
     void RunCase(const sPhase& phase, const sArrival& arrival) {
         SCOPED_TRACE(arrival.what);
         const sOutcome expected = Expected(phase, arrival);
-        const size_t logFrom = setup.log.Text().size();
-        const size_t warnings = setup.log.Warnings().size();
-        testsupport::ScopedExitThrows exits;
-        try {
-            Begin(phase, arrival);
+        panicked = !Guarded([&] {
+            Begin(phase.hook, arrival);
             phase.start(*this);
             if (!OGameManager::Exists()) {
                 ADD_FAILURE() << "game play left before its fade";
@@ -331,12 +401,7 @@ protected:
                 ASSERT_NE(game->FadeWidget, nullptr) << "no fade to leave by";
                 EXPECT_EQ(game->FadeWidget->FadeInParam, expected.leaveMode);
                 EXPECT_EQ(game->Pause, 1);
-                FinishFades();
-                // A second way to the menu would find its loading screen
-                // made, which ends the program.
-                EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
-                EXPECT_EQ(OGame::G()->StoryFinished, expected.leaveMode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
-                if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+                ExpectLeftAlone(expected.leaveMode);
             } else {
                 FinishFades();
                 ASSERT_TRUE(OGameManager::Exists());
@@ -348,13 +413,7 @@ protected:
                 const uint64_t ticks = game->GetTickCount();
                 RunTicks(ticks + 30);
             }
-        } catch (const testsupport::ProcessExit&) {
-            ADD_FAILURE() << "the program ended:\n" << setup.log.Text().substr(logFrom);
-            panicked = true;
-            return;
-        }
-        const std::vector<std::string> all = setup.log.Warnings();
-        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+        });
     }
 
     // What holds as soon as the arrival has been dealt with.
@@ -399,12 +458,18 @@ protected:
     const OFadeWidget* leaveFade = nullptr;
     std::vector<std::string> bubblesBefore;
     size_t widgetsBefore = 0;
+    testsupport::LeaveWatch watch;
+};
+
+class SwitchAndLeave : public SwitchAndLeaveFixture, public testing::WithParamInterface<sPhase> {
+protected:
+    SwitchAndLeave() { Phase = &GetParam(); }
 };
 
 // A leave of that mode from a scene of that game mode, with a bubble and a
 // widget up, its fade under way when the arrival comes.
 template <int32_t kMode, int32_t kScene>
-void LeaveFromAScene(SwitchAndLeave& t) {
+void LeaveFromAScene(SwitchAndLeaveFixture& t) {
     t.EnterScene(kScene);
     t.Leave(kMode);
     t.Frames(4);
@@ -413,34 +478,34 @@ void LeaveFromAScene(SwitchAndLeave& t) {
 
 const sPhase kPhases[] = {
     {"a switch darkening the screen", "",
-     [](SwitchAndLeave& t) {
+     [](SwitchAndLeaveFixture& t) {
          t.game->SetActiveWorld("b");
          t.Frames(4);
          t.Arrive();
      },
      "a", "b", -1, false, 1},
     {"the switch closing the script's bubbles", "OnBubbleClosed_old",
-     [](SwitchAndLeave& t) {
+     [](SwitchAndLeaveFixture& t) {
          t.Bubble("old");
          t.game->SetActiveWorld("b");
      },
      "a", "", -1, true, 1},
-    {"the old world's stop events", "OnWorldStop_a", [](SwitchAndLeave& t) { t.game->SetActiveWorld("b"); }, "a",
-     "b", -1, false, 1},
+    {"the old world's stop events", "OnWorldStop_a",
+     [](SwitchAndLeaveFixture& t) { t.game->SetActiveWorld("b"); }, "a", "b", -1, false, 1},
     {"the new world's start events", "OnWorldStart_b",
-     [](SwitchAndLeave& t) {
+     [](SwitchAndLeaveFixture& t) {
          t.game->SetActiveWorld("b");
          t.FramesUntilArrival();
      },
      "b", "", -1, false, 1},
     {"the new world's audio start", "OnAudioStart_b",
-     [](SwitchAndLeave& t) {
+     [](SwitchAndLeaveFixture& t) {
          t.game->SetActiveWorld("b");
          t.FramesUntilArrival();
      },
      "b", "", -1, false, 1},
     {"the switch brightening the screen", "",
-     [](SwitchAndLeave& t) {
+     [](SwitchAndLeaveFixture& t) {
          t.game->SetActiveWorld("b");
          t.FramesUntilSwitched();
          t.Frames(4);
@@ -454,7 +519,7 @@ const sPhase kPhases[] = {
     {"the story's end from a reverse scene", "", &LeaveFromAScene<3, OGameManager::GAME_MODE_REVERSE_HO>, "b", "", 3,
      false, OGameManager::GAME_MODE_REVERSE_HO},
     {"the leave's own events", "OnFadeOutAndExit",
-     [](SwitchAndLeave& t) { t.Leave(3); },
+     [](SwitchAndLeaveFixture& t) { t.Leave(3); },
      "a", "", 3, false, 1},
 };
 
@@ -468,16 +533,154 @@ TEST_P(SwitchAndLeave, EachArrivalEndsAsTheSwitchOrTheLeaveMeans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, SwitchAndLeave, testing::ValuesIn(kPhases),
-                         [](const testing::TestParamInfo<sPhase>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char c : std::string(info.param.what)) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-                                 upper = false;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<sPhase>& info) { return TestName(info.param.what); });
+
+namespace {
+
+// A sequence that runs on under a dialog opened in it and held open: a
+// switch completing, or a clicked bubble fading to its end. The script event
+// that ends it (the new world's start, the bubble's closed event) asks for
+// what `asks` runs: nothing, a leave of each mode (mode 0 as the exit
+// question's yes leaves), or a switch of its own.
+struct sHeldPhase {
+    const char* what;
+    const char* event;
+    const char* asks;
+    // Runs the sequence until the dialog opens (the arrival), its end still
+    // to come.
+    void (*start)(SwitchAndLeaveFixture&);
+    sOutcome outcome;
+};
+
+void UnderASwitch(SwitchAndLeaveFixture& t) {
+    t.game->SetActiveWorld("b");
+    t.Frames(4);
+    t.Arrive();
+}
+
+void UnderAClickedBubble(SwitchAndLeaveFixture& t) {
+    t.Bubble("asks", true);
+    t.Frames(30);
+    ASSERT_EQ(t.BubbleIDs(), std::vector<std::string>{"asks"});
+    t.game->CustomBubbles.back()->Bubble->OnMouseDown(MOUSE_BUTTON_LEFT, 15.0f, 25.0f);
+    t.Frames(2);
+    t.Arrive();
+}
+
+class HeldDialog : public SwitchAndLeaveFixture, public testing::WithParamInterface<sHeldPhase> {
+protected:
+    // Where a leave starts, the dialog is gone with its pause as the leave
+    // starts, and a save it writes continues with nothing open; where none
+    // starts, the sequence ends under the dialog, which the player then
+    // closes.
+    void RunCase(const sHeldPhase& phase, const sArrival& arrival) {
+        SCOPED_TRACE(arrival.what);
+        const sOutcome& expected = phase.outcome;
+        panicked = !Guarded([&] {
+            Begin("", arrival);
+            lua_register(OScriptSystem::G()->GetLuaState()->raw(), "saveAndLeave", [](lua_State*) {
+                OGameManager* g = OGameManager::G();
+                g->SetPause(true);
+                g->FadeOutAndExitGameplay(OGameManager::FADE_MODE_SAVE_AND_LEAVE);
+                return 0;
+            });
+            Hook(phase.event, std::string("if not asked then asked = true ") + phase.asks + " end");
+            phase.start(*this);
+            ASSERT_TRUE(OGameManager::Exists());
+            ASSERT_FALSE(game->LeavingGameplay);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), arrival.opens);
+            EXPECT_EQ(game->Pause, arrival.pauses ? 1 : 0);
+            if (expected.leaveMode >= 0) {
+                ExpectLeftAlone(expected.leaveMode);
+                if (expected.leaveMode == OGameManager::FADE_MODE_SAVE_AND_LEAVE) {
+                    EXPECT_TRUE(Continue());
+                    FinishFade();
+                    EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+                    EXPECT_EQ(game->Pause, 0);
+                    EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), "b");
+                }
+                return;
+            }
+            for (int32_t i = 0; i < 100; ++i) Frames(1);
+            EXPECT_EQ(watch.Modes, "");
+            EXPECT_EQ(game->FadeWidget, nullptr);
+            EXPECT_EQ(game->PendingWorld.WorldID, "") << "a switch left pending";
+            EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), expected.world);
+            EXPECT_EQ(game->GameMode, expected.gameMode);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), arrival.opens);
+            EXPECT_EQ(game->Pause, arrival.pauses ? 1 : 0);
+            arrival.close(*this);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+            EXPECT_EQ(game->Pause, 0);
+            RunTicks(game->GetTickCount() + 30);
+        });
+    }
+};
+
+constexpr int32_t kAdventure = OGameManager::GAME_MODE_ADVENTURE;
+
+const sHeldPhase kHeldPhases[] = {
+    {"a switch completing", "OnWorldStart_b", "", &UnderASwitch, {-1, "b", kAdventure}},
+    {"a switch whose new world saves and leaves", "OnWorldStart_b", "saveAndLeave()", &UnderASwitch, {0}},
+    {"a switch whose new world exits", "OnWorldStart_b", "_ExitFromScript()", &UnderASwitch, {2}},
+    {"a switch whose new world ends the story", "OnWorldStart_b", "_ExitFromScriptGameFinished()", &UnderASwitch,
+     {3}},
+    {"a switch whose new world switches on", "OnWorldStart_b", "_SetActiveWorld('a')", &UnderASwitch,
+     {-1, "a", kAdventure}},
+    {"a clicked bubble ending the story", "OnBubbleClosed_asks", "_ExitFromScriptGameFinished()",
+     &UnderAClickedBubble, {3}},
+    {"a clicked bubble switching", "OnBubbleClosed_asks", "_SetActiveWorld('b')", &UnderAClickedBubble,
+     {-1, "b", kAdventure}},
+};
+
+}  // namespace
+
+TEST_P(HeldDialog, EachDialogOpenWhenTheSequenceEndsEndsAsTheLeaveOrThePlayerMeans) {
+    for (const sArrival& arrival : arrivals) {
+        if (arrival.kind != sArrival::DIALOG) continue;
+        RunCase(GetParam(), arrival);
+        if (panicked) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, HeldDialog, testing::ValuesIn(kHeldPhases),
+                         [](const testing::TestParamInfo<sHeldPhase>& info) { return TestName(info.param.what); });
+
+namespace {
+
+using DialogAndLeave = SwitchAndLeaveFixture;
+
+}  // namespace
+
+// A leave asked by a dialog's own event, or by the script that opened it in
+// the same breath, closes it as it starts; a question is answered no.
+TEST_F(DialogAndLeave, ADialogOpenWhenItsOwnEventOrItsOpenerLeavesClosesAsTheLeaveStarts) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::function<void(SwitchAndLeaveFixture&)> run;
+        int32_t mode;
+        const char* heard;
+    } kCases[] = {
+        {"the trophies' opened event exiting", "function OnDialogTrophyOpened() _ExitFromScript() end",
+         [](SwitchAndLeaveFixture& t) { t.Raise(GAME_EVENT_TROPHIES_OPEN); }, 2, ""},
+        {"a script's journal and the story's end in one event", "",
+         [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialogBook(1) _ExitFromScriptGameFinished()"); }, 3, ""},
+        {"a script's question and an exit in one event", "",
+         [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialog('YesNo', 'ask') _ExitFromScript()"); }, 2,
+         "OnDialogClosed_ask 2;"},
+    };
+    const sArrival none;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const bool ended = !Guarded([&] {
+            Begin("", none);
+            RunScript(c.script);
+            c.run(*this);
+            const std::string heard = Heard();
+            if (*c.heard) EXPECT_NE(heard.find(c.heard), std::string::npos) << heard;
+            ExpectLeftAlone(c.mode);
+        });
+        if (ended) return;
+    }
+}
