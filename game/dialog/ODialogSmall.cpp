@@ -6,7 +6,6 @@ ODialogSmall::~ODialogSmall() = default;
 
 void ODialogSmall::Create(OWidget* parent, const char* textID, int32_t eventID, int32_t kind) {
     EventID = eventID;
-    Kind = kind == KIND_YES_NO ? KIND_YES_NO : KIND_OK;
     OXmlData* layout = OpenFrame(parent, kFrame);
     Background.Create(this, layout, nullptr, "dialog_small_background", nullptr);
     if (kind == KIND_YES_NO) {

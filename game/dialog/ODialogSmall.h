@@ -23,14 +23,13 @@ public:
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
     // Any kind but 0 has the one ok button.
     virtual void Create(OWidget* parent, const char* textID, int32_t eventID, int32_t kind);
-    // The answer of the player's cancel: no where the dialog asks, else its
-    // one ok.
-    int32_t CancelAnswer() const { return Kind == KIND_YES_NO ? ANSWER_NO : ANSWER_YES; }
+    // The answer of the player's cancel: no where the dialog asks (its second
+    // button is made), else its one ok.
+    int32_t CancelAnswer() const { return SecondButton.GetMessageWindow() ? ANSWER_NO : ANSWER_YES; }
 
     OPicture Background;
     OTextWidgetBox Text;
     OWoodenButton FirstButton;
     OWoodenButton SecondButton;  // never created for an ok dialog
     int32_t EventID = 0;
-    int32_t Kind = KIND_YES_NO;
 };

@@ -103,13 +103,15 @@ protected:
         }
         ASSERT_EQ(game->GetTickCount(), ticks);
     }
+    // One frame of the primary window, 10 ms after the last.
+    void Frame() {
+        now += 10;
+        SetNow(now);
+        GameWindow(0)->GetMessageWindow()->Update(10.0f);
+    }
     // Runs frames until the fade overlay is gone or has ended its fade-in.
     void FinishFade() {
-        for (int32_t frames = 0; frames < 200 && OGameManager::Exists() && game->FadeWidget; ++frames) {
-            now += 10;
-            SetNow(now);
-            GameWindow(0)->GetMessageWindow()->Update(10.0f);
-        }
+        for (int32_t frames = 0; frames < 200 && OGameManager::Exists() && game->FadeWidget; ++frames) Frame();
     }
     // An event as a widget of the view raises it.
     bool Raise(int32_t id, int32_t param = 0) {

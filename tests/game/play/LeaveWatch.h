@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include <lua.hpp>
-
 #include "_sdk/luakit/State.h"
 #include "engine/widget/OFadeWidget.h"
 #include "game/play/OGameManager.h"
 #include "game/script/OScriptSystem.h"
+#include "game/script/ScriptEventNames.h"
 #include "tests/game/play/OpenDialogs.h"
+#include "tests/game/script/ScriptFixture.h"
 
 namespace testsupport {
 
@@ -23,21 +23,9 @@ public:
     // Hooks the running game play's "OnFadeOutAndExit", the last the leave
     // does as it starts; each new game play is hooked anew.
     void Hook() {
-        lua_State* L = OScriptSystem::G()->GetLuaState()->raw();
-        lua_pushlightuserdata(L, this);
-        lua_pushcclosure(
-            L,
-            [](lua_State* state) {
-                auto* watch = static_cast<LeaveWatch*>(lua_touserdata(state, lua_upvalueindex(1)));
-                const OGameManager* game = OGameManager::G();
-                if (game->FadeWidget) watch->Modes += std::to_string(game->FadeWidget->FadeInParam);
-                watch->Note();
-                return 0;
-            },
-            1);
-        lua_setglobal(L, "leaveStarts");
+        scripttest::SetCallback<LeaveWatch, &LeaveWatch::LeaveStarts>(*OScriptSystem::G(), "leaveStarts", this);
         OScriptSystem::G()->GetLuaState()->runString(
-            "local hear = OnFadeOutAndExit function OnFadeOutAndExit() hear() leaveStarts() end");
+            scripttest::AlsoOn(script_event::kOnFadeOutAndExit, "leaveStarts()").c_str());
     }
     // After every frame, and wherever else a leave may stand.
     void Note() {
@@ -67,6 +55,12 @@ public:
     std::string Modes;
 
 private:
+    void LeaveStarts() {
+        const OGameManager* game = OGameManager::G();
+        if (game->FadeWidget) Modes += std::to_string(game->FadeWidget->FadeInParam);
+        Note();
+    }
+
     std::string last;
 };
 

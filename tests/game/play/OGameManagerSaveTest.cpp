@@ -545,11 +545,7 @@ TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveGoesWithAGamePlayThatLeavesBeforeI
             EXPECT_EQ(testsupport::OpenDialogs(*game), "script");
             EXPECT_TRUE(Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, ODialogSmall::ANSWER_YES));
         }
-        watch.FollowToTheMenu([this] {
-            now += 10;
-            SetNow(now);
-            GameWindow(0)->GetMessageWindow()->Update(10.0f);
-        });
+        watch.FollowToTheMenu([this] { Frame(); });
         EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
         EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();

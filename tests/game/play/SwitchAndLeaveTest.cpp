@@ -94,11 +94,7 @@ public:
 
     // Frames of the primary window, 10 ms each, while game play lasts.
     void Frames(int32_t count) {
-        for (int32_t i = 0; i < count && OGameManager::Exists(); ++i) {
-            now += 10;
-            SetNow(now);
-            GameWindow(0)->GetMessageWindow()->Update(10.0f);
-        }
+        for (int32_t i = 0; i < count && OGameManager::Exists(); ++i) Frame();
     }
     // Every fade run to its end: the switches completed and revealed, or
     // game play gone after its leave.
@@ -325,25 +321,14 @@ protected:
         OProfile::G()->StoryProgress.StoryFinished = false;
         Restart();
         Arrival = &arrival;
-        lua_State* L = OScriptSystem::G()->GetLuaState()->raw();
-        lua_pushlightuserdata(L, this);
-        lua_pushcclosure(
-            L,
-            [](lua_State* state) {
-                auto* t = static_cast<SwitchAndLeaveFixture*>(lua_touserdata(state, lua_upvalueindex(1)));
-                Deliver(*t, *t->Arrival);
-                return 0;
-            },
-            1);
-        lua_setglobal(L, "arrive");
+        scripttest::SetCallback<SwitchAndLeaveFixture, &SwitchAndLeaveFixture::Arrive>(*OScriptSystem::G(),
+                                                                                       "arrive", this);
         if (*hook) Hook(hook, "if not arrived then arrived = true arrive() end");
         watch.Clear();
         watch.Hook();
     }
     // The script event, still heard, runs that code too.
-    void Hook(const char* event, const std::string& code) {
-        RunScript((std::string("local hear = ") + event + " function " + event + "() hear() " + code + " end").c_str());
-    }
+    void Hook(const char* event, const std::string& code) { RunScript(scripttest::AlsoOn(event, code).c_str()); }
 
     // The body of one case; false when the program ended in it, which the
     // log does not survive. Warnings fail the case.

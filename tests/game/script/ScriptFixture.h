@@ -40,6 +40,26 @@ setmetatable(_G, {__index = function(_, name)
 end})
 )";
 
+// Lua that makes a script event, still heard as before, run that code too.
+inline std::string AlsoOn(const char* event, const std::string& code) {
+    return std::string("local hear = ") + event + " function " + event + "() hear() " + code + " end";
+}
+
+// A global function of the script that calls `Call` on `self`.
+template <typename T, void (T::*Call)()>
+void SetCallback(OScriptSystemBase& system, const char* name, T* self) {
+    lua_State* L = system.GetLuaState()->raw();
+    lua_pushlightuserdata(L, self);
+    lua_pushcclosure(
+        L,
+        [](lua_State* state) {
+            (static_cast<T*>(lua_touserdata(state, lua_upvalueindex(1)))->*Call)();
+            return 0;
+        },
+        1);
+    lua_setglobal(L, name);
+}
+
 // Stands in for the three modules: a hand-driven tick count and the ids the
 // script files are named by.
 class FakeModules : public OScriptSystem::IModule,
