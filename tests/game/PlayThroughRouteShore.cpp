@@ -22,6 +22,9 @@ constexpr int kAtticCoinSlot = 1, kGardenCoinSlot = 2;
 // after a while without either: its ten names take far fewer.
 constexpr int kAtticRounds = 40;
 constexpr auto kPatience = std::chrono::seconds(3);
+// Time enough for a taken coin to fly into the inventory and the scene's
+// list to give way to it.
+constexpr auto kCoinFlight = std::chrono::seconds(10);
 // A change of the list shows at a few of these points at least.
 constexpr int kChangeSamplesAcross = 48, kChangeSamplesDown = 12;
 
@@ -148,10 +151,18 @@ bool FindTheAtticsItems(PlayThroughPlayer& player) {
                 return !gone.empty() || Differ(listed, Samples(frame, list));
             },
             kPatience);
-        if (std::any_of(gone.begin(), gone.end(), [&](size_t i) { return left[i] == kAtticCoin; }))
-            return player.WaitFor("the attic's coin in the inventory",
-                                  PlayThroughPlayer::All({HudShown(player), player.Showing(InInventorySlot(
-                                                                                data, kAtticCoinSlot, kAtticCoin))}));
+        const auto coin = std::find_if(gone.begin(), gone.end(), [&](size_t i) { return left[i] == kAtticCoin; });
+        if (coin != gone.end()) {
+            if (player.WaitFor("the attic's coin in the inventory",
+                               PlayThroughPlayer::All({HudShown(player), player.Showing(InInventorySlot(
+                                                                             data, kAtticCoinSlot, kAtticCoin))}),
+                               kCoinFlight))
+                return true;
+            // A coin clicked before it could be taken gets a glint star a
+            // few seconds of play later, which hides it for a look on a busy
+            // machine: it is still there, and the next round clicks it again.
+            gone.erase(coin);
+        }
         for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(*i));
             pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(*i));
