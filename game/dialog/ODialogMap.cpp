@@ -7,6 +7,7 @@
 #include "engine/core/xmldata/OXmlDataCache.h"
 #include "engine/core/xmldata/OXmlDataElement.h"
 #include "engine/main/Logger/ILogger.h"
+#include "engine/widget/OWidgetRef.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/gui/GameEvent.h"
 #include "game/main/OGame.h"
@@ -235,7 +236,11 @@ void ODialogMap::Travel() {
         return;
     }
     logic->PlayStepsSound();
+    // The event may end game play, whose leave deletes this map at once:
+    // then the travel ends with it.
+    OWidgetRef self(this);
     CallScriptEvent(String_Format(script_event::kOnDialogMapFastTravelFrom, leaving.c_str()));
+    if (!self) return;
     if (logic->GetActiveNook())
         OVariables::G()->ScriptVariables.RequestNookClose(logic->GetActiveNookID(), kNookCloseSeconds);
     game->SetActiveWorld(TargetWorldID.c_str());

@@ -57,8 +57,9 @@ public:
     void Create(OWidget* parent) override;
     using OWidget::Create;
     void Tick(uint64_t tick, int32_t tickRate) override;
-    // A travel, a close and the end of the closing fade delete nothing of
-    // the sender; the end of the fade may delete the map inside its send.
+    // The end of the closing fade deletes the map inside its send, and each
+    // script event the map raises (opened, tab, travel, closed) may end game
+    // play, whose leave deletes it at once: nothing of it is touched after.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
     // From here on clicks are ignored.
     void FadeOut(int32_t answer) override;

@@ -45,7 +45,8 @@ public:
 
     ~ODialogTrophy() override = default;
     void Create(OWidget* parent) override;
-    // Closing deletes the dialog while the event is sent: nothing of it is
+    // Closing deletes the dialog while the event is sent, and so may a leave
+    // that its opened or closed script event starts: nothing of it is
     // touched after.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
     void FadeOut(int32_t answer) override;

@@ -4,6 +4,7 @@
 // are driven by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/widget/OMessageWindow.h"
 #include "engine/widget/WidgetEvent.h"
 #include "game/dialog/ODialogMap.h"
+#include "game/dialog/ODialogTrophy.h"
 #include "game/entity/OEntity.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
@@ -383,53 +385,111 @@ TEST_F(MapDialog, TravelElsewhereLeavesWithStepsAndClosesTheOpenNook) {
     EXPECT_EQ(Trophy(), trophy + 1);
 }
 
-// A leave that starts while the map is open closes the map at once, with a
-// location chosen or not, be it asked from outside or by the map's own
-// events (its opening, a tab): no travel is left to press, nothing switches,
+// A leave asked from outside while the map is open closes the map at once,
+// a location chosen or not: no travel is left to press, nothing switches,
 // and the leave holds its pause alone until the menu.
-TEST_F(MapDialog, ALeaveClosesTheOpenMapAsItStartsWhateverAsksForIt) {
-    const struct {
-        const char* what;
-        const char* script;
-        void (*ask)(ODialogMap*);
-        int32_t mode;
-    } kCases[] = {
-        {"the story's end with a location chosen", "",
-         [](ODialogMap* map) {
-             Release(Item(map, 0, "b").SelectButton);
-             ASSERT_NE(map->FastTravelButton, nullptr);
-             OGameManager::G()->ExitFromScriptGameFinished();
-         },
-         3},
-        {"the map's opened event", "function OnDialogMapOpened() _ExitFromScript() end", nullptr, 2},
-        {"a tab", "function OnDialogMapTabButtonPressed_2() _ExitFromScriptGameFinished() end",
-         [](ODialogMap* map) { Release(map->Tabs[1]->TabButton); }, 3},
-    };
-    WriteMap({{"a", "b"}, {"b"}});
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.what);
-        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
-        OGame::G()->StoryFinished = false;
-        OProfile::G()->StoryProgress.StoryFinished = false;
-        Restart();
-        World("b").Visited = true;
-        testsupport::LeaveWatch watch;
-        watch.Hook();
-        RunScript(c.script);
-        OVariables::G()->MapYouAreHereTab = 0;
-        ODialogMap* map = OpenAndWait();
-        if (c.ask) c.ask(map);
-        ASSERT_TRUE(OGameManager::Exists());
-        EXPECT_EQ(game->DialogMap, nullptr);
-        EXPECT_TRUE(game->PendingWorld.WorldID.empty());
-        watch.FollowToTheMenu([this] { Frames(1); });
-        EXPECT_FALSE(OGameManager::Exists());
-        EXPECT_EQ(watch.Modes, std::to_string(c.mode));
-        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
-        EXPECT_EQ(OGame::G()->StoryFinished, c.mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
-    }
+TEST_F(MapDialog, ALeaveFromOutsideClosesTheOpenMapAsItStarts) {
+    World("b").Visited = true;
+    testsupport::LeaveWatch watch;
+    watch.Hook();
+    ODialogMap* map = OpenAndWait();
+    Release(Item(map, 0, "b").SelectButton);
+    ASSERT_NE(map->FastTravelButton, nullptr);
+    game->ExitFromScriptGameFinished();
+    ASSERT_TRUE(OGameManager::Exists());
+    EXPECT_EQ(game->DialogMap, nullptr);
+    EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+    watch.FollowToTheMenu([this] { Frames(1); });
+    EXPECT_FALSE(OGameManager::Exists());
+    EXPECT_EQ(watch.Modes, "3");
+    EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+    EXPECT_TRUE(OGame::G()->StoryFinished);
     ASSERT_TRUE(OLoadingScreenSmall::Exists());
     OLoadingScreenSmall::Delete();
+}
+
+// The map's and the trophies' own code raises script events: the map's
+// opened, tab, travel and closed events, the trophies' opened and closed
+// ones. Each may ask for a leave of either kind, which deletes the dialog
+// inside the event, or for a switch. A leave reaches the menu once in its
+// mode with nothing on game play but its pause; a switch completes, and once
+// the dialog is closed game play runs on. A dialog that reads itself after
+// its event fails here under the address sanitizer.
+TEST_F(MapDialog, EachScriptEventOfTheMapOrTheTrophiesMayLeaveOrSwitch) {
+    const auto openTrophies = [this] {
+        Raise(GAME_EVENT_TROPHIES_OPEN);
+        Frames(12);
+        return game->DialogTrophy;
+    };
+    const struct {
+        const char* event;
+        std::function<void()> raise;
+    } kEvents[] = {
+        {"OnDialogMapOpened", [this] { OpenAndWait(); }},
+        {"OnDialogMapTabButtonPressed_2", [this] { Release(OpenAndWait()->Tabs[1]->TabButton); }},
+        {"OnDialogMapFastTravelFrom_a",
+         [this] {
+             ODialogMap* map = OpenAndWait();
+             Release(Item(map, 0, "b").SelectButton);
+             ASSERT_NE(map->FastTravelButton, nullptr);
+             Release(*map->FastTravelButton);
+         }},
+        {"OnDialogMapClosed", [this] { Release(OpenAndWait()->CloseButton); }},
+        {"OnDialogTrophyOpened", [&] { openTrophies(); }},
+        {"OnDialogTrophyClosed",
+         [&] {
+             ODialogTrophy* trophies = openTrophies();
+             ASSERT_NE(trophies, nullptr);
+             Release(trophies->CloseButton);
+         }},
+    };
+    const struct {
+        const char* code;
+        int32_t mode;  // -1: a switch to "b"
+    } kAsks[] = {{"_ExitFromScript()", OGameManager::FADE_MODE_EXIT_FROM_SCRIPT},
+                 {"_ExitFromScriptGameFinished()", OGameManager::FADE_MODE_LEAVE_GAME_FINISHED},
+                 {"_SetActiveWorld('b')", -1}};
+    WriteMap({{"a", "b"}, {"b"}});
+    testsupport::LeaveWatch watch;
+    for (const auto& ask : kAsks) {
+        for (const auto& e : kEvents) {
+            SCOPED_TRACE(std::string(e.event) + " asking for " + ask.code);
+            OGame::G()->StoryFinished = false;
+            OProfile::G()->StoryProgress.StoryFinished = false;
+            Restart();
+            World("b").Visited = true;
+            OVariables::G()->MapYouAreHereTab = 0;
+            watch.Clear();
+            watch.Hook();
+            RunScript(scripttest::AlsoOn(e.event, ask.code).c_str());
+            e.raise();
+            ASSERT_TRUE(OGameManager::Exists());
+            EXPECT_NE(Heard().find(e.event), std::string::npos) << Heard();
+            if (ask.mode >= 0) {
+                EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+                EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+                watch.FollowToTheMenu([this] { Frames(1); });
+                EXPECT_FALSE(OGameManager::Exists());
+                EXPECT_EQ(watch.Modes, std::to_string(ask.mode));
+                EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+                EXPECT_EQ(OGame::G()->StoryFinished, ask.mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+                ASSERT_TRUE(OLoadingScreenSmall::Exists());
+                OLoadingScreenSmall::Delete();
+                continue;
+            }
+            FinishFade();
+            EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), "b");
+            EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+            EXPECT_EQ(watch.Modes, "");
+            // The player closes what the event left open.
+            if (game->DialogMap) Release(game->DialogMap->CloseButton);
+            if (game->DialogTrophy) Release(game->DialogTrophy->CloseButton);
+            Frames(12);
+            EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+            EXPECT_EQ(game->Pause, 0);
+            RunTicks(game->GetTickCount() + 30);
+        }
+    }
 }
 
 TEST_F(MapDialog, AMapWithoutTabsStillCloses) {
