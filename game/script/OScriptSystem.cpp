@@ -57,6 +57,7 @@ OScriptSystem::~OScriptSystem() = default;
 void OScriptSystem::Create() {
     FileNameBase = "maps/" + Module->GetMapID();
     OScriptSystemBase::Create();
+    if (CreatedHook) CreatedHook(*this);
 }
 
 void OScriptSystem::FillEventTable(luakit::Table& table) {

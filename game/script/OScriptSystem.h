@@ -27,6 +27,9 @@ public:
     };
     // The module registers itself before New and clears itself when it goes.
     static void SetModule(IModule* module) { Module = module; }
+    // Runs on each new system once its script files have run, before any
+    // event reaches them; tests hook their own functions in here.
+    static inline void (*CreatedHook)(OScriptSystem& system) = nullptr;
 
     void Create() override;
     void FillEventTable(luakit::Table& table) override;

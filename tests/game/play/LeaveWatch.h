@@ -20,12 +20,23 @@ namespace testsupport {
 // that started, so one leave to the menu reads as its one mode.
 class LeaveWatch {
 public:
+    LeaveWatch() = default;
+    LeaveWatch(const LeaveWatch&) = delete;
+    LeaveWatch& operator=(const LeaveWatch&) = delete;
+    ~LeaveWatch() {
+        if (hooking != this) return;
+        OScriptSystem::CreatedHook = nullptr;
+        hooking = nullptr;
+    }
+
     // Hooks the running game play's "OnFadeOutAndExit", the last the leave
     // does as it starts; each new game play is hooked anew.
-    void Hook() {
-        scripttest::SetCallback<LeaveWatch, &LeaveWatch::LeaveStarts>(*OScriptSystem::G(), "leaveStarts", this);
-        OScriptSystem::G()->GetLuaState()->runString(
-            scripttest::AlsoOn(script_event::kOnFadeOutAndExit, "leaveStarts()").c_str());
+    void Hook() { Hook(*OScriptSystem::G()); }
+    // Hooks each game play made from now on as its scripts are loaded, so
+    // that a leave its making starts is watched from its start too.
+    void HookEachNewGamePlay() {
+        hooking = this;
+        OScriptSystem::CreatedHook = [](OScriptSystem& system) { hooking->Hook(system); };
     }
     // After every frame, and wherever else a leave may stand.
     void Note() {
@@ -55,6 +66,11 @@ public:
     std::string Modes;
 
 private:
+    void Hook(OScriptSystem& system) {
+        scripttest::SetCallback<LeaveWatch, &LeaveWatch::LeaveStarts>(system, "leaveStarts", this);
+        system.GetLuaState()->runString(
+            scripttest::AlsoOn(script_event::kOnFadeOutAndExit, "leaveStarts()").c_str());
+    }
     void LeaveStarts() {
         const OGameManager* game = OGameManager::G();
         if (game->FadeWidget) Modes += std::to_string(game->FadeWidget->FadeInParam);
@@ -62,6 +78,7 @@ private:
     }
 
     std::string last;
+    static inline LeaveWatch* hooking = nullptr;
 };
 
 }  // namespace testsupport

@@ -515,6 +515,12 @@ TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveWaitsForTheDialogTheStartUpScriptO
         EXPECT_FALSE(OGame::G()->SaveLoadFailed);
         EXPECT_TRUE(Raise(GAME_EVENT_NOTICE_CLOSED));
         EXPECT_FALSE(game->IsPaused());
+        // Shown once: closed, it stays closed while game play runs on.
+        RunTicks(game->GetTickCount() + 1);
+        ASSERT_EQ(testsupport::OpenDialogs(*game), "");
+        RunTicks(game->GetTickCount() + 30);
+        EXPECT_EQ(testsupport::OpenDialogs(*game), "");
+        EXPECT_FALSE(game->IsPaused());
         fs::remove(SavePath() + ".bad");
     }
 }
@@ -527,26 +533,31 @@ TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveGoesWithAGamePlayThatLeavesBeforeI
         const char* what;
         const char* script;
         bool answersTheDialog;
+        int32_t mode;
     } kCases[] = {
         {"the start-up dialog's ok ending the story",
          "function OnWorldStart_a() _CreateDialog('Ok', 'hello') end "
          "function OnDialogClosed_hello() _ExitFromScriptGameFinished() end",
-         true},
-        {"the first world's start exiting at once", "function OnWorldStart_a() _ExitFromScript() end", false},
+         true, OGameManager::FADE_MODE_LEAVE_GAME_FINISHED},
+        {"the first world's start exiting at once", "function OnWorldStart_a() _ExitFromScript() end", false,
+         OGameManager::FADE_MODE_EXIT_FROM_SCRIPT},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         Home.Write("data/maps/demo.script", std::string(scripttest::kHearingScript) + c.script);
         testsupport::WriteFile(SavePath(), "damaged\r\n");
-        EXPECT_FALSE(Continue());
+        // Watched from the making of game play on: the second case leaves
+        // while it is made.
         testsupport::LeaveWatch watch;
-        watch.Hook();
+        watch.HookEachNewGamePlay();
+        EXPECT_FALSE(Continue());
         if (c.answersTheDialog) {
             EXPECT_EQ(testsupport::OpenDialogs(*game), "script");
             EXPECT_TRUE(Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, ODialogSmall::ANSWER_YES));
         }
         watch.FollowToTheMenu([this] { Frame(); });
         EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
+        EXPECT_EQ(watch.Modes, std::to_string(c.mode));
         EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
         fs::remove(SavePath() + ".bad");

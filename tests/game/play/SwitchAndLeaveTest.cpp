@@ -604,16 +604,19 @@ protected:
 
 constexpr int32_t kAdventure = OGameManager::GAME_MODE_ADVENTURE;
 
+// Ends at the menu after a leave of that mode.
+sOutcome Leaves(int32_t mode) { return {mode, "", 0}; }
+
 const sHeldPhase kHeldPhases[] = {
     {"a switch completing", "OnWorldStart_b", "", &UnderASwitch, {-1, "b", kAdventure}},
-    {"a switch whose new world saves and leaves", "OnWorldStart_b", "saveAndLeave()", &UnderASwitch, {0}},
-    {"a switch whose new world exits", "OnWorldStart_b", "_ExitFromScript()", &UnderASwitch, {2}},
+    {"a switch whose new world saves and leaves", "OnWorldStart_b", "saveAndLeave()", &UnderASwitch, Leaves(0)},
+    {"a switch whose new world exits", "OnWorldStart_b", "_ExitFromScript()", &UnderASwitch, Leaves(2)},
     {"a switch whose new world ends the story", "OnWorldStart_b", "_ExitFromScriptGameFinished()", &UnderASwitch,
-     {3}},
+     Leaves(3)},
     {"a switch whose new world switches on", "OnWorldStart_b", "_SetActiveWorld('a')", &UnderASwitch,
      {-1, "a", kAdventure}},
     {"a clicked bubble ending the story", "OnBubbleClosed_asks", "_ExitFromScriptGameFinished()",
-     &UnderAClickedBubble, {3}},
+     &UnderAClickedBubble, Leaves(3)},
     {"a clicked bubble switching", "OnBubbleClosed_asks", "_SetActiveWorld('b')", &UnderAClickedBubble,
      {-1, "b", kAdventure}},
 };
@@ -638,11 +641,16 @@ using DialogAndLeave = SwitchAndLeaveFixture;
 }  // namespace
 
 // A leave asked by a dialog's own event, or by the script that opened it in
-// the same breath, closes it as it starts; a question is answered no.
+// the same breath, closes it as it starts; a question is answered no. What
+// the closed event of a dialog the leave closes asks for meets a game play
+// already leaving: no second leave, no dialog, no switch.
 TEST_F(DialogAndLeave, ADialogOpenWhenItsOwnEventOrItsOpenerLeavesClosesAsTheLeaveStarts) {
+    const auto askAndExit = [](SwitchAndLeaveFixture& t) {
+        t.RunScript("_CreateDialog('YesNo', 'ask') _ExitFromScript()");
+    };
     const struct {
         const char* what;
-        const char* script;
+        std::string script;
         std::function<void(SwitchAndLeaveFixture&)> run;
         int32_t mode;
         const char* heard;
@@ -651,19 +659,27 @@ TEST_F(DialogAndLeave, ADialogOpenWhenItsOwnEventOrItsOpenerLeavesClosesAsTheLea
          [](SwitchAndLeaveFixture& t) { t.Raise(GAME_EVENT_TROPHIES_OPEN); }, 2, ""},
         {"a script's journal and the story's end in one event", "",
          [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialogBook(1) _ExitFromScriptGameFinished()"); }, 3, ""},
-        {"a script's question and an exit in one event", "",
-         [](SwitchAndLeaveFixture& t) { t.RunScript("_CreateDialog('YesNo', 'ask') _ExitFromScript()"); }, 2,
+        {"a script's question and an exit in one event", "", askAndExit, 2, "OnDialogClosed_ask 2;"},
+        {"the question's closed event ending the story",
+         scripttest::AlsoOn("OnDialogClosed_ask", "_ExitFromScriptGameFinished()"), askAndExit, 2,
          "OnDialogClosed_ask 2;"},
+        {"the question's closed event opening the journal",
+         scripttest::AlsoOn("OnDialogClosed_ask", "_CreateDialogBook(1)"), askAndExit, 2, "OnDialogClosed_ask 2;"},
+        {"the question's closed event switching", scripttest::AlsoOn("OnDialogClosed_ask", "_SetActiveWorld('b')"),
+         askAndExit, 2, "OnDialogClosed_ask 2;"},
     };
     const sArrival none;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         const bool ended = !Guarded([&] {
             Begin("", none);
-            RunScript(c.script);
+            RunScript(c.script.c_str());
             c.run(*this);
             const std::string heard = Heard();
-            if (*c.heard) EXPECT_NE(heard.find(c.heard), std::string::npos) << heard;
+            if (*c.heard) {
+                EXPECT_NE(heard.find(c.heard), std::string::npos) << heard;
+            }
+            EXPECT_EQ(game->PendingWorld.WorldID, "") << "a switch asked during the leave";
             ExpectLeftAlone(c.mode);
         });
         if (ended) return;
