@@ -399,10 +399,7 @@ TEST_F(MapDialog, ALeaveFromOutsideClosesTheOpenMapAsItStarts) {
     ASSERT_TRUE(OGameManager::Exists());
     EXPECT_EQ(game->DialogMap, nullptr);
     EXPECT_TRUE(game->PendingWorld.WorldID.empty());
-    watch.FollowToTheMenu([this] { Frames(1); });
-    EXPECT_FALSE(OGameManager::Exists());
-    EXPECT_EQ(watch.Modes, "3");
-    EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+    watch.ExpectLeftAlone(OGameManager::FADE_MODE_LEAVE_GAME_FINISHED, [this] { Frames(1); });
     EXPECT_TRUE(OGame::G()->StoryFinished);
     ASSERT_TRUE(OLoadingScreenSmall::Exists());
     OLoadingScreenSmall::Delete();
@@ -468,10 +465,7 @@ TEST_F(MapDialog, EachScriptEventOfTheMapOrTheTrophiesMayLeaveOrSwitch) {
             if (ask.mode >= 0) {
                 EXPECT_EQ(testsupport::OpenDialogs(*game), "");
                 EXPECT_TRUE(game->PendingWorld.WorldID.empty());
-                watch.FollowToTheMenu([this] { Frames(1); });
-                EXPECT_FALSE(OGameManager::Exists());
-                EXPECT_EQ(watch.Modes, std::to_string(ask.mode));
-                EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+                watch.ExpectLeftAlone(ask.mode, [this] { Frames(1); });
                 EXPECT_EQ(OGame::G()->StoryFinished, ask.mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
                 ASSERT_TRUE(OLoadingScreenSmall::Exists());
                 OLoadingScreenSmall::Delete();

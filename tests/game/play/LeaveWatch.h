@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -55,6 +57,15 @@ public:
             frame();
             Note();
         }
+    }
+    // Follows the leave to the menu; then game play went once, in that
+    // mode, with nothing on it but its pause.
+    template <typename Frame>
+    void ExpectLeftAlone(int32_t mode, Frame frame) {
+        FollowToTheMenu(frame);
+        EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
+        EXPECT_EQ(Modes, std::to_string(mode));
+        EXPECT_EQ(States, "/1") << "open dialogs / pause while leaving";
     }
     void Clear() {
         States.clear();

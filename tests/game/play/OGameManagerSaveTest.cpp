@@ -555,10 +555,7 @@ TEST_F(GamePlaySave, TheNoticeOfAnUnusableSaveGoesWithAGamePlayThatLeavesBeforeI
             EXPECT_EQ(testsupport::OpenDialogs(*game), "script");
             EXPECT_TRUE(Raise(GAME_EVENT_SCRIPT_DIALOG_CLOSED, ODialogSmall::ANSWER_YES));
         }
-        watch.FollowToTheMenu([this] { Frame(); });
-        EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
-        EXPECT_EQ(watch.Modes, std::to_string(c.mode));
-        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+        watch.ExpectLeftAlone(c.mode, [this] { Frame(); });
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
         fs::remove(SavePath() + ".bad");
 

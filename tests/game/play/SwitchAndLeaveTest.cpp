@@ -347,13 +347,9 @@ protected:
         return true;
     }
 
-    // Frames until game play has gone after its leave, each watched; then
-    // it went once, in that mode, with nothing on it but its pause.
+    // The watched leave to the menu, and the story finished only by its end.
     void ExpectLeftAlone(int32_t mode) {
-        watch.FollowToTheMenu([this] { Frames(1); });
-        EXPECT_FALSE(OGameManager::Exists()) << "game play did not leave";
-        EXPECT_EQ(watch.Modes, std::to_string(mode));
-        EXPECT_EQ(watch.States, "/1") << "open dialogs / pause while leaving";
+        watch.ExpectLeftAlone(mode, [this] { Frames(1); });
         EXPECT_EQ(OGame::G()->StoryFinished, mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
         // A second way to the menu would have found its loading screen
         // made, which ends the program.
