@@ -243,7 +243,10 @@ void ODialogMap::Travel() {
     if (!self) return;
     if (logic->GetActiveNook())
         OVariables::G()->ScriptVariables.RequestNookClose(logic->GetActiveNookID(), kNookCloseSeconds);
-    game->SetActiveWorld(TargetWorldID.c_str());
+    // The switch's own script events may end game play and so delete this
+    // map: the target is read from a copy.
+    const std::string target = TargetWorldID;
+    game->SetActiveWorld(target.c_str());
 }
 
 bool ODialogMap::OnButtonUp(OWidget* sender) {

@@ -126,6 +126,9 @@ void OGameManager::CreateViews() {
     }
 }
 
+// A leave that the load or the first world's start asks for begins once
+// game play is made, from the state the save left: the rest of the opening
+// does not run, and the leave's fade takes the opening's place.
 bool OGameManager::CreateAfterGameLogicCreation() {
     CreateManagers();
     OScriptSystem::SetModule(this);
@@ -133,23 +136,34 @@ bool OGameManager::CreateAfterGameLogicCreation() {
     OModule::Create();
     UsePreciseClock = true;
     CreateViews();
+    sSequence sequence(*this);
     bool ok = true;
     if (OGame::G()->LoadGamePlay) ok = LoadGamePlayRoot();
-    // The screen starts black and the overlay fades away.
-    FadeWidget = NewBlackOverlay();
-    FadeWidget->StartFadeOut(kOpeningFadeSeconds);
-    if (ok) {
-        TakeLoadFailureNotice();
-        if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTick);
-        StartFirstWorld();
-        if (GetTickCount() == 0) CallScript(script_event::kOnBeforeFirstTickAfter);
-        if (!LoadFailureNotice.empty()) {
-            if (IsActiveDialog()) O_WARNING("ShowLoadFailure - a modal dialog is open, the notice waits for it");
-            ShowLoadFailure();
-        }
+    // A save that cannot be used takes what its load asked for with it: a
+    // new game play is made in its place.
+    if (!ok) AskedLeaveMode = -1;
+    if (!LeaveAsked()) {
+        // The screen starts black and the overlay fades away.
+        FadeWidget = NewBlackOverlay();
+        FadeWidget->StartFadeOut(kOpeningFadeSeconds);
     }
+    if (ok) StartGamePlay();
     Created = true;
     return ok;
+}
+
+void OGameManager::StartGamePlay() {
+    TakeLoadFailureNotice();
+    const bool first = GetTickCount() == 0;
+    // Only a switch the save holds completes here: one that the first
+    // tick's event asks for completes behind its own fade.
+    const bool switchFromSave = !PendingWorld.WorldID.empty();
+    if (first && !LeaveAsked()) CallScript(script_event::kOnBeforeFirstTick);
+    StartFirstWorld(switchFromSave);
+    if (first && !LeaveAsked()) CallScript(script_event::kOnBeforeFirstTickAfter);
+    if (LoadFailureNotice.empty() || LeaveAsked()) return;
+    if (IsActiveDialog()) O_WARNING("ShowLoadFailure - a modal dialog is open, the notice waits for it");
+    ShowLoadFailure();
 }
 
 void OGameManager::ActivatePendingWorld() {
@@ -161,13 +175,16 @@ void OGameManager::ActivatePendingWorld() {
 
 void OGameManager::AnnounceActiveWorld() {
     GetActiveView()->OnWorldChanged();
+    if (LeaveAsked()) return;
     CallScriptForWorld(script_event::kOnAudioStart);
+    if (LeaveAsked()) return;
     CallScriptForWorld(script_event::kOnWorldStart);
 }
 
-void OGameManager::StartFirstWorld() {
-    // A save taken during a switch continues in the new world.
-    if (!PendingWorld.WorldID.empty()) ActivatePendingWorld();
+void OGameManager::StartFirstWorld(bool switchFromSave) {
+    // A save taken during a switch continues in the new world, unless game
+    // play leaves before it starts.
+    if (switchFromSave && !LeaveAsked()) ActivatePendingWorld();
     AnnounceActiveWorld();
     const uint64_t seconds = GetTickCount() / kTickFps;
     O_LOG(0, "Start: %s: %s", GetMapID().c_str(),

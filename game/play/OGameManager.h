@@ -162,7 +162,12 @@ public:
     void SetActiveMinigameWorld(const char* id);
     void SetActiveCutsceneWorld(const char* id);
     void FadeOutAndExitGameplay(int32_t fadeMode);
+    // The script's two leaves: its plain exit and the story's end.
+    void ExitFromScript();
     void ExitFromScriptGameFinished();
+    // True once a leave is asked for or under way: no switch starts, no
+    // dialog opens, and a sequence of the engine stops at its next step.
+    bool LeaveAsked() const { return LeavingGameplay || AskedLeaveMode >= 0; }
 
     OGameView* GetActiveView();
     // Where the active view, or its close-up while that shows the world,
@@ -250,7 +255,23 @@ public:
     int32_t GameMode = GAME_MODE_ADVENTURE;
     sPendingWorld PendingWorld;
     // Set once a fade that leaves game play has started.
+    //
+    // How a leave meets the engine's own sequences. A script event raised in
+    // the middle of one (a world switch's request with a scene's start, its
+    // completion, a close-up's opening, the making of game play with its
+    // load, its opening and its first world's start) may ask for a leave.
+    // That leave is kept in `AskedLeaveMode` and starts where the outermost
+    // sequence ends, so nothing of the sequence runs over it or touches what
+    // it closes; from the request on the sequence stops at its next step:
+    // no switch, fade, dialog or pause starts and no further script event is
+    // raised. A leave asked anywhere else starts at once, and the code that
+    // raised the event touches nothing of itself after it. Whichever way,
+    // once a leave has begun the first one stands and reaches the menu in
+    // its own mode.
     bool LeavingGameplay = false;
+    // The fade mode of a script's leave waiting for its sequence's end; -1
+    // when none waits.
+    int32_t AskedLeaveMode = -1;
     // The text id of the notice of a save that could not be used, while it
     // waits to show; empty otherwise.
     std::string LoadFailureNotice;
@@ -260,12 +281,30 @@ public:
     OEntity::sEntityID RotatedEntityID{0, -1};
 
 private:
+    // Held on the stack while one of the engine's sequences runs; the last
+    // one to end starts the leave a script asked for meanwhile.
+    class sSequence {
+    public:
+        explicit sSequence(OGameManager& game) : Game(game) { ++Game.SequenceDepth; }
+        sSequence(const sSequence&) = delete;
+        sSequence& operator=(const sSequence&) = delete;
+        ~sSequence() {
+            if (--Game.SequenceDepth == 0) Game.StartAskedLeave();
+        }
+
+    private:
+        OGameManager& Game;
+    };
+
     OGameManager() = default;
     ~OGameManager() override;
 
     void CreateManagers();
     void CreateViews();
-    void StartFirstWorld();
+    // After the load: the first-tick events, the first world's start and
+    // the notice of an unusable save.
+    void StartGamePlay();
+    void StartFirstWorld(bool switchFromSave);
     // The pending world becomes active with its mode; nothing waits after.
     void ActivatePendingWorld();
     // The view and the scripts learn of the active world.
@@ -310,10 +349,17 @@ private:
     // A leave starting: every in-game dialog still open closes, giving its
     // pause back.
     void CloseDialogsForLeave();
+    // A script's leave: at once, or kept until its sequence ends.
+    void AskLeave(int32_t fadeMode);
+    void StartScriptLeave(int32_t fadeMode);
+    void StartAskedLeave();
     // The fade modes whose end goes back to the menu.
     static bool FadeLeavesGameplay(int32_t fadeMode);
     void CompleteSwitch();
     // The spirit and reverse hidden-object scenes: a bar manager each.
     template <typename Manager>
     void SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode);
+
+    // How many of the engine's sequences are running, one inside another.
+    int32_t SequenceDepth = 0;
 };

@@ -16,7 +16,10 @@ OVector2 OGameManager::GetScreenPos(IWorld* world, const OVector2& worldPos) {
     return shown->WorldToScreenPos(worldPos);
 }
 
+// The view follows the logic even when the close-up's start asked for a
+// leave: that leave begins once the close-up shows.
 void OGameManager::SetActiveNook(const char* id) {
+    sSequence sequence(*this);
     GameLogic->SetActiveNook(id);
     GetActiveView()->OnNookChanged();
 }

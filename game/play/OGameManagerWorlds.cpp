@@ -36,19 +36,25 @@ void OGameManager::StartSwitch() {
     FadeWidget = NewBlackOverlay();
     FadeWidget->StartFadeIn(FADE_MODE_WORLD_SWITCH, kSwitchFadeSeconds);
     CallScriptForWorld(script_event::kOnAudioStop);
+    if (LeaveAsked()) return;
     CallScriptForWorld(script_event::kOnWorldStop);
 }
 
-bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() || LeavingGameplay; }
+bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() || LeaveAsked(); }
 
-bool OGameManager::DialogRefused() const { return LeavingGameplay; }
+bool OGameManager::DialogRefused() const { return LeaveAsked(); }
 
+// Asked again here: a scene's start before it raises script events that may
+// have asked for a leave or a switch of their own.
 void OGameManager::RequestSwitch(const char* id, int32_t mode) {
+    sSequence sequence(*this);
+    if (SwitchRefused()) return;
     PendingWorld = sPendingWorld{id, mode};
     StartSwitch();
 }
 
 void OGameManager::SetActiveWorld(const char* id) {
+    sSequence sequence(*this);
     if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         ResetZoomAndSwipe();
@@ -69,6 +75,7 @@ void OGameManager::SetActiveWorld(const char* id) {
 // No shortcut for the active world: a scene entered again fades too.
 void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* red1, const char* red2,
                                      const char* finalItem) {
+    sSequence sequence(*this);
     if (SwitchRefused()) return;
     MessageBubbleCloseRequested = true;
     MessageQueue.Messages.clear();
@@ -78,10 +85,12 @@ void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* 
 
 template <typename Manager>
 void OGameManager::SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode) {
+    sSequence sequence(*this);
     if (SwitchRefused()) return;
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = mode;
         manager->Start(id, layoutName);
+        if (LeaveAsked()) return;
         ResetZoomAndSwipe();
         return;
     }
@@ -128,6 +137,7 @@ void OGameManager::SetActiveCutsceneWorld(const char* id) {
 }
 
 void OGameManager::CompleteSwitch() {
+    sSequence sequence(*this);
     delete FadeWidget;
     FadeWidget = nullptr;
     // The save holds the switch still pending.
@@ -188,16 +198,38 @@ bool OGameManager::FadeLeavesGameplay(int32_t fadeMode) {
            fadeMode == FADE_MODE_LEAVE_GAME_FINISHED;
 }
 
-void OGameManager::ExitFromScriptGameFinished() {
-    // Game play already on its way out keeps its own leave and its own end.
-    if (LeavingGameplay) return;
+void OGameManager::ExitFromScript() { AskLeave(FADE_MODE_EXIT_FROM_SCRIPT); }
+
+void OGameManager::ExitFromScriptGameFinished() { AskLeave(FADE_MODE_LEAVE_GAME_FINISHED); }
+
+// Game play already on its way out, or with a leave waiting, keeps that
+// leave and its own end.
+void OGameManager::AskLeave(int32_t fadeMode) {
+    if (LeaveAsked()) return;
+    if (SequenceDepth > 0) {
+        AskedLeaveMode = fadeMode;
+        return;
+    }
+    StartScriptLeave(fadeMode);
+}
+
+void OGameManager::StartAskedLeave() {
+    const int32_t fadeMode = AskedLeaveMode;
+    AskedLeaveMode = -1;
+    if (fadeMode >= 0 && !LeavingGameplay) StartScriptLeave(fadeMode);
+}
+
+// Nothing is saved on the way out, so a switch asked before goes with it.
+void OGameManager::StartScriptLeave(int32_t fadeMode) {
     AutoSaveEnabled = false;
     OProfile* profile = OProfile::G();
-    if (!OGame::G()->ExtraChapter && !profile->StoryProgress.StoryFinished) {
+    if (fadeMode == FADE_MODE_LEAVE_GAME_FINISHED && !OGame::G()->ExtraChapter &&
+        !profile->StoryProgress.StoryFinished) {
         OGame::G()->StoryFinished = true;
         profile->StoryProgress.StoryFinished = true;
         profile->SaveProgress(profile->GetActiveProfileDirNum());
     }
+    PendingWorld = sPendingWorld{};
     SetPause(true);
-    FadeOutAndExitGameplay(FADE_MODE_LEAVE_GAME_FINISHED);
+    FadeOutAndExitGameplay(fadeMode);
 }

@@ -163,11 +163,7 @@ bool IsSmallDisplayDevice() { return gEngine->IsAlternateLayout(); }
 // Saving and leaving.
 
 void Save() { Game()->SaveAndContinueGameplay(); }
-void ExitFromScript() {
-    Game()->AutoSaveEnabled = false;
-    Game()->SetPause(true);
-    Game()->FadeOutAndExitGameplay(OGameManager::FADE_MODE_EXIT_FROM_SCRIPT);
-}
+void ExitFromScript() { Game()->ExitFromScript(); }
 void ExitFromScriptGameFinished() { Game()->ExitFromScriptGameFinished(); }
 
 }  // namespace

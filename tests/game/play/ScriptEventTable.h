@@ -1,0 +1,190 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/gui/OLoadingScreenSmall.h"
+#include "game/main/OGame.h"
+#include "game/main/OProfile.h"
+#include "game/play/OGameManager.h"
+#include "tests/game/play/LeaveWatch.h"
+#include "tests/game/play/OpenDialogs.h"
+#include "tests/game/play/SavedGamePlayFixture.h"
+#include "tests/game/script/ScriptFixture.h"
+#include "tests/support/Death.h"
+
+namespace testsupport {
+
+class ScriptEventTable;
+
+// One place where the engine raises a script event of game play. `raise`
+// makes a fresh game play (or continues one) and drives it until the engine
+// has raised `heard`, which the map script answers with the request of the
+// case: the script's exit, the story's end or a switch to `switchTo`.
+struct sEventRow {
+    const char* event;  // the name's format, as the engine has it
+    const char* place;
+    const char* heard;  // the name raised here
+    void (*raise)(ScriptEventTable&);
+    // Where a switch asked here ends; the leave that this event belongs to,
+    // when it is a leave's own: every request then ends in that one.
+    const char* switchTo = "b";
+    const char* switchEnds = nullptr;  // null: `switchTo`
+    int32_t leaveStands = -1;
+    // What the player closes after a switch: a dialog the row opened.
+    void (*close)(ScriptEventTable&) = nullptr;
+};
+
+// Every row of every group, for the check that no event of game play lacks
+// one.
+inline std::vector<const sEventRow*>& AllEventRows() {
+    static std::vector<const sEventRow*> rows;
+    return rows;
+}
+
+// A group's rows, made known to that check as the program starts.
+struct sEventRowsRegistered {
+    template <size_t N>
+    explicit sEventRowsRegistered(const sEventRow (&rows)[N]) {
+        for (const sEventRow& row : rows) AllEventRows().push_back(&row);
+    }
+};
+
+// The game-play fixture with the map script answering one event of game
+// play, once, with the case's request; each case begins with no game play.
+// Where the request is a leave it reaches the menu once in its mode: from
+// its start to the menu no dialog is open, the pause is the leave's own and
+// no switch waits, and the story is finished only by the story's end. Where
+// it is a switch, the switch completes and game play runs on unpaused.
+class ScriptEventTable : public SavedGamePlayFixture {
+public:
+    using GamePlayFixture::FinishFade;
+    using GamePlayFixture::game;
+    using GamePlayFixture::Heard;
+    using GamePlayFixture::Home;
+    using GamePlayFixture::Raise;
+    using GamePlayFixture::RunTicks;
+    using GamePlayFixture::Start;
+    using SavedGamePlayFixture::Continue;
+    using SavedGamePlayFixture::RunScript;
+
+    // A fresh game play on "a", its opening fade over.
+    void Play() {
+        Start();
+        FinishFade();
+    }
+    // Frames of the primary window, 10 ms each, while game play lasts.
+    void Frames(int32_t count) {
+        for (int32_t i = 0; i < count && OGameManager::Exists(); ++i) Frame();
+    }
+    // Frames until the event of the row was raised (a thousand at most).
+    void FramesUntilHeard() {
+        for (int32_t i = 0; i < 1000 && OGameManager::Exists() && !WasHeard(); ++i) Frame();
+    }
+    bool WasHeard() { return OGameManager::Exists() && Heard().find(std::string(row->heard) + " ") != std::string::npos; }
+    // The request stays unanswered until armed again: for what a row does
+    // before the moment it tests. Each new game play starts armed.
+    void Disarm() { RunScript("armed = false"); }
+    void Arm() { RunScript("armed = true"); }
+
+    const sEventRow* row = nullptr;
+
+protected:
+    enum : int32_t { kSwitch = -1 };
+
+    ~ScriptEventTable() override {
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+    }
+
+    // Every row against the script's exit, the story's end and a switch.
+    template <size_t N>
+    void RunRows(const sEventRow (&rows)[N]) {
+        for (const sEventRow& each : rows)
+            for (const int32_t request : {static_cast<int32_t>(OGameManager::FADE_MODE_EXIT_FROM_SCRIPT),
+                                          static_cast<int32_t>(OGameManager::FADE_MODE_LEAVE_GAME_FINISHED),
+                                          static_cast<int32_t>(kSwitch)}) {
+                RunCase(each, request);
+                if (ended) return;
+            }
+    }
+
+private:
+    std::string Request(int32_t request) const {
+        if (request == OGameManager::FADE_MODE_EXIT_FROM_SCRIPT) return "_ExitFromScript()";
+        if (request == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED) return "_ExitFromScriptGameFinished()";
+        return std::string("_SetActiveWorld('") + row->switchTo + "')";
+    }
+
+    void RunCase(const sEventRow& each, int32_t request) {
+        row = &each;
+        SCOPED_TRACE(std::string(each.heard) + " (" + each.place + ") asking for " + Request(request));
+        if (OGameManager::Exists()) OGameManager::Delete();
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+        OGame::G()->StoryFinished = false;
+        OProfile::G()->StoryProgress.StoryFinished = false;
+        Home.Write("data/maps/demo.script",
+                   std::string(scripttest::kHearingScript) + "armed = true\n" +
+                       scripttest::AlsoOn(each.heard, "if armed then armed = false " + Request(request) + " end"));
+        watch.Clear();
+        watch.HookEachNewGamePlay();
+        const size_t logFrom = setup.log.Text().size();
+        const size_t warnings = setup.log.Warnings().size();
+        ScopedExitThrows exits;
+        try {
+            each.raise(*this);
+            Check(each, request);
+        } catch (const ProcessExit&) {
+            ADD_FAILURE() << "the program ended:\n" << setup.log.Text().substr(logFrom);
+            ended = true;
+            return;
+        }
+        const std::vector<std::string> all = setup.log.Warnings();
+        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+    }
+
+    void Check(const sEventRow& each, int32_t request) {
+        ASSERT_TRUE(OGameManager::Exists()) << "game play left before its fade";
+        EXPECT_TRUE(WasHeard()) << Heard();
+        const int32_t mode = each.leaveStands >= 0 ? each.leaveStands : request;
+        if (mode != kSwitch) {
+            ExpectLeft(mode);
+            return;
+        }
+        ExpectSwitched(each.switchEnds ? each.switchEnds : each.switchTo);
+    }
+
+    void ExpectLeft(int32_t mode) {
+        EXPECT_TRUE(game->LeavingGameplay) << "no leave began";
+        bool pending = false;
+        watch.ExpectLeftAlone(mode, [&] {
+            if (OGameManager::Exists() && !game->PendingWorld.WorldID.empty()) pending = true;
+            Frames(1);
+        });
+        EXPECT_FALSE(pending) << "a switch waited while game play left";
+        EXPECT_EQ(OGame::G()->StoryFinished, mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    }
+
+    void ExpectSwitched(const char* world) {
+        for (int32_t i = 0; i < 8 && OGameManager::Exists() && game->FadeWidget; ++i) FinishFade();
+        ASSERT_TRUE(OGameManager::Exists());
+        if (row->close) row->close(*this);
+        Frames(20);
+        ASSERT_TRUE(OGameManager::Exists());
+        EXPECT_EQ(watch.Modes, "") << "a leave began";
+        EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), world);
+        EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);
+        EXPECT_EQ(game->PendingWorld.WorldID, "") << "a switch left pending";
+        EXPECT_EQ(game->FadeWidget, nullptr);
+        EXPECT_EQ(OpenDialogs(*game), "");
+        EXPECT_EQ(game->Pause, 0);
+        RunTicks(game->GetTickCount() + 30);
+    }
+
+    LeaveWatch watch;
+    bool ended = false;
+};
+
+}  // namespace testsupport
