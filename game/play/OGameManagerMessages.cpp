@@ -150,7 +150,8 @@ void OGameManager::OnFixedBubbleClosed() {
     delete FixedBubbleFromScript;
     FixedBubbleFromScript = nullptr;
     FixedBubbleFromScriptDataToSave = sFixedBubbleParameters{};
-    if (!NextFixedBubble.IsValid) return;
+    // Nothing opens over a leave that the closed event began.
+    if (!NextFixedBubble.IsValid || LeaveAsked()) return;
     const sFixedBubbleParameters next = NextFixedBubble;
     CreateFixedBubbleFromScriptInternal(next.TextID.c_str(), next.StyleID.c_str(), next.AtTop, next.CloseOnClick);
     NextFixedBubble = sFixedBubbleParameters{};
@@ -161,8 +162,11 @@ void OGameManager::CreateCustomBubbleFromScript(const char* bubbleID, const char
     for (auto it = CustomBubbles.begin(); it != CustomBubbles.end(); ++it) {
         if ((*it)->BubbleID != bubbleID) continue;
         const std::string closed = (*it)->BubbleID;
+        const bool leaving = LeaveAsked();
         CustomBubbles.erase(it);
         CallScript(String_Format(script_event::kOnBubbleClosed, closed.c_str()));
+        // Its successor does not open over a leave that the event began.
+        if (!leaving && LeaveAsked()) return;
         break;
     }
     auto record = std::make_unique<sCustomBubbleParameters>();

@@ -431,6 +431,17 @@ TEST_F(MapDialog, EachScriptEventOfTheMapOrTheTrophiesMayLeaveOrSwitch) {
              ASSERT_NE(map->FastTravelButton, nullptr);
              Release(*map->FastTravelButton);
          }},
+        // A travel from an open close-up asks it to close, but not under a
+        // leave that its event began.
+        {"OnDialogMapFastTravelFrom_a",
+         [this] {
+             game->SetActiveNook("n");
+             Frames(12);
+             ODialogMap* map = OpenAndWait();
+             Release(Item(map, 0, "b").SelectButton);
+             ASSERT_NE(map->FastTravelButton, nullptr);
+             Release(*map->FastTravelButton);
+         }},
         {"OnDialogMapClosed", [this] { Release(OpenAndWait()->CloseButton); }},
         {"OnDialogTrophyOpened", [&] { openTrophies(); }},
         {"OnDialogTrophyClosed",
@@ -465,6 +476,7 @@ TEST_F(MapDialog, EachScriptEventOfTheMapOrTheTrophiesMayLeaveOrSwitch) {
             if (ask.mode >= 0) {
                 EXPECT_EQ(testsupport::OpenDialogs(*game), "");
                 EXPECT_TRUE(game->PendingWorld.WorldID.empty());
+                EXPECT_FALSE(OVariables::G()->ScriptVariables.CloseNookRequest) << "a close-up asked to close";
                 watch.ExpectLeftAlone(ask.mode, [this] { Frames(1); });
                 EXPECT_EQ(OGame::G()->StoryFinished, ask.mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
                 ASSERT_TRUE(OLoadingScreenSmall::Exists());

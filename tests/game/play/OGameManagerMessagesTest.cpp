@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,50 @@ TEST_F(ScriptMessages, ABubbleOfTheSameIdIsClosedBeforeTheNewOneExists) {
     Bubble("a");
     EXPECT_EQ(testsupport::SavedGamePlayFixture::BubbleIDs(), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(scripttest::Global(*OScriptSystem::G(), "seen"), "1");
+}
+
+// The leave's black overlay lies over game play; a bubble made after it
+// would show on top of it. A bubble that a leave was already under way for
+// is the script's own wish and still opens.
+TEST_F(ScriptMessages, ABubbleWhoseCloseEndsGamePlayHasNoSuccessor) {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        bool successorOpens;
+    } kCases[] = {
+        {"the next fixed bubble",
+         [this] {
+             game->CreateFixedBubbleFromScript("mono", "old", true, true);
+             game->CreateFixedBubbleFromScript("mono", "new", true, false);
+             Frames(30);
+         },
+         false},
+        {"a custom bubble of the same id",
+         [this] {
+             Bubble("old");
+             Bubble("old");
+         },
+         false},
+        {"a custom bubble of the same id while leaving",
+         [this] {
+             Bubble("old");
+             RunScript("_ExitFromScript()");
+             Bubble("old");
+         },
+         true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
+        OGameManager::Delete();
+        Start();
+        FinishFade();
+        RunScript("function OnBubbleClosed_old() _ExitFromScriptGameFinished() end");
+        c.run();
+        ASSERT_TRUE(game->LeavingGameplay);
+        EXPECT_EQ(game->FixedBubbleFromScript || !game->CustomBubbles.empty(), c.successorOpens);
+    }
+    if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
 }
 
 TEST_F(ScriptMessages, ADeletedBubbleReportsItsCloseOnlyAfterItsFadeOut) {
