@@ -63,6 +63,7 @@ public:
     bool IsMouseTarget(int32_t x, int32_t y) override;
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
+    using OWidget::Create;
     // guiData null: xmlFileName is opened for the description.
     virtual void Create(OWidget* parent, OXmlData* guiData, const char* xmlFileName, const char* id);
     virtual void CreateModelPart(const char* xmlFileName, const char* id);

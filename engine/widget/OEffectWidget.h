@@ -20,6 +20,7 @@ public:
 
     void Render() override;
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
+    using OWidget::Create;
     // The description is looked up in guiData only.
     virtual void Create(OWidget* parent, OXmlData* guiData, const char* id);
     virtual void CreateModelPart(const char* xmlFileName, const char* id);

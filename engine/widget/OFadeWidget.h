@@ -23,6 +23,7 @@ public:
     void Render() override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
 
+    using OWidget::Create;
     // r in window coordinates; each component of c is clamped into 0..1.
     void Create(OWidget* parent, const sRect& r, const sColor& c);
     // Turns the overlay opaque; param comes back with the event 4.

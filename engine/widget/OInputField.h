@@ -37,6 +37,7 @@ public:
     bool OnFocusedEvent13() override { return true; }
     virtual void CreateModelPart(const char* xmlFileName, const char* id);
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     // The owner's text: neither filtered nor measured against the limit, and
     // no event is raised. The caret stays unless the text got shorter.

@@ -23,6 +23,7 @@ public:
 
     void Render() override;
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
+    using OWidget::Create;
     // guiData null: xmlFileName is opened for the description.
     // modifiedImageFile, when given, replaces the image of a sprite or
     // sprite-ex description; an animation or video takes none.

@@ -45,6 +45,7 @@ public:
     void SetEnabled(bool enabled) override;
     virtual void CreateModelPart(const char* xmlFileName, const char* id);
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData, const char* id);
     // Not clamped: above 100 % the knob goes past the maximum end.
     void SetSliderPercent(int32_t percent);

@@ -23,6 +23,7 @@ public:
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
     virtual void CreateModelPart(const char* xmlFileName, const char* id);
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData, const char* id);
     void Create(OWidget* parent, const OTextProto::sTextProtoProperties& properties);
     // Keeps the anchor: a centred text stays centred as it grows.

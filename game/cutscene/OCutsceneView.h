@@ -46,6 +46,7 @@ public:
     // Ends of fades, the skip button, the skip and the last fade.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
 
+    using OWidget::Create;
     // Spans the parent and above, with the viewport, the frame, the hidden
     // skip button, the default mouse, the key focus, and the music, ambience
     // and fade times of the module's properties.

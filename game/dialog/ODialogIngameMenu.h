@@ -19,6 +19,7 @@ public:
 
     ~ODialogIngameMenu() override = default;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     // Without open it shows at once, in full and without a sound.
     virtual void Create(OWidget* parent, bool open);
 

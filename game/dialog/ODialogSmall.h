@@ -21,6 +21,7 @@ public:
     ~ODialogSmall() override;
     // The owner's handler of the event may delete the dialog.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     // Any kind but 0 has the one ok button.
     virtual void Create(OWidget* parent, const char* textID, int32_t eventID, int32_t kind);
     // The answer of the player's cancel: no where the dialog asks (its second

@@ -31,8 +31,6 @@
 #include "game/world/OWorld.h"
 
 namespace {
-// Model operations on -2 reach every part.
-constexpr int32_t kWholeModel = -2;
 // Where the close-up view and the back arrow sit on the screen.
 const OVector2 kNookScreenOffset(427.0f, 120.0f);
 const OVector2 kBackArrowPos(683.0f, 769.0f);

@@ -29,6 +29,7 @@ public:
     OGameWindow() = default;
     ~OGameWindow() override;
 
+    using OWidget::Create;
     // Not virtual: the window is its own game window before it joins the tree.
     // Makes the tooltips, the cursors with the hidden default one and the
     // hidden brightness overlay.

@@ -34,6 +34,7 @@ public:
     ~OLoadingScreenSmall() override;
     void Tick(uint64_t tick, int32_t ticksPerSecond) override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     // Fatal for a type other than 1 and 3.
     void Create(OWidget* parent, int32_t type);
 
@@ -60,6 +61,7 @@ private:
     // Loads queued resources within the tick's budget; true once all are.
     bool LoadQueuedResources();
     void LoadMenu();
+    using OWidget::LoadGamePlay;
     void LoadGamePlay();
     // Drops the block "game" of the map left, then fades to black.
     void FinishLoading();

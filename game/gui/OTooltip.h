@@ -26,6 +26,7 @@ public:
     ~OTooltip() override;
 
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, const sTooltipData& data);
 
     OBubbleBackGround BubbleBackGround;

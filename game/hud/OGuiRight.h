@@ -18,6 +18,7 @@ public:
     ~OGuiRight() override;
     void Tick(uint64_t tick, int32_t ticksPerSecond) override { TickInternal(); }
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     virtual void Create(OWidget* parent, OXmlData* guiData);
 
     void TickInternal();

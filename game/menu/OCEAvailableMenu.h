@@ -18,6 +18,7 @@ public:
 
     ~OCEAvailableMenu() override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OPicture BlackArea;

@@ -17,5 +17,6 @@ public:
 
     OCEConceptArtMenu() : OCEPictureViewer({"concept_art_menu", kPictureCount, &ConceptArtPictureNum}) {}
     ~OCEConceptArtMenu() override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 };

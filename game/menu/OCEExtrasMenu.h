@@ -18,6 +18,7 @@ public:
     // Its buttons' releases go up as the menu's events; the chosen screen's
     // button stays pressed until the menu deletes this one.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OMenuButton PlayButton;

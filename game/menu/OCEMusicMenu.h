@@ -39,6 +39,7 @@ public:
     // closing, the game quitting) also stops the pieces and unloads them.
     ~OCEMusicMenu() override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     // Every row stopped, in its stopped look.
     void StopAllSoundtracks();

@@ -20,6 +20,7 @@ public:
     ~OCEWallpapersMenu() override;
     // Set, then the viewer's own buttons.
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OMenuButton SetButton;

@@ -23,6 +23,7 @@ public:
 
     ~OCEWallpapersSetMenu() override;
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData, int32_t wallpaperNum);
     // The file of the wallpaper in the size that suits the desktop, from the
     // home folder, as the desktop's background; nothing when the file is

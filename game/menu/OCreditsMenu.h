@@ -27,6 +27,7 @@ public:
 
     ~OCreditsMenu() override = default;
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     // Draws, then moves every line whatever the frame's length.
     bool Update(float frameMs) override;

@@ -27,6 +27,7 @@ public:
     explicit ODifficultyMenu(bool newGame) : NewGame(newGame) {}
     ~ODifficultyMenu() override = default;
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
 

@@ -11,6 +11,7 @@
 class OMainMenuExit : public OMenuScreen {
 public:
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OTextWidget PleaseConfirm;

@@ -24,6 +24,7 @@ public:
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
     // With "dialogbox_out"; the answer comes back when the fade ends.
     void FadeOut(int32_t answer) override;
+    using OWidget::Create;
     // A kind other than yes/no or OK would leave a modal box without a
     // button: it is refused.
     void Create(OWidget* parent, OXmlData* guiData, const char* textID, int32_t eventID, int32_t kind);

@@ -80,6 +80,7 @@ public:
     // story's end.
     bool OnKeyDown(int32_t key) override;
 
+    using OWidget::Create;
     // Spans the parent and the overhang, with the viewport on the render
     // target, the layout, logos, version line, the first screen, the default
     // mouse (not for an intro), the opening fade and the music.

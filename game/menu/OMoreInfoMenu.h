@@ -17,6 +17,7 @@ public:
 
     ~OMoreInfoMenu() override = default;
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
 

@@ -19,6 +19,7 @@ class OOptionsMenu : public OMenuScreen {
 public:
     ~OOptionsMenu() override = default;
 
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
     void OnWindowActivated() override;

@@ -9,6 +9,7 @@
 class OPlayContinueMenu : public OMenuScreen {
 public:
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OMenuButton ContinueButton;

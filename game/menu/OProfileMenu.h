@@ -15,6 +15,7 @@ public:
     static constexpr float kSlotStep = 65.0f;
 
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     void Create(OWidget* parent, OXmlData* guiData);
 
     OTextWidget SelectProfile;

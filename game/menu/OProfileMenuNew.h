@@ -15,6 +15,7 @@
 class OProfileMenuNew : public OMenuScreen {
 public:
     bool OnEvent(OWidget* sender, int32_t id, int32_t param) override;
+    using OWidget::Create;
     // The input field takes the key focus.
     void Create(OWidget* parent, OXmlData* guiData);
 

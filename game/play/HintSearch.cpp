@@ -195,7 +195,7 @@ void OHintManager::AddNeighbourWorldsToExamine(const std::string& worldID) {
             O_WARNING("Invalid EntityState! scriptID: %s", arrowID.c_str());
             continue;
         }
-        auto listed = [&](const auto& record) { return record.second == targetID; };
+        auto listed = [&target = targetID](const auto& record) { return record.second == target; };
         if (std::any_of(WorldsToExamine.begin(), WorldsToExamine.end(), listed)) continue;
         // Every record carries the start world's arrow its world is reached by.
         size_t from = 0;

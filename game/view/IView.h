@@ -13,5 +13,6 @@ public:
     virtual void OnNookChanged() = 0;
     virtual void ResetZoomAndSwipe() = 0;
     virtual void MoveCameraToShowWorldPos(const OVector2& worldPos) = 0;
+    using OWidget::Create;
     virtual void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget) = 0;
 };

@@ -26,6 +26,7 @@ public:
     public:
         ~OGameViewAbility() override;
         void Render() override;
+        using OWidget::Create;
         virtual void Create(ILogic* logic, OWidget* parent, IRenderTarget* renderTarget);
         virtual void ResetCamera();
 

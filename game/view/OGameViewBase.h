@@ -70,7 +70,7 @@ public:
 protected:
     void OnCreated();
     // Runs the pinch zoom; the subclasses' ticks call it first.
-    void Tick(uint64_t tick, int32_t tickFps);
+    void Tick(uint64_t tick, int32_t tickFps) override;
     // Input reaches the view only once both it and game play are created.
     bool InputOpen() const;
     // The entity the module names by that id in this view's world, if it is

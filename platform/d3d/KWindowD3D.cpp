@@ -9,15 +9,6 @@
 #include "platform/resource/KPlatformLog.h"
 
 template <typename Traits>
-KWindowD3DT<Traits>* KWindowD3DT<Traits>::deviceWindow = nullptr;
-template <typename Traits>
-d3d::PresentParameters KWindowD3DT<Traits>::presentParameters;
-template <typename Traits>
-d3d::DWORD KWindowD3DT<Traits>::desktopFormat = d3d::FMT_UNKNOWN;
-template <typename Traits>
-KMatrix KWindowD3DT<Traits>::BaseView = KMatrix::identity();
-
-template <typename Traits>
 KWindowD3DT<Traits>::KWindowD3DT() = default;
 
 template <typename Traits>

@@ -25,8 +25,11 @@ public:
 
     // Texture formats in the order of the support flags.
     static constexpr int kFormatCount = 7;
-    static const d3d::DWORD kFormats[kFormatCount];
-    static const char* const kFormatNames[kFormatCount];
+    static constexpr d3d::DWORD kFormats[kFormatCount] = {
+        d3d::FMT_X1R5G5B5, d3d::FMT_R5G6B5,   d3d::FMT_A1R5G5B5, d3d::FMT_A4R4G4B4,
+        d3d::FMT_R8G8B8,   d3d::FMT_X8R8G8B8, d3d::FMT_A8R8G8B8};
+    static constexpr const char* kFormatNames[kFormatCount] = {"X1R5G5B5", "R5G6B5",   "A1R5G5B5", "A4R4G4B4",
+                                                               "R8G8B8",   "X8R8G8B8", "A8R8G8B8"};
 
     KWindowD3DT();
     ~KWindowD3DT() override;
@@ -123,11 +126,13 @@ public:
     }
     bool renderTargetSupported(int index) const { return TargetFormats[index]; }
 
+    // The statics are defined here so that every source file using them sees
+    // their definitions.
     // The window whose device the pixel shaders use.
-    static KWindowD3DT* deviceWindow;
+    static inline KWindowD3DT* deviceWindow = nullptr;
     // Kept for the life of the process and reused by every reset.
-    static d3d::PresentParameters presentParameters;
-    static d3d::DWORD desktopFormat;
+    static inline d3d::PresentParameters presentParameters;
+    static inline d3d::DWORD desktopFormat = d3d::FMT_UNKNOWN;
 
 private:
     static constexpr size_t kTitleUnits = 255;
@@ -218,7 +223,7 @@ private:
     d3d::DWORD BehaviorFlags = 0;
 
     // The base of the 2D view, built by setViewTransform.
-    static KMatrix BaseView;
+    static inline KMatrix BaseView = KMatrix::identity();
 };
 
 using KWindowD3D9 = KWindowD3DT<KD3D9Traits>;

@@ -26,14 +26,6 @@ const char* Supported(bool yes) { return yes ? "supported" : "NOT supported"; }
 }  // namespace
 
 template <typename Traits>
-const d3d::DWORD KWindowD3DT<Traits>::kFormats[kFormatCount] = {
-    d3d::FMT_X1R5G5B5, d3d::FMT_R5G6B5,   d3d::FMT_A1R5G5B5, d3d::FMT_A4R4G4B4,
-    d3d::FMT_R8G8B8,   d3d::FMT_X8R8G8B8, d3d::FMT_A8R8G8B8};
-template <typename Traits>
-const char* const KWindowD3DT<Traits>::kFormatNames[kFormatCount] = {"X1R5G5B5", "R5G6B5",   "A1R5G5B5", "A4R4G4B4",
-                                                                     "R8G8B8",   "X8R8G8B8", "A8R8G8B8"};
-
-template <typename Traits>
 bool KWindowD3DT<Traits>::fail() {
     cleanup();
     return false;

@@ -12,7 +12,7 @@ namespace testsupport {
 // recording FakeGraphic (unless told to keep the renderer's own pictures);
 // pixel data and scenes are real OImagePixelData and OScenes; model
 // prototypes come from `modelProtos`, which the test fills and owns.
-class FakeEngine : public IEngine {
+class FakeEngine final : public IEngine {
 public:
     static constexpr int32_t kWidth = 1366, kHeight = 854;
 

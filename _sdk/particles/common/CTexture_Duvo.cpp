@@ -6,7 +6,7 @@
 namespace ParticleKit {
 
 CTexture_Duvo::CTexture_Duvo(CGraphics_Duvo* device, const KitGraphics::CBitmap& bitmap)
-    : Device(device), Picture(KDuvo::createKGraphic()) {
+    : Picture(KDuvo::createKGraphic()) {
     if (!Picture) return;
     Picture->setLinearFiltering(true);
     // A failed upload leaves an empty picture that draws nothing.

@@ -24,7 +24,6 @@ public:
     KGraphic* GetPicture() const { return Picture; }
 
 private:
-    CGraphics_Duvo* Device;
     KGraphic* Picture;
 };
 

@@ -12,7 +12,6 @@ constexpr int32_t kVerticesPerQuad = 4;
 
 CVertexBuffer_Duvo::CVertexBuffer_Duvo(int32_t vertexCount, int32_t vertexSize, int32_t flags)
     : Data(new uint8_t[size_t(vertexCount) * size_t(vertexSize)]()),
-      Flags(flags),
       VertexSize(vertexSize),
       VertexCount(vertexCount),
       DuvoBatch(KDuvo::createKBatch()) {

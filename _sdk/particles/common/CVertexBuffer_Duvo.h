@@ -31,7 +31,6 @@ public:
 
 private:
     std::unique_ptr<uint8_t[]> Data;
-    int32_t Flags;
     int32_t VertexSize;
     int32_t VertexCount;
     KBatch* DuvoBatch;
