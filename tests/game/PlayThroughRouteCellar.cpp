@@ -110,6 +110,11 @@ bool HintRecharged(PlayThroughPlayer& player) {
 // then shows; the emptied bar leaves a coin, taken into the inventory.
 bool EmptyTheShelf(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
+    size_t coins = 0;
+    if (!player.WaitFor("the coins before the shelf",
+                        PlayThroughPlayer::All({HudShown(player), TimesInTheBar(player, CoinPicture(data),
+                                                                                [](size_t) { return true; }, &coins)})))
+        return false;
     player.Click(data.Entity("cellar", "cellar_cabinet"));
     if (!player.WaitFor("the shelf", ShowsWorld(player, "shelf"))) return false;
     const sRect bar = CentrePanel(data);
@@ -137,14 +142,12 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
             return false;
         std::erase(left, item);
     }
-    if (!player.WaitFor("the shelf's coin", player.Showing(data.EntityPicture("shelf", "shelf_coin")))) return false;
-    player.Click(data.Entity("shelf", "shelf_coin"));
+    const sPicture coin = data.EntityPicture("shelf", "shelf_coin");
+    if (!player.WaitFor("the shelf's coin", player.Showing(coin))) return false;
     // The inventory, hidden while the shelf's bar showed, comes back with the
     // coin beside those of the other scenes.
-    if (!player.WaitFor("the coin in the inventory",
-                        PlayThroughPlayer::All({TimesInTheBar(player, CoinPicture(data),
-                                                              [](size_t times) { return times > 0; }),
-                                                player.NotShowing(data.EntityPicture("shelf", "shelf_coin"))})))
+    if (!player.ClickUntilTaken("the coin in the inventory", data.Entity("shelf", "shelf_coin"), coin,
+                                TimesInTheBar(player, CoinPicture(data), Exactly(coins + 1))))
         return false;
     player.Click(data.Entity("shelf", "shelf_arrow_back"));
     return player.WaitFor("the cellar again", PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}));
@@ -217,9 +220,10 @@ bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player) {
                         PlayThroughPlayer::All({player.Showing(button), PlayThroughPlayer::Noting(&atRest)})))
         return false;
     // A click while the tiles' message is up only dismisses it; one where
-    // the crystal was does nothing.
-    return player.ClickUntil("the crystal taken", crystal,
-                             player.NotShowing(data.EntityPicture("cellar", "crystal"))) &&
+    // the crystal was does nothing. Taken, it flies into the ability's
+    // button, which no longer looks as at rest.
+    return player.ClickUntilTaken("the crystal taken", crystal, data.EntityPicture("cellar", "crystal"),
+                                  PlayThroughPlayer::Unlike(&atRest, button.at)) &&
            player.WaitFor("the ability charged", WordsChanged(player, button, &atRest));
 }
 
@@ -244,11 +248,12 @@ bool OpenTheGlyphWall(PlayThroughPlayer& player) {
                                                   player.Showing(data.EntityPicture("cellar", "medal_02_green"))}));
 }
 
+// The journal shows nothing of the piece's arrival: it is taken once it
+// stays away.
 bool TakeTheMedalPiece(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    player.Click(data.Entity("cellar", "medal_02_green"));
-    return player.WaitFor("the medal piece taken",
-                          player.NotShowing(data.EntityPicture("cellar", "medal_02_green")));
+    return player.ClickUntilTaken("the medal piece taken", data.Entity("cellar", "medal_02_green"),
+                                  data.EntityPicture("cellar", "medal_02_green"));
 }
 
 namespace {
@@ -310,10 +315,11 @@ bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
     if (!player.WaitFor("the coins in the inventory", player.Finding(coin, CentrePanel(data), &coins))) return false;
     for (size_t left = coins.size(); left > 0; --left) {
         player.Drag(coins.front(), data.Entity("shore", "wishing_well"));
-        // The coins left move up one slot each.
+        // The coins left move up one slot each. One the well did not take
+        // is missing from the bar only while it flies back.
         size_t shown = 0;
         if (!player.WaitFor("a coin thrown into the well",
-                            TimesInTheBar(player, coin, Exactly(left - 1), &shown)))
+                            PlayThroughPlayer::Lasting(TimesInTheBar(player, coin, Exactly(left - 1), &shown))))
             return false;
         if (shown > 0 && !player.WaitFor("the coins left", player.Finding(coin, CentrePanel(data), &coins)))
             return false;
