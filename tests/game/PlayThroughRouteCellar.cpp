@@ -22,6 +22,8 @@ constexpr char kBook[] = "gui/book.gui";
 constexpr char kBubble[] = "gui/bubble.gui";
 // Where the script puts the top-left corner of the chapter's end's bubble.
 constexpr float kEndBubbleX = 380, kEndBubbleY = 10;
+// How far right of that corner a click on the bubble's top edge lands.
+constexpr float kBubbleClickRight = 200;
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
@@ -340,16 +342,44 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
            HintRecharged(player);
 }
 
+namespace {
+
 // The bubble stands at the top, right of the notices that slide in at the
-// left: its top-left corner where the script puts it. The player does not
-// click it but walks up the cellar's arrow, which ends the chapter all the
-// same.
+// left: its top-left corner where the script puts it. Told, it is clicked
+// along its top edge, clear of the corner the pointer would cover, or
+// walked away from by a click on `way`, until it goes: a continued game's
+// opening fade may take a click.
+bool EndTheChapter(PlayThroughPlayer& player, const std::string& told, const sPoint* way) {
+    const sPicture corner = player.Layout().WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY});
+    const sPoint onTheBubble = {corner.at.x + kBubbleClickRight, corner.at.Centre().y};
+    return player.WaitFor(told, player.Showing(corner)) &&
+           player.ClickUntil(way ? "the end's bubble walked away from" : "the end's bubble clicked",
+                             way ? *way : onTheBubble, player.NotShowing(corner));
+}
+
+// A chapter ended before goes back to the main menu without its news.
+bool EndTheChapterAgain(PlayThroughPlayer& player, const sPoint* way) {
+    return EndTheChapter(player, "the chapter's end told again", way) &&
+           player.WaitFor("the main menu after the end",
+                          PlayThroughPlayer::All({MenuWorldShown(player),
+                                                  player.Showing(MenuButton(player, "main_menu_play_button"))}));
+}
+
+}  // namespace
+
+// The player does not click the bubble but walks up the cellar's arrow,
+// which ends the chapter all the same.
 bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player) {
-    const DemoLayout& data = player.Layout();
-    const Condition told = player.Showing(data.WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY}));
-    if (!player.WaitFor("the chapter's end told", told)) return false;
-    player.Click(data.Entity("cellar", "cellar_arrow_back"));
-    return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
+    const sPoint arrow = player.Layout().Entity("cellar", "cellar_arrow_back");
+    return EndTheChapter(player, "the chapter's end told", &arrow) &&
+           PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
+}
+
+bool ClickTheChaptersEndAgain(PlayThroughPlayer& player) { return EndTheChapterAgain(player, nullptr); }
+
+bool WalkDownFromTheChaptersEndAgain(PlayThroughPlayer& player) {
+    const sPoint door = player.Layout().Entity("shore", "cellar_door");
+    return EndTheChapterAgain(player, &door);
 }
 
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player) {
