@@ -150,6 +150,19 @@ bool PlayThroughPlayer::ClickUntil(const std::string& step, sPoint at, const Con
         bound);
 }
 
+bool PlayThroughPlayer::ClickUntilTaken(const std::string& step, sPoint at, const sPicture& picture,
+                                        const Condition& arrived, std::chrono::seconds bound) {
+    const Condition taken = Taken(picture, arrived), there = Showing(picture);
+    return WaitFor(
+        step,
+        [&](const sFrame& frame) {
+            if (taken(frame)) return true;
+            if (there(frame)) Click(at);
+            return false;
+        },
+        bound);
+}
+
 bool PlayThroughPlayer::WaitForTheEnd(const std::string& step, std::chrono::seconds bound) {
     Step = step;
     const auto end = std::chrono::steady_clock::now() + bound;
@@ -169,6 +182,19 @@ PlayThroughPlayer::Condition PlayThroughPlayer::All(std::vector<Condition> condi
     return [conditions](const sFrame& frame) {
         return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& shown) { return shown(frame); });
     };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Lasting(Condition shown, int looks) {
+    auto inARow = std::make_shared<int>(0);
+    return [shown = std::move(shown), looks, inARow](const sFrame& frame) {
+        *inARow = shown(frame) ? *inARow + 1 : 0;
+        return *inARow >= looks;
+    };
+}
+
+PlayThroughPlayer::Condition PlayThroughPlayer::Taken(const sPicture& picture, const Condition& arrived) {
+    const Condition gone = NotShowing(picture);
+    return arrived ? All({gone, arrived}) : Lasting(gone);
 }
 
 PlayThroughPlayer::Condition PlayThroughPlayer::Finding(const sPicture& picture, sRect area,

@@ -102,12 +102,30 @@ public:
     // does no harm.
     bool ClickUntil(const std::string& step, sPoint at, const Condition& shown,
                     std::chrono::seconds bound = std::chrono::seconds(60));
+    // Clicks at `at` at each look that shows `picture` until it is Taken: a
+    // click the game missed, or one whose item something passing only hid,
+    // is followed by another once the item shows again.
+    bool ClickUntilTaken(const std::string& step, sPoint at, const sPicture& picture, const Condition& arrived = {},
+                         std::chrono::seconds bound = std::chrono::seconds(60));
     // The window shows `picture` (its opaque part inside `clip`).
     Condition Showing(const sPicture& picture,
                       sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
     Condition NotShowing(const sPicture& picture,
                          sRect clip = {0, 0, DemoLayout::kWindowWidth, DemoLayout::kWindowHeight});
     static Condition All(std::vector<Condition> conditions);
+    // Looks in a row that outlast whatever passes over a picture for a
+    // moment of play: a lightning flash (0.6 s at most), a glint star
+    // (1.5 s), a sparkle. A tenth of a second at least lies between two
+    // looks, in which the game plays on.
+    static constexpr int kLastingLooks = 20;
+    // `shown` at each of the last `looks` looks; a look without it starts
+    // the count again.
+    static Condition Lasting(Condition shown, int looks = kLastingLooks);
+    // `picture` taken from where it stood: gone from there, and `arrived`
+    // showing it where the taking puts it (a slot, a bar, a button), or,
+    // without such a place, gone over Lasting's looks. A look without it
+    // alone may be a flash, a glint star or a sparkle over it.
+    Condition Taken(const sPicture& picture, const Condition& arrived = {});
     // The window shows `picture` at some places inside `area` (as items in a
     // bar whose slots the program lays out): `found` gets the middle of each,
     // left to right.

@@ -131,4 +131,31 @@ TEST_F(PlayThroughPlayerLooks, ALookKeptTellsWhatChangedSinceAndWhetherTheScreen
     EXPECT_TRUE(steady(darker));
 }
 
+// A lightning flash or a glint star hides a picture for a few looks: it
+// counts as taken once it shows where the taking puts it, or, without such
+// a place, once it has stayed away over Lasting's looks; a look with it
+// starts the count again.
+TEST_F(PlayThroughPlayerLooks, APictureHiddenForAFewLooksIsNotTaken) {
+    const sFrame away = Frame;
+    Draw(100, 200, 0);
+    const sFrame there = Frame;
+    Frame = away;
+    Draw(500, 300, 0);
+    const sFrame arrived = Frame;
+    constexpr int kLooks = PlayThroughPlayer::kLastingLooks;
+
+    const PlayThroughPlayer::Condition taken = Player.Taken(At(100, 200));
+    for (int look = 1; look < kLooks; ++look) EXPECT_FALSE(taken(away)) << "look " << look;
+    EXPECT_FALSE(taken(there)) << "back after the flash";
+    for (int look = 1; look < kLooks; ++look) EXPECT_FALSE(taken(away)) << "look " << look << " after it";
+    EXPECT_TRUE(taken(away));
+    EXPECT_TRUE(taken(arrived)) << "still away";
+
+    const PlayThroughPlayer::Condition landed = Player.Taken(At(100, 200), Player.Showing(At(500, 300)));
+    EXPECT_FALSE(landed(there));
+    EXPECT_FALSE(landed(away)) << "on its way";
+    EXPECT_TRUE(landed(arrived));
+    EXPECT_FALSE(landed(there)) << "back where it stood";
+}
+
 }  // namespace

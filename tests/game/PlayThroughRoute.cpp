@@ -59,9 +59,8 @@ bool ReachMenu(PlayThroughPlayer& player) {
     return player.WaitFor("the main menu", menu);
 }
 
-// A button of the main menu's screens, drawn on the menu's view, which
-// reaches above the window.
-static sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
+// Drawn on the menu's view, which reaches above the window.
+sPicture MenuButton(PlayThroughPlayer& player, const char* id) {
     return player.Layout().WidgetPicture("gui/mainmenu.gui", id, {0, -DemoLayout::kScreenTop});
 }
 

@@ -20,6 +20,8 @@ Condition MenuWorldShown(PlayThroughPlayer& player);
 Condition HudShown(PlayThroughPlayer& player);
 sPicture InInventorySlot(const DemoLayout& data, int slot, const char* item);
 sPicture InFirstSlot(const DemoLayout& data, const char* item);
+// A button of the main menu's screens.
+sPicture MenuButton(PlayThroughPlayer& player, const char* id);
 // Waits for the main menu's button `id` (`what` names the wait) and clicks it.
 bool PressMenuButton(PlayThroughPlayer& player, const char* what, const char* id);
 
@@ -137,6 +139,12 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player);
 // the screen fades out to the menu, which tells that the extras are open;
 // its OK leads to the main menu.
 bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player);
+// Continued from a save made as the chapter ended, once its end was read:
+// the bubble tells the end again; clicked, or walked away from down the
+// shore's cellar door, it ends game play again, now straight to the main
+// menu.
+bool ClickTheChaptersEndAgain(PlayThroughPlayer& player);
+bool WalkDownFromTheChaptersEndAgain(PlayThroughPlayer& player);
 // The main menu's exit and its question's yes: the program ends.
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 

@@ -22,6 +22,8 @@ constexpr char kBook[] = "gui/book.gui";
 constexpr char kBubble[] = "gui/bubble.gui";
 // Where the script puts the top-left corner of the chapter's end's bubble.
 constexpr float kEndBubbleX = 380, kEndBubbleY = 10;
+// How far right of that corner a click on the bubble's top edge lands.
+constexpr float kBubbleClickRight = 200;
 // A quarter of the hint's recharge shows within seconds of game time; all
 // of it takes longer than the rest of the route on a loaded machine.
 constexpr auto kRechargeBound = std::chrono::seconds(240);
@@ -110,6 +112,11 @@ bool HintRecharged(PlayThroughPlayer& player) {
 // then shows; the emptied bar leaves a coin, taken into the inventory.
 bool EmptyTheShelf(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
+    size_t coins = 0;
+    if (!player.WaitFor("the coins before the shelf",
+                        PlayThroughPlayer::All({HudShown(player), TimesInTheBar(player, CoinPicture(data),
+                                                                                [](size_t) { return true; }, &coins)})))
+        return false;
     player.Click(data.Entity("cellar", "cellar_cabinet"));
     if (!player.WaitFor("the shelf", ShowsWorld(player, "shelf"))) return false;
     const sRect bar = CentrePanel(data);
@@ -137,14 +144,12 @@ bool EmptyTheShelf(PlayThroughPlayer& player) {
             return false;
         std::erase(left, item);
     }
-    if (!player.WaitFor("the shelf's coin", player.Showing(data.EntityPicture("shelf", "shelf_coin")))) return false;
-    player.Click(data.Entity("shelf", "shelf_coin"));
+    const sPicture coin = data.EntityPicture("shelf", "shelf_coin");
+    if (!player.WaitFor("the shelf's coin", player.Showing(coin))) return false;
     // The inventory, hidden while the shelf's bar showed, comes back with the
     // coin beside those of the other scenes.
-    if (!player.WaitFor("the coin in the inventory",
-                        PlayThroughPlayer::All({TimesInTheBar(player, CoinPicture(data),
-                                                              [](size_t times) { return times > 0; }),
-                                                player.NotShowing(data.EntityPicture("shelf", "shelf_coin"))})))
+    if (!player.ClickUntilTaken("the coin in the inventory", data.Entity("shelf", "shelf_coin"), coin,
+                                TimesInTheBar(player, CoinPicture(data), Exactly(coins + 1))))
         return false;
     player.Click(data.Entity("shelf", "shelf_arrow_back"));
     return player.WaitFor("the cellar again", PlayThroughPlayer::All({ShowsWorld(player, "cellar"), HudShown(player)}));
@@ -217,9 +222,10 @@ bool TakeTheCrystalAndLetItCharge(PlayThroughPlayer& player) {
                         PlayThroughPlayer::All({player.Showing(button), PlayThroughPlayer::Noting(&atRest)})))
         return false;
     // A click while the tiles' message is up only dismisses it; one where
-    // the crystal was does nothing.
-    return player.ClickUntil("the crystal taken", crystal,
-                             player.NotShowing(data.EntityPicture("cellar", "crystal"))) &&
+    // the crystal was does nothing. Taken, it flies into the ability's
+    // button, which no longer looks as at rest.
+    return player.ClickUntilTaken("the crystal taken", crystal, data.EntityPicture("cellar", "crystal"),
+                                  PlayThroughPlayer::Unlike(&atRest, button.at)) &&
            player.WaitFor("the ability charged", WordsChanged(player, button, &atRest));
 }
 
@@ -244,11 +250,12 @@ bool OpenTheGlyphWall(PlayThroughPlayer& player) {
                                                   player.Showing(data.EntityPicture("cellar", "medal_02_green"))}));
 }
 
+// The journal shows nothing of the piece's arrival: it is taken once it
+// stays away.
 bool TakeTheMedalPiece(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    player.Click(data.Entity("cellar", "medal_02_green"));
-    return player.WaitFor("the medal piece taken",
-                          player.NotShowing(data.EntityPicture("cellar", "medal_02_green")));
+    return player.ClickUntilTaken("the medal piece taken", data.Entity("cellar", "medal_02_green"),
+                                  data.EntityPicture("cellar", "medal_02_green"));
 }
 
 namespace {
@@ -310,10 +317,11 @@ bool ThrowTheCoinsIntoTheWell(PlayThroughPlayer& player) {
     if (!player.WaitFor("the coins in the inventory", player.Finding(coin, CentrePanel(data), &coins))) return false;
     for (size_t left = coins.size(); left > 0; --left) {
         player.Drag(coins.front(), data.Entity("shore", "wishing_well"));
-        // The coins left move up one slot each.
+        // The coins left move up one slot each. One the well did not take
+        // is missing from the bar only while it flies back.
         size_t shown = 0;
         if (!player.WaitFor("a coin thrown into the well",
-                            TimesInTheBar(player, coin, Exactly(left - 1), &shown)))
+                            PlayThroughPlayer::Lasting(TimesInTheBar(player, coin, Exactly(left - 1), &shown))))
             return false;
         if (shown > 0 && !player.WaitFor("the coins left", player.Finding(coin, CentrePanel(data), &coins)))
             return false;
@@ -334,16 +342,44 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
            HintRecharged(player);
 }
 
+namespace {
+
 // The bubble stands at the top, right of the notices that slide in at the
-// left: its top-left corner where the script puts it. The player does not
-// click it but walks up the cellar's arrow, which ends the chapter all the
-// same.
+// left: its top-left corner where the script puts it. Told, it is clicked
+// along its top edge, clear of the corner the pointer would cover, or
+// walked away from by a click on `way`, until it goes: a continued game's
+// opening fade may take a click.
+bool EndTheChapter(PlayThroughPlayer& player, const std::string& told, const sPoint* way) {
+    const sPicture corner = player.Layout().WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY});
+    const sPoint onTheBubble = {corner.at.x + kBubbleClickRight, corner.at.Centre().y};
+    return player.WaitFor(told, player.Showing(corner)) &&
+           player.ClickUntil(way ? "the end's bubble walked away from" : "the end's bubble clicked",
+                             way ? *way : onTheBubble, player.NotShowing(corner));
+}
+
+// A chapter ended before goes back to the main menu without its news.
+bool EndTheChapterAgain(PlayThroughPlayer& player, const sPoint* way) {
+    return EndTheChapter(player, "the chapter's end told again", way) &&
+           player.WaitFor("the main menu after the end",
+                          PlayThroughPlayer::All({MenuWorldShown(player),
+                                                  player.Showing(MenuButton(player, "main_menu_play_button"))}));
+}
+
+}  // namespace
+
+// The player does not click the bubble but walks up the cellar's arrow,
+// which ends the chapter all the same.
 bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player) {
-    const DemoLayout& data = player.Layout();
-    const Condition told = player.Showing(data.WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY}));
-    if (!player.WaitFor("the chapter's end told", told)) return false;
-    player.Click(data.Entity("cellar", "cellar_arrow_back"));
-    return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
+    const sPoint arrow = player.Layout().Entity("cellar", "cellar_arrow_back");
+    return EndTheChapter(player, "the chapter's end told", &arrow) &&
+           PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
+}
+
+bool ClickTheChaptersEndAgain(PlayThroughPlayer& player) { return EndTheChapterAgain(player, nullptr); }
+
+bool WalkDownFromTheChaptersEndAgain(PlayThroughPlayer& player) {
+    const sPoint door = player.Layout().Entity("shore", "cellar_door");
+    return EndTheChapterAgain(player, &door);
 }
 
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player) {

@@ -28,13 +28,12 @@ constexpr auto kCoinFlight = std::chrono::seconds(10);
 // A change of the list shows at a few of these points at least.
 constexpr int kChangeSamplesAcross = 48, kChangeSamplesDown = 12;
 
-// Clicks `entity` of `world` and waits until its picture there has gone
-// and `then` shows.
+// Clicks `entity` of `world` until it is taken: its picture there gone and
+// `arrived` showing it where it went.
 bool ClickAway(PlayThroughPlayer& player, const std::string& what, const char* world, const std::string& entity,
-               const Condition& then) {
+               const Condition& arrived) {
     const DemoLayout& data = player.Layout();
-    player.Click(data.Entity(world, entity));
-    return player.WaitFor(what, PlayThroughPlayer::All({player.NotShowing(data.EntityPicture(world, entity)), then}));
+    return player.ClickUntilTaken(what, data.Entity(world, entity), data.EntityPicture(world, entity), arrived);
 }
 
 bool ClickInto(PlayThroughPlayer& player, const char* world, const char* entity, const char* into) {
@@ -55,7 +54,10 @@ bool OpenAndCloseTheChest(PlayThroughPlayer& player) {
             "the chest's close-up",
             PlayThroughPlayer::All({player.Showing(closeUp), player.Showing(data.EntityPicture("chest", "journal"))})))
         return false;
-    if (!ClickAway(player, "the journal taken from the chest", "chest", "journal", player.Showing(closeUp)))
+    // The journal becomes the HUD's journal button.
+    const sPicture book = data.WidgetPicture("gui/gui.gui", "book_button", data.HudCentrePanel());
+    if (!ClickAway(player, "the journal taken from the chest", "chest", "journal",
+                   PlayThroughPlayer::All({player.Showing(closeUp), player.Showing(book)})))
         return false;
     player.Click(data.Entity("chest", "chest_lid"));
     return player.WaitFor("the close-up closed by its lid",
@@ -108,30 +110,31 @@ bool Differ(const std::vector<uint32_t>& before, const std::vector<uint32_t>& no
 }  // namespace
 
 // A player reads the names off the list. Here every object that may be
-// listed is clicked in each round, with the drawer and the coin: the listed
-// ones and the opened drawer fade, the others only take the click. A round
-// ends when one of them goes or the list changes (a found name goes, a new
-// one comes), and, as a player clicks again when nothing happened, after a
-// while without either: the coin can be taken only a moment after the last
-// name went.
+// listed is clicked in each round where it shows, with the drawer and the
+// coin: the listed ones and the opened drawer fade, the others only take
+// the click. A round ends when one of them goes or the list changes (a
+// found name goes, a new one comes), and, as a player clicks again when
+// nothing happened, after a while without either: the coin can be taken
+// only a moment after the last name went. A look without an object only
+// ends a round: a lightning flash or a glint star hides one for a look, and
+// it is clicked again once it shows; one found shows no more.
 bool FindTheAtticsItems(PlayThroughPlayer& player) {
     const DemoLayout& data = player.Layout();
-    std::vector<std::string> left = data.HiddenObjects("attic");
-    left.push_back(kAtticDrawer);
-    left.push_back(kAtticCoin);
+    std::vector<std::string> objects = data.HiddenObjects("attic");
+    objects.push_back(kAtticDrawer);
+    objects.push_back(kAtticCoin);
     std::vector<sPicture> pictures;
-    for (const std::string& id : left) pictures.push_back(data.EntityPicture("attic", id));
+    for (const std::string& id : objects) pictures.push_back(data.EntityPicture("attic", id));
     const sRect list = data.Widget("gui/gui.gui", "hog_background", data.HudCentrePanel());
-    const Condition coinTaken =
-        PlayThroughPlayer::All({player.NotShowing(data.EntityPicture("attic", kAtticCoin)),
-                                player.Showing(InInventorySlot(data, kAtticCoinSlot, kAtticCoin))});
+    const sPicture coin = data.EntityPicture("attic", kAtticCoin);
+    const Condition coinTaken = player.Taken(coin, player.Showing(InInventorySlot(data, kAtticCoinSlot, kAtticCoin)));
     for (int round = 0; round < kAtticRounds; ++round) {
         // Red items wait unseen in the closed drawer.
         std::vector<size_t> clicked;
         std::vector<uint32_t> listed;
         bool taken = false;
         if (!player.WaitFor("a look at the attic", [&](const sFrame& frame) {
-                for (size_t i = 0; i < left.size(); ++i)
+                for (size_t i = 0; i < objects.size(); ++i)
                     if (player.Showing(pictures[i])(frame)) clicked.push_back(i);
                 listed = Samples(frame, list);
                 taken = coinTaken(frame);
@@ -141,32 +144,25 @@ bool FindTheAtticsItems(PlayThroughPlayer& player) {
         // A round may end on another item's going before the coin clicked
         // with it has flown: the coin then shows in the inventory.
         if (taken) return player.WaitFor("the attic's coin in the inventory", HudShown(player));
-        for (const size_t i : clicked) player.Click(data.Entity("attic", left[i]));
-        std::vector<size_t> gone;
+        for (const size_t i : clicked) player.Click(data.Entity("attic", objects[i]));
+        bool coinGone = false;
         player.WaitFor(
             "one of the attic's clicked items found",
             [&](const sFrame& frame) {
+                bool gone = false;
                 for (const size_t i : clicked)
-                    if (!player.Showing(pictures[i])(frame)) gone.push_back(i);
-                return !gone.empty() || Differ(listed, Samples(frame, list));
+                    if (!player.Showing(pictures[i])(frame)) {
+                        gone = true;
+                        coinGone = coinGone || objects[i] == kAtticCoin;
+                    }
+                return gone || Differ(listed, Samples(frame, list));
             },
             kPatience);
-        const auto coin = std::find_if(gone.begin(), gone.end(), [&](size_t i) { return left[i] == kAtticCoin; });
-        if (coin != gone.end()) {
-            if (player.WaitFor("the attic's coin in the inventory",
-                               PlayThroughPlayer::All({HudShown(player), player.Showing(InInventorySlot(
-                                                                             data, kAtticCoinSlot, kAtticCoin))}),
-                               kCoinFlight))
-                return true;
-            // A coin clicked before it could be taken gets a glint star a
-            // few seconds of play later, which hides it for a look on a busy
-            // machine: it is still there, and the next round clicks it again.
-            gone.erase(coin);
-        }
-        for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(*i));
-            pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(*i));
-        }
+        // A coin clicked before it could be taken stays, whatever hid it
+        // for a look: the next round clicks it again.
+        if (coinGone && player.WaitFor("the attic's coin in the inventory",
+                                       PlayThroughPlayer::All({HudShown(player), coinTaken}), kCoinFlight))
+            return true;
     }
     player.SetStep("the attic's list never emptied");
     return false;
@@ -205,9 +201,15 @@ bool FillTheGardensSilhouettes(PlayThroughPlayer& player) {
         if (!player.WaitFor("the garden's objects found into their slots", PlayThroughPlayer::All(arrived)))
             return false;
         for (const auto& [slot, item] : batch) {
+            const std::string bed = "garden_bed_" + item.substr(item.find('_') + 1);
             player.Drag(data.Widget(kGardenBar, item, data.SpiritSlot(static_cast<int>(slot))).Centre(),
-                        data.Entity("garden", "garden_bed_" + item.substr(item.find('_') + 1)));
-            if (!player.WaitFor(item + " delivered on its bed", player.NotShowing(object(slot, item)))) return false;
+                        data.Entity("garden", bed));
+            // Delivered, it grows on its bed: a drag the game missed
+            // leaves the slot empty only while the object flies back.
+            if (!player.WaitFor(item + " delivered on its bed",
+                                PlayThroughPlayer::All({player.NotShowing(object(slot, item)),
+                                                        player.Showing(data.EntityPicture("garden", bed + "_planted"))})))
+                return false;
             slots[slot] = waiting.empty() ? "" : waiting.front();
             if (!waiting.empty()) waiting.pop_front();
         }
