@@ -260,6 +260,9 @@ void OGameManager::OnGameWindowDeactivated() {
         return;
     ReturnHeldItems(427.0f);
     CancelHeldObjects();
+    // A cancelled drag's or turn's script event may have begun a leave: no
+    // save and no menu over it.
+    if (LeaveAsked()) return;
     O_LOG(2, "call SaveIfPossible");
     SaveIfPossible();
     O_PLAY_ASSERT(!DialogIngameMenu, "!DialogIngameMenu");
