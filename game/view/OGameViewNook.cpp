@@ -134,8 +134,11 @@ void OGameViewNook::OnNookChanged() {
     PlayAt("dialogbox_in", GetAbsoluteCenterPos());
 }
 
+// Game play on its way out keeps its close-up: a close asked after a leave
+// began (a press whose script event left, a timer) would run and raise its
+// events under the leave's fade.
 void OGameViewNook::FadeOut(int32_t param) {
-    if (TranzitionOutStarted) return;
+    if (TranzitionOutStarted || (OGameManager::Exists() && OGameManager::G()->LeaveAsked())) return;
     TranzitionOutStarted = true;
     ShowFrame(false);
     PlayAt("dialogbox_out", GetAbsoluteCenterPos());

@@ -10,6 +10,7 @@
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
+#include "game/script/ScriptEventNames.h"
 #include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/OpenDialogs.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
@@ -56,9 +57,10 @@ struct sEventRowsRegistered {
 // The game-play fixture with the map script answering one event of game
 // play, once, with the case's request; each case begins with no game play.
 // Where the request is a leave it reaches the menu once in its mode: from
-// its start to the menu no dialog is open, the pause is the leave's own and
-// no switch waits, and the story is finished only by the story's end. Where
-// it is a switch, the switch completes and game play runs on unpaused.
+// its start to the menu no dialog is open, the pause is the leave's own, no
+// switch waits and no close-up begins to close, and the story is finished
+// only by the story's end. Where it is a switch, the switch completes and
+// game play runs on unpaused.
 class ScriptEventTable : public SavedGamePlayFixture {
 public:
     using GamePlayFixture::FinishFade;
@@ -159,12 +161,24 @@ private:
     void ExpectLeft(int32_t mode) {
         EXPECT_TRUE(game->LeavingGameplay) << "no leave began";
         bool pending = false;
+        bool closeUpClosed = CloseUpClosedAfterTheEvent();
         watch.ExpectLeftAlone(mode, [&] {
             if (OGameManager::Exists() && !game->PendingWorld.WorldID.empty()) pending = true;
             Frames(1);
+            closeUpClosed = closeUpClosed || CloseUpClosedAfterTheEvent();
         });
         EXPECT_FALSE(pending) << "a switch waited while game play left";
+        EXPECT_FALSE(closeUpClosed) << "the close-up began to close under the leave";
         EXPECT_EQ(OGame::G()->StoryFinished, mode == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED);
+    }
+
+    // Whether a close-up began to close after the row's event was heard.
+    bool CloseUpClosedAfterTheEvent() {
+        if (!OGameManager::Exists()) return false;
+        const std::string format = script_event::kOnNookStartedToFadeOut;
+        const std::string heard = Heard();
+        const size_t at = heard.find(std::string(row->heard) + " ");
+        return at != std::string::npos && heard.find(format.substr(0, format.find('%')), at + 1) != std::string::npos;
     }
 
     void ExpectSwitched(const char* world) {
