@@ -284,6 +284,14 @@ void UseTheFirstItemOnTheLock(ScriptEventTable& t, OGuiCenter::ItemButtons& slot
 }
 
 const sEventRow kSceneRows[] = {
+    // The scene's start: its list shows the red item "key", which is also
+    // the final object, hidden in "b".
+    {script_event::kOnRedItemAppearInList, "a hidden-object scene's start", "OnRedItemAppearInList_key",
+     [](ScriptEventTable& t) {
+         t.Play();
+         Make(t, "b", "key", "key", ENTITY_STATE_NOT_CLICKABLE, 0, true);
+         t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
+     }},
     {script_event::kOnRedItemAppearInList, "a red item entering the list after a find", "OnRedItemAppearInList_cup",
      [](ScriptEventTable& t) {
          RedItemWaits(t);

@@ -95,12 +95,9 @@ void ContinueWithTheCloseUpOpen(ScriptEventTable& t) {
     ASSERT_TRUE(t.Continue());
 }
 
+// A hidden-object scene's start has its row with the scenes' (its list
+// needs hidden objects in the world).
 const sEventRow kSceneRows[] = {
-    {script_event::kOnRedItemAppearInList, "a hidden-object scene's start", "OnRedItemAppearInList_key",
-     [](ScriptEventTable& t) {
-         t.Play();
-         t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
-     }},
     {script_event::kOnSpiritHOItemShadeVisible, "a spirit scene's start", "OnSpiritHOItemShadeVisible_apple",
      [](ScriptEventTable& t) {
          WriteBar(t);
