@@ -254,8 +254,6 @@ public:
     uint64_t LastAutoSaveCheckTick = 0;
     int32_t GameMode = GAME_MODE_ADVENTURE;
     sPendingWorld PendingWorld;
-    // Set once a fade that leaves game play has started.
-    //
     // How a leave meets the engine's own sequences. A script event raised in
     // the middle of one (a world switch's request with a scene's start, its
     // completion, a close-up's opening, the making of game play with its
@@ -263,11 +261,14 @@ public:
     // That leave is kept in `AskedLeaveMode` and starts where the outermost
     // sequence ends, so nothing of the sequence runs over it or touches what
     // it closes; from the request on the sequence stops at its next step:
-    // no switch, fade, dialog or pause starts and no further script event is
-    // raised. A leave asked anywhere else starts at once, and the code that
+    // no switch, fade, dialog or pause starts and no further event of its
+    // own is raised (only the view still follows the logic, as a close-up
+    // opened). A leave asked anywhere else starts at once, and the code that
     // raised the event touches nothing of itself after it. Whichever way,
     // once a leave has begun the first one stands and reaches the menu in
     // its own mode.
+    //
+    // Set once a fade that leaves game play has started.
     bool LeavingGameplay = false;
     // The fade mode of a script's leave waiting for its sequence's end; -1
     // when none waits.
