@@ -13,7 +13,8 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 # Each test process may hold 4 GB, far more than any needs: a runaway test
 # then fails within a second instead of taking the machine's memory. The
 # sanitizer checks its own resident size; a limit on the address space would
-# not leave room for its shadow memory. Options a test sets itself come after.
+# not leave room for its shadow memory. Options a test program sets itself
+# are built into it (game_test in tests/CMakeLists.txt).
 export ASAN_OPTIONS="hard_rss_limit_mb=4096${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
 

@@ -85,8 +85,9 @@ bool PlayThroughGame::Start() {
         User->SetProgramErrors("no virtual X screen: " + Screen.ErrorText());
         return false;
     }
-    // As in the drawing tests: the leak checker's pass at exit now and then
-    // crashes inside its tracer while Mesa's threads wind down.
+    // As in the drawing tests (tests/platform/gl): the leak checker's pass at
+    // exit now and then crashes inside its tracer over the thread-local block
+    // of the LLVM that Mesa's driver loads.
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::map<std::string, std::string> environment = {
         {"HOME", Temp / "profile"},

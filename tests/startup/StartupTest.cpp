@@ -55,8 +55,9 @@ protected:
         environment["DISPLAY"] = screen.Name();
         environment["GAME_ASSUME_FOREGROUND"] = "1";  // no window manager hands out the focus
         environment["SDL_AUDIODRIVER"] = "dummy";
-        // As in the drawing tests: the leak checker's pass at exit now and then
-        // crashes inside its tracer while Mesa's threads wind down.
+        // As in the drawing tests (tests/platform/gl): the leak checker's pass at
+        // exit now and then crashes inside its tracer over the thread-local block
+        // of the LLVM that Mesa's driver loads.
         const char* options = std::getenv("ASAN_OPTIONS");
         environment["ASAN_OPTIONS"] = std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0";
         return environment;

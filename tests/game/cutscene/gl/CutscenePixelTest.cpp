@@ -19,6 +19,7 @@
 #include "game/main/OSettings.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/DemoEngine.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -58,6 +59,9 @@ protected:
 // probe is CUTSCENE_PROBES of tools/demo_pictures/cutscene.py, window row y
 // showing world row y + 85.
 TEST_F(CutscenePixelTest, TheFirstStageAndItsSubtitleShowInTheFrame) {
+    // The game window's GUI clock ticks the stage's timer too: held still, it
+    // leaves the stage's time to the ticks below, however long the frames take.
+    testsupport::FakeClock clock;
     OCutsceneModule::New()->Create();
     OCutsceneView* view = OCutsceneModule::G()->CutsceneView;
     for (int tick = 0; tick < 90; ++tick) {
