@@ -6,33 +6,10 @@
 
 #include "platform/os/DiskFlush.h"
 
-namespace {
-// Copies by hand and unchecked: see __asan_default_options.
-__attribute__((no_sanitize("address", "undefined"))) size_t Append(char* buffer, size_t size, size_t length,
-                                                                   const char* text) {
-    for (; *text != 0 && length + 1 < size; ++text) buffer[length++] = *text;
-    buffer[length] = 0;
-    return length;
-}
-}  // namespace
-
 extern "C" {
-// The program's own AddressSanitizer options, which game_test builds into it
-// so that it runs alike under CTest and when started by hand; null when it
-// has none.
-extern const char kProgramAsanOptions[] __attribute__((weak));
-
-// Read by the sanitizer runtimes before main(), before their checks and their
-// hooks on the C library are ready: the options are joined by hand, unchecked.
-__attribute__((no_sanitize("address", "undefined"))) const char* __asan_default_options() {
-    static char options[256];
-    size_t length = Append(options, sizeof(options), 0, "detect_leaks=1:strict_string_checks=1");
-    if (kProgramAsanOptions != nullptr) {
-        length = Append(options, sizeof(options), length, ":");
-        Append(options, sizeof(options), length, kProgramAsanOptions);
-    }
-    return options;
-}
+// Read by the sanitizer runtimes before main(). AddressSanitizer's, which
+// differ between programs, are built into each by game_test
+// (tests/CMakeLists.txt).
 const char* __lsan_default_options() {
     return "suppressions=" TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0";
 }

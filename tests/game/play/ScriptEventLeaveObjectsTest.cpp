@@ -6,13 +6,11 @@
 
 #include "engine/core/StringTools.h"
 #include "engine/graphics/EngineEvent.h"
-#include "engine/widget/OMessageWindow.h"
 #include "game/entity/ODumbProto.h"
 #include "game/entity/OHiddenObjectProto.h"
 #include "game/entity/OObjectProto.h"
 #include "game/entity/OProtoCatalog.h"
 #include "game/gui/GameEvent.h"
-#include "game/gui/OWindowManager.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
@@ -45,18 +43,13 @@ protected:
         Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/><item name_id=\"dragon_collector\"/>"
                                       "<item name_id=\"smart_adventurer\" target_value=\"100\"/></tab></trophy>");
         OProfile::G()->TrophiesData.Create();
-        Home.Write("data/maps/b_transformations.xml",
-                   "<transformations><t id=\"common_hog_item_fadeout\" transformation_anchor_point_x=\"0\" "
-                   "transformation_anchor_point_y=\"0\"><c id=\"opacity\" interpolation_type=\"linear\">"
-                   "<p x=\"0\" y=\"1\"/><p x=\"2\" y=\"0\"/></c></t></transformations>");
+        WriteFoundFade();
         OProtoCatalog::New();
         const std::string selection = "<pixel_map id=\"selection\" image=\"images/square.png\"/>";
         Proto<OObjectProto>("thing", Sprite("base") + selection);
         Proto<OObjectProto>("wheel", Sprite("base") + selection, "fixed_angle_rotation_degree=\"45\"");
         Proto<OHiddenObjectProto>("gem", Sprite("base") + Sprite("found") + selection);
-        for (const char* decoration : {"effect_star_object", "effect_star_hog", "effect_star_hog_background",
-                                       "hint_small", "hint_up", "hint_down", "hint_left", "hint_right",
-                                       "hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04"})
+        for (const char* decoration : testsupport::kGlintAndHintDecorations)
             Proto<ODumbProto>(decoration, Sprite("base"));
     }
     ~ScriptEventLeaveObjects() override {
@@ -105,20 +98,14 @@ OVector2 HintButton(ScriptEventTable& t) {
 
 // What the player does to the primary window: the pointer's moves, presses
 // and releases, the window's focus.
-void Send(int32_t type, OVector2 at = OVector2()) {
-    sEngineEvent event;
-    event.Type = type;
-    event.X = at.x;
-    event.Y = at.y;
-    OWindowManager::G()->GameWindows.at(0)->GetMessageWindow()->ProcessEvent(event);
-}
-void Move(OVector2 to) { Send(ENGINE_EVENT_MOUSE_MOVE, to); }
+using testsupport::SendToPlayerWindow;
+void Move(OVector2 to) { SendToPlayerWindow(ENGINE_EVENT_MOUSE_MOVE, to); }
 void Press(OVector2 at) {
     Move(at);
-    Send(ENGINE_EVENT_MOUSE_DOWN, at);
+    SendToPlayerWindow(ENGINE_EVENT_MOUSE_DOWN, at);
 }
 // Where the pointer stands: no move before it.
-void ReleaseHere(OVector2 at) { Send(ENGINE_EVENT_MOUSE_UP, at); }
+void ReleaseHere(OVector2 at) { SendToPlayerWindow(ENGINE_EVENT_MOUSE_UP, at); }
 void Release(OVector2 at) {
     Move(at);
     ReleaseHere(at);
@@ -292,7 +279,7 @@ void HeldOffTheView(ScriptEventTable& t) {
 template <void (*Hold)(ScriptEventTable&)>
 void HeldWhileTheFocusGoes(ScriptEventTable& t) {
     Hold(t);
-    for (const int32_t type : {ENGINE_EVENT_WINDOW_DEACTIVATED, ENGINE_EVENT_WINDOW_ACTIVATED}) Send(type);
+    for (const int32_t type : {ENGINE_EVENT_WINDOW_DEACTIVATED, ENGINE_EVENT_WINDOW_ACTIVATED}) SendToPlayerWindow(type);
 }
 
 // The close-up's object "lid" in that state pressed, and the pointer moved

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +13,6 @@
 #include "game/entity/OHiddenObjectProto.h"
 #include "game/entity/OObjectProto.h"
 #include "game/entity/OProtoCatalog.h"
-#include "game/gui/OGameWindow.h"
-#include "game/gui/OWindowManager.h"
 #include "game/hud/OGuiPanels.h"
 #include "game/main/OSettings.h"
 #include "game/play/OGameManager.h"
@@ -62,22 +59,17 @@ protected:
         Model("thing", Sprite("base", 20) + selection);
         Proto<OObjectProto>("OObjectProto", "thing", "thing", 2);
         Model("dot", Sprite("base", 1));
-        for (const char* decoration :
-             {"effect_star_object", "effect_star_hog", "effect_star_hog_background", "hint_small", "hint_up",
-              "hint_down", "hint_left", "hint_right", "hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04",
-              "ability_world_ability_sheet", "ability_world_a_ability_sign1", "ability_world_a_ability_sign2",
-              "ability_world_a_ability_sign3"})
+        for (const char* decoration : testsupport::kGlintAndHintDecorations)
             Proto<ODumbProto>("ODumbProto", decoration, "dot", 3);
-        Home.Write("data/maps/b_transformations.xml",
-                   "<?xml version=\"1.0\"?>\n<transformations><t id=\"common_hog_item_fadeout\" "
-                   "transformation_anchor_point_x=\"0\" transformation_anchor_point_y=\"0\"><c id=\"opacity\" "
-                   "interpolation_type=\"linear\"><p x=\"0\" y=\"1\"/><p x=\"2\" y=\"0\"/></c></t>"
-                   "</transformations>\n");
+        for (const char* decoration : {"ability_world_ability_sheet", "ability_world_a_ability_sign1",
+                                       "ability_world_a_ability_sign2", "ability_world_a_ability_sign3"})
+            Proto<ODumbProto>("ODumbProto", decoration, "dot", 3);
+        WriteFoundFade();
         Home.Write("data/trophy.xml", "<trophy><tab><item name_id=\"gatherer\"/><item name_id=\"dragon_collector\"/>"
                                       "<item name_id=\"smart_adventurer\"/></tab></trophy>");
         OProfile::G()->TrophiesData.Create();
-        Bar("l", {"apple"});
-        Bar("l6", {"s0", "s1", "s2", "s3", "s4", "s5"});
+        WriteBar("l", {"apple"});
+        WriteBar("l6", {"s0", "s1", "s2", "s3", "s4", "s5"});
     }
     ~ScriptEventLeaveScenes() override {
         // The worlds' entities hold their prototypes.
@@ -102,41 +94,22 @@ private:
                                        std::to_string(collection) + "\" layer=\"5\"/></proto>\n");
         testsupport::AddProtoFromFile<Kind>(name, file);
     }
-    void Bar(const std::string& name, std::initializer_list<const char*> items) {
-        std::string layout = "<gui><effect id=\"object_to_inventory\" filename=\"sparkle\" autoplay=\"0\" "
-                             "loop=\"1\" offset_x=\"0\" offset_y=\"0\"/>";
-        for (const char* item : items)
-            layout += std::string("<button id=\"") + item +
-                      "\" world=\"b\"><parameters blit_x=\"0\" blit_y=\"0\" align_x=\"left\" align_y=\"top\" "
-                      "type=\"rect\" rect_width=\"83\" rect_height=\"87\"/><data><sprite id=\"normal\" "
-                      "image=\"images/items/apple.png\" x=\"0\" y=\"0\" w=\"96\" h=\"96\" offset_x=\"0\" "
-                      "offset_y=\"0\"/></data></button>";
-        Home.Write("data/gui/" + name + ".gui", layout + "</gui>");
-    }
 };
 
 // The player's mouse and keys, through the primary window.
-OMessageWindow* Window() { return OWindowManager::G()->GameWindows.at(0)->GetMessageWindow(); }
-
-void Mouse(int32_t type, OVector2 at) {
-    sEngineEvent event;
-    event.Type = type;
-    event.X = at.x;
-    event.Y = at.y;
-    Window()->ProcessEvent(event);
-}
+using testsupport::PlayerWindow;
+using testsupport::SendToPlayerWindow;
 
 void ClickAt(OVector2 at) {
-    Mouse(ENGINE_EVENT_MOUSE_MOVE, at);
-    Mouse(ENGINE_EVENT_MOUSE_DOWN, at);
-    Mouse(ENGINE_EVENT_MOUSE_UP, at);
+    for (const int32_t type : {ENGINE_EVENT_MOUSE_MOVE, ENGINE_EVENT_MOUSE_DOWN, ENGINE_EVENT_MOUSE_UP})
+        SendToPlayerWindow(type, at);
 }
 
 // Whether the pointer there would reach the widget.
 bool Reaches(OWidget& widget) {
     const OVector2 centre = widget.GetAbsoluteCenterPos();
-    Window()->FindMouseOverWidget(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
-    for (OWidget* over = Window()->MouseOverWidget; over; over = over->GetParent())
+    PlayerWindow()->FindMouseOverWidget(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+    for (OWidget* over = PlayerWindow()->MouseOverWidget; over; over = over->GetParent())
         if (over == &widget) return true;
     return false;
 }
@@ -147,9 +120,9 @@ void PressKey(int32_t key) {
     sEngineEvent event;
     event.Type = ENGINE_EVENT_KEY_DOWN;
     event.Key = key;
-    Window()->ProcessEvent(event);
+    PlayerWindow()->ProcessEvent(event);
     event.Type = ENGINE_EVENT_KEY_UP;
-    Window()->ProcessEvent(event);
+    PlayerWindow()->ProcessEvent(event);
 }
 
 OGameView& View(ScriptEventTable& t) { return *t.game->GetActiveView(); }

@@ -76,15 +76,6 @@ const sEventRow kWorldRows[] = {
 };
 const testsupport::sEventRowsRegistered kWorldRowsRegistered(kWorldRows);
 
-// The reverse and spirit scenes' bar over world "b".
-void WriteBar(ScriptEventTable& t) {
-    t.Home.Write("data/gui/l.gui",
-                 "<gui><button id=\"apple\" world=\"b\"><parameters blit_x=\"0\" blit_y=\"0\" align_x=\"left\" "
-                 "align_y=\"top\" type=\"rect\" rect_width=\"83\" rect_height=\"87\"/><data><sprite "
-                 "id=\"normal\" image=\"images/items/apple.png\" x=\"0\" y=\"0\" w=\"96\" h=\"96\" "
-                 "offset_x=\"0\" offset_y=\"0\"/></data></button></gui>");
-}
-
 // The close-up "n" of "a" open and the game saved; the load reopens it.
 void ContinueWithTheCloseUpOpen(ScriptEventTable& t) {
     t.Play();
@@ -100,7 +91,7 @@ void ContinueWithTheCloseUpOpen(ScriptEventTable& t) {
 const sEventRow kSceneRows[] = {
     {script_event::kOnSpiritHOItemShadeVisible, "a spirit scene's start", "OnSpiritHOItemShadeVisible_apple",
      [](ScriptEventTable& t) {
-         WriteBar(t);
+         t.WriteBar("l", {"apple"});
          t.Play();
          t.RunScript("_SetActiveSpiritHOWorld('b', 'l')");
      }},

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/EngineEvent.h"
+#include "engine/widget/OMessageWindow.h"
+#include "game/gui/OGameWindow.h"
 #include "game/gui/OLoadingScreenSmall.h"
+#include "game/gui/OWindowManager.h"
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
@@ -54,6 +59,24 @@ struct sEventRowsRegistered {
     }
 };
 
+// The primary window, where the player's mouse and keys arrive.
+inline OMessageWindow* PlayerWindow() { return OWindowManager::G()->GameWindows.at(0)->GetMessageWindow(); }
+
+// One event of the player's pointer, or of the window's focus, at that point
+// of the primary window.
+inline void SendToPlayerWindow(int32_t type, OVector2 at = OVector2()) {
+    sEngineEvent event;
+    event.Type = type;
+    event.X = at.x;
+    event.Y = at.y;
+    PlayerWindow()->ProcessEvent(event);
+}
+
+// The prototypes of the decorations that glints and hints add to a world.
+inline constexpr const char* kGlintAndHintDecorations[] = {
+    "effect_star_object", "effect_star_hog", "effect_star_hog_background", "hint_small", "hint_up", "hint_down",
+    "hint_left", "hint_right", "hint_hog_01", "hint_hog_02", "hint_hog_03", "hint_hog_04"};
+
 // The game-play fixture with the map script answering one event of game
 // play, once, with the case's request; each case begins with no game play.
 // Where the request is a leave it reaches the menu once in its mode: from
@@ -91,6 +114,28 @@ public:
     // before the moment it tests. Each new game play starts armed.
     void Disarm() { RunScript("armed = false"); }
     void Arm() { RunScript("armed = true"); }
+
+    // "gui/<name>.gui": the bar of a reverse or spirit scene over world "b",
+    // a button for each item.
+    void WriteBar(const std::string& name, std::initializer_list<const char*> items) {
+        std::string layout = "<gui><effect id=\"object_to_inventory\" filename=\"sparkle\" autoplay=\"0\" "
+                             "loop=\"1\" offset_x=\"0\" offset_y=\"0\"/>";
+        for (const char* item : items)
+            layout += std::string("<button id=\"") + item +
+                      "\" world=\"b\"><parameters blit_x=\"0\" blit_y=\"0\" align_x=\"left\" align_y=\"top\" "
+                      "type=\"rect\" rect_width=\"83\" rect_height=\"87\"/><data><sprite id=\"normal\" "
+                      "image=\"images/items/apple.png\" x=\"0\" y=\"0\" w=\"96\" h=\"96\" offset_x=\"0\" "
+                      "offset_y=\"0\"/></data></button>";
+        Home.Write("data/gui/" + name + ".gui", layout + "</gui>");
+    }
+    // The fade of a found hidden object in world "b".
+    void WriteFoundFade() {
+        Home.Write("data/maps/b_transformations.xml",
+                   "<?xml version=\"1.0\"?>\n<transformations><t id=\"common_hog_item_fadeout\" "
+                   "transformation_anchor_point_x=\"0\" transformation_anchor_point_y=\"0\"><c id=\"opacity\" "
+                   "interpolation_type=\"linear\"><p x=\"0\" y=\"1\"/><p x=\"2\" y=\"0\"/></c></t>"
+                   "</transformations>\n");
+    }
 
     const sEventRow* row = nullptr;
 
