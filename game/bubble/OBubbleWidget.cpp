@@ -13,8 +13,18 @@ bool OBubbleWidget::OnEvent(OWidget* sender, int32_t id, int32_t param) {
 
 void OBubbleWidget::FadeIn(float) { OWidget::FadeIn(kFadeSeconds); }
 
+void OBubbleWidget::CloseOnPress() {
+    if (!CloseOnClick) return;
+    // A close already under way, the script's or an earlier click's, keeps
+    // what it saves.
+    const bool closing =
+        FadeData.FadeOutRequested || FadeData.FadeState == FADE_STATE_OUT || FadeData.FadeOutFinished;
+    if (!closing) StandingFade = FadeData;
+    FadeOut(1);
+}
+
 void OBubbleWidget::SaveGamePlay(OGameSaver& saver) {
-    FadeData.SaveGamePlay(saver);
+    (StandingFade ? *StandingFade : FadeData).SaveGamePlay(saver);
     saver.WriteMarker();
     saver.Write(CloseOnClick);
 }

@@ -53,6 +53,6 @@ bool OCustomBubble::OnMouseDown(int32_t, float, float) {
     OWidgetRef self(this);
     const std::string event = String_Format(script_event::kOnCustomBubbleMouseDown, BubbleID.c_str());
     if (OScriptSystem::Exists()) OScriptSystem::G()->CallEventFunction(event.c_str());
-    if (self && CloseOnClick) FadeOut(1);
+    if (self) CloseOnPress();
     return false;
 }

@@ -56,6 +56,6 @@ void OFixedBubble::Create(OWidget* parent, const char* textID, const char* fontI
 }
 
 bool OFixedBubble::OnMouseDown(int32_t, float, float) {
-    if (CloseOnClick) FadeOut(1);
+    CloseOnPress();
     return false;
 }

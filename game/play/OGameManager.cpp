@@ -155,11 +155,8 @@ bool OGameManager::CreateAfterGameLogicCreation() {
 void OGameManager::StartGamePlay() {
     TakeLoadFailureNotice();
     const bool first = GetTickCount() == 0;
-    // Only a switch the save holds completes here: one that the first
-    // tick's event asks for completes behind its own fade.
-    const bool switchFromSave = !PendingWorld.WorldID.empty();
     if (first && !LeaveAsked()) CallScript(script_event::kOnBeforeFirstTick);
-    StartFirstWorld(switchFromSave);
+    StartFirstWorld();
     if (first && !LeaveAsked()) CallScript(script_event::kOnBeforeFirstTickAfter);
     if (LoadFailureNotice.empty() || LeaveAsked()) return;
     if (IsActiveDialog()) O_WARNING("ShowLoadFailure - a modal dialog is open, the notice waits for it");
@@ -173,18 +170,24 @@ void OGameManager::ActivatePendingWorld() {
     PendingWorld = sPendingWorld{};
 }
 
+// A switch asked during the start starts once both events are heard, so
+// that a world is never started after it was stopped.
 void OGameManager::AnnounceActiveWorld() {
     GetActiveView()->OnWorldChanged();
-    if (LeaveAsked()) return;
-    CallScriptForWorld(script_event::kOnAudioStart);
-    if (LeaveAsked()) return;
-    CallScriptForWorld(script_event::kOnWorldStart);
+    AnnouncingWorld = true;
+    if (!LeaveAsked()) CallScriptForWorld(script_event::kOnAudioStart);
+    if (!LeaveAsked()) CallScriptForWorld(script_event::kOnWorldStart);
+    AnnouncingWorld = false;
+    if (!SwitchRefused() || LeaveAsked()) return;
+    StartSwitch();
 }
 
-void OGameManager::StartFirstWorld(bool switchFromSave) {
-    // A save taken during a switch continues in the new world, unless game
-    // play leaves before it starts.
-    if (switchFromSave && !LeaveAsked()) ActivatePendingWorld();
+void OGameManager::StartFirstWorld() {
+    // A switch the save holds, or one that the load or the first tick's
+    // event asked for, continues in the new world, unless game play leaves
+    // before it starts.
+    if (!PendingWorld.WorldID.empty() && !LeaveAsked()) ActivatePendingWorld();
+    FirstWorldStarted = true;
     AnnounceActiveWorld();
     const uint64_t seconds = GetTickCount() / kTickFps;
     O_LOG(0, "Start: %s: %s", GetMapID().c_str(),

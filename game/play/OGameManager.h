@@ -297,6 +297,22 @@ private:
         OGameManager& Game;
     };
 
+    // Held while a switch's request runs: one of the engine's sequences, and
+    // the one request that may run at a time.
+    class sSwitchRequest {
+    public:
+        sSwitchRequest(OGameManager& game, const char* id) : Game(game), Sequence(game) {
+            Game.RequestingWorldID = id;
+        }
+        sSwitchRequest(const sSwitchRequest&) = delete;
+        sSwitchRequest& operator=(const sSwitchRequest&) = delete;
+        ~sSwitchRequest() { Game.RequestingWorldID.clear(); }
+
+    private:
+        OGameManager& Game;
+        sSequence Sequence;
+    };
+
     OGameManager() = default;
     ~OGameManager() override;
 
@@ -305,7 +321,7 @@ private:
     // After the load: the first-tick events, the first world's start and
     // the notice of an unusable save.
     void StartGamePlay();
-    void StartFirstWorld(bool switchFromSave);
+    void StartFirstWorld();
     // The pending world becomes active with its mode; nothing waits after.
     void ActivatePendingWorld();
     // The view and the scripts learn of the active world.
@@ -338,6 +354,7 @@ private:
     void OnBookClosed();
 
     // World switching.
+    bool RefuseSwitch(const char* id) const;
     OFadeWidget* NewBlackOverlay();
     void StartSwitch();
     void RequestSwitch(const char* id, int32_t mode);
@@ -363,4 +380,12 @@ private:
 
     // How many of the engine's sequences are running, one inside another.
     int32_t SequenceDepth = 0;
+    // The world whose switch is being asked, while its request runs; empty
+    // otherwise.
+    std::string RequestingWorldID;
+    // The first world has been made active: from here on a switch fades out
+    // of a world that has started.
+    bool FirstWorldStarted = false;
+    // The active world's start events are being raised.
+    bool AnnouncingWorld = false;
 };

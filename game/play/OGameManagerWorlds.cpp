@@ -44,18 +44,33 @@ bool OGameManager::SwitchRefused() const { return !PendingWorld.WorldID.empty() 
 
 bool OGameManager::DialogRefused() const { return LeaveAsked(); }
 
+// A switch asked while another one's request runs (the scene it starts and
+// the bubbles it closes raise script events) is ignored with a warning: the
+// first one asked stands whole, so the world entered, the game mode and the
+// scene's list or bar agree.
+bool OGameManager::RefuseSwitch(const char* id) const {
+    if (SwitchRefused()) return true;
+    if (RequestingWorldID.empty()) return false;
+    O_WARNING("Switch to '%s' ignored: asked while the switch to '%s' was being asked", id,
+              RequestingWorldID.c_str());
+    return true;
+}
+
 // Asked again here: a scene's start before it raises script events that may
-// have asked for a leave or a switch of their own.
+// have asked for a leave.
 void OGameManager::RequestSwitch(const char* id, int32_t mode) {
-    sSequence sequence(*this);
     if (SwitchRefused()) return;
     PendingWorld = sPendingWorld{id, mode};
+    // Before the first world has started, the switch takes its place: the
+    // opening's fade covers it, and no world stops that never started.
+    // While a world's start is being told, its stop waits for the end of it.
+    if (!FirstWorldStarted || AnnouncingWorld) return;
     StartSwitch();
 }
 
 void OGameManager::SetActiveWorld(const char* id) {
-    sSequence sequence(*this);
-    if (SwitchRefused()) return;
+    if (RefuseSwitch(id)) return;
+    sSwitchRequest request(*this, id);
     if (IsActiveWorld(GameLogic, id)) {
         ResetZoomAndSwipe();
         GameMode = GAME_MODE_ADVENTURE;
@@ -64,8 +79,8 @@ void OGameManager::SetActiveWorld(const char* id) {
     }
     DeleteAllWidgetsFromScript();
     DeleteAllCustomBubblesFromScript();
-    // A bubble's closed event may have ended game play or asked for a switch
-    // of its own: either one stands, and this request goes.
+    // A bubble's closed event may have ended game play: the leave stands, and
+    // this request goes.
     if (SwitchRefused()) return;
     MessageBubbleCloseRequested = true;
     MessageQueue.Messages.clear();
@@ -75,8 +90,8 @@ void OGameManager::SetActiveWorld(const char* id) {
 // No shortcut for the active world: a scene entered again fades too.
 void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* red1, const char* red2,
                                      const char* finalItem) {
-    sSequence sequence(*this);
-    if (SwitchRefused()) return;
+    if (RefuseSwitch(id)) return;
+    sSwitchRequest request(*this, id);
     MessageBubbleCloseRequested = true;
     MessageQueue.Messages.clear();
     OHOGManager::G()->Start(id, count, red1, red2, finalItem);
@@ -85,8 +100,8 @@ void OGameManager::SetActiveHOGWorld(const char* id, int32_t count, const char* 
 
 template <typename Manager>
 void OGameManager::SetActiveBarWorld(Manager* manager, const char* id, const char* layoutName, int32_t mode) {
-    sSequence sequence(*this);
-    if (SwitchRefused()) return;
+    if (RefuseSwitch(id)) return;
+    sSwitchRequest request(*this, id);
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = mode;
         manager->Start(id, layoutName);
@@ -111,7 +126,8 @@ void OGameManager::SetActiveReverseHOWorld(const char* id, const char* layoutNam
 // The same world starts the mini-game at once; another starts it when the
 // switch completes.
 void OGameManager::SetActiveMinigameWorld(const char* id) {
-    if (SwitchRefused()) return;
+    if (RefuseSwitch(id)) return;
+    sSwitchRequest request(*this, id);
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = GAME_MODE_MINIGAME;
         OMinigameManager::G()->Start(id);
@@ -124,7 +140,8 @@ void OGameManager::SetActiveMinigameWorld(const char* id) {
 }
 
 void OGameManager::SetActiveCutsceneWorld(const char* id) {
-    if (SwitchRefused()) return;
+    if (RefuseSwitch(id)) return;
+    sSwitchRequest request(*this, id);
     if (IsActiveWorld(GameLogic, id)) {
         GameMode = GAME_MODE_CUTSCENE;
         OMinigameManager::G()->Start("");

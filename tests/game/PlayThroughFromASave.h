@@ -60,12 +60,15 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return OMenuModule::Exists() && !MenuView()->FadeWidget; }));
         ASSERT_TRUE(setup.log.Warnings().empty()) << setup.log.Text();
         OGame::Delete();
-        std::filesystem::path applicationData = Game.UserFolder();
-        for (int i = 0; i < kUserFolderDepth; ++i) applicationData = applicationData.parent_path();
         using std::filesystem::copy_options;
-        std::filesystem::copy(User.Path(), applicationData,
+        std::filesystem::copy(User.Path(), ProgramsApplicationData(),
                               copy_options::recursive | copy_options::overwrite_existing);
         std::filesystem::remove(Game.UserFolder() / "game.log");
+    }
+    // Where the program finds the file of the user folder that the game run
+    // here keeps at `path`.
+    std::filesystem::path ForTheProgram(const std::filesystem::path& path) const {
+        return ProgramsApplicationData() / path.lexically_relative(User.Path());
     }
 
     PlayThroughPlayer& Player() { return Game.Player(); }
@@ -81,6 +84,13 @@ protected:
     }
 
     PlayThroughGame Game;
+
+private:
+    std::filesystem::path ProgramsApplicationData() const {
+        std::filesystem::path folder = Game.UserFolder();
+        for (int i = 0; i < kUserFolderDepth; ++i) folder = folder.parent_path();
+        return folder;
+    }
 };
 
 }  // namespace playthrough

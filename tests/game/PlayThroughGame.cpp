@@ -48,6 +48,7 @@ public:
         : Input(displayName, window), Game(game) {}
     bool Usable() const { return Input.Usable(); }
     void Focus() { Input.Focus(); }
+    void TakeFocusAway() { Input.TakeFocusAway(); }
 
     void MoveTo(int x, int y) override { Input.MoveTo(x, y); }
     void LeftButton(bool down) override { Input.LeftButton(down); }
@@ -71,8 +72,6 @@ PlayThroughGame::PlayThroughGame() : Screen(1920, 1080) {
     for (const char* folder : {"user", "run", "profile"}) std::filesystem::create_directories(Temp.Path() / folder);
     User = std::make_unique<PlayThroughPlayer>(Home(), UserFolder() / "game.log",
                                                Screen.Name().empty() ? ":-1" : Screen.Name().c_str());
-    // The pointer waits in the screen's corner, away from where the window opens.
-    User->Windows().MovePointer(0, 0);
 }
 
 PlayThroughGame::~PlayThroughGame() = default;
@@ -85,6 +84,9 @@ bool PlayThroughGame::Start() {
         User->SetProgramErrors("no virtual X screen: " + Screen.ErrorText());
         return false;
     }
+    // The pointer waits in the screen's corner, away from where the window
+    // opens (a start after another left it over the last window).
+    User->Windows().MovePointer(0, 0);
     // As in the drawing tests (tests/platform/gl): the leak checker's pass at
     // exit now and then crashes inside its tracer over the thread-local block
     // of the LLVM that Mesa's driver loads.
@@ -114,6 +116,14 @@ bool PlayThroughGame::Start() {
 
 void PlayThroughGame::CloseWindow() {
     if (Game && User->Window() != 0) User->Windows().Close(User->Window());
+}
+
+void PlayThroughGame::TakeTheFocusAway() {
+    if (Hand) Hand->TakeFocusAway();
+}
+
+void PlayThroughGame::GiveTheFocusBack() {
+    if (Hand) Hand->Focus();
 }
 
 bool PlayThroughGame::KeyWith(const char* modifier, const char* name) {

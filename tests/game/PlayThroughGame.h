@@ -24,7 +24,8 @@ public:
     // The game's user folder (profiles, saves, game.log).
     std::filesystem::path UserFolder() const;
 
-    // Starts the program and waits for its window.
+    // Starts the program and waits for its window; again once Wait has
+    // seen the last start end.
     bool Start();
     // Waits for the program, which the route ends through its main menu;
     // true when it ended with code 0 and the sanitizers reported nothing.
@@ -32,6 +33,11 @@ public:
     // Asks the game's window to close, as a window manager's close button
     // does; the game then ends from the menu.
     void CloseWindow();
+    // The keyboard's focus taken from the game's window, as another program
+    // taking it does, and given back, as a click on the window would with a
+    // window manager.
+    void TakeTheFocusAway();
+    void GiveTheFocusBack();
     // `modifier` and `name` pressed and released in that order, all at once,
     // as a key-combination tool sends them; false without such keys.
     bool KeyWith(const char* modifier, const char* name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tests/game/PlayThroughPlayer.h"
@@ -139,12 +140,24 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player);
 // the screen fades out to the menu, which tells that the extras are open;
 // its OK leads to the main menu.
 bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player);
-// Continued from a save made as the chapter ended, once its end was read:
-// the bubble tells the end again; clicked, or walked away from down the
-// shore's cellar door, it ends game play again, now straight to the main
-// menu.
+// Continued from a save made while the end's bubble stood unread: the
+// bubble tells the end, and its click ends game play; the menu tells that
+// the extras are open, its OK leads to the main menu.
+bool ClickTheChaptersEnd(PlayThroughPlayer& player);
+// Continued from a save made as the chapter ended, once its end was read,
+// or while its bubble stood after an end before: the bubble tells the end
+// again; clicked, or walked away from down the shore's cellar door, it
+// ends game play again, now straight to the main menu.
 bool ClickTheChaptersEndAgain(PlayThroughPlayer& player);
 bool WalkDownFromTheChaptersEndAgain(PlayThroughPlayer& player);
+// The end's bubble told and clicked once, and `atOnce` done right after
+// the click, while the bubble fades out.
+bool ClickTheChaptersEndAndAtOnce(PlayThroughPlayer& player, const std::function<void()>& atOnce);
+// The in-game menu that the window's focus lost opens over game play.
+bool InGameMenuShown(PlayThroughPlayer& player);
+// Its continue over the end's bubble clicked: the bubble's close goes on
+// and ends the chapter; the menu's news of the extras, the main menu.
+bool EndTheChapterFromTheInGameMenu(PlayThroughPlayer& player);
 // The main menu's exit and its question's yes: the program ends.
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player);
 

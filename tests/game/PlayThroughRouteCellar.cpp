@@ -344,25 +344,54 @@ bool OnTheShoreAsSaved(PlayThroughPlayer& player) {
 
 namespace {
 
+constexpr char kIngameMenu[] = "gui/dialog_ingame_menu.gui";
+
 // The bubble stands at the top, right of the notices that slide in at the
-// left: its top-left corner where the script puts it. Told, it is clicked
-// along its top edge, clear of the corner the pointer would cover, or
-// walked away from by a click on `way`, until it goes: a continued game's
-// opening fade may take a click.
+// left: its top-left corner where the script puts it.
+sPicture EndBubbleCorner(PlayThroughPlayer& player) {
+    return player.Layout().WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY});
+}
+
+// Along the bubble's top edge, clear of the corner the pointer would cover.
+sPoint OnTheEndBubble(const sPicture& corner) { return {corner.at.x + kBubbleClickRight, corner.at.Centre().y}; }
+
+// The bubble standing, seen over a row of looks: by then a continued
+// game's opening fade is over, and a bubble restored closing, gone within
+// a fraction of a second, never gets there.
+bool EndTold(PlayThroughPlayer& player, const std::string& told, const sPicture& corner) {
+    return player.WaitFor(told, PlayThroughPlayer::Lasting(player.Showing(corner)));
+}
+
+// Told, the bubble is clicked, or walked away from by a click on `way`,
+// until it goes: the tail of a continued game's opening fade may take a
+// click.
 bool EndTheChapter(PlayThroughPlayer& player, const std::string& told, const sPoint* way) {
-    const sPicture corner = player.Layout().WidgetPicture(kBubble, "top_left", {kEndBubbleX, kEndBubbleY});
-    const sPoint onTheBubble = {corner.at.x + kBubbleClickRight, corner.at.Centre().y};
-    return player.WaitFor(told, player.Showing(corner)) &&
+    const sPicture corner = EndBubbleCorner(player);
+    return EndTold(player, told, corner) &&
            player.ClickUntil(way ? "the end's bubble walked away from" : "the end's bubble clicked",
-                             way ? *way : onTheBubble, player.NotShowing(corner));
+                             way ? *way : OnTheEndBubble(corner), player.NotShowing(corner));
+}
+
+Condition MainMenuShown(PlayThroughPlayer& player) {
+    return PlayThroughPlayer::All(
+        {MenuWorldShown(player), player.Showing(MenuButton(player, "main_menu_play_button"))});
 }
 
 // A chapter ended before goes back to the main menu without its news.
 bool EndTheChapterAgain(PlayThroughPlayer& player, const sPoint* way) {
     return EndTheChapter(player, "the chapter's end told again", way) &&
-           player.WaitFor("the main menu after the end",
-                          PlayThroughPlayer::All({MenuWorldShown(player),
-                                                  player.Showing(MenuButton(player, "main_menu_play_button"))}));
+           player.WaitFor("the main menu after the end", MainMenuShown(player));
+}
+
+// The chapter's first end: the menu tells that the extras are open; its OK
+// leads to the main menu.
+bool TheNewsOfTheExtrasAccepted(PlayThroughPlayer& player) {
+    return PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button") &&
+           player.WaitFor("the main menu after the news", MainMenuShown(player));
+}
+
+sPicture IngameMenuButton(const DemoLayout& data, const char* id) {
+    return data.WidgetPicture(kIngameMenu, id, data.Dialog(kIngameMenu, "dialog_menu_background"));
 }
 
 }  // namespace
@@ -371,8 +400,11 @@ bool EndTheChapterAgain(PlayThroughPlayer& player, const sPoint* way) {
 // which ends the chapter all the same.
 bool WalkAwayFromTheChaptersEnd(PlayThroughPlayer& player) {
     const sPoint arrow = player.Layout().Entity("cellar", "cellar_arrow_back");
-    return EndTheChapter(player, "the chapter's end told", &arrow) &&
-           PressMenuButton(player, "the menu's news of the extras", "ce_available_menu_ok_button");
+    return EndTheChapter(player, "the chapter's end told", &arrow) && TheNewsOfTheExtrasAccepted(player);
+}
+
+bool ClickTheChaptersEnd(PlayThroughPlayer& player) {
+    return EndTheChapter(player, "the chapter's end told", nullptr) && TheNewsOfTheExtrasAccepted(player);
 }
 
 bool ClickTheChaptersEndAgain(PlayThroughPlayer& player) { return EndTheChapterAgain(player, nullptr); }
@@ -380,6 +412,26 @@ bool ClickTheChaptersEndAgain(PlayThroughPlayer& player) { return EndTheChapterA
 bool WalkDownFromTheChaptersEndAgain(PlayThroughPlayer& player) {
     const sPoint door = player.Layout().Entity("shore", "cellar_door");
     return EndTheChapterAgain(player, &door);
+}
+
+// One click: `atOnce` follows the one that begins the bubble's close.
+bool ClickTheChaptersEndAndAtOnce(PlayThroughPlayer& player, const std::function<void()>& atOnce) {
+    const sPicture corner = EndBubbleCorner(player);
+    if (!EndTold(player, "the chapter's end told", corner)) return false;
+    player.Click(OnTheEndBubble(corner));
+    atOnce();
+    return true;
+}
+
+bool InGameMenuShown(PlayThroughPlayer& player) {
+    return player.WaitFor("the in-game menu",
+                          player.Showing(IngameMenuButton(player.Layout(), "dialog_menu_continue_button")));
+}
+
+bool EndTheChapterFromTheInGameMenu(PlayThroughPlayer& player) {
+    if (!InGameMenuShown(player)) return false;
+    player.Click(IngameMenuButton(player.Layout(), "dialog_menu_continue_button").at.Centre());
+    return TheNewsOfTheExtrasAccepted(player);
 }
 
 bool QuitThroughTheMainMenu(PlayThroughPlayer& player) {

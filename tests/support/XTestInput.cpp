@@ -35,6 +35,11 @@ void XTestInput::Focus() {
     XSync(X->display, False);
 }
 
+void XTestInput::TakeFocusAway() {
+    XSetInputFocus(X->display, None, RevertToNone, CurrentTime);
+    XSync(X->display, False);
+}
+
 void XTestInput::MoveTo(int x, int y) {
     int rootX = 0, rootY = 0;
     Window child;

@@ -20,6 +20,9 @@ public:
     // Gives the window the keyboard, as a window manager does when it is
     // clicked.
     void Focus();
+    // Takes the keyboard from the window, as another program taking it
+    // does: the window is told that it lost the focus.
+    void TakeFocusAway();
     void MoveTo(int x, int y);
     void LeftButton(bool down);
     // Presses and releases the key of an X key name ("Return", "Escape",

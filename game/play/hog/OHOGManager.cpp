@@ -238,6 +238,10 @@ void OHOGManager::Cheat_AutomaticallyFindsAllHOItems() {
         O_PLAY_ASSERT(entity->EntityID.Class == ENTITY_CLASS_HIDDEN_OBJECT, "e");
         static_cast<OHiddenObject*>(entity)->StartFoundFadeOut();
         OnItemEntityClickedTimerFinished(entity->ScriptID);
+        // A red item's event may have started another scene: the names
+        // found from then on would be looked for in its list, never leave
+        // this one, and the walk would not end.
+        if (GetHOGData() != data) return;
     }
 }
 

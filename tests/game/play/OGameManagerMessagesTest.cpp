@@ -423,3 +423,61 @@ TEST_F(ScriptMessages, OnlyASwitchToAnotherAdventureWorldClearsTheScriptsWidgets
         }
     }
 }
+
+// A game saved while a bubble closes: one that the player's press is closing
+// is saved as it stood, so that the continued game does not raise its closed
+// event on its own (its script still waits on it) and the player closes it
+// again; one that the script is closing comes back closing, as the script
+// asked.
+TEST_F(ScriptMessages, ABubbleSavedWhileAPressClosesItComesBackStanding) {
+    const struct {
+        const char* what;
+        bool fixed;
+        bool pressed;  // else the script closes it
+    } kCases[] = {
+        {"a custom bubble pressed", false, true},
+        {"a fixed bubble pressed", true, true},
+        {"a custom bubble the script deletes", false, false},
+        {"a fixed bubble the script deletes", true, false},
+    };
+    const auto bubble = [this](bool fixed) -> OWidget* {
+        if (fixed) return game->FixedBubbleFromScript;
+        return game->CustomBubbles.empty() ? nullptr : game->CustomBubbles.front()->Bubble;
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (c.fixed)
+            game->CreateFixedBubbleFromScript("message_bubble_normal", "told", true, true);
+        else
+            Bubble("told", true);
+        Frames(30);
+        if (c.pressed)
+            game->OnMouseDown(OVector2(15, 25), 0);
+        else
+            RunScript(c.fixed ? "_DeleteFixedBubble()" : "_DeleteCustomBubble('told')");
+        // Well inside the closing fade; a second press changes nothing.
+        Frames(4);
+        if (c.pressed) game->OnMouseDown(OVector2(15, 25), 0);
+        Frames(4);
+        ASSERT_NE(bubble(c.fixed), nullptr);
+        ASSERT_EQ(bubble(c.fixed)->FadeData.FadeState, OWidget::FADE_STATE_OUT);
+        game->SaveGamePlayRoot();
+        ASSERT_TRUE(Continue());
+        FinishFade();
+        Frames(30);
+        if (!c.pressed) {
+            EXPECT_EQ(bubble(c.fixed), nullptr);
+            EXPECT_NE(Heard().find("OnBubbleClosed_told 0;"), std::string::npos);
+            continue;
+        }
+        ASSERT_NE(bubble(c.fixed), nullptr) << "the bubble closed on its own";
+        EXPECT_EQ(bubble(c.fixed)->FadeData.FadeState, OWidget::FADE_STATE_NONE);
+        EXPECT_EQ(bubble(c.fixed)->FadeData.Alpha, 1.0f);
+        EXPECT_EQ(Heard().find("OnBubbleClosed"), std::string::npos);
+        // Pressed in the continued game, it closes as the first time.
+        game->OnMouseDown(OVector2(15, 25), 0);
+        Frames(30);
+        EXPECT_EQ(bubble(c.fixed), nullptr);
+        EXPECT_NE(Heard().find("OnBubbleClosed_told 0;"), std::string::npos);
+    }
+}

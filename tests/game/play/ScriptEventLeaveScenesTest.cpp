@@ -204,9 +204,10 @@ void FindUntilHeard(ScriptEventTable& t) {
 
 // Nine hidden objects in "b" and the red items "key" and "cup", which the
 // script keeps hidden; the list takes them all, and "cup" waits for a
-// free slot.
+// free slot. A "cup" of "a" too, for the scene a switch may ask for there.
 void RedItemWaits(ScriptEventTable& t) {
     t.Play();
+    Make(t, "a", "gem", "cup", ENTITY_STATE_NOT_CLICKABLE, 0, true);
     for (int32_t i = 0; i < 9; ++i) Make(t, "b", "gem", "gem" + std::to_string(i), ENTITY_STATE_NOT_CLICKABLE, i);
     for (const char* red : {"key", "cup"}) Make(t, "b", "gem", red, ENTITY_STATE_NOT_CLICKABLE, 0, true);
     Make(t, "b", "thing", "attic_coin", ENTITY_STATE_NOT_CLICKABLE);
@@ -259,22 +260,33 @@ void UseTheFirstItemOnTheLock(ScriptEventTable& t, OGuiCenter::ItemButtons& slot
 const sEventRow kSceneRows[] = {
     // The scene's start: its list shows the red item "key", which is also
     // the final object, hidden in "b".
-    {script_event::kOnRedItemAppearInList, "a hidden-object scene's start", "OnRedItemAppearInList_key",
-     [](ScriptEventTable& t) {
-         t.Play();
-         Make(t, "b", "key", "key", ENTITY_STATE_NOT_CLICKABLE, 0, true);
-         t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
-     }},
-    {script_event::kOnRedItemAppearInList, "a red item entering the list after a find", "OnRedItemAppearInList_cup",
-     [](ScriptEventTable& t) {
-         RedItemWaits(t);
-         FindUntilHeard(t);
-     }},
-    {script_event::kOnRedItemAppearInList, "the developer's key that finds every name", "OnRedItemAppearInList_cup",
-     [](ScriptEventTable& t) {
-         RedItemWaits(t);
-         PressKey(ENGINE_KEY_SPACE);
-     }},
+    // A scene asked in its start goes: the first one stands whole.
+    {.event = script_event::kOnRedItemAppearInList, .place = "a hidden-object scene's start",
+     .heard = "OnRedItemAppearInList_key",
+     .raise =
+         [](ScriptEventTable& t) {
+             t.Play();
+             Make(t, "b", "key", "key", ENTITY_STATE_NOT_CLICKABLE, 0, true);
+             t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
+         },
+     .switchEnds = "b", .switchCall = testsupport::kSceneInA, .switchRefused = true,
+     .switchEndsInMode = OGameManager::GAME_MODE_HOG},
+    {.event = script_event::kOnRedItemAppearInList, .place = "a red item entering the list after a find",
+     .heard = "OnRedItemAppearInList_cup",
+     .raise =
+         [](ScriptEventTable& t) {
+             RedItemWaits(t);
+             FindUntilHeard(t);
+         },
+     .switchTo = "a", .switchCall = testsupport::kSceneInA, .switchEndsInMode = OGameManager::GAME_MODE_HOG},
+    {.event = script_event::kOnRedItemAppearInList, .place = "the developer's key that finds every name",
+     .heard = "OnRedItemAppearInList_cup",
+     .raise =
+         [](ScriptEventTable& t) {
+             RedItemWaits(t);
+             PressKey(ENGINE_KEY_SPACE);
+         },
+     .switchTo = "a", .switchCall = testsupport::kSceneInA, .switchEndsInMode = OGameManager::GAME_MODE_HOG},
     // The scene's end goes back to the location.
     {script_event::kOnLastItemPickedUp, "a hidden-object scene's final object", "OnLastItemPickedUp_attic_coin",
      &PickUpTheFinalObject, "a"},

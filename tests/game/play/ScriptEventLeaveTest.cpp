@@ -47,16 +47,31 @@ void SaveAndLeave(ScriptEventTable& t) {
 constexpr int32_t kSaveAndLeave = OGameManager::FADE_MODE_SAVE_AND_LEAVE;
 constexpr int32_t kExit = OGameManager::FADE_MODE_EXIT_FROM_SCRIPT;
 
+// A world once started, then stopped for the switch to "b".
+constexpr char kAThenB[] = "OnAudioStart_a OnWorldStart_a OnAudioStop_a OnWorldStop_a OnAudioStart_b OnWorldStart_b";
+// And "b" the same way for the switch back to "a".
+constexpr char kAThenBThenA[] =
+    "OnAudioStart_a OnWorldStart_a OnAudioStop_a OnWorldStop_a OnAudioStart_b OnWorldStart_b OnAudioStop_b "
+    "OnWorldStop_b OnAudioStart_a OnWorldStart_a";
+
 const sEventRow kWorldRows[] = {
-    {script_event::kOnBeforeFirstTick, "game play's making", "OnBeforeFirstTick", &Start},
-    {script_event::kOnAudioStart, "the first world's start in game play's making", "OnAudioStart_a", &Start},
-    {script_event::kOnWorldStart, "the first world's start in game play's making", "OnWorldStart_a", &Start},
-    {script_event::kOnBeforeFirstTickAfter, "game play's making", "OnBeforeFirstTickAfter", &Start},
+    // Before the first world has started, a switch takes its place.
+    {.event = script_event::kOnBeforeFirstTick, .place = "game play's making", .heard = "OnBeforeFirstTick",
+     .raise = &Start, .worldsHeard = "OnAudioStart_b OnWorldStart_b"},
+    // Asked in a world's start, the switch's stop waits for the end of it.
+    {.event = script_event::kOnAudioStart, .place = "the first world's start in game play's making",
+     .heard = "OnAudioStart_a", .raise = &Start, .worldsHeard = kAThenB},
+    {.event = script_event::kOnWorldStart, .place = "the first world's start in game play's making",
+     .heard = "OnWorldStart_a", .raise = &Start, .worldsHeard = kAThenB},
+    {.event = script_event::kOnBeforeFirstTickAfter, .place = "game play's making",
+     .heard = "OnBeforeFirstTickAfter", .raise = &Start, .worldsHeard = kAThenB},
     // Asked while a switch waits, a switch goes: the one under way completes.
     {script_event::kOnAudioStop, "a switch's start", "OnAudioStop_a", &SwitchToB, "a", "b"},
     {script_event::kOnWorldStop, "a switch's start", "OnWorldStop_a", &SwitchToB, "a", "b"},
-    {script_event::kOnAudioStart, "a switch's completion", "OnAudioStart_b", &SwitchToBUntilHeard, "a"},
-    {script_event::kOnWorldStart, "a switch's completion", "OnWorldStart_b", &SwitchToBUntilHeard, "a"},
+    {.event = script_event::kOnAudioStart, .place = "a switch's completion", .heard = "OnAudioStart_b",
+     .raise = &SwitchToBUntilHeard, .switchTo = "a", .worldsHeard = kAThenBThenA},
+    {.event = script_event::kOnWorldStart, .place = "a switch's completion", .heard = "OnWorldStart_b",
+     .raise = &SwitchToBUntilHeard, .switchTo = "a", .worldsHeard = kAThenBThenA},
     // A leave's own events: the leave under way stands.
     {script_event::kOnAudioStop, "a leave's start", "OnAudioStop_a", &SaveAndLeave, "b", nullptr, kSaveAndLeave},
     {script_event::kOnWorldStop, "a leave's start", "OnWorldStop_a", &SaveAndLeave, "b", nullptr, kSaveAndLeave},
@@ -89,12 +104,17 @@ void ContinueWithTheCloseUpOpen(ScriptEventTable& t) {
 // A hidden-object scene's start has its row with the scenes' (its list
 // needs hidden objects in the world).
 const sEventRow kSceneRows[] = {
-    {script_event::kOnSpiritHOItemShadeVisible, "a spirit scene's start", "OnSpiritHOItemShadeVisible_apple",
-     [](ScriptEventTable& t) {
-         t.WriteBar("l", {"apple"});
-         t.Play();
-         t.RunScript("_SetActiveSpiritHOWorld('b', 'l')");
-     }},
+    // The scene asked first stands whole; a scene asked in its start goes.
+    {.event = script_event::kOnSpiritHOItemShadeVisible, .place = "a spirit scene's start",
+     .heard = "OnSpiritHOItemShadeVisible_apple",
+     .raise =
+         [](ScriptEventTable& t) {
+             t.WriteBar("l", {"apple"});
+             t.Play();
+             t.RunScript("_SetActiveSpiritHOWorld('b', 'l')");
+         },
+     .switchEnds = "b", .switchCall = testsupport::kSceneInA, .switchRefused = true,
+     .switchEndsInMode = OGameManager::GAME_MODE_SPIRIT_HO},
     {script_event::kOnNookStart, "a close-up opened", "OnNookStart_n",
      [](ScriptEventTable& t) {
          t.Play();
@@ -150,12 +170,16 @@ const sEventRow kMessageRows[] = {
          t.RunScript("_CreateCustomBubble('x', 'mono', 10, 20, 300, 9, false)");
          t.RunScript("_DeleteAllCustomBubbles()");
      }},
-    {script_event::kOnBubbleClosed, "a switch closing the custom bubbles", "OnBubbleClosed_x",
-     [](ScriptEventTable& t) {
-         t.Play();
-         t.RunScript("_CreateCustomBubble('x', 'mono', 10, 20, 300, 9, false)");
-         t.game->SetActiveWorld("b");
-     }},
+    // The switch under way stands; one asked as it closes the bubbles goes.
+    {.event = script_event::kOnBubbleClosed, .place = "a switch closing the custom bubbles",
+     .heard = "OnBubbleClosed_x",
+     .raise =
+         [](ScriptEventTable& t) {
+             t.Play();
+             t.RunScript("_CreateCustomBubble('x', 'mono', 10, 20, 300, 9, false)");
+             t.game->SetActiveWorld("b");
+         },
+     .switchTo = "a", .switchEnds = "b", .switchRefused = true},
     {script_event::kOnCustomBubbleMouseDown, "a custom bubble pressed", "OnCustomBubbleMouseDown_x",
      [](ScriptEventTable& t) {
          t.Play();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@
 #include "game/main/OGame.h"
 #include "game/main/OProfile.h"
 #include "game/play/OGameManager.h"
+#include "game/play/hog/OHOGManager.h"
+#include "game/play/hog/OReverseHOManager.h"
+#include "game/play/hog/OSpiritHOManager.h"
 #include "game/script/ScriptEventNames.h"
 #include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/OpenDialogs.h"
@@ -42,7 +48,20 @@ struct sEventRow {
     int32_t leaveStands = -1;
     // What the player closes after a switch: a dialog the row opened.
     void (*close)(ScriptEventTable&) = nullptr;
+    // The switch asked: `_SetActiveWorld(switchTo)` unless a row asks for a
+    // scene there. Asked while another switch's request runs, it is refused
+    // with a warning, and that one ends in its own game mode.
+    const char* switchCall = nullptr;
+    bool switchRefused = false;
+    int32_t switchEndsInMode = OGameManager::GAME_MODE_ADVENTURE;
+    // The worlds' start and stop events heard in a switch's case, in order,
+    // where the row pins them.
+    const char* worldsHeard = nullptr;
 };
+
+// A hidden-object scene in world "a", of its two red items alone: what the
+// rows of a scene's start ask for in place of a plain switch.
+inline constexpr char kSceneInA[] = "_SetActiveHOGWorld('a', 2, 'cup', 'cup', 'cup')";
 
 // Every row of every group, for the check that no event of game play lacks
 // one.
@@ -162,6 +181,7 @@ private:
     std::string Request(int32_t request) const {
         if (request == OGameManager::FADE_MODE_EXIT_FROM_SCRIPT) return "_ExitFromScript()";
         if (request == OGameManager::FADE_MODE_LEAVE_GAME_FINISHED) return "_ExitFromScriptGameFinished()";
+        if (row->switchCall) return row->switchCall;
         return std::string("_SetActiveWorld('") + row->switchTo + "')";
     }
 
@@ -189,7 +209,17 @@ private:
             return;
         }
         const std::vector<std::string> all = setup.log.Warnings();
-        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+        size_t refusals = 0;
+        for (size_t i = warnings; i < all.size(); ++i) {
+            if (request == kSwitch && each.switchRefused && all[i].find(kSwitchRefused) != std::string::npos) {
+                ++refusals;
+                continue;
+            }
+            ADD_FAILURE() << all[i];
+        }
+        if (request == kSwitch && each.switchRefused && each.leaveStands < 0) {
+            EXPECT_EQ(refusals, 1u) << "the switch asked was not refused with a warning";
+        }
     }
 
     void Check(const sEventRow& each, int32_t request) {
@@ -200,7 +230,11 @@ private:
             ExpectLeft(mode);
             return;
         }
-        ExpectSwitched(each.switchEnds ? each.switchEnds : each.switchTo);
+        ExpectSwitched(each.switchEnds ? each.switchEnds : each.switchTo, each.switchEndsInMode);
+        ExpectWorldsInOrder();
+        if (each.worldsHeard) {
+            EXPECT_EQ(WorldsHeard(), each.worldsHeard);
+        }
     }
 
     void ExpectLeft(int32_t mode) {
@@ -226,7 +260,36 @@ private:
         return at != std::string::npos && heard.find(format.substr(0, format.find('%')), at + 1) != std::string::npos;
     }
 
-    void ExpectSwitched(const char* world) {
+    // The worlds' start and stop events heard so far, in order.
+    std::string WorldsHeard() {
+        static const std::regex kWorldEvent(R"re(On(Audio|World)(Start|Stop)_\w+)re");
+        const std::string heard = Heard();
+        std::string worlds;
+        for (auto it = std::sregex_iterator(heard.begin(), heard.end(), kWorldEvent); it != std::sregex_iterator();
+             ++it)
+            worlds += (worlds.empty() ? "" : " ") + it->str();
+        return worlds;
+    }
+
+    // Each world's events come in order: its audio, then the world, start;
+    // then its audio, then the world, stop. None is stopped before it
+    // started, nor started after it was stopped without a new start.
+    void ExpectWorldsInOrder() {
+        static const char* const kSteps[] = {"OnAudioStart_", "OnWorldStart_", "OnAudioStop_", "OnWorldStop_"};
+        std::map<std::string, int32_t> next;  // by world: the index of the step due
+        std::istringstream words(WorldsHeard());
+        for (std::string word; words >> word;) {
+            const size_t split = word.find('_') + 1;
+            const std::string step = word.substr(0, split);
+            const std::string world = word.substr(split);
+            int32_t& due = next[world];
+            EXPECT_EQ(step, kSteps[due]) << "out of order in: " << WorldsHeard();
+            due = (due + 1) % 4;
+        }
+    }
+
+    // The world entered, the game mode and the scene's list or bar agree.
+    void ExpectSwitched(const char* world, int32_t mode) {
         for (int32_t i = 0; i < 8 && OGameManager::Exists() && game->FadeWidget; ++i) FinishFade();
         ASSERT_TRUE(OGameManager::Exists());
         if (row->close) row->close(*this);
@@ -234,13 +297,30 @@ private:
         ASSERT_TRUE(OGameManager::Exists());
         EXPECT_EQ(watch.Modes, "") << "a leave began";
         EXPECT_EQ(std::string(game->GetLogic()->GetActiveWorldID()), world);
-        EXPECT_EQ(game->GameMode, OGameManager::GAME_MODE_ADVENTURE);
+        EXPECT_EQ(game->GameMode, mode);
+        ExpectSceneOf(world, mode);
         EXPECT_EQ(game->PendingWorld.WorldID, "") << "a switch left pending";
         EXPECT_EQ(game->FadeWidget, nullptr);
         EXPECT_EQ(OpenDialogs(*game), "");
         EXPECT_EQ(game->Pause, 0);
         RunTicks(game->GetTickCount() + 30);
     }
+
+    static void ExpectSceneOf(const std::string& world, int32_t mode) {
+        if (mode == OGameManager::GAME_MODE_HOG) {
+            EXPECT_EQ(OHOGManager::G()->CurrentHOGWorldID, world) << "the list is another scene's";
+            EXPECT_NE(OHOGManager::G()->GetHOGData(), nullptr) << "no list";
+        }
+        if (mode == OGameManager::GAME_MODE_SPIRIT_HO) ExpectBarOf(*OSpiritHOManager::G(), world);
+        if (mode == OGameManager::GAME_MODE_REVERSE_HO) ExpectBarOf(*OReverseHOManager::G(), world);
+    }
+    template <typename Manager>
+    static void ExpectBarOf(Manager& manager, const std::string& world) {
+        EXPECT_EQ(manager.CurrentWorldID, world) << "the bar is another scene's";
+        EXPECT_NE(manager.GetInventoryData(), nullptr) << "no bar";
+    }
+
+    static constexpr char kSwitchRefused[] = "ignored: asked while the switch to";
 
     LeaveWatch watch;
     bool ended = false;

@@ -55,7 +55,9 @@ struct sPhase {
     const char* active;
     const char* pending;
     int32_t leaving;       // the leave's fade mode; -1 when game play is not leaving
-    bool switchesAfter;    // the phase's own switch starts after the arrival
+    // The phase's own switch is being asked: it stands whole, and a switch
+    // arriving goes with a warning.
+    bool requestRuns;
     int32_t sceneMode;     // the game mode game play leaves from
 };
 
@@ -245,8 +247,8 @@ protected:
     static std::string Other(const std::string& world) { return world == "a" ? "b" : "a"; }
 
     // Where the case must end, as the switch and the leave are meant to go:
-    // once game play leaves nothing else counts; while a switch waits every
-    // other request goes; otherwise each request is taken.
+    // once game play leaves nothing else counts; while a switch waits or is
+    // being asked every other request goes; otherwise each request is taken.
     static sOutcome Expected(const sPhase& phase, const sArrival& arrival) {
         sOutcome outcome;
         if (phase.leaving >= 0) {
@@ -263,16 +265,14 @@ protected:
                 return outcome;
             case sArrival::SWITCH:
             case sArrival::BUBBLE_SWITCH: {
-                if (!pending.empty()) return outcome;
+                if (!pending.empty() || phase.requestRuns) return outcome;
                 const testsupport::sSwitchRequest& request =
                     arrival.kind == sArrival::SWITCH ? *arrival.request : testsupport::kSwitchRequests[0];
                 const std::string target = arrival.toActive ? phase.active : Other(phase.active);
                 if (target == phase.active && !request.fadesForTheSameWorld) {
-                    // At once, without a fade; a switch still to start goes on.
-                    if (!phase.switchesAfter) {
-                        outcome.world = phase.active;
-                        outcome.gameMode = request.mode;
-                    }
+                    // At once, without a fade.
+                    outcome.world = phase.active;
+                    outcome.gameMode = request.mode;
                     return outcome;
                 }
                 outcome.world = target;
@@ -331,8 +331,10 @@ protected:
     void Hook(const char* event, const std::string& code) { RunScript(scripttest::AlsoOn(event, code).c_str()); }
 
     // The body of one case; false when the program ended in it, which the
-    // log does not survive. Warnings fail the case.
-    bool Guarded(const std::function<void()>& body) {
+    // log does not survive. Warnings fail the case, but for `refusals`
+    // switches refused as asked while another one's request ran: exactly
+    // that many.
+    bool Guarded(const std::function<void()>& body, size_t refusals = 0) {
         const size_t logFrom = setup.log.Text().size();
         const size_t warnings = setup.log.Warnings().size();
         testsupport::ScopedExitThrows exits;
@@ -343,7 +345,15 @@ protected:
             return false;
         }
         const std::vector<std::string> all = setup.log.Warnings();
-        for (size_t i = warnings; i < all.size(); ++i) ADD_FAILURE() << all[i];
+        size_t refused = 0;
+        for (size_t i = warnings; i < all.size(); ++i) {
+            if (all[i].find("ignored: asked while the switch to") != std::string::npos && refused < refusals) {
+                ++refused;
+                continue;
+            }
+            ADD_FAILURE() << all[i];
+        }
+        EXPECT_EQ(refused, refusals) << "a switch asked during another one's request was not refused";
         return true;
     }
 
@@ -394,7 +404,10 @@ protected:
                 const uint64_t ticks = game->GetTickCount();
                 RunTicks(ticks + 30);
             }
-        });
+        }, phase.requestRuns && IsSwitch(arrival) ? 1 : 0);
+    }
+    static bool IsSwitch(const sArrival& arrival) {
+        return arrival.kind == sArrival::SWITCH || arrival.kind == sArrival::BUBBLE_SWITCH;
     }
 
     // What holds as soon as the arrival has been dealt with.
@@ -420,17 +433,14 @@ protected:
             EXPECT_EQ(testsupport::OpenDialogs(*game), arrival.opens);
             EXPECT_EQ(game->Pause, arrival.pauses ? 1 : 0);
         }
-        // A bubble closed by the switch asked for a switch of its own: that
-        // one waits behind its fade, and the old world stopped once.
-        if (phase.switchesAfter && arrival.kind == sArrival::SWITCH) {
-            const std::string target = arrival.toActive ? phase.active : Other(phase.active);
-            if (target != phase.active || arrival.request->fadesForTheSameWorld) {
-                EXPECT_EQ(game->PendingWorld.WorldID, target);
-                EXPECT_EQ(game->PendingWorld.GameMode, arrival.request->mode);
-                ASSERT_NE(game->FadeWidget, nullptr);
-                EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_WORLD_SWITCH);
-                EXPECT_EQ(Count(Heard(), "OnWorldStop_a"), 1u);
-            }
+        // A bubble closed by the switch asked for a switch of its own: the
+        // switch under way stands, and the old world stopped once.
+        if (phase.requestRuns && IsSwitch(arrival)) {
+            EXPECT_EQ(game->PendingWorld.WorldID, "b");
+            EXPECT_EQ(game->PendingWorld.GameMode, OGameManager::GAME_MODE_ADVENTURE);
+            ASSERT_NE(game->FadeWidget, nullptr);
+            EXPECT_EQ(game->FadeWidget->FadeInParam, OGameManager::FADE_MODE_WORLD_SWITCH);
+            EXPECT_EQ(Count(Heard(), "OnWorldStop_a"), 1u);
         }
     }
 
