@@ -77,23 +77,6 @@ protected:
         OProtoCatalog::Delete();
     }
 
-private:
-    static std::string Sprite(const char* id, int32_t size) {
-        return std::string("<sprite id=\"") + id + "\" image=\"images/a.png\" x=\"0\" y=\"0\" w=\"" +
-               std::to_string(size) + "\" h=\"" + std::to_string(size) + "\" offset_x=\"0\" offset_y=\"0\"/>";
-    }
-    void Model(const std::string& name, const std::string& body) {
-        Home.Write("data/models/" + name + ".model", "<?xml version=\"1.0\"?>\n<model>" + body + "</model>\n");
-    }
-    // "protos/<name>.xml" of that class over the model; the catalogue owns it.
-    template <typename Kind>
-    void Proto(const char* className, const std::string& name, const std::string& model, int32_t collection) {
-        const std::string file = "protos/" + name + ".xml";
-        Home.Write("data/" + file, "<?xml version=\"1.0\"?>\n<proto><general class=\"" + std::string(className) +
-                                       "\" model=\"" + model + "\" model_collection_id=\"" +
-                                       std::to_string(collection) + "\" layer=\"5\"/></proto>\n");
-        testsupport::AddProtoFromFile<Kind>(name, file);
-    }
 };
 
 // The player's mouse and keys, through the primary window.

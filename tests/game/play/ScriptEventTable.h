@@ -26,6 +26,7 @@
 #include "tests/game/play/OpenDialogs.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
 #include "tests/game/script/ScriptFixture.h"
+#include "tests/game/world/WorldFixture.h"
 #include "tests/support/Death.h"
 
 namespace testsupport {
@@ -160,6 +161,25 @@ public:
 
 protected:
     enum : int32_t { kSwitch = -1 };
+
+    // A sprite of the 1-pixel picture "images/a.png", that many pixels wide
+    // and high, for a model's body.
+    static std::string Sprite(const char* id, int32_t size) {
+        return std::string("<sprite id=\"") + id + "\" image=\"images/a.png\" x=\"0\" y=\"0\" w=\"" +
+               std::to_string(size) + "\" h=\"" + std::to_string(size) + "\" offset_x=\"0\" offset_y=\"0\"/>";
+    }
+    void Model(const std::string& name, const std::string& body) {
+        Home.Write("data/models/" + name + ".model", "<?xml version=\"1.0\"?>\n<model>" + body + "</model>\n");
+    }
+    // "protos/<name>.xml" of that class over the model; the catalogue owns it.
+    template <typename Kind>
+    void Proto(const char* className, const std::string& name, const std::string& model, int32_t collection) {
+        const std::string file = "protos/" + name + ".xml";
+        Home.Write("data/" + file, "<?xml version=\"1.0\"?>\n<proto><general class=\"" + std::string(className) +
+                                       "\" model=\"" + model + "\" model_collection_id=\"" +
+                                       std::to_string(collection) + "\" layer=\"5\"/></proto>\n");
+        AddProtoFromFile<Kind>(name, file);
+    }
 
     ~ScriptEventTable() override {
         if (OLoadingScreenSmall::Exists()) OLoadingScreenSmall::Delete();
