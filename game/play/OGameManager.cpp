@@ -178,8 +178,7 @@ void OGameManager::AnnounceActiveWorld() {
     if (!LeaveAsked()) CallScriptForWorld(script_event::kOnAudioStart);
     if (!LeaveAsked()) CallScriptForWorld(script_event::kOnWorldStart);
     AnnouncingWorld = false;
-    if (!SwitchRefused() || LeaveAsked()) return;
-    StartSwitch();
+    if (!PendingWorld.WorldID.empty() && !LeaveAsked()) StartSwitch();
 }
 
 void OGameManager::StartFirstWorld() {

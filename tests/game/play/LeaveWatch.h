@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "_sdk/luakit/State.h"
 #include "engine/widget/OFadeWidget.h"
@@ -14,6 +15,24 @@
 #include "tests/game/script/ScriptFixture.h"
 
 namespace testsupport {
+
+// The game's warning of a switch ignored because another one's request was
+// running.
+inline constexpr char kSwitchRefusedWarning[] = "ignored: asked while the switch to";
+
+// Fails each warning from index `from` on, but up to `refusals` warnings of
+// such a switch; returns how many of those it let pass.
+inline size_t FailWarningsButRefusals(const std::vector<std::string>& warnings, size_t from, size_t refusals) {
+    size_t refused = 0;
+    for (size_t i = from; i < warnings.size(); ++i) {
+        if (refused < refusals && warnings[i].find(kSwitchRefusedWarning) != std::string::npos) {
+            ++refused;
+            continue;
+        }
+        ADD_FAILURE() << warnings[i];
+    }
+    return refused;
+}
 
 // What stands on game play while it leaves, from the start of its leave to
 // the menu: the open dialogs and the pause counter as "dialogs/pause", each

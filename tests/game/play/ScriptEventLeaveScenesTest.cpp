@@ -36,6 +36,7 @@
 
 namespace {
 
+using testsupport::Make;
 using testsupport::ScriptEventTable;
 using testsupport::sEventRow;
 
@@ -111,26 +112,6 @@ void PressKey(int32_t key) {
 OGameView& View(ScriptEventTable& t) { return *t.game->GetActiveView(); }
 OGuiCenter& Centre(ScriptEventTable& t) { return View(t).GuiPanels->GuiCenter; }
 OGuiRight& Right(ScriptEventTable& t) { return View(t).GuiPanels->GuiRight; }
-
-// Where things stand in the worlds: the middle of the screen, clear of the
-// HUD.
-const OVector2 kThingsAt(700.0f, 300.0f);
-
-// A thing of that prototype in the world, its pictures loaded, `n` places
-// right of the first.
-OEntity* Make(ScriptEventTable& t, const char* worldID, const char* proto, const std::string& scriptID,
-              EntityState state, int32_t n = 0, bool hidden = false) {
-    IWorld* world = t.game->GetLogic()->FindWorld(worldID);
-    std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc(proto));
-    desc->Pos = t.game->GetActiveView()->ScreenToWorldPos(kThingsAt) + OVector2(30.0f * static_cast<float>(n), 0.0f);
-    desc->ScriptID = scriptID;
-    desc->Hidden = hidden;
-    const OEntity::sEntityID id = OEntity::CreateFromDesc(*desc, world);
-    OEntity* entity = world->GetEntityByID(id.Class, id.Index);
-    entity->Model->SetImagesLoaded(true);
-    entity->SetState(state);
-    return entity;
-}
 
 // A click on the thing where the player sees it.
 void ClickOn(ScriptEventTable& t, OEntity& entity) {

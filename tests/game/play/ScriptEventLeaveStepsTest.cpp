@@ -119,19 +119,6 @@ public:
     void FramesUntilAsked() {
         for (int32_t i = 0; i < 100 && OGameManager::Exists() && !asked; ++i) Frame();
     }
-    // The hidden red item "key" in "b", where a scene's list finds it.
-    void HideTheKeyInB() {
-        IWorld* world = game->GetLogic()->FindWorld("b");
-        std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc("key"));
-        desc->Pos = game->GetActiveView()->ScreenToWorldPos(OVector2(700.0f, 300.0f));
-        desc->ScriptID = "key";
-        desc->Hidden = true;
-        const OEntity::sEntityID id = OEntity::CreateFromDesc(*desc, world);
-        OEntity* key = world->GetEntityByID(id.Class, id.Index);
-        key->Model->SetImagesLoaded(true);
-        key->SetState(ENTITY_STATE_NOT_CLICKABLE);
-    }
-
 protected:
     // What stood as the leave started.
     struct sAtLeave {
@@ -251,6 +238,18 @@ private:
     static inline ScriptEventLeaveSteps* Current = nullptr;
 };
 
+// From "a": a switch to "b", and a hidden-object scene in "b" whose list
+// shows its hidden red item "key".
+void StartTheSwitch(ScriptEventLeaveSteps& t) {
+    t.Play();
+    t.game->SetActiveWorld("b");
+}
+void StartTheScene(ScriptEventLeaveSteps& t) {
+    t.Play();
+    testsupport::Make(t, "b", "key", "key", ENTITY_STATE_NOT_CLICKABLE, 0, true);
+    t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
+}
+
 // Runs a case's steps; a fatal end of the program fails the case instead.
 template <typename Steps>
 bool RunsThrough(Steps steps) {
@@ -328,16 +327,9 @@ TEST_F(ScriptEventLeaveSteps, OfTwoLeavesAskedInsideOneSequenceTheFirstStandsAnd
         void (*start)(ScriptEventLeaveSteps&);
     } kCases[] = {
         {"a switch's start", "OnAudioStop_a",
-         [](ScriptEventLeaveSteps& t) {
-             t.Play();
-             t.game->SetActiveWorld("b");
-         }},
+         &StartTheSwitch},
         {"a hidden-object scene's start", "OnRedItemAppearInList_key",
-         [](ScriptEventLeaveSteps& t) {
-             t.Play();
-             t.HideTheKeyInB();
-             t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
-         }},
+         &StartTheScene},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -372,18 +364,11 @@ TEST_F(ScriptEventLeaveSteps, AfterALeavesRequestTheSequenceRaisesNoEventOfItsOw
          "OnAudioStart_a OnAudioStop_a OnWorldStop_a OnFadeOutAndExit"},
         // The first stop is the switch's, the rest the leave's.
         {"a switch's start", "OnAudioStop_a",
-         [](ScriptEventLeaveSteps& t) {
-             t.Play();
-             t.game->SetActiveWorld("b");
-         },
+         &StartTheSwitch,
          "OnAudioStop_a OnAudioStop_a OnWorldStop_a OnFadeOutAndExit"},
         // The list shows its red item in both of its slots.
         {"a hidden-object scene's start", "OnRedItemAppearInList_key",
-         [](ScriptEventLeaveSteps& t) {
-             t.Play();
-             t.HideTheKeyInB();
-             t.RunScript("_SetActiveHOGWorld('b', 2, 'key', 'key', 'key')");
-         },
+         &StartTheScene,
          "OnRedItemAppearInList_key OnRedItemAppearInList_key OnAudioStop_a OnWorldStop_a OnFadeOutAndExit"},
     };
     for (const auto& c : kCases) {

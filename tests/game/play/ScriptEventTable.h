@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "engine/graphics/EngineEvent.h"
 #include "engine/widget/OMessageWindow.h"
+#include "game/entity/OEntity.h"
+#include "game/entity/OProtoCatalog.h"
 #include "game/gui/OGameWindow.h"
 #include "game/gui/OLoadingScreenSmall.h"
 #include "game/gui/OWindowManager.h"
@@ -22,6 +25,8 @@
 #include "game/play/hog/OReverseHOManager.h"
 #include "game/play/hog/OSpiritHOManager.h"
 #include "game/script/ScriptEventNames.h"
+#include "game/view/OGameView.h"
+#include "game/world/IWorld.h"
 #include "tests/game/play/LeaveWatch.h"
 #include "tests/game/play/OpenDialogs.h"
 #include "tests/game/play/SavedGamePlayFixture.h"
@@ -228,16 +233,9 @@ private:
             ended = true;
             return;
         }
-        const std::vector<std::string> all = setup.log.Warnings();
-        size_t refusals = 0;
-        for (size_t i = warnings; i < all.size(); ++i) {
-            if (request == kSwitch && each.switchRefused && all[i].find(kSwitchRefused) != std::string::npos) {
-                ++refusals;
-                continue;
-            }
-            ADD_FAILURE() << all[i];
-        }
-        if (request == kSwitch && each.switchRefused && each.leaveStands < 0) {
+        const bool refused = request == kSwitch && each.switchRefused;
+        const size_t refusals = FailWarningsButRefusals(setup.log.Warnings(), warnings, refused ? 1 : 0);
+        if (refused && each.leaveStands < 0) {
             EXPECT_EQ(refusals, 1u) << "the switch asked was not refused with a warning";
         }
     }
@@ -340,10 +338,28 @@ private:
         EXPECT_NE(manager.GetInventoryData(), nullptr) << "no bar";
     }
 
-    static constexpr char kSwitchRefused[] = "ignored: asked while the switch to";
-
     LeaveWatch watch;
     bool ended = false;
 };
+
+// Where things stand in the worlds: the middle of the screen, clear of the
+// HUD.
+inline const OVector2 kThingsAt(700.0f, 300.0f);
+
+// A thing of that prototype in the world, its pictures loaded, `n` places
+// right of the first.
+inline OEntity* Make(ScriptEventTable& t, const char* worldID, const char* proto, const std::string& scriptID,
+              EntityState state, int32_t n = 0, bool hidden = false) {
+    IWorld* world = t.game->GetLogic()->FindWorld(worldID);
+    std::unique_ptr<OEntity::sDesc> desc(OProtoCatalog::G()->CreateDesc(proto));
+    desc->Pos = t.game->GetActiveView()->ScreenToWorldPos(kThingsAt) + OVector2(30.0f * static_cast<float>(n), 0.0f);
+    desc->ScriptID = scriptID;
+    desc->Hidden = hidden;
+    const OEntity::sEntityID id = OEntity::CreateFromDesc(*desc, world);
+    OEntity* entity = world->GetEntityByID(id.Class, id.Index);
+    entity->Model->SetImagesLoaded(true);
+    entity->SetState(state);
+    return entity;
+}
 
 }  // namespace testsupport

@@ -344,16 +344,8 @@ protected:
             ADD_FAILURE() << "the program ended:\n" << setup.log.Text().substr(logFrom);
             return false;
         }
-        const std::vector<std::string> all = setup.log.Warnings();
-        size_t refused = 0;
-        for (size_t i = warnings; i < all.size(); ++i) {
-            if (all[i].find("ignored: asked while the switch to") != std::string::npos && refused < refusals) {
-                ++refused;
-                continue;
-            }
-            ADD_FAILURE() << all[i];
-        }
-        EXPECT_EQ(refused, refusals) << "a switch asked during another one's request was not refused";
+        EXPECT_EQ(testsupport::FailWarningsButRefusals(setup.log.Warnings(), warnings, refusals), refusals)
+            << "a switch asked during another one's request was not refused";
         return true;
     }
 
